@@ -1,0 +1,82 @@
+#pragma once
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <memory>
+
+// Messages the socket threads post to their owner; WParam is the thread's Handle(), LParam 0.
+constexpr int WM_SOCKET_READ = 0x0638;
+constexpr int WM_SOCKET_CONNECT = 0x0639;
+constexpr int WM_SOCKET_DISCONNECT = 0x063A;
+constexpr int WM_SOCKET_ERROR = 0x063B;
+
+// Cuts a received byte stream into "\n"-ended lines. A "\r" before the "\n" is not part of the
+// line, empty lines are dropped, and a line longer than kMaxLineChars characters is dropped up
+// to its "\n" while the stream goes on.
+class LineFramer {
+public:
+    static constexpr int kMaxLineChars = 16384;
+    // Appends each complete, kept line followed by "\n" to out; returns how many it appended.
+    int Feed(const char* data, qsizetype len, QByteArray& out);
+    void Reset();
+
+private:
+    QByteArray partial_;
+    qsizetype partialChars_ = 0;
+    bool discarding_ = false;
+};
+
+// One connection of the game protocol: a worker thread that connects, frames received lines,
+// writes queued text and reports every event by posting a window message to its owner.
+// Every public member is called from the owner's (main) thread.
+class TmidClient {
+public:
+    // States, as the owner sees them.
+    enum : quint8 { kIdle = 0, kConnecting = 1, kDisconnecting = 2, kConnected = 3, kWriting = 4 };
+
+    TmidClient(QObject* owner, int kind);
+    ~TmidClient();  // requests termination, waits for the thread, closes the socket
+    TmidClient(const TmidClient&) = delete;
+    TmidClient& operator=(const TmidClient&) = delete;
+
+    void SetLineMode(bool on);
+    QString GetHost() const;
+    void SetHost(const QString& host);
+    void SetPort(int port);
+    int GetPort() const;
+    int Kind() const { return kind_; }
+
+    // The outcome arrives as WM_SOCKET_CONNECT or WM_SOCKET_ERROR. With wait, the calling
+    // thread's event loop runs until the attempt has ended.
+    void Connect(bool wait);
+    // Pending text is written first; WM_SOCKET_DISCONNECT follows. With wait, the event loop
+    // runs until the thread is idle again.
+    void Disconnect(bool wait);
+    bool GetConnected();
+    void SetConnected(bool value);
+
+    // Queues text (UTF-8). Written at once when connected; queued before the first connect it
+    // leaves right after that connect. Text queued on a session that then fails or is
+    // disconnected is dropped, never written into the next session.
+    void Send(const QByteArray& utf8);
+    void SendLine(const QByteArray& utf8);
+    // The whole receive buffer (complete lines, each with "\n"), emptied.
+    QByteArray TakeReceived();
+
+    void Lock();
+    void Unlock();
+
+    // Ends the thread (no further messages are posted once it has ended).
+    void Terminate();
+    bool Terminated() const;
+    quint8 State() const;
+    // The value posted as WParam, unique per instance.
+    quintptr Handle() const { return reinterpret_cast<quintptr>(this); }
+
+    struct Impl;
+
+private:
+    int kind_;
+    std::unique_ptr<Impl> d_;
+};

@@ -1,0 +1,10 @@
+#pragma once
+#include <QWidget>
+
+class TfHistory : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfHistory(QWidget* parent = nullptr);
+};
+
+extern TfHistory* fHistory;

@@ -1,0 +1,10 @@
+#pragma once
+#include <QWidget>
+
+class TfrmTournament : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmTournament(QWidget* parent = nullptr);
+};
+
+extern TfrmTournament* frmTournament;

@@ -1,0 +1,7 @@
+#pragma once
+#include <QString>
+
+namespace platform {
+// The build's version, "major.minor.patch.build", as a Windows file version block gives it.
+QString FileVersion();
+}  // namespace platform
