@@ -1,7 +1,496 @@
 #include "client/lobby/lobby_form.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTextStream>
+#include <QThread>
+#include <QTimer>
+
+#include "client/lobby/login_form.h"
+#include "client/lobby/logs_form.h"
+#include "client/lobby/message_bye_form.h"
+#include "client/start/config.h"
+#include "client/table/table_form.h"
+#include "client/tournament/tournament_form.h"
+#include "common/fields.h"
+#include "platform/application.h"
+#include "platform/file_version.h"
+#include "platform/message_dialogs.h"
+#include "platform/paths.h"
+#include "platform/window_messages.h"
+
 Tlobby_form1* lobby_form1 = nullptr;
+
+QString UserName = QStringLiteral("GUEST");
+QString Password;
+bool Balancer_Phase = true;
+bool List_Never_Connected = true;
+bool Connection_Lost = true;
+bool Reconnect_List = true;
+bool Reconnect_Game = true;
+bool App_Closing = false;
+QString List_Request = QStringLiteral("LIST POKER 0 0");
+QString Ping_State = QStringLiteral("PONG");
+QString Ping_Echo;
+QStringList List_Queue;
+std::unique_ptr<QStringList> Game_Queue;
+std::unique_ptr<QStringList> Chat_Queue;
+qint64 Chip_Values[14] = {};
+QString AppPath;
+QString IconFile;
+
+namespace {
+
+// Game lines received before the balancer named the list server; they move into the game
+// queue when it is created instead of being lost.
+QStringList Early_Game_Lines;
+// The balancer's "C" line has named the game server.
+bool Game_Address_Known = false;
+
+constexpr int kMinWidth = 926;
+constexpr int kStartHeight = 533;
+
+// Splits received text at "\n" only; the text holds complete lines.
+void Append_Lines(QStringList& queue, const QString& text) {
+    const QStringList lines = text.split(u'\n');
+    for (const QString& l : lines)
+        if (!l.isEmpty()) queue.append(l);
+}
+
+}  // namespace
 
 Tlobby_form1::Tlobby_form1(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("lobby_form1"));
+    setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+Tlobby_form1::~Tlobby_form1() { FormDestroy(); }
+
+void Tlobby_form1::Log_Line(const QString& arrow, const QString& line) {
+    if (!frmLogs) return;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QLocale loc;
+    frmLogs->Add_Line(loc.toString(now.date(), QLocale::ShortFormat) + QStringLiteral(", ") +
+                      loc.toString(now.time(), QLocale::LongFormat) + arrow + line);
+}
+
+void Tlobby_form1::FormCreate() {
+    // 1. Lists and initial values.
+    UserName = QStringLiteral("GUEST");
+    Balancer_Phase = true;
+    List_Never_Connected = true;
+    Connection_Lost = true;
+    Reconnect_List = Reconnect_Game = true;
+    List_Request = QStringLiteral("LIST POKER 0 0");
+    Ping_State = QStringLiteral("PONG");
+    Design_Width = kMinWidth;
+    Design_Height = kStartHeight;
+
+    // 3. Size, visible from its creation so the socket threads have a window to post to.
+    setMinimumWidth(kMinWidth);
+    resize(kMinWidth, kStartHeight);
+    QDir().mkpath(platform::ProgramFolder());
+    show();
+
+    // 4. The two connections, switched to line mode before their first connect.
+    ClientLobby = std::make_unique<TmidClient>(this, 0);
+    ClientGame = std::make_unique<TmidClient>(this, 1);
+    ClientLobby->SetLineMode(true);
+    ClientGame->SetLineMode(true);
+
+    // 6. Settings.
+    Init_Client();
+
+    // 7.
+    // (the banking and account menus are hidden with the menus of the lobby window)
+
+    // 8. Update hand-over.
+    AppPath = platform::ProgramFolder();
+    Verify_Updated();
+
+    // 9. List server address: files\ipdev.txt wins over the settings.
+    QString host = GameAddress;
+    QString port = GamePort;
+    QFile ipdev(platform::ResolvePath(QStringLiteral("files\\ipdev.txt")));
+    if (ipdev.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        const QStringList items = QString::fromUtf8(ipdev.readLine()).trimmed().split(u',');
+        if (items.size() >= 2 && !items[0].trimmed().isEmpty()) {
+            host = items[0].trimmed();
+            port = items[1].trimmed();
+        }
+    }
+
+    // 11. Icon.
+    IconFile = QStringLiteral("images\\favicon.ico");
+    const QString icon = platform::ResolvePath(IconFile);
+    if (QFile::exists(icon)) {
+        qApp->setWindowIcon(QIcon(icon));
+        setWindowIcon(QIcon(icon));
+    }
+
+    // 12. First connect of the list connection, unless the start is already ending.
+    ClientLobby->SetHost(host);
+    bool portOk = false;
+    ClientLobby->SetPort(port.toInt(&portOk));
+    Balancer_Phase = true;
+    List_Queue.clear();
+    if (!platform::TerminateRequested()) {
+        if (!portOk) {
+            Fatal_End(GetLangText(QStringLiteral("SWeAreSorryOurServersAreDownForUp")));
+        } else {
+            ClientLobby->Connect(true);
+        }
+    }
+
+    // 13. Chip denominations in cents, used from the largest down.
+    const qint64 chips[14] = {1,     5,      10,     25,      50,      100,     500,
+                              2500,  10000,  50000,  100000,  500000,  2500000, 10000000};
+    std::copy(std::begin(chips), std::end(chips), Chip_Values);
+
+    // 14.
+    Set_Form_Language(this);
+
+    // 16. Version and caption.
+    Version = platform::FileVersion();
+    const QStringList parts = Version.split(u'.');
+    const QString shortVersion = parts.size() >= 2 ? parts[0] + u'.' + parts[1] : Version;
+    const QFileInfo exe(QCoreApplication::applicationFilePath());
+    const QDateTime born = exe.birthTime().isValid() ? exe.birthTime() : exe.lastModified();
+    if (born.isValid()) VersionDate = born.toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+    Word_user_enter = GetLangText(QStringLiteral("user_enter"));
+    setWindowTitle(AppCaption + u' ' + shortVersion + QStringLiteral(" - ") + Word_user_enter);
+
+    // 17. Picture cache folders.
+    QDir().mkpath(AppPath + QStringLiteral("tempAvatarImages/uploaded_users"));
+}
+
+void Tlobby_form1::FormShow() {
+    Connection_Lost = false;
+    if (!List_Never_Connected) {
+        if (isMinimized()) return;
+        if (UserName == u"GUEST" && login) login->show();
+    }
+}
+
+void Tlobby_form1::FormActivate() { Lobby_Activated = true; }
+
+void Tlobby_form1::Restore_Lobby(bool focus) {
+    if (!focus) {
+        for (const auto& t : ListTables)
+            if (t && t->isVisible()) return;
+    }
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (focus) {
+        raise();
+        activateWindow();
+    }
+}
+
+QStringList Tlobby_form1::Get_OpenGMTournaments() { return {}; }
+
+bool Tlobby_form1::FormCloseQuery() {
+    if (Message_Bye_form && Message_Bye_form->isVisible()) Message_Bye_form->close();
+
+    const QStringList pending = Get_OpenGMTournaments();
+    if (!pending.isEmpty()) {
+        QString text = GetLangText(QStringLiteral("SCheckedunregistersitandgo1"));
+        for (const QString& id : pending) text += u' ' + id;
+        text += QStringLiteral(" \r") + GetLangText(QStringLiteral("SCheckedunregistersitandgo2")) +
+                u'\r' + GetLangText(QStringLiteral("SCheckedunregistersitandgo3"));
+        if (platform::ShowMessageDialog(platform::DialogKind::Confirmation, windowTitle(), text,
+                                        {platform::kYes, platform::kNo}, this) != platform::kYes)
+            return false;
+    }
+
+    QString warning;
+    for (const auto& t : ListTournaments)
+        if (t && t->isVisible()) {
+            warning = GetLangText(QStringLiteral("sOpenedLobbyTourn"));
+            break;
+        }
+    for (const auto& t : ListTables)
+        if (t) {
+            warning += u' ' + GetLangText(QStringLiteral("sOpenedTable"));
+            break;
+        }
+    if (!warning.isEmpty()) {
+        warning += QStringLiteral("\r\n");
+        if (platform::ShowMessageDialog(platform::DialogKind::Confirmation, windowTitle(),
+                                        warning + GetLangText(QStringLiteral("SSurecloseapp")),
+                                        {platform::kYes, platform::kNo}, this) != platform::kYes)
+            return false;
+    }
+
+    // Closing: every other window, then the lists that still hold windows.
+    if (frmLogs) frmLogs->AllowClose = true;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == this || w == frmLogs || w->windowTitle() == windowTitle()) continue;
+        if (auto* table = qobject_cast<TfrmTable*>(w)) table->Closing = true;
+        if (w->isVisible()) w->close();
+    }
+    for (auto& t : ListTables) delete t.data();
+    for (auto& t : ListTournaments) delete t.data();
+    ListTables.clear();
+    ListTournaments.clear();
+    return true;
+}
+
+void Tlobby_form1::FormClose() {
+    if (App_Closing) return;
+    if (login) login->close();
+    if (!ClientLobby || !ClientGame) return;
+    if (!ClientLobby->GetConnected() || !ClientGame->GetConnected()) {
+        ClientLobby->Terminate();
+        ClientGame->Terminate();
+        return;
+    }
+    Sending_socket(QStringLiteral("QUIT leaving morvelant"));
+    if (Timer_connection) Timer_connection->stop();
+    Reconnect_List = Reconnect_Game = false;
+    ClientLobby->Disconnect(false);
+    ClientGame->Disconnect(false);
+    QThread::msleep(30);
+    ClientLobby->Terminate();
+    ClientGame->Terminate();
+}
+
+void Tlobby_form1::FormDestroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    for (auto& t : ListTournaments) delete t.data();
+    for (auto& t : ListTables) delete t.data();
+    ListTournaments.clear();
+    ListTables.clear();
+    for (auto* c : {ClientLobby.get(), ClientGame.get()}) {
+        if (!c) continue;
+        if (!c->Terminated()) c->Disconnect(false);
+        c->Terminate();
+    }
+    ClientLobby.reset();
+    ClientGame.reset();
+}
+
+void Tlobby_form1::closeEvent(QCloseEvent* e) {
+    if (closing_) {
+        e->accept();
+        return;
+    }
+    if (!FormCloseQuery()) {
+        e->ignore();
+        return;
+    }
+    closing_ = true;
+    FormClose();
+    e->accept();
+    if (frmLogs) frmLogs->close();  // the main form: its close ends the application
+    platform::RequestTerminate(platform::TerminateExitCode());
+}
+
+void Tlobby_form1::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    FormShow();
+}
+
+bool Tlobby_form1::event(QEvent* e) {
+    if (platform::WindowMessage::Is(e)) {
+        const auto* m = static_cast<platform::WindowMessage*>(e);
+        switch (m->msg()) {
+            case WM_SOCKET_READ: OnSocketRead(m->wParam()); return true;
+            case WM_SOCKET_CONNECT: OnSocketConnect(m->wParam()); return true;
+            case WM_SOCKET_DISCONNECT: OnSocketDisconnect(m->wParam()); return true;
+            case WM_SOCKET_ERROR: OnSocketError(m->wParam()); return true;
+            default: break;
+        }
+    }
+    if (e->type() == QEvent::WindowActivate) FormActivate();
+    return QWidget::event(e);
+}
+
+// --- Sending and parsing -------------------------------------------------------------------
+
+void Tlobby_form1::Sending_socket(const QString& line) {
+    const QString clean = Blank_Controls(line);
+    if (clean.trimmed().isEmpty() || !ClientGame) return;
+    ClientGame->SendLine(clean.toUtf8());
+}
+
+void Tlobby_form1::Sending_chat_socket(const QString& text) {
+    const QString clean = Blank_Controls(text);
+    if (clean.isEmpty() || !ClientGame) return;
+    ClientGame->SendLine(clean.toUtf8());
+}
+
+void Tlobby_form1::Sending_list_socket(const QString& line) {
+    if (!ClientLobby) return;
+    const QString clean = Blank_Controls(line);
+    ClientLobby->Send((clean + u'\n').toUtf8());
+    Log_Line(QStringLiteral(" <- "), clean);
+}
+
+QString Tlobby_form1::Parse(const QString& sep, const QString& text, int n) {
+    return ::Parse(sep.isEmpty() ? QChar(u' ') : sep.at(0), text, n);
+}
+
+QString Tlobby_form1::Parse_new(const QString& sep, const QString& text, int n) {
+    return Parse(sep, text, n);
+}
+
+// --- Connection life cycle -----------------------------------------------------------------
+
+void Tlobby_form1::Fatal_End(const QString& text) {
+    if (App_Closing) return;
+    App_Closing = true;
+    Reconnect_List = Reconnect_Game = false;
+    if (Timer_connection) Timer_connection->stop();
+    if (login && login->isVisible()) login->close();
+    platform::ShowMessageDialog(platform::DialogKind::Warning, ClientConfig.Designation, text, {},
+                                this);
+    for (auto* c : {ClientLobby.get(), ClientGame.get()})
+        if (c) c->Terminate();
+    platform::RequestTerminate(0);
+}
+
+void Tlobby_form1::OnSocketConnect(quintptr handle) {
+    if (ClientLobby && handle == ClientLobby->Handle()) {
+        if (!ClientLobby->GetConnected()) {
+            platform::ShowMessageDialog(platform::DialogKind::Warning, ClientConfig.Designation,
+                                        GetLangText(QStringLiteral("SMessageYourConnectionHasBeen")),
+                                        {}, this);
+            return;
+        }
+        List_Never_Connected = false;
+        if (Balancer_Phase) {
+            Sending_list_socket(QStringLiteral("LOBBY4"));
+        } else {
+            Sending_list_socket(QStringLiteral("PROTOCOL ") + Protocol_Version);
+            Sending_list_socket(List_Request);
+        }
+    } else if (ClientGame && handle == ClientGame->Handle()) {
+        Ping_State = QStringLiteral("PONG");
+        Ping_Echo.clear();
+        Sending_socket(QStringLiteral("PROTOCOL 4"));
+        if (ClientGame->GetConnected()) Sending_socket(QStringLiteral("PROMOINFO"));
+    }
+}
+
+void Tlobby_form1::OnSocketRead(quintptr handle) {
+    if (ClientLobby && handle == ClientLobby->Handle()) {
+        Connection_Lost = false;
+        Append_Lines(List_Queue, QString::fromUtf8(ClientLobby->TakeReceived()));
+        Launch_Traiter_socket_Lobby();
+    } else if (ClientGame && handle == ClientGame->Handle()) {
+        Connection_Lost = false;
+        const QString text = QString::fromUtf8(ClientGame->TakeReceived());
+        if (Game_Queue && Chat_Queue) {
+            Append_Lines(*Game_Queue, text);
+            Append_Lines(*Chat_Queue, text);
+        } else {
+            Append_Lines(Early_Game_Lines, text);
+        }
+        Launch_Traiter_socket();
+    }
+}
+
+void Tlobby_form1::Launch_Traiter_socket_Lobby() {
+    QMutexLocker lock(&ListQueueLock);
+    // A line leaves the queue before its handler runs, so a nested drain never sees it again.
+    while (!List_Queue.isEmpty()) Traiter_socket_Lobby(List_Queue.takeFirst());
+}
+
+void Tlobby_form1::Launch_Traiter_socket() {
+    QMutexLocker lock(&GameQueueLock);
+    while (Game_Queue && !Game_Queue->isEmpty()) Traiter_List_Message(Game_Queue->takeFirst());
+    while (Chat_Queue && !Chat_Queue->isEmpty()) Traiter_List_chat_Message(Chat_Queue->takeFirst());
+}
+
+void Tlobby_form1::Traiter_socket_Lobby(const QString& line) {
+    Log_Line(QStringLiteral(" -> "), line);
+    if (Balancer_Phase) {
+        if (line.trimmed().isEmpty()) return;
+        Get_The_Ip(line);
+        if (Game_Address_Known && ClientGame) ClientGame->Connect(false);
+        return;
+    }
+}
+
+void Tlobby_form1::Traiter_List_Message(const QString& line) {
+    Log_Line(QStringLiteral(" -> "), line);
+}
+
+void Tlobby_form1::Traiter_List_chat_Message(const QString&) {}
+
+void Tlobby_form1::Get_The_Ip(const QString& line) {
+    const QString kind = Parse(QStringLiteral(":"), line, 1);
+    const QString host = Parse(QStringLiteral(":"), line, 2);
+    const QString portText = Parse(QStringLiteral(":"), line, 3);
+    if (host == u"ERROR") {
+        Fatal_End(GetLangText(QStringLiteral("SWeAreSorryOurServersAreDownForUp")));
+        return;
+    }
+    bool ok = false;
+    const int port = portText.trimmed().toInt(&ok);
+    if (!ok || port <= 0 || port > 65535) {
+        Log_Line(QStringLiteral(" !! "), QStringLiteral("balancer line without a port dropped: ") + line);
+        return;
+    }
+    if (kind == u"C") {
+        ClientGame->SetHost(host);
+        ClientGame->SetPort(port);
+        Game_Address_Known = true;
+        return;
+    }
+    ClientLobby->Disconnect(false);
+    ClientLobby->SetHost(host);
+    ClientLobby->SetPort(port);
+    Balancer_Phase = false;
+    After_server_balance();
+}
+
+void Tlobby_form1::After_server_balance() {
+    Game_Queue = std::make_unique<QStringList>();
+    Chat_Queue = std::make_unique<QStringList>();
+    *Game_Queue = Early_Game_Lines;
+    *Chat_Queue = Early_Game_Lines;
+    Early_Game_Lines.clear();
+    UserName = QStringLiteral("GUEST");
+    Password.clear();
+}
+
+void Tlobby_form1::OnSocketDisconnect(quintptr handle) {
+    if (ClientLobby && handle == ClientLobby->Handle()) {
+        if (ClientGame) ClientGame->Disconnect(false);
+        UserName = QStringLiteral("GUEST");
+        if (Reconnect_List) ClientLobby->Connect(false);
+    }
+    if (ClientGame && handle == ClientGame->Handle()) {
+        if (Reconnect_Game && Game_Address_Known) ClientGame->Connect(false);
+    }
+}
+
+void Tlobby_form1::OnSocketError(quintptr handle) {
+    const bool list = ClientLobby && handle == ClientLobby->Handle();
+    const bool game = ClientGame && handle == ClientGame->Handle();
+    if (!list && !game) return;
+    if (List_Never_Connected) {
+        UserName = QStringLiteral("GUEST");
+        Fatal_End(GetLangText(QStringLiteral("SWeAreSorryOurServersAreDownForUp")));
+        return;
+    }
+    if (Connection_Lost) return;
+    if (list) {
+        ClientGame->SetConnected(false);
+        ClientLobby->SetConnected(false);
+        Connection_Lost = true;
+        return;
+    }
+    ClientGame->SetConnected(false);
+    UserName = QStringLiteral("GUEST");
+    ClientLobby->SetConnected(false);
+    Connection_Lost = true;
+    Fatal_End(GetLangText(QStringLiteral("SMessageC008YourConnectionHasBeen")));
 }

@@ -1,10 +1,126 @@
 #pragma once
+#include <QList>
+#include <QPointer>
+#include <QRecursiveMutex>
+#include <QStringList>
 #include <QWidget>
+#include <memory>
+
+#include "client/net/mid_client.h"
+
+class QTimer;
+class TfrmTable;
+class TfHistory;
+class TfrmTournament;
+
+// Connection state shared by the lobby's handlers (globals of the lobby module).
+extern QString UserName;
+extern QString Password;
+extern bool Balancer_Phase;
+extern bool List_Never_Connected;
+extern bool Connection_Lost;
+extern bool Reconnect_List;
+extern bool Reconnect_Game;
+extern bool App_Closing;
+extern QString List_Request;
+extern QString Ping_State;
+extern QString Ping_Echo;
+// Received lines not yet handled. The game and chat queues exist once the balancer has named
+// the list server; game lines that arrive earlier wait in Early_Game_Lines.
+extern QStringList List_Queue;
+extern std::unique_ptr<QStringList> Game_Queue;
+extern std::unique_ptr<QStringList> Chat_Queue;
+extern qint64 Chip_Values[14];
+extern QString AppPath;
+extern QString IconFile;
 
 class Tlobby_form1 : public QWidget {
     Q_OBJECT
 public:
     explicit Tlobby_form1(QWidget* parent = nullptr);
+    ~Tlobby_form1() override;
+
+    // Start and stop.
+    void FormCreate();
+    void FormShow();
+    void FormActivate();
+    bool FormCloseQuery();
+    void FormClose();
+    void FormDestroy();
+    void Restore_Lobby(bool focus);
+
+    // Settings and local files.
+    void Init_Client();
+    void Verify_Updated();
+
+    // Language texts.
+    QString GetLangText(const QString& key);
+    void Set_Form_Language(QWidget* form);
+
+    // Sending on the game connection: blank texts send nothing; control characters become
+    // blanks so no text can add a protocol line.
+    void Sending_socket(const QString& line);
+    void Sending_chat_socket(const QString& text);
+    // Sending on the list connection, straight to its thread, with a log entry.
+    void Sending_list_socket(const QString& line);
+    static QString Parse(const QString& sep, const QString& text, int n);
+    static QString Parse_new(const QString& sep, const QString& text, int n);
+
+    // Connection life cycle.
+    void OnSocketConnect(quintptr handle);
+    void OnSocketRead(quintptr handle);
+    void OnSocketDisconnect(quintptr handle);
+    void OnSocketError(quintptr handle);
+    void Launch_Traiter_socket_Lobby();
+    void Launch_Traiter_socket();
+    void Traiter_socket_Lobby(const QString& line);
+    void Traiter_List_Message(const QString& line);
+    void Traiter_List_chat_Message(const QString& line);
+    void Get_The_Ip(const QString& line);
+    void After_server_balance();
+    // Ends the application once, after at most one box; later calls do nothing.
+    void Fatal_End(const QString& text);
+
+    QStringList Get_OpenGMTournaments();
+
+    std::unique_ptr<TmidClient> ClientLobby;
+    std::unique_ptr<TmidClient> ClientGame;
+    QRecursiveMutex GameQueueLock;
+    QRecursiveMutex ListQueueLock;
+
+    QList<QPointer<TfrmTable>> ListTables;
+    QList<QPointer<TfHistory>> ListHistories;
+    QList<QPointer<TfrmTournament>> ListTournaments;
+    QList<QPointer<TfrmTable>> QueueClosedTables;
+    QList<QPointer<TfrmTournament>> QueueClosedTournaments;
+
+    QTimer* Timer_connection = nullptr;
+
+    QString Version;
+    QString VersionDate;
+    QString AppCaption = QStringLiteral("Zentak");
+    QString Word_user_enter;
+    QString ShareUrlFb, ShareUrlTw, ShareUrlGp;
+    QStringList Membership_Names;
+    int PendingBuyinTable = -1;
+    bool FacebookLoginEnabled = true;
+    bool IsMember = false;
+    bool FirstRunOptions = false;
+    bool Lobby_Activated = false;
+    bool Grid_Hidden = true;
+    QString Rank_Image = QStringLiteral("no_rank");
+    int Design_Width = 0;
+    int Design_Height = 0;
+
+protected:
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void Log_Line(const QString& arrow, const QString& line);
+    bool closing_ = false;
+    bool destroyed_ = false;
 };
 
 extern Tlobby_form1* lobby_form1;
