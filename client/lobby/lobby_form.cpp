@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include "client/lobby/browser_mouse_hook.h"
 #include "client/lobby/login_form.h"
 #include "client/lobby/logs_form.h"
 #include "client/lobby/message_bye_form.h"
@@ -90,6 +91,10 @@ void Tlobby_form1::FormCreate() {
     Ping_State = QStringLiteral("PONG");
     Design_Width = kMinWidth;
     Design_Height = kStartHeight;
+
+    // 2. No context menu over embedded browsers.
+    Mouse_Hook = new Browser_Mouse_Hook(this);
+    qApp->installEventFilter(Mouse_Hook);
 
     // 3. Size, visible from its creation so the socket threads have a window to post to.
     setMinimumWidth(kMinWidth);
@@ -262,6 +267,7 @@ void Tlobby_form1::FormClose() {
 void Tlobby_form1::FormDestroy() {
     if (destroyed_) return;
     destroyed_ = true;
+    if (Mouse_Hook) qApp->removeEventFilter(Mouse_Hook);
     for (auto& t : ListTournaments) delete t.data();
     for (auto& t : ListTables) delete t.data();
     ListTournaments.clear();

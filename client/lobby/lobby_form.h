@@ -9,6 +9,7 @@
 #include "client/net/mid_client.h"
 
 class QTimer;
+class Browser_Mouse_Hook;
 class TfrmTable;
 class TfHistory;
 class TfrmTournament;
@@ -95,6 +96,7 @@ public:
     QList<QPointer<TfrmTournament>> QueueClosedTournaments;
 
     QTimer* Timer_connection = nullptr;
+    Browser_Mouse_Hook* Mouse_Hook = nullptr;
 
     QString Version;
     QString VersionDate;

@@ -1,12 +1,141 @@
 #include "client/start/start.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QSocketNotifier>
+#include <clocale>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include "client/dialogs/dialogs.h"
 #include "client/lobby/lobby.h"
+#include "client/start/url_cache_clear.h"
+#include "client/table/table.h"
+#include "client/tournament/tournament.h"
+#include "platform/application.h"
+#include "platform/instance_guard.h"
+#include "platform/paths.h"
+
+namespace {
+
+// A termination signal (log-out, shutdown, kill) closes the lobby the orderly way, as a close
+// of its window would, so the server hears the goodbye.
+int signalPipe[2] = {-1, -1};
+
+void On_Signal(int) {
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &c, 1);
+}
+
+void Watch_Signals(QObject* parent) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, parent);
+    QObject::connect(notifier, &QSocketNotifier::activated, parent, [] {
+        char c;
+        [[maybe_unused]] const ssize_t n = ::read(signalPipe[0], &c, 1);
+        if (lobby_form1 && lobby_form1->isVisible())
+            lobby_form1->close();
+        else
+            platform::RequestTerminate(platform::TerminateExitCode());
+    });
+    struct sigaction sa = {};
+    sa.sa_handler = On_Signal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);
+}
+
+template <typename T>
+void Create(T*& instance) {
+    instance = new T;
+}
+
+template <typename T>
+void Destroy(T*& instance) {
+    Destroy(instance);
+    instance = nullptr;
+}
+
+}  // namespace
 
 int Lobby_Main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Numbers travel with "." whatever the player's locale.
+    std::setlocale(LC_NUMERIC, "C");
+    app.setApplicationName(QStringLiteral("Zentak"));
+    app.setApplicationDisplayName(QStringLiteral("Zentak"));
+    app.setQuitOnLastWindowClosed(false);
+
+    // The program folder is the working folder, so relative and program-folder paths agree.
+    QDir::setCurrent(platform::ProgramFolder());
+
+    // One lobby per program folder: a second start brings the first to the front.
+    platform::InstanceGuard guard(QStringLiteral("Lobby"), platform::ProgramFolder());
+    if (!guard.Acquire()) return 1;
+    QObject::connect(&guard, &platform::InstanceGuard::raiseRequested, [] {
+        if (!lobby_form1) return;
+        lobby_form1->show();
+        lobby_form1->Restore_Lobby(true);
+    });
+
+    Clear_Start_Caches();
+    Watch_Signals(&app);
+
+    // The data module and the forms, in their fixed order; frmLogs is the main form and is
+    // never shown.
+    Create(DataModule1);
+    Create(frmLogs);
+    Create(frmTour);
     lobby_form1 = new Tlobby_form1;
-    lobby_form1->show();
-    return app.exec();
+    lobby_form1->FormCreate();
+    Create(frmReferAFriend);
+    Create(login);
+    Create(sign_up);
+    Create(game_options);
+    Create(Message_Bye_form);
+    Create(Message_form);
+    Create(Message_Prize_form);
+    Create(fHistory);
+    Create(Form_Loading);
+    Create(frmWindowHistory);
+    Create(frmTournament);
+    Create(frmAbout);
+    Create(frmCompanyInfo);
+    Create(frmVorlakEquipment);
+    Create(frmWebBrowserF2);
+    Create(frmShareOnSocialNetworks);
+    Create(frmReferAFriendData);
+
+    lobby_form1->Restore_Lobby(true);
+
+    // A termination asked for during the start (no settings, update hand-over, servers down)
+    // ends the loop at once.
+    const int code = platform::TerminateRequested() ? platform::TerminateExitCode() : app.exec();
+
+    // Forms go in reverse creation order; the lobby releases its threads.
+    Destroy(frmReferAFriendData);
+    Destroy(frmShareOnSocialNetworks);
+    Destroy(frmWebBrowserF2);
+    Destroy(frmVorlakEquipment);
+    Destroy(frmCompanyInfo);
+    Destroy(frmAbout);
+    Destroy(frmTournament);
+    Destroy(frmWindowHistory);
+    Destroy(Form_Loading);
+    Destroy(fHistory);
+    Destroy(Message_Prize_form);
+    Destroy(Message_form);
+    Destroy(Message_Bye_form);
+    Destroy(game_options);
+    Destroy(sign_up);
+    Destroy(login);
+    Destroy(frmReferAFriend);
+    Destroy(lobby_form1);
+    Destroy(frmTour);
+    Destroy(frmLogs);
+    Destroy(DataModule1);
+    return code;
 }
