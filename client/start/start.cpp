@@ -55,7 +55,7 @@ void Create(T*& instance) {
 
 template <typename T>
 void Destroy(T*& instance) {
-    Destroy(instance);
+    delete instance;
     instance = nullptr;
 }
 
