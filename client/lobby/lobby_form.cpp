@@ -15,6 +15,7 @@
 #include "client/lobby/login_form.h"
 #include "client/lobby/logs_form.h"
 #include "client/lobby/message_bye_form.h"
+#include "client/lobby/reconnect_dialog.h"
 #include "client/start/config.h"
 #include "client/table/table_form.h"
 #include "client/tournament/tournament_form.h"
@@ -107,6 +108,7 @@ void Tlobby_form1::FormCreate() {
     ClientGame = std::make_unique<TmidClient>(this, 1);
     ClientLobby->SetLineMode(true);
     ClientGame->SetLineMode(true);
+    Create_Lobby_Timers();
 
     // 6. Settings.
     Init_Client();
@@ -197,6 +199,16 @@ void Tlobby_form1::Restore_Lobby(bool focus) {
 }
 
 QStringList Tlobby_form1::Get_OpenGMTournaments() { return {}; }
+
+void Tlobby_form1::Close_All_Tables() {
+    for (const auto& t : ListTables)
+        if (t) {
+            t->Closing = true;
+            t->close();
+        }
+}
+
+void Tlobby_form1::Free_Notes_Forms() {}
 
 bool Tlobby_form1::FormCloseQuery() {
     if (Message_Bye_form && Message_Bye_form->isVisible()) Message_Bye_form->close();
@@ -380,7 +392,9 @@ void Tlobby_form1::OnSocketConnect(quintptr handle) {
         Ping_State = QStringLiteral("PONG");
         Ping_Echo.clear();
         Sending_socket(QStringLiteral("PROTOCOL 4"));
+        Game_Protocol_Sent = true;
         if (ClientGame->GetConnected()) Sending_socket(QStringLiteral("PROMOINFO"));
+        Send_Guid_When_Ready();
     }
 }
 
@@ -426,6 +440,7 @@ void Tlobby_form1::Traiter_socket_Lobby(const QString& line) {
 
 void Tlobby_form1::Traiter_List_Message(const QString& line) {
     Log_Line(QStringLiteral(" -> "), line);
+    if (::Parse(u' ', line, 1) == u"PONG") Handle_Pong(line);
 }
 
 void Tlobby_form1::Traiter_List_chat_Message(const QString&) {}
@@ -474,6 +489,7 @@ void Tlobby_form1::OnSocketDisconnect(quintptr handle) {
         if (Reconnect_List) ClientLobby->Connect(false);
     }
     if (ClientGame && handle == ClientGame->Handle()) {
+        Game_Protocol_Sent = false;
         if (Reconnect_Game && Game_Address_Known) ClientGame->Connect(false);
     }
 }
@@ -482,6 +498,7 @@ void Tlobby_form1::OnSocketError(quintptr handle) {
     const bool list = ClientLobby && handle == ClientLobby->Handle();
     const bool game = ClientGame && handle == ClientGame->Handle();
     if (!list && !game) return;
+    if (game) Game_Protocol_Sent = false;
     if (List_Never_Connected) {
         UserName = QStringLiteral("GUEST");
         Fatal_End(GetLangText(QStringLiteral("SWeAreSorryOurServersAreDownForUp")));
@@ -492,11 +509,19 @@ void Tlobby_form1::OnSocketError(quintptr handle) {
         ClientGame->SetConnected(false);
         ClientLobby->SetConnected(false);
         Connection_Lost = true;
+        if (Message_Bye_form && Message_Bye_form->isVisible()) Message_Bye_form->close();
+        if (!TfrmReconnectDialog::Instance()) new TfrmReconnectDialog(this);
+        Close_All_Tables();
+        Free_Notes_Forms();
         return;
     }
     ClientGame->SetConnected(false);
     UserName = QStringLiteral("GUEST");
     ClientLobby->SetConnected(false);
     Connection_Lost = true;
+    if (Message_Bye_form && Message_Bye_form->isVisible()) Message_Bye_form->close();
+    if (!TfrmReconnectDialog::Instance()) new TfrmReconnectDialog(this);
+    Close_All_Tables();
+    Free_Notes_Forms();
     Fatal_End(GetLangText(QStringLiteral("SMessageC008YourConnectionHasBeen")));
 }

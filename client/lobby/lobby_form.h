@@ -83,6 +83,21 @@ public:
     void Fatal_End(const QString& text);
 
     QStringList Get_OpenGMTournaments();
+    void Close_All_Tables();
+    void Free_Notes_Forms();
+
+    // Keep-alive and lobby timers.
+    void Create_Lobby_Timers();
+    void Timer_connectionTimer();
+    void Handle_Pong(const QString& line);
+    void Message_Pong(const QString& echo);
+    void Show_Connection_Quality(int delaySeconds);
+    void tmrGUIDTimer();
+    void Send_Guid_When_Ready();
+    // The reconnect dialog's quit: both connections down, then the end.
+    void Quit_Application();
+    // The table name of the ring grid's focused row.
+    QString Ring_Selected_TableName() const;
 
     std::unique_ptr<TmidClient> ClientLobby;
     std::unique_ptr<TmidClient> ClientGame;
@@ -96,6 +111,13 @@ public:
     QList<QPointer<TfrmTournament>> QueueClosedTournaments;
 
     QTimer* Timer_connection = nullptr;
+    QTimer* tmrGUID = nullptr;
+    qint64 PingTick = 0;           // tick of the last PING, ms
+    qint64 Ping_RoundTrip_Ms = 0;  // of the last answered PING
+    qint64 Ping_Quality = 0;       // percent, 0..100
+    int Ping_Delay = 0;            // whole seconds of the echoed time
+    bool Guid_Due = false;         // the GUID timer fired; the GUID waits for "PROTOCOL 4"
+    bool Game_Protocol_Sent = false;
     Browser_Mouse_Hook* Mouse_Hook = nullptr;
 
     QString Version;

@@ -1,0 +1,154 @@
+// Keep-alive of the game connection, the GUID timer and the connection-quality display.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QThread>
+#include <QTime>
+#include <QTimer>
+#include <algorithm>
+
+#include "client/lobby/lobby_form.h"
+#include "client/lobby/login_form.h"
+#include "client/lobby/message_bye_form.h"
+#include "client/lobby/reconnect_dialog.h"
+#include "client/table/table_form.h"
+#include "common/fields.h"
+#include "platform/application.h"
+
+namespace {
+
+// The PING text is the time of day in a fixed 24-hour form, whatever the locale, so the echo
+// can always be read back.
+const QString kPingTimeFormat = QStringLiteral("HH:mm:ss");
+
+qint64 Tick_Count() {
+    static QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock.elapsed();
+}
+
+}  // namespace
+
+void Tlobby_form1::Create_Lobby_Timers() {
+    Timer_connection = new QTimer(this);
+    Timer_connection->setObjectName(QStringLiteral("Timer_connection"));
+    Timer_connection->setInterval(15000);
+    connect(Timer_connection, &QTimer::timeout, this, &Tlobby_form1::Timer_connectionTimer);
+
+    tmrGUID = new QTimer(this);
+    tmrGUID->setObjectName(QStringLiteral("tmrGUID"));
+    tmrGUID->setInterval(5000);
+    tmrGUID->setSingleShot(true);
+    connect(tmrGUID, &QTimer::timeout, this, &Tlobby_form1::tmrGUIDTimer);
+    tmrGUID->start();
+}
+
+QString Tlobby_form1::Ring_Selected_TableName() const { return {}; }
+
+void Tlobby_form1::Timer_connectionTimer() {
+    if (!ClientGame) return;
+    if (Ping_State == u"PING") {
+        // The last PING went unanswered: the connection is lost.
+        Timer_connection->stop();
+        Connection_Lost = true;
+        ClientGame->Disconnect(false);
+        UserName = QStringLiteral("GUEST");
+        if (Message_Bye_form && Message_Bye_form->isVisible()) Message_Bye_form->close();
+        if (login && login->isVisible()) login->close();
+        if (!TfrmReconnectDialog::Instance()) new TfrmReconnectDialog(this);
+        Close_All_Tables();
+        Free_Notes_Forms();
+        ClientGame->Connect(false);
+        Timer_connection->start();
+        return;
+    }
+    if (ClientGame->GetConnected()) {
+        PingTick = Tick_Count();
+        Sending_socket(QStringLiteral("PING ") + QTime::currentTime().toString(kPingTimeFormat));
+        Ping_State = QStringLiteral("PING");
+        const QString table = Ring_Selected_TableName();
+        if (isVisible() && !table.trimmed().isEmpty())
+            Sending_socket(QStringLiteral("INFO poker ") + table);
+        return;
+    }
+    ClientGame->Disconnect(true);
+    UserName = QStringLiteral("GUEST");
+    ClientGame->Connect(false);
+}
+
+void Tlobby_form1::Handle_Pong(const QString& line) {
+    // A PONG that answers no PING of ours says nothing about the round trip.
+    if (Ping_State != u"PING") return;
+    Ping_RoundTrip_Ms = std::max<qint64>(1, Tick_Count() - PingTick);
+    Ping_Quality = std::clamp<qint64>(qRound64(10000.0 / double(Ping_RoundTrip_Ms)), 0, 100);
+    if (auto* gauge = findChild<QProgressBar*>(QStringLiteral("spSkinGaugeSpeed"))) {
+        gauge->setRange(0, 100);
+        gauge->setValue(int(Ping_Quality));
+        gauge->setFormat(QString::number(Ping_RoundTrip_Ms) + QStringLiteral(" ms ") +
+                         QString::number(Ping_Quality) + u'%');
+    }
+    Message_Pong(::Parse(u' ', line, 2));
+}
+
+void Tlobby_form1::Message_Pong(const QString& echo) {
+    Ping_State = QStringLiteral("PONG");
+    if (ListTables.isEmpty()) return;
+    const QTime sent = QTime::fromString(echo.trimmed(), kPingTimeFormat);
+    if (!sent.isValid()) return;
+    int delay = sent.secsTo(QTime::currentTime());
+    if (delay < -12 * 3600) delay += 24 * 3600;  // the PING went out before midnight
+    Ping_Delay = std::max(0, delay);
+    Show_Connection_Quality(Ping_Delay);
+}
+
+void Tlobby_form1::tmrGUIDTimer() {
+    tmrGUID->stop();
+    Guid_Due = true;
+    Send_Guid_When_Ready();
+}
+
+void Tlobby_form1::Send_Guid_When_Ready() {
+    // The GUID follows "PROTOCOL 4" on the game connection, never precedes it.
+    if (!Guid_Due || !Game_Protocol_Sent) return;
+    Guid_Due = false;
+    QFileInfo exe(QCoreApplication::applicationFilePath());
+    QFile f(exe.absolutePath() + u'/' + exe.completeBaseName() + QStringLiteral(".uid"));
+    if (!f.open(QIODevice::ReadOnly)) return;
+    const QString guid = QString::fromUtf8(f.readAll()).trimmed();
+    if (!guid.isEmpty()) Sending_socket(QStringLiteral("GUID ") + guid);
+}
+
+void Tlobby_form1::Quit_Application() {
+    if (Timer_connection) Timer_connection->stop();
+    Reconnect_List = Reconnect_Game = false;
+    if (ClientLobby) ClientLobby->Disconnect(false);
+    if (ClientGame) ClientGame->Disconnect(false);
+    UserName = QStringLiteral("GUEST");
+    QThread::msleep(30);
+    if (ClientLobby) ClientLobby->Terminate();
+    if (ClientGame) ClientGame->Terminate();
+    App_Closing = true;
+    hide();
+    platform::RequestTerminate(0);
+}
+
+void Tlobby_form1::Show_Connection_Quality(int delaySeconds) {
+    const QString text = GetLangText(delaySeconds > 5    ? QStringLiteral("sSBadConnection")
+                                     : delaySeconds >= 2 ? QStringLiteral("sSMediumConnection")
+                                                         : QStringLiteral("sSGoodConnection"));
+    for (const auto& table : ListTables) {
+        if (!table) continue;
+        auto* good = table->findChild<QWidget*>(QStringLiteral("Image_good_connection"));
+        auto* medium = table->findChild<QWidget*>(QStringLiteral("Image_medium_connection"));
+        if (delaySeconds >= 2 && good) good->hide();
+        if (delaySeconds > 5 && medium) medium->hide();
+        if (auto* label = table->findChild<QLabel*>(QStringLiteral("Label_Quality_connection")))
+            label->setText(text);
+    }
+}

@@ -1,0 +1,93 @@
+#include "client/lobby/reconnect_dialog.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QMovie>
+#include <QPixmap>
+#include <QThread>
+#include <QTimer>
+
+#include "client/dialogs/loading_form.h"
+#include "client/lobby/lobby_form.h"
+#include "platform/application.h"
+#include "platform/paths.h"
+
+namespace {
+TfrmReconnectDialog* instance = nullptr;
+
+QLabel* Picture(QWidget* parent, const char* name, const QString& file, int x, int y, int w, int h,
+                bool animated) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(x, y, w, h);
+    const QString path = platform::ResolvePath(file);
+    if (animated) {
+        auto* movie = new QMovie(path, QByteArray(), label);
+        if (movie->isValid()) {
+            label->setMovie(movie);
+            movie->start();
+            return label;
+        }
+    }
+    label->setPixmap(QPixmap(path));
+    return label;
+}
+}  // namespace
+
+TfrmReconnectDialog* TfrmReconnectDialog::Instance() { return instance; }
+
+TfrmReconnectDialog::TfrmReconnectDialog(QWidget* owner)
+    : QDialog(owner, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Dialog) {
+    setObjectName(QStringLiteral("frmReconnectDialog"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    instance = this;
+    setFixedSize(300, 133);
+    Image1 = Picture(this, "Image1", QStringLiteral("images/reconnecting_bgr.gif"), 0, 0, 300, 133, false);
+    Image2 = Picture(this, "Image2", QStringLiteral("images/reconnecting_anim.gif"), 0, 65, 300, 40, true);
+    Image3 = Picture(this, "Image3", QStringLiteral("images/reconnecting_btn.gif"), 112, 106, 69, 21, false);
+    Image3->setCursor(Qt::PointingHandCursor);
+    Image3->installEventFilter(this);
+    if (owner) move(owner->geometry().center() - rect().center());
+
+    TimerCheck = new QTimer(this);
+    TimerCheck->setObjectName(QStringLiteral("TimerCheck"));
+    TimerCheck->setInterval(5000);
+    connect(TimerCheck, &QTimer::timeout, this, &TfrmReconnectDialog::TimerCheckTimer);
+    TimerCheck->start();
+    show();
+    if (lobby_form1) lobby_form1->Set_Form_Language(this);
+}
+
+TfrmReconnectDialog::~TfrmReconnectDialog() {
+    if (instance == this) instance = nullptr;
+}
+
+void TfrmReconnectDialog::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (Form_Loading && Form_Loading->isVisible()) Form_Loading->close();
+}
+
+bool TfrmReconnectDialog::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == Image3 && e->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        Image3Click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void TfrmReconnectDialog::TimerCheckTimer() {
+    if (!isVisible()) show();
+    if (!lobby_form1 || !lobby_form1->ClientLobby) return;
+    TmidClient& list = *lobby_form1->ClientLobby;
+    if (list.GetConnected()) {
+        TimerCheck->stop();
+        close();
+        return;
+    }
+    if (list.State() != TmidClient::kConnecting) list.Connect(false);
+}
+
+void TfrmReconnectDialog::Image3Click() {
+    if (lobby_form1) lobby_form1->Quit_Application();
+}

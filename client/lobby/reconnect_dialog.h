@@ -1,0 +1,27 @@
+#pragma once
+#include <QDialog>
+
+class QLabel;
+class QTimer;
+
+// Shown while the connection is lost: retries the list connection every 5 s and closes itself
+// once it is up again. At most one exists; it frees itself when it closes.
+class TfrmReconnectDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmReconnectDialog(QWidget* owner);
+    ~TfrmReconnectDialog() override;
+    static TfrmReconnectDialog* Instance();
+
+    void TimerCheckTimer();
+    void Image3Click();
+
+    QLabel* Image1 = nullptr;
+    QLabel* Image2 = nullptr;
+    QLabel* Image3 = nullptr;
+    QTimer* TimerCheck = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+};
