@@ -642,7 +642,7 @@ class HttpSite:
         if switches.get("corrupt"):
             body = bytes(b ^ 0xFF for b in body)
         truncate = switches.get("truncate")
-        if truncate is not None and method == "GET" and truncate < len(body):
+        if truncate is not None and method != "HEAD" and truncate < len(body):
             keep = False
         entry.update(status=status, length=len(body))
         head = (f"HTTP/1.1 {status} {self.phrase(status)}\r\n"
@@ -650,7 +650,7 @@ class HttpSite:
                 f"Content-Length: {len(body)}\r\n"
                 f"Connection: {'keep-alive' if keep else 'close'}\r\n\r\n")
         writer.write(head.encode("latin-1"))
-        if method == "GET":
+        if method != "HEAD":
             if truncate is not None:
                 body = body[:truncate]
             writer.write(body)
