@@ -27,6 +27,8 @@ DEFAULT_LINE_TIMEOUT = 10.0
 # The client frames lines of at most 16,384 characters; anything far longer is a fault.
 MAX_LINE = 1 << 20
 MAX_HTTP_HEADER = 64 * 1024
+# Python's own table only, so the answers do not depend on the machine's mime.types.
+MIME_TYPES = mimetypes.MimeTypes()
 
 NAME_RE = re.compile(r"[A-Za-z_][A-Za-z0-9_]*\Z")
 VAR_RE = re.compile(r"\$(?:(\$)|\{([A-Za-z_][A-Za-z0-9_.]*)(?:([+-])(\d+))?\})")
@@ -636,7 +638,7 @@ class HttpSite:
                 status = 200
                 with open(full, "rb") as f:
                     body = f.read()
-                content_type = mimetypes.guess_type(full)[0] or "application/octet-stream"
+                content_type = MIME_TYPES.guess_type(full)[0] or "application/octet-stream"
         if status in (204, 304) or status < 200:
             body = b""
         if switches.get("corrupt"):

@@ -249,6 +249,19 @@ class ScenarioTest(unittest.TestCase):
         self.assertEqual(report["stopped_by"], "signal SIGTERM")
         self.assertTrue(report["scenarios"]["game"]["complete"])
 
+    def test_lines_after_the_last_step_are_recorded_and_answered_not_checked(self):
+        server = self.serve({"game": "on PING (?P<t>.*)\nreply PONG ${t}\nexpect A\n",
+                             "list": "expect B\n"})
+        game = self.connect(server.ports["game"])
+        game.send("A", "PING 1", "whatever")
+        self.assertEqual(game.line(), "PONG 1")
+        server.wait_for_line("game", "whatever")
+        self.connect(server.ports["list"]).send("B")
+        report = server.wait(10)
+        self.assertEqual(server.returncode, 0, server.stderr)
+        self.assertEqual(report["scenarios"]["game"]["received"], ["A", "PING 1", "whatever"])
+        self.assertTrue(game.at_eof(), "the server closes held connections when it stops")
+
     def test_signal_while_waiting_fails_with_the_waiting_line(self):
         server = self.serve({"game": "expect A\nexpect B\n"})
         client = self.connect(server.ports["game"])
@@ -379,7 +392,7 @@ class HttpTest(unittest.TestCase):
         response, body = self.get(server, "/latest.xml?v=1", connection=conn)
         sock = conn.sock
         self.assertEqual((response.status, body), (200, self.manifest))
-        self.assertEqual(response.getheader("Content-Type"), "application/xml")
+        self.assertEqual(response.getheader("Content-Type"), "text/xml")
         response, body = self.get(server, "/files/Lobby", "HEAD", conn)
         self.assertEqual((response.status, response.getheader("Content-Length"), body),
                          (200, str(len(self.blob)), b""))
@@ -468,52 +481,68 @@ class DemoTest(unittest.TestCase):
             self.assertIn(fields[9].lower(), ("all", "vzd"))
         return records
 
-    def test_session(self):
+    def client(self, name):
+        client = Client(self.server.ports[name])
+        self.addCleanup(client.close)
+        return client
+
+    def full_lists(self, lists):
+        lists.send("PROTOCOL 5", "LIST POKER 0 0")
+        rings = self.check_burst(lists.until("#END"), "CHANNEL POKER")
+        lists.send("LIST t_poker")
+        tourns = self.check_burst(lists.until("#END"), "CHANNEL T_POKER")
+        return rings, tourns
+
+    def test_balancer_names_the_game_server_first(self):
         ports = self.server.ports
-        balancer = Client(ports["balancer"])
+        balancer = self.client("balancer")
         balancer.send("LOBBY4")
         self.assertEqual(balancer.lines(2), [f"C:127.0.0.1:{ports['game']}",
                                              f"L:127.0.0.1:{ports['list']}"])
-        balancer.close()
 
-        lists = Client(ports["list"])
-        lists.send("PROTOCOL 5", "LIST POKER 0 0")
-        rings = self.check_burst(lists.until("#END"), "CHANNEL POKER")
+    def test_list_bursts(self):
+        lists = self.client("list")
+        rings, tourns = self.full_lists(lists)
         self.assertGreaterEqual(len(rings), 25)
         tables = [fields[2] for fields in rings]
         self.assertEqual(len(set(tables)), len(tables))
         for fields in rings:
             self.assertEqual(len(fields), 10, fields)
             self.assertNotIn(" ", fields[2], "INFO replies need one-word table names")
-            self.assertIn(int(fields[5]) + int(fields[6]), (2, 6, 8, 9, 10))
-            int(fields[7]), int(fields[8])
-        self.assertGreaterEqual(len({fields[4] for fields in rings}), 4)
+            players, free, _, _ = [int(v) for v in fields[5:9]]  # else the record is dropped
+            self.assertIn(players + free, (2, 6, 8, 9, 10))
+        self.assertGreaterEqual(len({fields[4] for fields in rings}), 4, "several games")
 
-        lists.send("LIST t_poker")
-        tourns = self.check_burst(lists.until("#END"), "CHANNEL T_POKER")
         self.assertGreaterEqual(len(tourns), 10)
         for fields in tourns:
             self.assertEqual(len(fields), 11, fields)
             self.assertIn(fields[4][:2], self.KINDS)
-            buyin, fee = fields[3].split(" ")
-            int(buyin), int(fee), int(fields[5]), int(fields[6]), int(fields[7])
+            [int(v) for v in fields[3].split(" ") + fields[5:8]]
             self.assertIn(fields[8], "01234")
-        self.assertTrue({"GS", "GM"} & {fields[4][:2] for fields in tourns})
+        self.assertTrue({"GS", "GM"} & {fields[4][:2] for fields in tourns}, "Sit&Gos")
 
+        pinged = False
         for request in ["UPDATE poker 1", "UPDATE t_poker 1"] * 4:
             lists.send(request)
             burst = lists.until("#END")
             if burst[0].startswith("PING "):
+                pinged = True
                 lists.send("PONG " + burst.pop(0).split(" ", 1)[1])
             self.check_burst(burst, "CHANNEL T_POKER" if "t_poker" in request else
                              "CHANNEL POKER")
+        self.assertTrue(pinged)
         lists.close()
+        self.server.stop()
+        self.assertEqual(self.server.stderr, "", "the demo answers every line")
 
-        game = Client(ports["game"])
+    def test_game_answers(self):
+        rings, tourns = self.full_lists(self.client("list"))
+        game = self.client("game")
         game.send("PROTOCOL 4", "PROMOINFO", "GUID 1234", "POPUPINFO", "PING 12:00:01")
         self.assertEqual(game.line(), "PONG 12:00:01")
+        # Every listed table, and one that only an update brings.
         for fields in rings + [["CHANNEL POKER", "FUN", "Newcomer", "", "", "0", "6", "0", "0"]]:
-            name, players, waiting = fields[2], int(fields[5]), int(fields[8])
+            name, players, free, waiting = fields[2], int(fields[5]), int(fields[6]), int(fields[8])
             with self.subTest(table=name):
                 game.send(f"INFO poker {name}")
                 replies = {}
@@ -527,8 +556,7 @@ class DemoTest(unittest.TestCase):
                 if waiting:
                     self.assertEqual(len(replies["waiting"][1].split(",")), waiting)
                 rules = dict(word.split("=") for word in replies["rules"])
-                self.assertEqual(int(rules["max_player"]), players + int(fields[6])
-                                 if name != "Newcomer" else 6)
+                self.assertEqual(int(rules["max_player"]), players + free)
         for fields in tourns:
             game.send(f"TOURNINFO {fields[2]}")
             words = game.line().split(" ")
@@ -549,7 +577,7 @@ class DemoTest(unittest.TestCase):
 
         report = self.server.stop()
         self.assertEqual(self.server.returncode, 0)
-        self.assertEqual(self.server.stderr, "", "the demo answers every line of the session")
+        self.assertEqual(self.server.stderr, "", "the demo answers every line")
         self.assertEqual(report["scenarios"]["game"]["received"][:2], ["PROTOCOL 4", "PROMOINFO"])
 
 
