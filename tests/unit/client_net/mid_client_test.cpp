@@ -334,6 +334,18 @@ TEST_F(MidClient, DisconnectRightAfterSendWritesTheSendFirst) {
     EXPECT_EQ(client->State(), TmidClient::kIdle);
 }
 
+TEST_F(MidClient, SendDuringADisconnectDoesNotCancelIt) {
+    Open();
+    client->Lock();  // keeps the worker from finishing the disconnect meanwhile
+    client->Disconnect(false);
+    client->SendLine("LATE");
+    EXPECT_EQ(client->State(), TmidClient::kDisconnecting);
+    client->Unlock();
+    EXPECT_EQ(peer.ReadToEnd(), "LATE\n");
+    ASSERT_TRUE(WaitUntil([&] { return owner.Count(WM_SOCKET_DISCONNECT) == 1; }));
+    EXPECT_EQ(client->State(), TmidClient::kIdle);
+}
+
 TEST_F(MidClient, TerminateRightAfterDisconnectStillWritesTheSend) {
     Open();
     client->SendLine("QUIT leaving morvelant");
