@@ -1,25 +1,586 @@
 #include "client/net/mid_client.h"
 
-// Placeholder so the tree builds; the worker thread replaces it.
-struct TmidClient::Impl {};
-int LineFramer::Feed(const char*, qsizetype, QByteArray&) { return 0; }
-void LineFramer::Reset() {}
-TmidClient::TmidClient(QObject*, int kind) : kind_(kind), d_(std::make_unique<Impl>()) {}
-TmidClient::~TmidClient() = default;
-void TmidClient::SetLineMode(bool) {}
-QString TmidClient::GetHost() const { return {}; }
-void TmidClient::SetHost(const QString&) {}
-void TmidClient::SetPort(int) {}
-int TmidClient::GetPort() const { return 0; }
-void TmidClient::Connect(bool) {}
-void TmidClient::Disconnect(bool) {}
-bool TmidClient::GetConnected() { return false; }
-void TmidClient::SetConnected(bool) {}
-void TmidClient::Send(const QByteArray&) {}
-void TmidClient::SendLine(const QByteArray&) {}
-QByteArray TmidClient::TakeReceived() { return {}; }
-void TmidClient::Lock() {}
-void TmidClient::Unlock() {}
-void TmidClient::Terminate() {}
-bool TmidClient::Terminated() const { return true; }
-quint8 TmidClient::State() const { return 0; }
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QThread>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "platform/window_messages.h"
+
+namespace {
+
+constexpr int kConnectTimeoutMs = 5000;
+constexpr int kSocketReceiveBuffer = 65536;
+// A closing connection gets this long to write its last text (the lobby's "QUIT" line).
+constexpr int kFlushTimeoutMs = 1000;
+constexpr qsizetype kReadChunk = 128 * 1024;
+
+using Clock = std::chrono::steady_clock;
+
+// What a UTF-8 decoder yields: one character per valid sequence, one per byte outside any.
+qsizetype Utf8Chars(const char* data, qsizetype n) {
+    const auto* s = reinterpret_cast<const unsigned char*>(data);
+    qsizetype chars = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char b = s[i];
+        ++chars;
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int len = 0;
+        unsigned char lo = 0x80, hi = 0xBF;  // range of the second byte
+        if (b >= 0xC2 && b <= 0xDF) {
+            len = 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            len = 3;
+            if (b == 0xE0) lo = 0xA0;       // no overlong forms
+            else if (b == 0xED) hi = 0x9F;  // no surrogates
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            len = 4;
+            if (b == 0xF0) lo = 0x90;
+            else if (b == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
+        }
+        if (len == 0 || i + len > n || s[i + 1] < lo || s[i + 1] > hi) {
+            ++i;
+            continue;
+        }
+        bool ok = true;
+        for (int k = 2; k < len; ++k) ok = ok && (s[i + k] & 0xC0) == 0x80;
+        i += ok ? len : 1;
+    }
+    return chars;
+}
+
+int MsLeft(Clock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? int(left) : 0;
+}
+
+}  // namespace
+
+// --- LineFramer -----------------------------------------------------------------------------
+
+int LineFramer::Emit(const char* line, qsizetype len, QByteArray& out) {
+    if (len > 0 && line[len - 1] == '\r') --len;
+    if (len == 0) return 0;
+    // Byte count first: no line of at most kMaxLineChars bytes needs counting.
+    if (len > kMaxLineChars && Utf8Chars(line, len) > kMaxLineChars) return 0;
+    out.append(line, len);
+    out.append('\n');
+    return 1;
+}
+
+int LineFramer::Feed(const char* data, qsizetype len, QByteArray& out) {
+    const char* p = data;
+    const char* const end = data + len;
+    int count = 0;
+
+    // The line begun in an earlier feed.
+    if (discarding_ || !partial_.isEmpty()) {
+        const auto* nl = static_cast<const char*>(std::memchr(p, '\n', end - p));
+        if (!nl) {
+            if (!discarding_) {
+                partial_.append(p, end - p);
+                if (partial_.size() > kMaxLineBytes) {
+                    partial_.clear();
+                    discarding_ = true;
+                }
+            }
+            return 0;
+        }
+        if (discarding_) {
+            discarding_ = false;
+        } else {
+            partial_.append(p, nl - p);
+            count += Emit(partial_.constData(), partial_.size(), out);
+            partial_.clear();
+        }
+        p = nl + 1;
+    }
+
+    // Whole lines of this feed. Lines that need no change are copied in one run.
+    const char* run = p;
+    while (p < end) {
+        const auto* nl = static_cast<const char*>(std::memchr(p, '\n', end - p));
+        if (!nl) break;
+        const qsizetype n = nl - p;
+        if (n > 0 && n <= kMaxLineChars && p[n - 1] != '\r') {
+            ++count;
+        } else {
+            out.append(run, p - run);
+            count += Emit(p, n, out);
+            run = nl + 1;
+        }
+        p = nl + 1;
+    }
+    out.append(run, p - run);
+
+    if (p < end) {
+        if (end - p > kMaxLineBytes) discarding_ = true;
+        else partial_.append(p, end - p);
+    }
+    return count;
+}
+
+void LineFramer::Reset() {
+    partial_.clear();
+    discarding_ = false;
+}
+
+// --- TmidClient ------------------------------------------------------------------------------
+
+struct TmidClient::Impl {
+    Impl(QObject* owner, quintptr handle)
+        : owner(owner), handle(handle), wakeFd(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+    ~Impl() {
+        if (fd >= 0) ::close(fd);
+        if (wakeFd >= 0) ::close(wakeFd);
+    }
+
+    QObject* const owner;
+    const quintptr handle;
+
+    // Shared with the owner's thread.
+    std::recursive_mutex lock;  // the owner may take it through Lock() and still call Send
+    std::atomic<bool> locked{false};
+    QByteArray sendBuffer;     // under lock
+    QByteArray receiveBuffer;  // under lock
+    std::atomic<quint8> state{kIdle};
+    std::atomic<bool> linkUp{false};      // the socket is connected
+    std::atomic<bool> readPosted{false};  // a WM_SOCKET_READ is out that TakeReceived has not met
+    std::atomic<bool> terminated{false};
+    bool lineMode = false;
+
+    std::mutex configMutex;
+    QString host;
+    int port = 0;
+
+    std::mutex postMutex;
+    bool posting = true;  // under postMutex; cleared by Terminate
+
+    std::mutex waiterMutex;
+    QAbstractEventDispatcher* waiter = nullptr;  // the thread pumping in Connect/Disconnect
+    int waiters = 0;
+
+    const int wakeFd;
+    std::thread worker;
+
+    // Worker thread only.
+    int fd = -1;
+    QByteArray out;  // text being written
+    qsizetype outPos = 0;
+    LineFramer framer;
+    QByteArray framed;
+    std::unique_ptr<char[]> chunk;
+
+    // Without a wake-up fd the worker falls back to short polling.
+    int PollTimeout(int ms) const { return wakeFd >= 0 ? ms : (ms < 0 || ms > 20 ? 20 : ms); }
+
+    void Wake() {
+        if (wakeFd < 0) return;
+        const quint64 one = 1;
+        [[maybe_unused]] ssize_t r = ::write(wakeFd, &one, sizeof one);
+    }
+    void DrainWake() {
+        quint64 v;
+        [[maybe_unused]] ssize_t r = ::read(wakeFd, &v, sizeof v);
+    }
+
+    void Post(int msg) {
+        std::lock_guard g(postMutex);
+        if (posting && owner) platform::PostMessage(owner, msg, handle, 0);
+    }
+
+    void WakeWaiters() {
+        std::lock_guard g(waiterMutex);
+        if (waiter) waiter->wakeUp();
+    }
+
+    template <class Pred>
+    void WaitWhile(Pred busy) {
+        auto* dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread());
+        if (!dispatcher || !QCoreApplication::instance()) {
+            while (busy()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return;
+        }
+        {
+            std::lock_guard g(waiterMutex);
+            waiter = dispatcher;
+            ++waiters;
+        }
+        while (busy())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        std::lock_guard g(waiterMutex);
+        if (--waiters == 0) waiter = nullptr;
+    }
+
+    void Start() {
+        if (!worker.joinable()) worker = std::thread([this] { Run(); });
+    }
+
+    void Run();
+    void Connect();
+    void Serve();
+    bool TakeSend();
+    bool Write();
+    void Flush();
+    bool Read(bool& closed);
+    void Publish();
+    void CloseSocket();
+    void Ended(quint8 to, int msg);
+};
+
+void TmidClient::Impl::Run() {
+    chunk = std::make_unique<char[]>(kReadChunk);
+    while (!terminated) {
+        switch (state.load()) {
+            case kIdle: {
+                pollfd p{wakeFd, POLLIN, 0};
+                if (::poll(&p, 1, PollTimeout(-1)) > 0) DrainWake();
+                break;
+            }
+            case kConnecting: Connect(); break;
+            case kDisconnecting:
+                if (fd >= 0) {
+                    TakeSend();
+                    Flush();
+                    CloseSocket();
+                }
+                Ended(kIdle, WM_SOCKET_DISCONNECT);
+                break;
+            default: Serve(); break;
+        }
+    }
+    if (fd >= 0) {
+        TakeSend();
+        Flush();
+        CloseSocket();
+    }
+    state = kIdle;
+}
+
+void TmidClient::Impl::Connect() {
+    QByteArray hostName;
+    QByteArray service;
+    {
+        std::lock_guard g(configMutex);
+        hostName = host.toUtf8();
+        service = QByteArray::number(port);
+    }
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (hostName.isEmpty() || ::getaddrinfo(hostName.constData(), service.constData(), &hints,
+                                            &found) != 0) {
+        if (!terminated) Ended(kIdle, WM_SOCKET_ERROR);
+        return;
+    }
+
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kConnectTimeoutMs);
+    bool aborted = false;
+    for (addrinfo* a = found; a && fd < 0 && !aborted && MsLeft(deadline) > 0; a = a->ai_next) {
+        const int s = ::socket(a->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC,
+                               a->ai_protocol);
+        if (s < 0) continue;
+        const int one = 1;
+        const int rcvbuf = kSocketReceiveBuffer;
+        ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        // Before connecting, so the window offered to the server follows it.
+        ::setsockopt(s, SOL_SOCKET, SO_RCVBUF, &rcvbuf, sizeof rcvbuf);
+        bool ok = ::connect(s, a->ai_addr, a->ai_addrlen) == 0;
+        if (!ok && errno == EINPROGRESS) {
+            for (;;) {
+                const int left = MsLeft(deadline);
+                if (left <= 0) break;
+                pollfd p[2] = {{s, POLLOUT, 0}, {wakeFd, POLLIN, 0}};
+                const int n = ::poll(p, 2, PollTimeout(left));
+                if (n < 0 && errno != EINTR) break;
+                if (p[1].revents) DrainWake();
+                if (terminated || state != kConnecting) {
+                    aborted = true;
+                    break;
+                }
+                if (p[0].revents) {
+                    int err = 0;
+                    socklen_t l = sizeof err;
+                    ok = ::getsockopt(s, SOL_SOCKET, SO_ERROR, &err, &l) == 0 && err == 0;
+                    break;
+                }
+            }
+        }
+        if (ok) fd = s;
+        else ::close(s);
+    }
+    ::freeaddrinfo(found);
+    if (terminated) return;
+    if (fd < 0) {
+        // A disconnect asked for during the attempt ends it as a disconnect.
+        Ended(kIdle, aborted ? WM_SOCKET_DISCONNECT : WM_SOCKET_ERROR);
+        return;
+    }
+
+    framer.Reset();
+    framed.clear();
+    out.clear();
+    outPos = 0;
+    linkUp = true;
+    quint8 connecting = kConnecting;
+    // Fails when a disconnect was asked for meanwhile; Run then closes the socket.
+    if (state.compare_exchange_strong(connecting, kConnected)) {
+        Post(WM_SOCKET_CONNECT);
+        WakeWaiters();
+    }
+}
+
+void TmidClient::Impl::Serve() {
+    for (;;) {
+        if (terminated) return;
+        const quint8 st = state;
+        if (st != kConnected && st != kWriting) return;
+        TakeSend();
+        if (!Write()) {
+            CloseSocket();
+            Ended(kIdle, WM_SOCKET_ERROR);
+            return;
+        }
+        const short events = POLLIN | (outPos < out.size() ? POLLOUT : 0);
+        pollfd p[2] = {{fd, events, 0}, {wakeFd, POLLIN, 0}};
+        if (::poll(p, 2, PollTimeout(-1)) < 0) {
+            if (errno == EINTR) continue;
+            CloseSocket();
+            Ended(kIdle, WM_SOCKET_ERROR);
+            return;
+        }
+        if (p[1].revents & POLLIN) DrainWake();
+        if (p[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+            bool closed = false;
+            const bool ok = Read(closed);
+            if (closed || !ok) {
+                CloseSocket();
+                // The peer ending the connection is a disconnect; a broken one an error.
+                Ended(kIdle, closed ? WM_SOCKET_DISCONNECT : WM_SOCKET_ERROR);
+                return;
+            }
+        }
+    }
+}
+
+bool TmidClient::Impl::TakeSend() {
+    std::lock_guard g(lock);
+    if (sendBuffer.isEmpty()) return false;
+    if (outPos == out.size()) {
+        out.swap(sendBuffer);
+        outPos = 0;
+    } else {
+        out.append(sendBuffer);
+    }
+    sendBuffer.clear();
+    quint8 connected = kConnected;
+    state.compare_exchange_strong(connected, kWriting);
+    return true;
+}
+
+bool TmidClient::Impl::Write() {
+    while (outPos < out.size()) {
+        const ssize_t n = ::send(fd, out.constData() + outPos, size_t(out.size() - outPos),
+                                 MSG_NOSIGNAL);
+        if (n > 0) {
+            outPos += n;
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            return true;
+        } else {
+            return false;
+        }
+    }
+    out.clear();
+    outPos = 0;
+    std::lock_guard g(lock);
+    quint8 writing = kWriting;
+    if (sendBuffer.isEmpty()) state.compare_exchange_strong(writing, kConnected);
+    return true;
+}
+
+void TmidClient::Impl::Flush() {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kFlushTimeoutMs);
+    while (outPos < out.size()) {
+        if (!Write()) return;
+        if (outPos == out.size()) return;
+        const int left = MsLeft(deadline);
+        if (left <= 0) return;
+        pollfd p{fd, POLLOUT, 0};
+        if (::poll(&p, 1, left) < 0 && errno != EINTR) return;
+    }
+}
+
+bool TmidClient::Impl::Read(bool& closed) {
+    const ssize_t n = ::recv(fd, chunk.get(), kReadChunk, 0);
+    if (n > 0) {
+        if (framed.capacity() < n) framed.reserve(n);
+        if (framer.Feed(chunk.get(), n, framed) > 0) Publish();
+        return true;
+    }
+    if (n == 0 || errno == ECONNRESET) {
+        closed = true;
+        return true;
+    }
+    return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+}
+
+void TmidClient::Impl::Publish() {
+    {
+        std::lock_guard g(lock);
+        if (receiveBuffer.isEmpty()) receiveBuffer.swap(framed);
+        else receiveBuffer.append(framed);
+    }
+    framed.clear();
+    if (!readPosted.exchange(true)) Post(WM_SOCKET_READ);
+}
+
+void TmidClient::Impl::CloseSocket() {
+    if (fd < 0) return;
+    // Unread input would make close() reset the connection and lose what we wrote last.
+    while (::recv(fd, chunk.get(), kReadChunk, MSG_DONTWAIT) > 0) {
+    }
+    ::close(fd);
+    fd = -1;
+    linkUp = false;
+}
+
+void TmidClient::Impl::Ended(quint8 to, int msg) {
+    {
+        // Text of an ended session never reaches the next one.
+        std::lock_guard g(lock);
+        sendBuffer.clear();
+        state = to;
+    }
+    out.clear();
+    outPos = 0;
+    Post(msg);
+    WakeWaiters();
+}
+
+TmidClient::TmidClient(QObject* owner, int kind)
+    : kind_(kind), d_(std::make_unique<Impl>(owner, reinterpret_cast<quintptr>(this))) {}
+
+TmidClient::~TmidClient() { Terminate(); }
+
+void TmidClient::SetLineMode(bool on) { d_->lineMode = on; }
+
+QString TmidClient::GetHost() const {
+    std::lock_guard g(d_->configMutex);
+    return d_->host;
+}
+
+void TmidClient::SetHost(const QString& host) {
+    std::lock_guard g(d_->configMutex);
+    d_->host = host;
+}
+
+void TmidClient::SetPort(int port) {
+    std::lock_guard g(d_->configMutex);
+    d_->port = port;
+}
+
+int TmidClient::GetPort() const {
+    std::lock_guard g(d_->configMutex);
+    return d_->port;
+}
+
+void TmidClient::Connect(bool wait) {
+    if (d_->terminated) return;
+    quint8 idle = kIdle;
+    if (d_->state.compare_exchange_strong(idle, kConnecting)) {
+        d_->Start();
+        d_->Wake();
+    }
+    if (wait) d_->WaitWhile([this] { return d_->state == kConnecting && !d_->terminated; });
+}
+
+void TmidClient::Disconnect(bool wait) {
+    quint8 st = d_->state;
+    while (st != kIdle && st != kDisconnecting) {
+        if (d_->state.compare_exchange_weak(st, kDisconnecting)) {
+            d_->Wake();
+            break;
+        }
+    }
+    if (wait) d_->WaitWhile([this] { return d_->state == kDisconnecting && !d_->terminated; });
+}
+
+bool TmidClient::GetConnected() {
+    const quint8 st = d_->state;
+    return st != kIdle && st != kConnecting && d_->linkUp;
+}
+
+void TmidClient::SetConnected(bool value) {
+    if (value == GetConnected()) return;
+    if (value) Connect(true);
+    else Disconnect(true);
+}
+
+void TmidClient::Send(const QByteArray& utf8) {
+    if (utf8.isEmpty()) return;
+    bool wake;
+    {
+        std::lock_guard g(d_->lock);
+        wake = d_->sendBuffer.isEmpty();
+        d_->sendBuffer.append(utf8);
+        // Only a connected, idle-writing state turns into a write; a pending disconnect stays.
+        quint8 connected = kConnected;
+        if (d_->linkUp) d_->state.compare_exchange_strong(connected, kWriting);
+    }
+    if (wake) d_->Wake();
+}
+
+void TmidClient::SendLine(const QByteArray& utf8) { Send(utf8 + '\n'); }
+
+QByteArray TmidClient::TakeReceived() {
+    std::lock_guard g(d_->lock);
+    d_->readPosted = false;
+    return std::exchange(d_->receiveBuffer, QByteArray());
+}
+
+void TmidClient::Lock() {
+    d_->lock.lock();
+    d_->locked = true;
+}
+
+void TmidClient::Unlock() {
+    d_->locked = false;
+    d_->lock.unlock();
+}
+
+void TmidClient::Terminate() {
+    {
+        std::lock_guard g(d_->postMutex);
+        d_->posting = false;
+    }
+    d_->terminated = true;
+    d_->Wake();
+    if (d_->worker.joinable() && d_->worker.get_id() != std::this_thread::get_id())
+        d_->worker.join();
+    d_->state = kIdle;
+}
+
+bool TmidClient::Terminated() const { return d_->terminated; }
+
+quint8 TmidClient::State() const { return d_->state; }

@@ -22,8 +22,11 @@ public:
     void Reset();
 
 private:
-    QByteArray partial_;
-    qsizetype partialChars_ = 0;
+    // A kept line is at most 4 bytes per character, plus a "\r".
+    static constexpr qsizetype kMaxLineBytes = 4 * kMaxLineChars + 1;
+    int Emit(const char* line, qsizetype len, QByteArray& out);
+
+    QByteArray partial_;  // bytes of the unfinished line
     bool discarding_ = false;
 };
 

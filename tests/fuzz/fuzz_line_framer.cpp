@@ -1,0 +1,116 @@
+// Arbitrary bytes in arbitrary feed splits through LineFramer.
+//
+// Input: byte 0 seeds the split; the rest is the stream, where 0xFF, hi, lo, u opens a run of
+// hi*256+lo+1 copies of a unit of (u & 3) + 1 bytes that follow, so short inputs reach the
+// 16,384-character limit.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "client/net/mid_client.h"
+
+namespace {
+
+constexpr qsizetype kMaxStream = 256 << 10;
+constexpr qsizetype kMax = LineFramer::kMaxLineChars;
+
+// Code points as the owner decodes them; a line of at most kMax bytes cannot have more.
+bool TooLong(QByteArrayView line) {
+    return line.size() > kMax && QString::fromUtf8(line).toUcs4().size() > kMax;
+}
+
+// The "\n"-ended lines of text, without their "\n"; an unfinished tail is left out.
+template <class F>
+void ForEachLine(const QByteArray& text, F f) {
+    qsizetype at = 0;
+    for (qsizetype nl; (nl = text.indexOf('\n', at)) >= 0; at = nl + 1)
+        f(QByteArrayView(text.constData() + at, nl - at));
+}
+
+void Check(bool ok, const char* what) {
+    if (ok) return;
+    std::fprintf(stderr, "line framer: %s\n", what);
+    std::abort();
+}
+
+QByteArray Expand(const uint8_t* p, size_t n) {
+    QByteArray s;
+    size_t i = 0;
+    while (i < n && s.size() < kMaxStream) {
+        if (p[i] != 0xFF || i + 4 > n) {
+            s.append(char(p[i++]));
+            continue;
+        }
+        const int count = (p[i + 1] << 8 | p[i + 2]) + 1;
+        const size_t unit = (p[i + 3] & 3) + 1;
+        i += 4;
+        const QByteArray u(reinterpret_cast<const char*>(p + i), qsizetype(std::min(unit, n - i)));
+        i += u.size();
+        s.append(u.repeated(count));
+    }
+    return s;
+}
+
+struct Run {
+    QByteArray out;
+    int reported = 0;
+};
+
+Run Feed(const QByteArray& s, uint32_t seed) {
+    LineFramer f;
+    Run r;
+    uint32_t x = seed * 2654435761u + 1;
+    qsizetype at = 0;
+    while (at < s.size()) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        qsizetype len = (x & 7) == 0 ? qsizetype(x >> 8) % 70000 : qsizetype(x >> 8) % 64;
+        if (seed == 0) len = s.size();
+        len = std::min(len, s.size() - at);
+        const qsizetype before = r.out.size();
+        const int n = f.Feed(s.constData() + at, len, r.out);
+        const qsizetype added = r.out.size() - before;
+        Check(added == 0 || r.out.endsWith('\n'), "a feed left a line unfinished");
+        Check(n == r.out.mid(before).count('\n'), "count differs from the lines appended");
+        r.reported += n;
+        at += len;
+    }
+    return r;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const QByteArray stream = Expand(data + 1, size - 1);
+    const Run whole = Feed(stream, 0);
+    const Run split = Feed(stream, data[0] + 1);
+    Check(whole.out == split.out, "the split changed the output");
+
+    Check(whole.out.isEmpty() || whole.out.endsWith('\n'), "output does not end with a line end");
+    QList<QByteArrayView> got;
+    ForEachLine(whole.out, [&](QByteArrayView line) {
+        Check(!line.isEmpty(), "empty line delivered");
+        Check(!TooLong(line), "over-long line delivered");
+        got.append(line);
+    });
+
+    // Against the stream's own lines: short ones must come through unchanged and in order,
+    // empty or over-long ones never; in between the framer's own count decides.
+    qsizetype next = 0;
+    ForEachLine(stream, [&](QByteArrayView line) {
+        if (line.endsWith('\r')) line.chop(1);
+        if (line.isEmpty() || TooLong(line)) return;
+        if (next < got.size() && got[next] == line) ++next;
+        else Check(line.size() > kMax, "a line went missing or changed");
+    });
+    Check(next == got.size(), "a line was delivered that the stream did not hold");
+    return 0;
+}

@@ -1,0 +1,400 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEvent>
+#include <QList>
+#include <QObject>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "client/net/mid_client.h"
+#include "platform/window_messages.h"
+
+namespace {
+
+QCoreApplication& App() {
+    static int argc = 1;
+    static char name[] = "test_client_net";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+// Pumps the event loop until the condition holds or the deadline passes.
+bool WaitUntil(const std::function<bool()>& done, int ms = 5000) {
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// Stands in for the lobby: records the posted messages and drains on WM_SOCKET_READ.
+class Receiver : public QObject {
+public:
+    TmidClient* client = nullptr;
+    bool take = true;
+    QList<int> msgs;
+    QByteArray text;
+    bool wrongHandle = false;
+
+    int Count(int msg) const { return int(msgs.count(msg)); }
+
+protected:
+    bool event(QEvent* e) override {
+        if (!platform::WindowMessage::Is(e)) return QObject::event(e);
+        const auto* m = static_cast<platform::WindowMessage*>(e);
+        msgs << m->msg();
+        if (!client) return true;
+        if (m->wParam() != client->Handle() || m->lParam() != 0) wrongHandle = true;
+        if (m->msg() == WM_SOCKET_READ && take) text += client->TakeReceived();
+        return true;
+    }
+};
+
+// The server end: one listening socket on 127.0.0.1, one accepted connection at a time.
+class Peer {
+public:
+    Peer() {
+        listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(listen_, 4);
+        socklen_t l = sizeof a;
+        ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &l);
+        port_ = ntohs(a.sin_port);
+    }
+    ~Peer() {
+        Close();
+        ::close(listen_);
+    }
+    int port() const { return port_; }
+
+    bool Accept(int ms = 5000) {
+        Close();
+        pollfd p{listen_, POLLIN, 0};
+        if (::poll(&p, 1, ms) != 1) return false;
+        conn_ = ::accept(listen_, nullptr, nullptr);
+        const int one = 1;
+        ::setsockopt(conn_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        return conn_ >= 0;
+    }
+    void Write(const QByteArray& data) {
+        qsizetype done = 0;
+        while (done < data.size()) {
+            const ssize_t n = ::send(conn_, data.constData() + done, data.size() - done,
+                                     MSG_NOSIGNAL);
+            if (n <= 0) return;
+            done += n;
+        }
+    }
+    // Everything up to the client's close (or the deadline).
+    QByteArray ReadToEnd(int ms = 5000) {
+        QByteArray got;
+        QDeadlineTimer deadline(ms);
+        char buf[4096];
+        while (!deadline.hasExpired()) {
+            pollfd p{conn_, POLLIN, 0};
+            if (::poll(&p, 1, int(deadline.remainingTime())) != 1) break;
+            const ssize_t n = ::recv(conn_, buf, sizeof buf, 0);
+            if (n <= 0) break;
+            got.append(buf, n);
+        }
+        return got;
+    }
+    QByteArray ReadExactly(qsizetype size, int ms = 5000) {
+        QByteArray got;
+        QDeadlineTimer deadline(ms);
+        char buf[4096];
+        while (got.size() < size && !deadline.hasExpired()) {
+            pollfd p{conn_, POLLIN, 0};
+            if (::poll(&p, 1, int(deadline.remainingTime())) != 1) break;
+            const ssize_t n = ::recv(conn_, buf, std::min<qsizetype>(sizeof buf, size - got.size()), 0);
+            if (n <= 0) break;
+            got.append(buf, n);
+        }
+        return got;
+    }
+    void Close() {
+        if (conn_ >= 0) ::close(conn_);
+        conn_ = -1;
+    }
+    // Closes with a reset, dropping what the client sent and we did not read.
+    void Reset() {
+        const linger l{1, 0};
+        ::setsockopt(conn_, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+        Close();
+    }
+
+private:
+    int listen_ = -1;
+    int conn_ = -1;
+    int port_ = 0;
+};
+
+int ClosedPort() {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t l = sizeof a;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &l);
+    ::close(s);  // nobody listens there now
+    return ntohs(a.sin_port);
+}
+
+class MidClient : public ::testing::Test {
+public:
+    void SetUp() override {
+        App();
+        client = std::make_unique<TmidClient>(&owner, 1);
+        owner.client = client.get();
+        client->SetLineMode(true);
+        client->SetHost(QStringLiteral("127.0.0.1"));
+        client->SetPort(peer.port());
+    }
+    void TearDown() override {
+        client.reset();
+        owner.client = nullptr;
+        QCoreApplication::processEvents();  // messages posted before the end
+        EXPECT_FALSE(owner.wrongHandle);
+    }
+    // Connects with wait and accepts on the peer side.
+    void Open() {
+        const int connects = owner.Count(WM_SOCKET_CONNECT);
+        client->Connect(true);
+        ASSERT_EQ(client->State(), TmidClient::kConnected);
+        ASSERT_TRUE(client->GetConnected());
+        ASSERT_TRUE(peer.Accept());
+        ASSERT_TRUE(WaitUntil([&] { return owner.Count(WM_SOCKET_CONNECT) == connects + 1; }));
+    }
+    bool Received(const QByteArray& want) {
+        return WaitUntil([&] { return owner.text.size() >= want.size(); }) && owner.text == want;
+    }
+
+    Peer peer;
+    Receiver owner;
+    std::unique_ptr<TmidClient> client;
+};
+
+TEST_F(MidClient, FramesLinesAcrossAndWithinSegments) {
+    Open();
+    peer.Write("GR 1 po");
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // a separate segment
+    peer.Write("ker ");
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    peer.Write("ok\nPING\n\nCHANNEL a|b\r\n\r\n\n");
+    EXPECT_TRUE(Received("GR 1 poker ok\nPING\nCHANNEL a|b\n")) << owner.text.constData();
+}
+
+TEST_F(MidClient, EveryLineAfterATakeIsAnnounced) {
+    Open();
+    QByteArray want;
+    for (int i = 0; i < 50; ++i) {
+        const QByteArray line = "LINE " + QByteArray::number(i) + "\n";
+        want += line;
+        peer.Write(line);
+        ASSERT_TRUE(Received(want)) << i;
+    }
+}
+
+TEST_F(MidClient, AtMostOneReadMessageWaitsForTheOwner) {
+    owner.take = false;
+    Open();
+    for (int i = 0; i < 100; ++i) {
+        peer.Write("L" + QByteArray::number(i) + "\n");
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    peer.Close();
+    // The disconnect is posted after the last text, so every read message is in by then.
+    ASSERT_TRUE(WaitUntil([&] { return owner.Count(WM_SOCKET_DISCONNECT) == 1; }));
+    EXPECT_EQ(owner.Count(WM_SOCKET_READ), 1);
+    const QByteArray all = client->TakeReceived();
+    EXPECT_EQ(all.count('\n'), 100);
+    EXPECT_TRUE(all.endsWith("L99\n"));
+}
+
+TEST_F(MidClient, NonAsciiTextBothWays) {
+    Open();
+    const QByteArray in = QStringLiteral(u"CHAT 1 José 你好 😀\n").toUtf8();
+    peer.Write(in);
+    EXPECT_TRUE(Received(in));
+    const QByteArray out = QStringLiteral(u"SAY Grüße €5 ありがとう").toUtf8();
+    client->SendLine(out);
+    EXPECT_EQ(peer.ReadExactly(out.size() + 1), out + "\n");
+}
+
+TEST_F(MidClient, PeerClosingPostsDisconnectAfterItsLastLines) {
+    Open();
+    peer.Write("BYE now\n");
+    peer.Close();
+    ASSERT_TRUE(WaitUntil([&] { return owner.Count(WM_SOCKET_DISCONNECT) == 1; }));
+    EXPECT_EQ(owner.text, "BYE now\n");
+    EXPECT_LT(owner.msgs.indexOf(WM_SOCKET_READ), owner.msgs.indexOf(WM_SOCKET_DISCONNECT));
+    EXPECT_EQ(client->State(), TmidClient::kIdle);
+    EXPECT_FALSE(client->GetConnected());
+    EXPECT_EQ(owner.Count(WM_SOCKET_ERROR), 0);
+}
+
+TEST_F(MidClient, ConnectToClosedPortPostsError) {
+    client->SetPort(ClosedPort());
+    client->Connect(true);
+    EXPECT_EQ(client->State(), TmidClient::kIdle);
+    EXPECT_FALSE(client->GetConnected());
+    ASSERT_TRUE(WaitUntil([&] { return owner.Count(WM_SOCKET_ERROR) == 1; }));
+    EXPECT_EQ(owner.Count(WM_SOCKET_CONNECT), 0);
+    // The thread stays usable for the next attempt.
+    client->SetPort(peer.port());
+    Open();
+}
+
+TEST_F(MidClient, TextSentBeforeTheFirstConnectLeavesFirst) {
+    client->SendLine("LOBBY4");
+    client->SendLine("PROTOCOL 4");
+    Open();
+    client->SendLine("LATER");
+    const QByteArray want = "LOBBY4\nPROTOCOL 4\nLATER\n";
+    EXPECT_EQ(peer.ReadExactly(want.size()), want);
+}
+
+TEST_F(MidClient, TextOfAnEndedSessionNeverReachesTheNext) {
+    struct Ending {
+        const char* name;
+        std::function<void(MidClient&)> end;
+    };
+    const Ending endings[] = {
+        {"failed connect",
+         [](MidClient& t) {
+             t.client->SetPort(ClosedPort());
+             // Held, so the failure cannot be handled before both lines are queued.
+             t.client->Lock();
+             t.client->SendLine("STALE before");
+             t.client->Connect(false);
+             t.client->SendLine("STALE during");
+             t.client->Unlock();
+             ASSERT_TRUE(WaitUntil([&] { return t.owner.Count(WM_SOCKET_ERROR) == 1; }));
+             t.client->SetPort(t.peer.port());
+         }},
+        {"peer reset with text still queued",
+         [](MidClient& t) {
+             t.Open();
+             // More than the socket buffers hold, so part of it is still queued at the reset.
+             t.client->Send(QByteArray(32 << 20, 's'));
+             t.peer.Reset();
+             ASSERT_TRUE(WaitUntil([&] {
+                 return t.owner.Count(WM_SOCKET_DISCONNECT) + t.owner.Count(WM_SOCKET_ERROR) == 1;
+             }));
+         }},
+        {"requested disconnect",
+         [](MidClient& t) {
+             t.Open();
+             t.client->Disconnect(true);
+             EXPECT_EQ(t.client->State(), TmidClient::kIdle);
+             t.peer.ReadToEnd();
+         }},
+    };
+    for (const auto& e : endings) {
+        SCOPED_TRACE(e.name);
+        TearDown();
+        owner.msgs.clear();
+        owner.text.clear();
+        SetUp();
+        e.end(*this);
+        if (HasFatalFailure()) return;
+        Open();
+        client->SendLine("FRESH");
+        client->Disconnect(false);
+        EXPECT_EQ(peer.ReadToEnd(), "FRESH\n");
+    }
+}
+
+TEST_F(MidClient, DisconnectRightAfterSendWritesTheSendFirst) {
+    Open();
+    client->SendLine("QUIT leaving morvelant");
+    client->Disconnect(false);
+    EXPECT_EQ(peer.ReadToEnd(), "QUIT leaving morvelant\n");
+    ASSERT_TRUE(WaitUntil([&] { return owner.Count(WM_SOCKET_DISCONNECT) == 1; }));
+    EXPECT_EQ(client->State(), TmidClient::kIdle);
+}
+
+TEST_F(MidClient, SendDuringADisconnectDoesNotCancelIt) {
+    Open();
+    client->Lock();  // keeps the worker from finishing the disconnect meanwhile
+    client->Disconnect(false);
+    client->SendLine("LATE");
+    EXPECT_EQ(client->State(), TmidClient::kDisconnecting);
+    client->Unlock();
+    EXPECT_EQ(peer.ReadToEnd(), "LATE\n");
+    ASSERT_TRUE(WaitUntil([&] { return owner.Count(WM_SOCKET_DISCONNECT) == 1; }));
+    EXPECT_EQ(client->State(), TmidClient::kIdle);
+}
+
+TEST_F(MidClient, TerminateRightAfterDisconnectStillWritesTheSend) {
+    Open();
+    client->SendLine("QUIT leaving morvelant");
+    client->Disconnect(false);
+    client->Terminate();
+    EXPECT_TRUE(client->Terminated());
+    EXPECT_EQ(client->State(), TmidClient::kIdle);
+    EXPECT_EQ(peer.ReadToEnd(), "QUIT leaving morvelant\n");
+    // Ended: a new connect is refused and nothing else is posted.
+    QCoreApplication::processEvents();
+    const auto seen = owner.msgs.size();
+    client->Connect(false);
+    EXPECT_EQ(client->State(), TmidClient::kIdle);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(owner.msgs.size(), seen);
+}
+
+TEST_F(MidClient, SetConnected) {
+    Open();
+    client->SetConnected(true);  // already connected: nothing
+    QCoreApplication::processEvents();
+    EXPECT_EQ(client->State(), TmidClient::kConnected);
+    EXPECT_EQ(owner.Count(WM_SOCKET_CONNECT), 1);
+    peer.Write("STILL here\n");
+    EXPECT_TRUE(Received("STILL here\n"));
+
+    client->SetConnected(false);  // disconnects with wait
+    EXPECT_EQ(client->State(), TmidClient::kIdle);
+    EXPECT_EQ(peer.ReadToEnd(), "");
+    EXPECT_TRUE(WaitUntil([&] { return owner.Count(WM_SOCKET_DISCONNECT) == 1; }));
+}
+
+TEST_F(MidClient, DestroyedWhileLinesArrive) {
+    Open();
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        const QByteArray block = QByteArray("GRB 1 seat 4 bet 100\n").repeated(200);
+        while (!stop) peer.Write(block);
+    });
+    ASSERT_TRUE(WaitUntil([&] { return owner.text.size() > 100000; }));
+    owner.client = nullptr;
+    client.reset();
+    QCoreApplication::processEvents();
+    const auto seen = owner.msgs.size();
+    stop = true;
+    writer.join();  // its writes fail once the client has closed
+    peer.Close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(owner.msgs.size(), seen);
+}
+
+}  // namespace
