@@ -24,7 +24,9 @@ namespace {
 // can always be read back.
 const QString kPingTimeFormat = QStringLiteral("HH:mm:ss");
 
-qint64 Tick_Count() {
+}  // namespace
+
+qint64 Tlobby_form1::Tick_Count() {
     static QElapsedTimer clock = [] {
         QElapsedTimer t;
         t.start();
@@ -33,7 +35,9 @@ qint64 Tick_Count() {
     return clock.elapsed();
 }
 
-}  // namespace
+qint64 Tlobby_form1::Ping_Quality_Of(qint64 roundTripMs) {
+    return std::clamp<qint64>(qRound64(10000.0 / double(std::max<qint64>(1, roundTripMs))), 0, 100);
+}
 
 void Tlobby_form1::Create_Lobby_Timers() {
     Timer_connection = new QTimer(this);
@@ -86,7 +90,7 @@ void Tlobby_form1::Handle_Pong(const QString& line) {
     // A PONG that answers no PING of ours says nothing about the round trip.
     if (Ping_State != u"PING") return;
     Ping_RoundTrip_Ms = std::max<qint64>(1, Tick_Count() - PingTick);
-    Ping_Quality = std::clamp<qint64>(qRound64(10000.0 / double(Ping_RoundTrip_Ms)), 0, 100);
+    Ping_Quality = Ping_Quality_Of(Ping_RoundTrip_Ms);
     if (auto* gauge = findChild<QProgressBar*>(QStringLiteral("spSkinGaugeSpeed"))) {
         gauge->setRange(0, 100);
         gauge->setValue(int(Ping_Quality));

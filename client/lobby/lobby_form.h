@@ -90,6 +90,8 @@ public:
     void Create_Lobby_Timers();
     void Timer_connectionTimer();
     void Handle_Pong(const QString& line);
+    static qint64 Tick_Count();  // ms, monotonic, 64-bit
+    static qint64 Ping_Quality_Of(qint64 roundTripMs);
     void Message_Pong(const QString& echo);
     void Show_Connection_Quality(int delaySeconds);
     void tmrGUIDTimer();
