@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include "client/dialogs/game_options_form.h"
 #include "client/lobby/login_form.h"
 #include "client/lobby/logs_form.h"
 #include "client/lobby/message_bye_form.h"
@@ -247,6 +248,7 @@ bool Tlobby_form1::FormCloseQuery() {
 
 void Tlobby_form1::FormClose() {
     if (App_Closing) return;
+    if (game_options && game_options->isVisible()) game_options->hide();
     if (login) login->close();
     if (!ClientLobby || !ClientGame) return;
     if (!ClientLobby->GetConnected() || !ClientGame->GetConnected()) {
