@@ -12,11 +12,14 @@
 #include <QTimer>
 
 #include "client/lobby/browser_mouse_hook.h"
+#include "client/dialogs/game_options_form.h"
 #include "client/lobby/login_form.h"
 #include "client/lobby/logs_form.h"
 #include "client/lobby/message_bye_form.h"
 #include "client/lobby/reconnect_dialog.h"
 #include "client/start/config.h"
+#include "client/start/game_options_record.h"
+#include "client/start/local_files.h"
 #include "client/table/table_form.h"
 #include "client/tournament/tournament_form.h"
 #include "common/fields.h"
@@ -162,8 +165,11 @@ void Tlobby_form1::FormCreate() {
     // 14.
     Set_Form_Language(this);
 
+    // 15. Client identity file.
+    Ensure_Identity_File();
+
     // 16. Version and caption.
-    Version = platform::FileVersion();
+    Version = Get_File_Version(QCoreApplication::applicationFilePath());
     const QStringList parts = Version.split(u'.');
     const QString shortVersion = parts.size() >= 2 ? parts[0] + u'.' + parts[1] : Version;
     const QFileInfo exe(QCoreApplication::applicationFilePath());
@@ -173,7 +179,7 @@ void Tlobby_form1::FormCreate() {
     setWindowTitle(AppCaption + u' ' + shortVersion + QStringLiteral(" - ") + Word_user_enter);
 
     // 17. Picture cache folders.
-    QDir().mkpath(AppPath + QStringLiteral("tempAvatarImages/uploaded_users"));
+    Reset_Picture_Caches(AppPath);
 }
 
 void Tlobby_form1::FormShow() {
@@ -259,6 +265,7 @@ bool Tlobby_form1::FormCloseQuery() {
 
 void Tlobby_form1::FormClose() {
     if (App_Closing) return;
+    if (game_options && game_options->isVisible()) game_options->hide();
     if (login) login->close();
     if (!ClientLobby || !ClientGame) return;
     if (!ClientLobby->GetConnected() || !ClientGame->GetConnected()) {
@@ -485,6 +492,7 @@ void Tlobby_form1::After_server_balance() {
     Early_Game_Lines.clear();
     UserName = QStringLiteral("GUEST");
     Password.clear();
+    Load_Game_Options();
 }
 
 void Tlobby_form1::OnSocketDisconnect(quintptr handle) {

@@ -50,9 +50,15 @@ public:
     void FormDestroy();
     void Restore_Lobby(bool focus);
 
-    // Settings and local files.
+    // Settings and local files
     void Init_Client();
     void Verify_Updated();
+    // Downloads a file named in files\app_versions.txt; localPath stays empty when nothing was
+    // downloaded. With stopOnError a failure ends the application.
+    void Download_File(const QString& fileName, bool stopOnError, QString& localPath);
+    static QString EnDeCrypt(const QString& text);
+    static QByteArray Decrypte(const QByteArray& bytes);
+    // (end of settings and local files)
 
     // Language texts.
     QString GetLangText(const QString& key);

@@ -1,23 +1,98 @@
 #pragma once
+#include <QColor>
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 
-// The Client section's record, read by every window.
+// The settings of "files\Config.Dat", read once by Tlobby_form1::Init_Client and read by every
+// window afterwards.
+
+// The Client section's record.
 struct TClient {
     QString Name = QStringLiteral("VZD");
     QString Designation = QStringLiteral("Morvelant");
     QString Back_Color = QStringLiteral("00FF00");
     QString Domain_name;
+    // Not read from the file (its font keys have no effect); empty leaves the font as it is.
     QString Font_Color;
     QString Font_Name;
     QString Font_Size;
     QString FlatControls;
 };
 
+// The pages of the URLs section, named after their keys.
+struct TClientUrls {
+    QString PageForgotPassword;
+    QString PageRanksLink;
+    QString PageSignupFacebookLink;
+    QString PageGetCreditsLink;
+    QString PageGetMembershipLink;
+    QString PageMembersLink;
+    QString PageAboutUsLink;
+    QString PageStore;
+    QString PageShareTourneyLink;
+    QString PageAvatarsLink;
+    QString PageRatingLink;
+    QString PagePlayerLink;
+    QString PageCashierLinkUserName;
+    QString ClientCheckUsername;
+    QString ClientCheckScreenname;
+    QString PageSignup;
+    QString ClientAccount;
+};
+
+// Built-in values for settings the file does not give: example addresses of our own.
+inline const QString kDefaultDomainName = QStringLiteral("https://www.example.com");
+inline const QString kDefaultSignupDomain = QStringLiteral("https://signup.example.com");
+inline const QString kDefaultSupportDomain = QStringLiteral("https://support.example.com");
+inline const QString kDefaultGameAddress = QStringLiteral("lobby.example.com");
+
 extern TClient ClientConfig;
+extern TClientUrls ClientUrls;
 extern QString Lang;
 extern QString GameAddress;
 extern QString GamePort;
-extern QString Protocol_Version;  // the PROTOCOL setting
+extern QString Signup_Domain;
+extern QString supportDomain;
 extern int Max_Tables;
 extern int Max_Tournaments;
+extern QString Currency_create;
 extern bool Free_Version;
+extern QString SkinFile;
+extern QString Protocol_Version;  // the PROTOCOL setting
+extern QString QuickHelp_Delay;
+extern QString MainUrlToLikeShare;
+extern QString MainGpUrlToLikeShare;
+extern QStringList sMembershipNames;  // the sMembershipNames setting, split at blanks
+// Colours as the system's colour value: red + green * 256 + blue * 65536.
+extern int Color_row_a_0;
+extern int Color_row_a_1;
+extern int Color_msg_error;
+extern int Color1;
+constexpr int Color_row_fixed = 9750214;
+// The settings file was in its protected form.
+extern bool Config_Protected;
+// The day number of the previous run (days since 30 December 1899).
+extern int Previous_Run;
+
+// Six hexadecimal digits RRGGBB (either case) to the system's colour value; characters after
+// the sixth are not read. ok is false, and the result 0, when the first six are not hexadecimal.
+int Hex_To_Color(const QString& text, bool* ok = nullptr);
+
+inline QColor To_QColor(int color) {
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+// The date-time as a day count from 30 December 1899, rounded to the nearest whole day, half
+// days to the even number.
+int Rounded_Day(const QDateTime& when);
+
+// Reads the settings file at path into the settings above and writes it back with the new
+// Last_run of now. Returns what went wrong (for the message log); nothing stops the start.
+QStringList Load_Settings(const QString& path, const QDateTime& now);
+
+// The language code that "files\cust_lang.txt" under folder chooses, or current.
+QString Custom_Language(const QString& folder, const QString& current);
+
+// Appends a note of the start road to the message log.
+void Log_Start_Note(const QString& text);

@@ -27,8 +27,9 @@ CLIENT_DIR = pathlib.Path(os.environ.get("ZENTAK_CLIENT_DIR", HERE.parents[1] / 
 
 
 class ClientFolder:
-    def __init__(self, answers="ok"):
+    def __init__(self, answers="ok", updated=True):
         self.answers = answers
+        self.updated = updated
         self.tmp = None
         self.path = None
 
@@ -36,9 +37,18 @@ class ClientFolder:
         self.tmp = tempfile.TemporaryDirectory(prefix="zentak-e2e-")
         self.path = pathlib.Path(self.tmp.name) / "client"
         shutil.copytree(CLIENT_DIR, self.path, symlinks=True)
-        for stale in ("files/ipdev.txt", "files/registry.ini"):
+        for stale in ("files/ipdev.txt", "files/registry.ini", "files/users.dat"):
             (self.path / stale).unlink(missing_ok=True)
+        if self.updated:
+            self.write_users(["upd=1"])
         return self
+
+    def write_users(self, lines):
+        """files/users.dat as the client writes it: every UTF-16 unit complemented."""
+        text = "".join(line + "\r\n" for line in lines)
+        inverted = "".join(chr(0xFFFF - ord(c)) for c in text)
+        (self.path / "files" / "users.dat").write_bytes(
+            b"\xef\xbb\xbf" + inverted.encode("utf-8", "surrogatepass") + b"\r\n")
 
     def __exit__(self, *exc):
         self.tmp.cleanup()
