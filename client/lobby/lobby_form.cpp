@@ -100,11 +100,11 @@ void Tlobby_form1::FormCreate() {
     Mouse_Hook = new Browser_Mouse_Hook(this);
     qApp->installEventFilter(Mouse_Hook);
 
-    // 3. Size, visible from its creation so the socket threads have a window to post to.
+    // 3. Size. The window is shown once the start is known to go on (below), so a start that
+    // ends at once (no settings, update hand-over) never flashes it.
     setMinimumWidth(kMinWidth);
     resize(kMinWidth, kStartHeight);
     QDir().mkpath(platform::ProgramFolder());
-    show();
 
     // 4. The two connections, switched to line mode before their first connect.
     ClientLobby = std::make_unique<TmidClient>(this, 0);
@@ -150,6 +150,7 @@ void Tlobby_form1::FormCreate() {
     Balancer_Phase = true;
     List_Queue.clear();
     if (!platform::TerminateRequested()) {
+        show();
         if (!portOk) {
             Fatal_End(GetLangText(QStringLiteral("SWeAreSorryOurServersAreDownForUp")));
         } else {
