@@ -446,18 +446,6 @@ void Tlobby_form1::Traiter_socket_Lobby(const QString& line) {
     }
 }
 
-void Tlobby_form1::Traiter_List_Message(const QString& line) {
-    Log_Line(QStringLiteral(" -> "), line);
-    const QString w0 = ::Parse(u' ', line, 1);
-    if (w0 == u"PING") {
-        Sending_socket(QStringLiteral("PONG ") + ::Parse(u' ', line + u' ', 2));
-        return;
-    }
-    if (w0 == u"PONG") Handle_Pong(line);
-}
-
-void Tlobby_form1::Traiter_List_chat_Message(const QString&) {}
-
 void Tlobby_form1::Get_The_Ip(const QString& line) {
     const QString kind = Parse(QStringLiteral(":"), line, 1);
     const QString host = Parse(QStringLiteral(":"), line, 2);
