@@ -3,6 +3,7 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QThread>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -185,8 +186,7 @@ struct TmidClient::Impl {
     int fd = -1;
     QByteArray out;  // text being written
     qsizetype outPos = 0;
-    LineFramer framer;
-    QByteArray framed;
+    LineFramer framer;  // fed under lock, straight into receiveBuffer
     std::unique_ptr<char[]> chunk;
 
     // Without a wake-up fd the worker falls back to short polling.
@@ -241,7 +241,7 @@ struct TmidClient::Impl {
     bool Write();
     void Flush();
     bool Read(bool& closed);
-    void Publish();
+    void Publish(qsizetype n);
     void CloseSocket();
     void Ended(quint8 to, int msg);
 };
@@ -337,7 +337,6 @@ void TmidClient::Impl::Connect() {
     }
 
     framer.Reset();
-    framed.clear();
     out.clear();
     outPos = 0;
     linkUp = true;
@@ -434,8 +433,7 @@ void TmidClient::Impl::Flush() {
 bool TmidClient::Impl::Read(bool& closed) {
     const ssize_t n = ::recv(fd, chunk.get(), kReadChunk, 0);
     if (n > 0) {
-        if (framed.capacity() < n) framed.reserve(n);
-        if (framer.Feed(chunk.get(), n, framed) > 0) Publish();
+        Publish(n);
         return true;
     }
     if (n == 0 || errno == ECONNRESET) {
@@ -445,14 +443,17 @@ bool TmidClient::Impl::Read(bool& closed) {
     return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
 }
 
-void TmidClient::Impl::Publish() {
+void TmidClient::Impl::Publish(qsizetype n) {
+    int lines;
     {
+        // Framed straight into the receive buffer: one copy of each byte on the way in.
         std::lock_guard g(lock);
-        if (receiveBuffer.isEmpty()) receiveBuffer.swap(framed);
-        else receiveBuffer.append(framed);
+        const qsizetype size = receiveBuffer.size();
+        if (receiveBuffer.capacity() - size < n)
+            receiveBuffer.reserve(std::max({2 * size, size + n, 2 * kReadChunk}));
+        lines = framer.Feed(chunk.get(), n, receiveBuffer);
     }
-    framed.clear();
-    if (!readPosted.exchange(true)) Post(WM_SOCKET_READ);
+    if (lines > 0 && !readPosted.exchange(true)) Post(WM_SOCKET_READ);
 }
 
 void TmidClient::Impl::CloseSocket() {
