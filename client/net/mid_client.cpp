@@ -544,7 +544,7 @@ void TmidClient::Send(const QByteArray& utf8) {
     {
         std::lock_guard g(d_->lock);
         wake = d_->sendBuffer.isEmpty();
-        d_->sendBuffer.append(utf8);
+        d_->sendBuffer.append(utf8.constData(), utf8.size());  // a copy, not shared with the caller
         // Only a connected, idle-writing state turns into a write; a pending disconnect stays.
         quint8 connected = kConnected;
         if (d_->linkUp) d_->state.compare_exchange_strong(connected, kWriting);
