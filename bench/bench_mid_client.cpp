@@ -6,7 +6,13 @@
 //     vs_baseline = TmidClient's rate / the baseline's rate, measured side by side.
 //   LineLatency: ping-pong; the time from the peer's write of one line to the owner's handling
 //     of WM_SOCKET_READ, median and 99th percentile over all samples.
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -18,13 +24,6 @@
 #include <memory>
 #include <thread>
 #include <vector>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "client/net/mid_client.h"
 #include "platform/window_messages.h"
