@@ -181,7 +181,9 @@ public:
     void Open() {
         const int connects = owner.Count(WM_SOCKET_CONNECT);
         client->Connect(true);
-        ASSERT_EQ(client->State(), TmidClient::kConnected);
+        // Writing already when text was queued before the connect.
+        ASSERT_TRUE(client->State() == TmidClient::kConnected ||
+                    client->State() == TmidClient::kWriting);
         ASSERT_TRUE(client->GetConnected());
         ASSERT_TRUE(peer.Accept());
         ASSERT_TRUE(WaitUntil([&] { return owner.Count(WM_SOCKET_CONNECT) == connects + 1; }));
