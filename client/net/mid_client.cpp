@@ -1,15 +1,5 @@
 #include "client/net/mid_client.h"
 
-#include <QAbstractEventDispatcher>
-#include <QCoreApplication>
-#include <QThread>
-#include <cerrno>
-#include <chrono>
-#include <cstring>
-#include <mutex>
-#include <thread>
-#include <utility>
-
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -17,6 +7,17 @@
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QThread>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 #include "platform/window_messages.h"
 
@@ -48,12 +49,16 @@ qsizetype Utf8Chars(const char* data, qsizetype n) {
             len = 2;
         } else if (b >= 0xE0 && b <= 0xEF) {
             len = 3;
-            if (b == 0xE0) lo = 0xA0;       // no overlong forms
-            else if (b == 0xED) hi = 0x9F;  // no surrogates
+            if (b == 0xE0)
+                lo = 0xA0;  // no overlong forms
+            else if (b == 0xED)
+                hi = 0x9F;  // no surrogates
         } else if (b >= 0xF0 && b <= 0xF4) {
             len = 4;
-            if (b == 0xF0) lo = 0x90;
-            else if (b == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
+            if (b == 0xF0)
+                lo = 0x90;
+            else if (b == 0xF4)
+                hi = 0x8F;  // nothing above U+10FFFF
         }
         if (len == 0 || i + len > n || s[i + 1] < lo || s[i + 1] > hi) {
             ++i;
@@ -132,8 +137,10 @@ int LineFramer::Feed(const char* data, qsizetype len, QByteArray& out) {
     out.append(run, p - run);
 
     if (p < end) {
-        if (end - p > kMaxLineBytes) discarding_ = true;
-        else partial_.append(p, end - p);
+        if (end - p > kMaxLineBytes)
+            discarding_ = true;
+        else
+            partial_.append(p, end - p);
     }
     return count;
 }
@@ -185,8 +192,7 @@ struct TmidClient::Impl {
     int fd = -1;
     QByteArray out;  // text being written
     qsizetype outPos = 0;
-    LineFramer framer;
-    QByteArray framed;
+    LineFramer framer;  // fed under lock, straight into receiveBuffer
     std::unique_ptr<char[]> chunk;
 
     // Without a wake-up fd the worker falls back to short polling.
@@ -241,7 +247,7 @@ struct TmidClient::Impl {
     bool Write();
     void Flush();
     bool Read(bool& closed);
-    void Publish();
+    void Publish(qsizetype n);
     void CloseSocket();
     void Ended(quint8 to, int msg);
 };
@@ -255,7 +261,9 @@ void TmidClient::Impl::Run() {
                 if (::poll(&p, 1, PollTimeout(-1)) > 0) DrainWake();
                 break;
             }
-            case kConnecting: Connect(); break;
+            case kConnecting:
+                Connect();
+                break;
             case kDisconnecting:
                 if (fd >= 0) {
                     TakeSend();
@@ -264,7 +272,9 @@ void TmidClient::Impl::Run() {
                 }
                 Ended(kIdle, WM_SOCKET_DISCONNECT);
                 break;
-            default: Serve(); break;
+            default:
+                Serve();
+                break;
         }
     }
     if (fd >= 0) {
@@ -287,8 +297,8 @@ void TmidClient::Impl::Connect() {
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
-    if (hostName.isEmpty() || ::getaddrinfo(hostName.constData(), service.constData(), &hints,
-                                            &found) != 0) {
+    if (hostName.isEmpty() ||
+        ::getaddrinfo(hostName.constData(), service.constData(), &hints, &found) != 0) {
         if (!terminated) Ended(kIdle, WM_SOCKET_ERROR);
         return;
     }
@@ -296,8 +306,8 @@ void TmidClient::Impl::Connect() {
     const auto deadline = Clock::now() + std::chrono::milliseconds(kConnectTimeoutMs);
     bool aborted = false;
     for (addrinfo* a = found; a && fd < 0 && !aborted && MsLeft(deadline) > 0; a = a->ai_next) {
-        const int s = ::socket(a->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                               a->ai_protocol);
+        const int s =
+            ::socket(a->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
         if (s < 0) continue;
         const int one = 1;
         const int rcvbuf = kSocketReceiveBuffer;
@@ -325,8 +335,10 @@ void TmidClient::Impl::Connect() {
                 }
             }
         }
-        if (ok) fd = s;
-        else ::close(s);
+        if (ok)
+            fd = s;
+        else
+            ::close(s);
     }
     ::freeaddrinfo(found);
     if (terminated) return;
@@ -337,7 +349,6 @@ void TmidClient::Impl::Connect() {
     }
 
     framer.Reset();
-    framed.clear();
     out.clear();
     outPos = 0;
     linkUp = true;
@@ -398,9 +409,10 @@ bool TmidClient::Impl::TakeSend() {
 }
 
 bool TmidClient::Impl::Write() {
+    if (out.isEmpty()) return true;
     while (outPos < out.size()) {
-        const ssize_t n = ::send(fd, out.constData() + outPos, size_t(out.size() - outPos),
-                                 MSG_NOSIGNAL);
+        const ssize_t n =
+            ::send(fd, out.constData() + outPos, size_t(out.size() - outPos), MSG_NOSIGNAL);
         if (n > 0) {
             outPos += n;
         } else if (n < 0 && errno == EINTR) {
@@ -434,8 +446,7 @@ void TmidClient::Impl::Flush() {
 bool TmidClient::Impl::Read(bool& closed) {
     const ssize_t n = ::recv(fd, chunk.get(), kReadChunk, 0);
     if (n > 0) {
-        if (framed.capacity() < n) framed.reserve(n);
-        if (framer.Feed(chunk.get(), n, framed) > 0) Publish();
+        Publish(n);
         return true;
     }
     if (n == 0 || errno == ECONNRESET) {
@@ -445,20 +456,24 @@ bool TmidClient::Impl::Read(bool& closed) {
     return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
 }
 
-void TmidClient::Impl::Publish() {
+void TmidClient::Impl::Publish(qsizetype n) {
+    int lines;
     {
+        // Framed straight into the receive buffer: one copy of each byte on the way in.
         std::lock_guard g(lock);
-        if (receiveBuffer.isEmpty()) receiveBuffer.swap(framed);
-        else receiveBuffer.append(framed);
+        const qsizetype size = receiveBuffer.size();
+        if (receiveBuffer.capacity() - size < n)
+            receiveBuffer.reserve(std::max(2 * size, size + n));  // the framed text is <= n
+        lines = framer.Feed(chunk.get(), n, receiveBuffer);
     }
-    framed.clear();
-    if (!readPosted.exchange(true)) Post(WM_SOCKET_READ);
+    if (lines > 0 && !readPosted.exchange(true)) Post(WM_SOCKET_READ);
 }
 
 void TmidClient::Impl::CloseSocket() {
     if (fd < 0) return;
     // Unread input would make close() reset the connection and lose what we wrote last.
-    while (::recv(fd, chunk.get(), kReadChunk, MSG_DONTWAIT) > 0) {
+    // Bounded, as a peer that keeps writing could otherwise hold us here.
+    for (int i = 0; i < 8 && ::recv(fd, chunk.get(), kReadChunk, MSG_DONTWAIT) > 0; ++i) {
     }
     ::close(fd);
     fd = -1;
@@ -481,9 +496,13 @@ void TmidClient::Impl::Ended(quint8 to, int msg) {
 TmidClient::TmidClient(QObject* owner, int kind)
     : kind_(kind), d_(std::make_unique<Impl>(owner, reinterpret_cast<quintptr>(this))) {}
 
-TmidClient::~TmidClient() { Terminate(); }
+TmidClient::~TmidClient() {
+    Terminate();
+}
 
-void TmidClient::SetLineMode(bool on) { d_->lineMode = on; }
+void TmidClient::SetLineMode(bool on) {
+    d_->lineMode = on;
+}
 
 QString TmidClient::GetHost() const {
     std::lock_guard g(d_->configMutex);
@@ -533,8 +552,10 @@ bool TmidClient::GetConnected() {
 
 void TmidClient::SetConnected(bool value) {
     if (value == GetConnected()) return;
-    if (value) Connect(true);
-    else Disconnect(true);
+    if (value)
+        Connect(true);
+    else
+        Disconnect(true);
 }
 
 void TmidClient::Send(const QByteArray& utf8) {
@@ -543,7 +564,7 @@ void TmidClient::Send(const QByteArray& utf8) {
     {
         std::lock_guard g(d_->lock);
         wake = d_->sendBuffer.isEmpty();
-        d_->sendBuffer.append(utf8);
+        d_->sendBuffer.append(utf8.constData(), utf8.size());  // a copy, not shared with the caller
         // Only a connected, idle-writing state turns into a write; a pending disconnect stays.
         quint8 connected = kConnected;
         if (d_->linkUp) d_->state.compare_exchange_strong(connected, kWriting);
@@ -551,7 +572,9 @@ void TmidClient::Send(const QByteArray& utf8) {
     if (wake) d_->Wake();
 }
 
-void TmidClient::SendLine(const QByteArray& utf8) { Send(utf8 + '\n'); }
+void TmidClient::SendLine(const QByteArray& utf8) {
+    Send(utf8 + '\n');
+}
 
 QByteArray TmidClient::TakeReceived() {
     std::lock_guard g(d_->lock);
@@ -581,6 +604,10 @@ void TmidClient::Terminate() {
     d_->state = kIdle;
 }
 
-bool TmidClient::Terminated() const { return d_->terminated; }
+bool TmidClient::Terminated() const {
+    return d_->terminated;
+}
 
-quint8 TmidClient::State() const { return d_->state; }
+quint8 TmidClient::State() const {
+    return d_->state;
+}

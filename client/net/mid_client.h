@@ -64,13 +64,16 @@ public:
     // disconnected is dropped, never written into the next session.
     void Send(const QByteArray& utf8);
     void SendLine(const QByteArray& utf8);
-    // The whole receive buffer (complete lines, each with "\n"), emptied.
+    // The whole receive buffer (complete lines, each with "\n"), emptied. At most one
+    // WM_SOCKET_READ waits for this call; text arriving after it is announced anew, so a read
+    // message may find the buffer already empty.
     QByteArray TakeReceived();
 
     void Lock();
     void Unlock();
 
-    // Ends the thread (no further messages are posted once it has ended).
+    // Ends the thread and waits for it: text still queued on a live connection is written
+    // (for at most a second) before the socket closes. Nothing is posted once this is called.
     void Terminate();
     bool Terminated() const;
     quint8 State() const;

@@ -108,8 +108,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ForEachLine(stream, [&](QByteArrayView line) {
         if (line.endsWith('\r')) line.chop(1);
         if (line.isEmpty() || TooLong(line)) return;
-        if (next < got.size() && got[next] == line) ++next;
-        else Check(line.size() > kMax, "a line went missing or changed");
+        if (next < got.size() && got[next] == line)
+            ++next;
+        else
+            Check(line.size() > kMax, "a line went missing or changed");
     });
     Check(next == got.size(), "a line was delivered that the stream did not hold");
     return 0;

@@ -11,7 +11,9 @@ namespace {
 
 constexpr int kMax = LineFramer::kMaxLineChars;
 
-QByteArray Times(const char* piece, int n) { return QByteArray(piece).repeated(n); }
+QByteArray Times(const char* piece, int n) {
+    return QByteArray(piece).repeated(n);
+}
 
 // Cuts text into pieces of the given size, the last one shorter.
 std::vector<QByteArray> Pieces(const QByteArray& text, int size) {
@@ -27,10 +29,10 @@ struct FramerCase {
 };
 
 std::vector<FramerCase> Cases() {
-    const QByteArray e2 = "\xC3\xA9";           // é
-    const QByteArray e3 = "\xE2\x82\xAC";       // €
-    const QByteArray e4 = "\xF0\x9F\x98\x80";   // 😀
-    const QByteArray half3 = "\xE2\x82";        // a cut-off € counts as two characters
+    const QByteArray e2 = "\xC3\xA9";          // é
+    const QByteArray e3 = "\xE2\x82\xAC";      // €
+    const QByteArray e4 = "\xF0\x9F\x98\x80";  // 😀
+    const QByteArray half3 = "\xE2\x82";       // a cut-off € counts as two characters
     std::vector<FramerCase> c = {
         {"line over several feeds", {"GR 1 po", "ker o", "k\n"}, "GR 1 poker ok\n"},
         {"several lines in one feed", {"a\nbb\nccc\n"}, "a\nbb\nccc\n"},
@@ -43,11 +45,9 @@ std::vector<FramerCase> Cases() {
         {"ASCII one past the limit", {Times("x", kMax + 1) + "\nok\n"}, "ok\n"},
         {"2-byte text at the limit", {Times(e2, kMax) + "\n"}, Times(e2, kMax) + "\n"},
         {"2-byte text one past", {Times(e2, kMax + 1) + "\n", "ok\n"}, "ok\n"},
-        {"3-byte text at the limit, cut inside characters",
-         Pieces(Times(e3, kMax) + "\n", 1000),
+        {"3-byte text at the limit, cut inside characters", Pieces(Times(e3, kMax) + "\n", 1000),
          Times(e3, kMax) + "\n"},
-        {"3-byte text one past, cut inside characters",
-         Pieces(Times(e3, kMax) + "x\nok\n", 1000),
+        {"3-byte text one past, cut inside characters", Pieces(Times(e3, kMax) + "x\nok\n", 1000),
          "ok\n"},
         {"4-byte text at the limit with CR", {Times(e4, kMax) + "\r\n"}, Times(e4, kMax) + "\n"},
         {"4-byte text at the limit, fed in pieces", Pieces(Times(e4, kMax) + "\r\n", 4099),
@@ -70,7 +70,9 @@ std::vector<FramerCase> Cases() {
     return c;
 }
 
-int Lines(const QByteArray& text) { return int(text.count('\n')); }
+int Lines(const QByteArray& text) {
+    return int(text.count('\n'));
+}
 
 TEST(LineFramer, Cases) {
     for (const auto& c : Cases()) {

@@ -1,4 +1,12 @@
+#include "client/net/mid_client.h"
+
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -12,14 +20,6 @@
 #include <memory>
 #include <thread>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include "client/net/mid_client.h"
 #include "platform/window_messages.h"
 
 namespace {
@@ -98,8 +98,8 @@ public:
     void Write(const QByteArray& data) {
         qsizetype done = 0;
         while (done < data.size()) {
-            const ssize_t n = ::send(conn_, data.constData() + done, data.size() - done,
-                                     MSG_NOSIGNAL);
+            const ssize_t n =
+                ::send(conn_, data.constData() + done, data.size() - done, MSG_NOSIGNAL);
             if (n <= 0) return;
             done += n;
         }
@@ -125,7 +125,8 @@ public:
         while (got.size() < size && !deadline.hasExpired()) {
             pollfd p{conn_, POLLIN, 0};
             if (::poll(&p, 1, int(deadline.remainingTime())) != 1) break;
-            const ssize_t n = ::recv(conn_, buf, std::min<qsizetype>(sizeof buf, size - got.size()), 0);
+            const ssize_t n =
+                ::recv(conn_, buf, std::min<qsizetype>(sizeof buf, size - got.size()), 0);
             if (n <= 0) break;
             got.append(buf, n);
         }
@@ -180,7 +181,9 @@ public:
     void Open() {
         const int connects = owner.Count(WM_SOCKET_CONNECT);
         client->Connect(true);
-        ASSERT_EQ(client->State(), TmidClient::kConnected);
+        // Writing already when text was queued before the connect.
+        ASSERT_TRUE(client->State() == TmidClient::kConnected ||
+                    client->State() == TmidClient::kWriting);
         ASSERT_TRUE(client->GetConnected());
         ASSERT_TRUE(peer.Accept());
         ASSERT_TRUE(WaitUntil([&] { return owner.Count(WM_SOCKET_CONNECT) == connects + 1; }));
