@@ -10,9 +10,8 @@ public:
     WindowMessage(int msg, quintptr wParam, qintptr lParam)
         : QEvent(TypeOf(msg)), msg_(msg), wParam_(wParam), lParam_(lParam) {}
     static QEvent::Type TypeOf(int msg) { return static_cast<QEvent::Type>(QEvent::User + msg); }
-    static bool Is(const QEvent* e) {
-        return e->type() >= QEvent::User && e->type() < QEvent::User + 0x10000;
-    }
+    // Only our own posted messages count: other user-range events are not window messages.
+    static bool Is(const QEvent* e) { return dynamic_cast<const WindowMessage*>(e) != nullptr; }
     int msg() const { return msg_; }
     quintptr wParam() const { return wParam_; }
     qintptr lParam() const { return lParam_; }
