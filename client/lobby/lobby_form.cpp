@@ -14,6 +14,8 @@
 #include "client/lobby/login_form.h"
 #include "client/lobby/logs_form.h"
 #include "client/lobby/message_bye_form.h"
+#include "client/lobby/picture_loader.h"
+#include "client/lobby/shared_routines.h"
 #include "client/start/config.h"
 #include "client/table/table_form.h"
 #include "client/tournament/tournament_form.h"
@@ -67,16 +69,14 @@ void Append_Lines(QStringList& queue, const QString& text) {
 Tlobby_form1::Tlobby_form1(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("lobby_form1"));
     setAttribute(Qt::WA_QuitOnClose, false);
+    Create_Service_Menus();
 }
 
 Tlobby_form1::~Tlobby_form1() { FormDestroy(); }
 
 void Tlobby_form1::Log_Line(const QString& arrow, const QString& line) {
     if (!frmLogs) return;
-    const QDateTime now = QDateTime::currentDateTime();
-    const QLocale loc;
-    frmLogs->Add_Line(loc.toString(now.date(), QLocale::ShortFormat) + QStringLiteral(", ") +
-                      loc.toString(now.time(), QLocale::LongFormat) + arrow + line);
+    frmLogs->Add_Line(Log_Stamp(QDateTime::currentDateTime()) + arrow + line);
 }
 
 void Tlobby_form1::FormCreate() {
@@ -125,6 +125,9 @@ void Tlobby_form1::FormCreate() {
         }
     }
 
+    // 10. The picture cache.
+    PictureLoader = new TPictureLoader(SkinFile, false);
+
     // 11. Icon.
     IconFile = QStringLiteral("images\\favicon.ico");
     const QString icon = platform::ResolvePath(IconFile);
@@ -167,6 +170,8 @@ void Tlobby_form1::FormCreate() {
 
     // 17. Picture cache folders.
     QDir().mkpath(AppPath + QStringLiteral("tempAvatarImages/uploaded_users"));
+    Empty_Folder(AppPath + QStringLiteral("tempAvatarImages"));
+    Empty_Folder(AppPath + QStringLiteral("tempAvatarImages/uploaded_users"));
 }
 
 void Tlobby_form1::FormShow() {
@@ -273,6 +278,8 @@ void Tlobby_form1::FormDestroy() {
     }
     ClientLobby.reset();
     ClientGame.reset();
+    delete PictureLoader;
+    PictureLoader = nullptr;
 }
 
 void Tlobby_form1::closeEvent(QCloseEvent* e) {
