@@ -60,8 +60,10 @@ Arg Classify(const QVariant& v) {
 // The argument as a whole number, when it is one or reads as one.
 std::optional<qint64> As_Integer(const Arg& a) {
     switch (a.kind) {
-        case Arg::Integer: return a.i;
-        case Arg::Unsigned: return std::nullopt;
+        case Arg::Integer:
+            return a.i;
+        case Arg::Unsigned:
+            return std::nullopt;
         case Arg::Float:
             if (std::isfinite(a.f) && std::fabs(a.f) < 9.2e18) return qint64(std::trunc(a.f));
             return std::nullopt;
@@ -77,9 +79,12 @@ std::optional<qint64> As_Integer(const Arg& a) {
 
 std::optional<double> As_Float(const Arg& a) {
     switch (a.kind) {
-        case Arg::Integer: return double(a.i);
-        case Arg::Unsigned: return double(a.u);
-        case Arg::Float: return a.f;
+        case Arg::Integer:
+            return double(a.i);
+        case Arg::Unsigned:
+            return double(a.u);
+        case Arg::Float:
+            return a.f;
         case Arg::Text: {
             bool ok = false;
             const double v = a.s.trimmed().toDouble(&ok);  // "." always, whatever the locale
@@ -92,10 +97,14 @@ std::optional<double> As_Float(const Arg& a) {
 
 QString As_Text(const Arg& a) {
     switch (a.kind) {
-        case Arg::Integer: return QString::number(a.i);
-        case Arg::Unsigned: return QString::number(a.u);
-        case Arg::Float: return QString::number(a.f, 'g', 15);
-        case Arg::Text: return a.s;
+        case Arg::Integer:
+            return QString::number(a.i);
+        case Arg::Unsigned:
+            return QString::number(a.u);
+        case Arg::Float:
+            return QString::number(a.f, 'g', 15);
+        case Arg::Text:
+            return a.s;
     }
     return {};
 }
@@ -146,13 +155,16 @@ QString Scientific(double v, int digits) {
 QString Float_Text(QChar type, double v, int precision) {
     if (!std::isfinite(v)) return Not_A_Number(v);
     switch (type.unicode()) {
-        case 'f': return QString::number(v, 'f', precision < 0 ? 2 : qMin(precision, kMaxFloatDigits));
+        case 'f':
+            return QString::number(v, 'f', precision < 0 ? 2 : qMin(precision, kMaxFloatDigits));
         case 'n':
             return Thousands(
                 QString::number(v, 'f', precision < 0 ? 2 : qMin(precision, kMaxFloatDigits)));
-        case 'e': return Scientific(v, precision < 0 ? 15 : qBound(1, precision, kMaxFloatDigits));
+        case 'e':
+            return Scientific(v, precision < 0 ? 15 : qBound(1, precision, kMaxFloatDigits));
         default: {
-            QString g = QString::number(v, 'g', precision < 0 ? 15 : qBound(1, precision, kMaxFloatDigits));
+            QString g =
+                QString::number(v, 'g', precision < 0 ? 15 : qBound(1, precision, kMaxFloatDigits));
             return g.replace(u'e', u'E');
         }
     }

@@ -20,7 +20,8 @@ QString Store_Key(const QString& name) {
 
 QString Shown_Key(const QString& stored) {
     QString s = stored;
-    s.replace(QStringLiteral("%2F"), QStringLiteral("/")).replace(QStringLiteral("%25"), QStringLiteral("%"));
+    s.replace(QStringLiteral("%2F"), QStringLiteral("/"))
+        .replace(QStringLiteral("%25"), QStringLiteral("%"));
     return s;
 }
 
@@ -30,7 +31,9 @@ QString Store_Value(const QString& name) {
     return s;
 }
 
-QString Group_Of(const QStringList& path) { return path.join(u'/'); }
+QString Group_Of(const QStringList& path) {
+    return path.join(u'/');
+}
 
 }  // namespace
 

@@ -22,8 +22,8 @@ QImage Canvas(int w, int h, QColor fill = Qt::transparent) {
 
 void Save(const QImage& image, const QString& name, const char* format = nullptr) {
     const QString path = Out + QStringLiteral("/images/") + name;
-    const bool ok = name.endsWith(QStringLiteral(".gif")) ? Write_Gif(image, path)
-                                                         : image.save(path, format);
+    const bool ok =
+        name.endsWith(QStringLiteral(".gif")) ? Write_Gif(image, path) : image.save(path, format);
     if (!ok) {
         std::fprintf(stderr, "artwork: cannot write %s\n", qPrintable(path));
         Failed = true;
@@ -40,12 +40,15 @@ QPainterPath Spade(QRectF r) {
     const qreal cx = r.center().x(), w = r.width(), h = r.height(), top = r.top();
     QPainterPath leaf;
     leaf.moveTo(cx, top);
-    leaf.cubicTo(cx + w * 0.15, top + h * 0.2, cx + w * 0.5, top + h * 0.3, cx + w * 0.5, top + h * 0.55);
-    leaf.cubicTo(cx + w * 0.5, top + h * 0.75, cx + w * 0.2, top + h * 0.82, cx + w * 0.04, top + h * 0.66);
+    leaf.cubicTo(cx + w * 0.15, top + h * 0.2, cx + w * 0.5, top + h * 0.3, cx + w * 0.5,
+                 top + h * 0.55);
+    leaf.cubicTo(cx + w * 0.5, top + h * 0.75, cx + w * 0.2, top + h * 0.82, cx + w * 0.04,
+                 top + h * 0.66);
     leaf.lineTo(cx + w * 0.16, top + h);
     leaf.lineTo(cx - w * 0.16, top + h);
     leaf.lineTo(cx - w * 0.04, top + h * 0.66);
-    leaf.cubicTo(cx - w * 0.2, top + h * 0.82, cx - w * 0.5, top + h * 0.75, cx - w * 0.5, top + h * 0.55);
+    leaf.cubicTo(cx - w * 0.2, top + h * 0.82, cx - w * 0.5, top + h * 0.75, cx - w * 0.5,
+                 top + h * 0.55);
     leaf.cubicTo(cx - w * 0.5, top + h * 0.3, cx - w * 0.15, top + h * 0.2, cx, top);
     return leaf;
 }
@@ -69,7 +72,7 @@ void Like() {
     p.setBrush(QColor(0x3b, 0x59, 0x98));
     p.drawRoundedRect(QRectF(0.5, 0.5, 49, 23), 4, 4);
     p.setBrush(Qt::white);
-    p.drawRect(QRectF(12, 10, 4, 9));                 // cuff
+    p.drawRect(QRectF(12, 10, 4, 9));                // cuff
     p.drawRoundedRect(QRectF(17, 10, 11, 9), 2, 2);  // fist
     QPainterPath thumb;
     thumb.addRoundedRect(QRectF(-2, -6, 4, 9), 2, 2);
@@ -164,10 +167,10 @@ void Chips() {
         QRgb colour;
     };
     const C chips[] = {
-        {"chip1c.gif", 0xe0e0e0},  {"chip5c.gif", 0xef5350},  {"chip10c.gif", 0x42a5f5},
-        {"chip25c.gif", 0x66bb6a}, {"chip50c.gif", 0xffa726}, {"chip1.gif", 0xf5f5f5},
-        {"chip5.gif", 0xc62828},   {"chip25.gif", 0x2e7d32},  {"chip100.gif", 0x212121},
-        {"chip500.gif", 0x6a1b9a}, {"chip1k.gif", 0xf9a825},  {"chip5k.gif", 0xef6c00},
+        {"chip1c.gif", 0xe0e0e0},  {"chip5c.gif", 0xef5350},   {"chip10c.gif", 0x42a5f5},
+        {"chip25c.gif", 0x66bb6a}, {"chip50c.gif", 0xffa726},  {"chip1.gif", 0xf5f5f5},
+        {"chip5.gif", 0xc62828},   {"chip25.gif", 0x2e7d32},   {"chip100.gif", 0x212121},
+        {"chip500.gif", 0x6a1b9a}, {"chip1k.gif", 0xf9a825},   {"chip5k.gif", 0xef6c00},
         {"chip25k.gif", 0x00838f}, {"chip100k.gif", 0xad1457},
     };
     for (const C& c : chips) Chip(QString::fromLatin1(c.name), QColor::fromRgb(c.colour));

@@ -27,6 +27,8 @@
 
 namespace {
 
+// One line per entry, as the texts are stored.
+// clang-format off
 const char* const kDefLang[] = {
     "",
     "SWeAreSorryOurServersAreDownForUp= We’re sorry, our servers are unreachable at the moment. This could be because they are receiving maintenance, or your internet connection has been lost. Please try again later or contact support for more info.",
@@ -237,6 +239,7 @@ const char* const kDefLang[] = {
     "lobby_language_menu_ch= Chinese",
     "lobby_language_menu_pg= Portoguese",
 };
+// clang-format on
 
 struct Lang_Choice {
     const char* code;
@@ -497,7 +500,8 @@ void Tlobby_form1::setLangCaptions(const QString&) {
             QString key;
             for (const auto& col : kColumns)
                 if (name == QLatin1String(col[0])) key = QLatin1String(col[1]);
-            if (key.isEmpty() && (name.startsWith(u"ViewGames") || name.startsWith(u"ViewTournaments")))
+            if (key.isEmpty() &&
+                (name.startsWith(u"ViewGames") || name.startsWith(u"ViewTournaments")))
                 key = QStringLiteral("sS") + name;
             if (!key.isEmpty()) model->setHeaderData(c, Qt::Horizontal, GetLangText(key));
         }
@@ -549,10 +553,18 @@ void Tlobby_form1::Create_Service_Menus() {
     });
 }
 
-void Tlobby_form1::English1Click() { Choose_Language(QStringLiteral("lang_en")); }
-void Tlobby_form1::Spanish1Click() { Choose_Language(QStringLiteral("lang_es")); }
-void Tlobby_form1::Portugeze1Click() { Choose_Language(QStringLiteral("lang_pg")); }
-void Tlobby_form1::Chinese1Click() { Choose_Language(QStringLiteral("lang_ch")); }
+void Tlobby_form1::English1Click() {
+    Choose_Language(QStringLiteral("lang_en"));
+}
+void Tlobby_form1::Spanish1Click() {
+    Choose_Language(QStringLiteral("lang_es"));
+}
+void Tlobby_form1::Portugeze1Click() {
+    Choose_Language(QStringLiteral("lang_pg"));
+}
+void Tlobby_form1::Chinese1Click() {
+    Choose_Language(QStringLiteral("lang_ch"));
+}
 
 void Tlobby_form1::Choose_Language(const QString& code) {
     if (platform::ShowMessageDialog(platform::DialogKind::Warning, ClientConfig.Designation,

@@ -6,8 +6,8 @@
 #include <QWidget>
 #include <memory>
 
-#include "client/net/mid_client.h"
 #include "client/lobby/lang_texts.h"
+#include "client/net/mid_client.h"
 #include "common/lang_file.h"
 
 class QAction;

@@ -26,7 +26,8 @@ QString Log_Stamp(const QDateTime& when) {
     const QLocale loc;
     // The long time format without its time-zone part, as the original platform shows it.
     QString time = loc.timeFormat(QLocale::LongFormat);
-    time.remove(QRegularExpression(QStringLiteral("\\s*t+\\s*"))).replace(QStringLiteral("  "), QStringLiteral(" "));
+    time.remove(QRegularExpression(QStringLiteral("\\s*t+\\s*")))
+        .replace(QStringLiteral("  "), QStringLiteral(" "));
     return loc.toString(when.date(), QLocale::ShortFormat) + QStringLiteral(", ") +
            loc.toString(when.time(), time.trimmed());
 }
@@ -37,7 +38,8 @@ QString Mask_Secrets(const QString& line) {
     const QRegularExpressionMatch m = login.match(s);
     if (m.hasMatch()) s = s.left(m.capturedStart(2)) + QStringLiteral(" ***");
     static const QRegularExpression secret(
-        QStringLiteral("([A-Za-z0-9_]*(?:pass|pwd|token|secret)[A-Za-z0-9_]*\\s*[=:]\\s*)[^\\s&;,]+"),
+        QStringLiteral(
+            "([A-Za-z0-9_]*(?:pass|pwd|token|secret)[A-Za-z0-9_]*\\s*[=:]\\s*)[^\\s&;,]+"),
         QRegularExpression::CaseInsensitiveOption);
     s.replace(secret, QStringLiteral("\\1***"));
     return s;
@@ -76,7 +78,9 @@ TfrmLogs::TfrmLogs(QWidget* parent) : QWidget(parent) {
     FormCreate();
 }
 
-void TfrmLogs::FormCreate() { AllowClose = false; }
+void TfrmLogs::FormCreate() {
+    AllowClose = false;
+}
 
 void TfrmLogs::Add_Line(const QString& line) {
     MemoLog->appendPlainText(Blank_Controls(Mask_Secrets(line)));
@@ -98,17 +102,20 @@ bool TfrmLogs::Save_Log(const QDateTime& when) {
         ok = ok && f.commit();
     }
     if (!ok) {
-        platform::ShowMessageDialog(platform::DialogKind::Error, windowTitle(),
-                                    QStringLiteral("Cannot create file \"%1\". %2")
-                                        .arg(QDir::current().absoluteFilePath(name), f.errorString()),
-                                    {}, this);
+        platform::ShowMessageDialog(
+            platform::DialogKind::Error, windowTitle(),
+            QStringLiteral("Cannot create file \"%1\". %2")
+                .arg(QDir::current().absoluteFilePath(name), f.errorString()),
+            {}, this);
         return false;
     }
     lbMessageSaved->setText(QStringLiteral("Saved message log in file ") + name);
     return true;
 }
 
-void TfrmLogs::btnGuardarClick() { Save_Log(QDateTime::currentDateTime()); }
+void TfrmLogs::btnGuardarClick() {
+    Save_Log(QDateTime::currentDateTime());
+}
 
 void TfrmLogs::btnCerrarClick() {
     close();
@@ -124,5 +131,6 @@ void TfrmLogs::closeEvent(QCloseEvent* e) {
 }
 
 void Log_Note(const QString& text) {
-    if (frmLogs) frmLogs->Add_Line(Log_Stamp(QDateTime::currentDateTime()) + QStringLiteral(" !! ") + text);
+    if (frmLogs)
+        frmLogs->Add_Line(Log_Stamp(QDateTime::currentDateTime()) + QStringLiteral(" !! ") + text);
 }

@@ -87,7 +87,8 @@ void TPictureLoader::LoadAllPictures(const QStringList& lines) {
 }
 
 int TPictureLoader::Find(const QString& fileName) const {
-    const QString key = Lookup_Key(Folder_Part(fileName).isEmpty() ? baseFolder + fileName : fileName);
+    const QString key =
+        Lookup_Key(Folder_Part(fileName).isEmpty() ? baseFolder + fileName : fileName);
     for (int k = 0; k < names.size(); ++k)
         if (Lookup_Key(names.at(k)) == key) return k;
     return -1;

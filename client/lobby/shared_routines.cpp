@@ -49,8 +49,8 @@ protected:
         const int mid = left + (right - left) / 2;
         QPainter p(this);
         p.setPen(QPen(QColor(0x80, 0x80, 0x80), 1));
-        const QPoint pts[] = {{mid, top}, {left + 1, bottom - 1}, {right - 2, bottom - 1},
-                              {mid - 1, top}};
+        const QPoint pts[] = {
+            {mid, top}, {left + 1, bottom - 1}, {right - 2, bottom - 1}, {mid - 1, top}};
         p.drawPolyline(pts, 4);
     }
 };
@@ -95,8 +95,8 @@ void Set_Ellipse_Region(QWidget* control) {
     if (!control) return;
     const QRect r = control->rect();
     // The original region runs from (left + 1, top + 1) to (right - 1, bottom - 1), exclusive.
-    control->setMask(QRegion(r.left() + 1, r.top() + 1, r.width() - 2, r.height() - 2,
-                             QRegion::Ellipse));
+    control->setMask(
+        QRegion(r.left() + 1, r.top() + 1, r.width() - 2, r.height() - 2, QRegion::Ellipse));
     Shape_Notification_Scroll(control, 0, 0, true);
     control->update();
 }
@@ -129,7 +129,8 @@ void Set_Triangle_Region(QWidget* panel) {
     const QPolygon triangle({{mid, top}, {left, bottom}, {right, bottom}, {mid, top}});
     panel->setMask(QRegion(triangle, Qt::WindingFill));
     // The outline is a child of its own, so it stays after the panel repaints.
-    delete panel->findChild<QWidget*>(QStringLiteral("Triangle_Outline"), Qt::FindDirectChildrenOnly);
+    delete panel->findChild<QWidget*>(QStringLiteral("Triangle_Outline"),
+                                      Qt::FindDirectChildrenOnly);
     new Triangle_Outline(panel);
 }
 

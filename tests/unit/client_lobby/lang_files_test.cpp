@@ -1,8 +1,9 @@
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
-#include <gtest/gtest.h>
 
 #include "client/lobby/lang_texts.h"
 #include "common/format_text.h"
@@ -12,8 +13,8 @@ namespace {
 
 // The conversions a text asks for, as "argument:type" words, in a stable order.
 QStringList Conversions(const QString& text) {
-    static const QRegularExpression conv(
-        QStringLiteral("%(?:(\\d+|\\*):)?-?(?:\\d+|\\*)?(?:\\.(?:\\d+|\\*)?)?([duxefgnsDUXEFGNS%])"));
+    static const QRegularExpression conv(QStringLiteral(
+        "%(?:(\\d+|\\*):)?-?(?:\\d+|\\*)?(?:\\.(?:\\d+|\\*)?)?([duxefgnsDUXEFGNS%])"));
     QStringList out;
     int next = 0;
     for (auto it = conv.globalMatch(text); it.hasNext();) {
@@ -42,7 +43,8 @@ Lang_File Read(const char* name) {
         EXPECT_GT(eq, 0) << name << ": " << line.toStdString();
         if (eq <= 0) continue;
         const QString key = line.left(eq);
-        EXPECT_FALSE(file.texts.contains(key.toCaseFolded())) << name << ": twice " << key.toStdString();
+        EXPECT_FALSE(file.texts.contains(key.toCaseFolded()))
+            << name << ": twice " << key.toStdString();
         file.keys.append(key);
         file.texts.insert(key.toCaseFolded(), Trim_Blanks(line.mid(eq + 1)));
     }
@@ -77,21 +79,24 @@ TEST(LangFiles, EnglishCoversTheBuiltInTextsAndTheKeysTheWindowsUse) {
             << key.toStdString();
     }
     // Keys with no built-in text that the windows rely on.
-    for (const char* key : {"user_enter", "user_table", "STableIsClosed", "SUnableToFindTable",
-                            "SMessageBigBlindChecked", "SDueToExtendedInactivityYouHaveBe",
-                            "lobby_language_menu_sp", "sSViewTournamentsLocked", "sSUnlocked",
-                            "sQuickHelpText3", "MsgTimesPlayer3"})
+    for (const char* key :
+         {"user_enter", "user_table", "STableIsClosed", "SUnableToFindTable",
+          "SMessageBigBlindChecked", "SDueToExtendedInactivityYouHaveBe", "lobby_language_menu_sp",
+          "sSViewTournamentsLocked", "sSUnlocked", "sQuickHelpText3", "MsgTimesPlayer3"})
         EXPECT_TRUE(en.texts.contains(QString::fromLatin1(key).toCaseFolded())) << key;
 }
 
 TEST(LangFiles, FormattedTextsTakeTheirArguments) {
     const Lang_File en = Read("lang_en.txt");
-    auto t = [&](const char* key) { return en.texts.value(QString::fromLatin1(key).toCaseFolded()); };
+    auto t = [&](const char* key) {
+        return en.texts.value(QString::fromLatin1(key).toCaseFolded());
+    };
     EXPECT_EQ(Format_Text(t("STableIsClosed"), {3}), "Table 3 is closed.");
     EXPECT_EQ(Format_Text(t("STheTournamentIsOnBreakTheGameWil"), {4, 9}),
               "The tournament is on break. The game will resume in 04 m 09 s");
     const QString ch = Read("lang_ch.txt").texts.value(QStringLiteral("snoplayerpotmsg"));
-    EXPECT_EQ(Format_Text(ch, {"$5.00", "77", "$1.00"}), QStringLiteral("第 77 手牌中 $5.00 的底池无人可赢；已退还 $1.00。"));
+    EXPECT_EQ(Format_Text(ch, {"$5.00", "77", "$1.00"}),
+              QStringLiteral("第 77 手牌中 $5.00 的底池无人可赢；已退还 $1.00。"));
 }
 
 }  // namespace

@@ -1,3 +1,7 @@
+#include "client/lobby/lang_texts.h"
+
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -6,9 +10,7 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
-#include <gtest/gtest.h>
 
-#include "client/lobby/lang_texts.h"
 #include "client/lobby/lobby_form.h"
 #include "client/start/config.h"
 #include "platform/application.h"
@@ -29,8 +31,8 @@ TEST(LangTexts, BuiltInListHoldsTheKeysInOrder) {
     }
     EXPECT_EQ(keys.first(), "SWeAreSorryOurServersAreDownForUp");
     EXPECT_EQ(keys.last(), "lobby_language_menu_pg");
-    for (const char* twice : {"SThisTournamentHasEnded", "SYourAccountDoesNotHavePermission",
-                              "table_fold_pp"})
+    for (const char* twice :
+         {"SThisTournamentHasEnded", "SYourAccountDoesNotHavePermission", "table_fold_pp"})
         EXPECT_EQ(keys.count(twice), 2) << twice;
     EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), 204);
 }

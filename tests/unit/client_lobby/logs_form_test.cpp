@@ -1,13 +1,15 @@
+#include "client/lobby/logs_form.h"
+
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
-#include <gtest/gtest.h>
 
 #include "client/lobby/lobby_form.h"
-#include "client/lobby/logs_form.h"
 #include "platform/message_dialogs.h"
 #include "test_folder.h"
 
@@ -71,7 +73,8 @@ TEST(Logs, SaveWritesTheStampedFileInTheCurrentDirectory) {
     QFile f(folder.Path("MessageLog-20140307-090503.txt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "a -> one\nb <- two\n");
-    EXPECT_EQ(logs.lbMessageSaved->text(), "Saved message log in file MessageLog-20140307-090503.txt");
+    EXPECT_EQ(logs.lbMessageSaved->text(),
+              "Saved message log in file MessageLog-20140307-090503.txt");
 
     // A file that cannot be written is reported and the status keeps "Saving".
     QDir().mkpath(folder.Path("MessageLog-20150101-000000.txt"));

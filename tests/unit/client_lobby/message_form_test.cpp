@@ -1,11 +1,13 @@
+#include "client/lobby/message_form.h"
+
+#include <gtest/gtest.h>
+
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "client/lobby/lobby_form.h"
-#include "client/lobby/message_form.h"
 #include "client/start/config.h"
 #include "client/tournament/tournament_form.h"
 #include "test_folder.h"

@@ -1,8 +1,9 @@
+#include "client/lobby/picture_loader.h"
+
 #include <gtest/gtest.h>
 
-#include "client/lobby/picture_loader.h"
-#include "platform/message_dialogs.h"
 #include "platform/emf_fixture.h"  // tests/unit/platform
+#include "platform/message_dialogs.h"
 #include "test_folder.h"
 
 namespace {
@@ -23,7 +24,8 @@ TEST(PictureLoader, BaseFolderAndLookupWithoutRegardToCase) {
     TPictureLoader loader("picfiles.dat", false);
     EXPECT_TRUE(platform::TakeShownDialogs().isEmpty());
     EXPECT_EQ(loader.Base_Folder(), "images\\");
-    for (const char* name : {"table.png", "images\\table.png", "IMAGES\\TABLE.PNG", "images/table.png"}) {
+    for (const char* name :
+         {"table.png", "images\\table.png", "IMAGES\\TABLE.PNG", "images/table.png"}) {
         QImage target;
         EXPECT_TRUE(loader.AssignPicture(target, name)) << name;
         EXPECT_EQ(target.size(), QSize(20, 10)) << name;
@@ -39,7 +41,8 @@ TEST(PictureLoader, SizedVariantsHaveTheirOwnNamesAndPictures) {
     Picture(folder, "card.png", {100, 140}, Qt::blue);
     folder.Write("list.dat", "card.png=80,110,40,55\n");
     TPictureLoader loader("list.dat", false);
-    EXPECT_EQ(loader.Names(), (QStringList{"card.png", "card.png_80x110.bmp", "card.png_40x55.bmp"}));
+    EXPECT_EQ(loader.Names(),
+              (QStringList{"card.png", "card.png_80x110.bmp", "card.png_40x55.bmp"}));
     ASSERT_EQ(loader.Pictures().size(), 3);
     EXPECT_EQ(loader.Pictures()[0].size(), QSize(100, 140));
     EXPECT_EQ(loader.Pictures()[1].size(), QSize(80, 110));
@@ -124,7 +127,8 @@ TEST(PictureLoader, TheShippedListLoadsCompletely) {
     platform::SetProgramFolder(ZENTAK_CLIENT_DIR);
     platform::TakeShownDialogs();
     TPictureLoader loader("picfiles.dat", false);
-    EXPECT_TRUE(loader.Load_Problems().isEmpty()) << loader.Load_Problems().join('\n').toStdString();
+    EXPECT_TRUE(loader.Load_Problems().isEmpty())
+        << loader.Load_Problems().join('\n').toStdString();
     EXPECT_GE(loader.Names().size(), 21);
     QImage chip;
     EXPECT_TRUE(loader.AssignPicture(chip, "chip100k.gif"));

@@ -1,11 +1,13 @@
+#include "client/lobby/shared_routines.h"
+
+#include <gtest/gtest.h>
+
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QProxyStyle>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <gtest/gtest.h>
 
-#include "client/lobby/shared_routines.h"
 #include "platform/registry.h"
 #include "test_folder.h"
 
@@ -176,11 +178,11 @@ TEST(SharedRoutines, EmptyFolderKeepsFoldersAndNeverFollowsLinks) {
     ASSERT_TRUE(QFile::link(folder.Path("outside"), folder.Path("cache/link_dir")));
     ASSERT_TRUE(QFile::link(folder.Path("outside/keep.txt"), folder.Path("cache/sub/link_file")));
     Empty_Folder(folder.Path("cache"));
-    EXPECT_EQ(QDir(folder.Path("cache")).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                   QDir::NoDotAndDotDot),
+    EXPECT_EQ(QDir(folder.Path("cache"))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               QStringList{"sub"});
-    EXPECT_EQ(QDir(folder.Path("cache/sub")).entryList(QDir::AllEntries | QDir::System |
-                                                       QDir::NoDotAndDotDot),
+    EXPECT_EQ(QDir(folder.Path("cache/sub"))
+                  .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
               QStringList{"deeper"});
     EXPECT_TRUE(QDir(folder.Path("cache/sub/deeper")).isEmpty());
     EXPECT_TRUE(QFileInfo::exists(folder.Path("outside/keep.txt")));

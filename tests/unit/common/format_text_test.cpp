@@ -18,10 +18,12 @@ void Check(const Case* cases, size_t n) {
 
 TEST(FormatText, DelphiConversions) {
     const Case cases[] = {
-        {"We’re sorry, the connection to table %s has been lost", {"Holdem 1"},
+        {"We’re sorry, the connection to table %s has been lost",
+         {"Holdem 1"},
          QStringLiteral("We’re sorry, the connection to table Holdem 1 has been lost")},
         {"This game will start in %d seconds", {7}, "This game will start in 7 seconds"},
-        {"This tournament will start in (%.2d m %.2d s)", {3, 5},
+        {"This tournament will start in (%.2d m %.2d s)",
+         {3, 5},
          "This tournament will start in (03 m 05 s)"},
         {"(%.d d %.2d h)", {0, 4}, "(0 d 04 h)"},
         {"%.3d|%.3d", {-5, 1234}, "-005|1234"},
@@ -35,7 +37,8 @@ TEST(FormatText, DelphiConversions) {
         {"100%% sure", {}, "100% sure"},
         {"%1:s %0:s %s", {"a", "b", "c"}, "b a b"},
         {"%*d|%-*d|", {4, 7, 3, 1}, "   7|1  |"},
-        {"%s %s %s %s %s %s %s %s", {"p", "i", "$", "1.00", "", "$", "3.00", ""},
+        {"%s %s %s %s %s %s %s %s",
+         {"p", "i", "$", "1.00", "", "$", "3.00", ""},
          "p i $ 1.00  $ 3.00 "},
         {"%d", {qint64(9000000000LL)}, "9000000000"},
         {"%s", {true}, "1"},
@@ -57,7 +60,8 @@ TEST(FormatText, TooFewArguments) {
 
 TEST(FormatText, TooManyArguments) {
     const Case cases[] = {
-        {"You have reached the maximum allowed number of open tables", {2},
+        {"You have reached the maximum allowed number of open tables",
+         {2},
          "You have reached the maximum allowed number of open tables"},
         {"%s", {"a", "b", 3}, "a"},
         {"", {1}, ""},

@@ -1,8 +1,9 @@
 #include "platform/metafile.h"
 
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "emf_fixture.h"
 
@@ -25,8 +26,12 @@ TEST(Metafile, RecordChainIsCheckedBeforeConversion) {
     badSize[4] = char(0xFF);  // header record longer than the file
     QByteArray badSignature = emf;
     badSignature[40] = 'X';
-    const QByteArray cases[] = {QByteArray(), QByteArray(200, '\0'), emf.left(emf.size() - 20),
-                                emf.left(88), badSize, badSignature,
+    const QByteArray cases[] = {QByteArray(),
+                                QByteArray(200, '\0'),
+                                emf.left(emf.size() - 20),
+                                emf.left(88),
+                                badSize,
+                                badSignature,
                                 QByteArray("\x01\x00\x00\x00\x08\x00\x00\x00", 8)};
     for (const QByteArray& c : cases) {
         EXPECT_FALSE(platform::Is_Enhanced_Metafile(c)) << c.size();
