@@ -17,6 +17,8 @@
 #include "client/lobby/logs_form.h"
 #include "client/lobby/message_bye_form.h"
 #include "client/lobby/reconnect_dialog.h"
+#include "client/lobby/picture_loader.h"
+#include "client/lobby/shared_routines.h"
 #include "client/start/config.h"
 #include "client/start/game_options_record.h"
 #include "client/start/local_files.h"
@@ -72,16 +74,14 @@ void Append_Lines(QStringList& queue, const QString& text) {
 Tlobby_form1::Tlobby_form1(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("lobby_form1"));
     setAttribute(Qt::WA_QuitOnClose, false);
+    Create_Service_Menus();
 }
 
 Tlobby_form1::~Tlobby_form1() { FormDestroy(); }
 
 void Tlobby_form1::Log_Line(const QString& arrow, const QString& line) {
     if (!frmLogs) return;
-    const QDateTime now = QDateTime::currentDateTime();
-    const QLocale loc;
-    frmLogs->Add_Line(loc.toString(now.date(), QLocale::ShortFormat) + QStringLiteral(", ") +
-                      loc.toString(now.time(), QLocale::LongFormat) + arrow + line);
+    frmLogs->Add_Line(Log_Stamp(QDateTime::currentDateTime()) + arrow + line);
 }
 
 void Tlobby_form1::FormCreate() {
@@ -134,6 +134,9 @@ void Tlobby_form1::FormCreate() {
             port = items[1].trimmed();
         }
     }
+
+    // 10. The picture cache.
+    PictureLoader = new TPictureLoader(SkinFile, false);
 
     // 11. Icon.
     IconFile = QStringLiteral("images\\favicon.ico");
@@ -299,6 +302,8 @@ void Tlobby_form1::FormDestroy() {
     }
     ClientLobby.reset();
     ClientGame.reset();
+    delete PictureLoader;
+    PictureLoader = nullptr;
 }
 
 void Tlobby_form1::closeEvent(QCloseEvent* e) {

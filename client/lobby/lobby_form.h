@@ -6,8 +6,12 @@
 #include <QWidget>
 #include <memory>
 
+#include "client/lobby/lang_texts.h"
 #include "client/net/mid_client.h"
+#include "common/lang_file.h"
 
+class QAction;
+class QMenu;
 class QTimer;
 class Browser_Mouse_Hook;
 class TfrmTable;
@@ -143,6 +147,28 @@ public:
     QString Rank_Image = QStringLiteral("no_rank");
     int Design_Width = 0;
     int Design_Height = 0;
+
+    // Language texts and shared services
+    Lang_Table Lang_Texts;  // the lines of the loaded language file; empty until one is loaded
+    const QStringList& strDefLang = Built_In_Lang_Texts();
+    QString Word_user_table;
+    QMenu* Languages1 = nullptr;  // hidden; nothing in the client shows it
+    QAction* English1 = nullptr;
+    QAction* Spanish1 = nullptr;
+    QAction* Portugeze1 = nullptr;
+    QAction* Chinese1 = nullptr;  // hidden and disabled
+    QAction* mnuLog = nullptr;    // "Message Logs", hidden
+    // Loads the language file of Lang (one of the four codes) and sets the captions; called by
+    // Init_Client after the language choice.
+    void Load_Language();
+    void setLangCaptions(const QString& code);
+    void English1Click();
+    void Spanish1Click();
+    void Portugeze1Click();
+    void Chinese1Click();
+    void Create_Service_Menus();  // the hidden language menu and the message-log item
+    void Choose_Language(const QString& code);
+    // End of language texts and shared services
 
 protected:
     bool event(QEvent* e) override;

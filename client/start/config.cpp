@@ -206,6 +206,7 @@ void Tlobby_form1::Init_Client() {
 
     // The language choice; the language file and the captions are loaded from Lang next.
     Lang = Custom_Language(platform::ProgramFolder(), Lang);
+    Load_Language();
 
     bool ok = false;
     const int color = Hex_To_Color(ClientConfig.Back_Color, &ok);

@@ -17,6 +17,7 @@
 #include "common/inversion.h"
 #include "common/users_file.h"
 #include "platform/application.h"
+#include "client/lobby/shared_routines.h"
 #include "platform/file_version.h"
 #include "platform/message_dialogs.h"
 #include "platform/paths.h"
@@ -26,19 +27,6 @@ namespace {
 const QString kHandOverLoop = QStringLiteral(
     "The update could not be completed. Please reinstall the software or contact customer "
     "support.");
-
-// Deletes every file below folder; the folders themselves stay.
-void Empty_Folder(const QString& folder) {
-    QDir dir(folder);
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo& e : entries) {
-        if (e.isDir() && !e.isSymLink())
-            Empty_Folder(e.absoluteFilePath());
-        else
-            QFile::remove(e.absoluteFilePath());
-    }
-}
 
 bool Is_Guid(const QString& text) {
     static const QRegularExpression guid(QStringLiteral(

@@ -1,0 +1,249 @@
+// Paints the client's own pictures at build time: artwork <program folder>.
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QtMath>
+#include <cstdio>
+
+#include "gif_writer.h"
+
+namespace {
+
+QString Out;
+bool Failed = false;
+
+QImage Canvas(int w, int h, QColor fill = Qt::transparent) {
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(fill);
+    return image;
+}
+
+void Save(const QImage& image, const QString& name, const char* format = nullptr) {
+    const QString path = Out + QStringLiteral("/images/") + name;
+    const bool ok =
+        name.endsWith(QStringLiteral(".gif")) ? Write_Gif(image, path) : image.save(path, format);
+    if (!ok) {
+        std::fprintf(stderr, "artwork: cannot write %s\n", qPrintable(path));
+        Failed = true;
+    }
+}
+
+void Begin(QPainter& p, QImage& image) {
+    p.begin(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+}
+
+QPainterPath Spade(QRectF r) {
+    const qreal cx = r.center().x(), w = r.width(), h = r.height(), top = r.top();
+    QPainterPath leaf;
+    leaf.moveTo(cx, top);
+    leaf.cubicTo(cx + w * 0.15, top + h * 0.2, cx + w * 0.5, top + h * 0.3, cx + w * 0.5,
+                 top + h * 0.55);
+    leaf.cubicTo(cx + w * 0.5, top + h * 0.75, cx + w * 0.2, top + h * 0.82, cx + w * 0.04,
+                 top + h * 0.66);
+    leaf.lineTo(cx + w * 0.16, top + h);
+    leaf.lineTo(cx - w * 0.16, top + h);
+    leaf.lineTo(cx - w * 0.04, top + h * 0.66);
+    leaf.cubicTo(cx - w * 0.2, top + h * 0.82, cx - w * 0.5, top + h * 0.75, cx - w * 0.5,
+                 top + h * 0.55);
+    leaf.cubicTo(cx - w * 0.5, top + h * 0.3, cx - w * 0.15, top + h * 0.2, cx, top);
+    return leaf;
+}
+
+void Icon() {
+    QImage image = Canvas(32, 32);
+    QPainter p;
+    Begin(p, image);
+    p.setBrush(QColor(0x1b, 0x5e, 0x20));
+    p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
+    p.setBrush(Qt::white);
+    p.drawPath(Spade(QRectF(7, 5, 18, 22)));
+    p.end();
+    Save(image, QStringLiteral("favicon.ico"), "ICO");
+}
+
+void Like() {
+    QImage image = Canvas(50, 24, Qt::white);
+    QPainter p;
+    Begin(p, image);
+    p.setBrush(QColor(0x3b, 0x59, 0x98));
+    p.drawRoundedRect(QRectF(0.5, 0.5, 49, 23), 4, 4);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(12, 10, 4, 9));                // cuff
+    p.drawRoundedRect(QRectF(17, 10, 11, 9), 2, 2);  // fist
+    QPainterPath thumb;
+    thumb.addRoundedRect(QRectF(-2, -6, 4, 9), 2, 2);
+    p.translate(20, 8);
+    p.rotate(15);
+    p.drawPath(thumb);
+    p.resetTransform();
+    p.setBrush(QColor(0xd0, 0xd8, 0xe8));
+    for (int k = 0; k < 3; ++k) p.drawRect(QRectF(32, 7 + k * 4, 12, 2));
+    p.end();
+    Save(image.convertToFormat(QImage::Format_RGB32), QStringLiteral("Like1.bmp"), "BMP");
+}
+
+void Kind_Pictures() {
+    QPainter p;
+    {
+        QImage image = Canvas(32, 32);
+        Begin(p, image);
+        p.setBrush(QColor(0xd3, 0x2f, 0x2f));
+        p.drawEllipse(QRectF(1, 1, 30, 30));
+        p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(11, 11), QPointF(21, 21));
+        p.drawLine(QPointF(21, 11), QPointF(11, 21));
+        p.end();
+        Save(image, QStringLiteral("error.png"), "PNG");
+    }
+    {
+        QImage image = Canvas(32, 32);
+        Begin(p, image);
+        p.setPen(QPen(QColor(0xf9, 0xa8, 0x25), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(QColor(0xf9, 0xa8, 0x25));
+        p.drawPolygon(QPolygonF({QPointF(16, 3), QPointF(30, 28), QPointF(2, 28)}));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x33, 0x33, 0x33));
+        p.drawRoundedRect(QRectF(14.5, 10, 3, 10), 1.5, 1.5);
+        p.drawEllipse(QRectF(14.5, 22, 3, 3));
+        p.end();
+        Save(image, QStringLiteral("warning.png"), "PNG");
+    }
+    {
+        QImage image = Canvas(32, 32);
+        Begin(p, image);
+        p.setBrush(QColor(0x19, 0x76, 0xd2));
+        p.drawEllipse(QRectF(1, 1, 30, 30));
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(14, 7, 4, 4));
+        p.drawRoundedRect(QRectF(14, 13, 4, 12), 1.5, 1.5);
+        p.end();
+        Save(image, QStringLiteral("info.png"), "PNG");
+    }
+    {
+        QImage image = Canvas(32, 32);
+        Begin(p, image);
+        p.setBrush(QColor(0x38, 0x8e, 0x3c));
+        p.drawEllipse(QRectF(1, 1, 30, 30));
+        p.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(9, 16.5), QPointF(14, 21.5), QPointF(23, 11)}));
+        p.end();
+        Save(image, QStringLiteral("success.png"), "PNG");
+    }
+}
+
+void Chip(const QString& name, QColor colour) {
+    QImage image = Canvas(24, 24);
+    QPainter p;
+    Begin(p, image);
+    const QRectF disc(1, 1, 22, 22);
+    p.setBrush(colour.darker(140));
+    p.drawEllipse(disc);
+    p.setBrush(colour);
+    p.drawEllipse(disc.adjusted(1, 1, -1, -1));
+    // Edge stripes.
+    const QColor stripe = colour.lightness() > 200 ? QColor(0x1e, 0x56, 0xa8) : QColor(Qt::white);
+    p.setBrush(stripe);
+    for (int k = 0; k < 6; ++k) {
+        p.save();
+        p.translate(12, 12);
+        p.rotate(k * 60);
+        p.drawRect(QRectF(-1.5, -10.5, 3, 4));
+        p.restore();
+    }
+    p.setBrush(colour.lighter(115));
+    p.setPen(QPen(stripe, 1));
+    p.drawEllipse(QRectF(6.5, 6.5, 11, 11));
+    p.end();
+    Save(image, name);
+}
+
+void Chips() {
+    struct C {
+        const char* name;
+        QRgb colour;
+    };
+    const C chips[] = {
+        {"chip1c.gif", 0xe0e0e0},  {"chip5c.gif", 0xef5350},   {"chip10c.gif", 0x42a5f5},
+        {"chip25c.gif", 0x66bb6a}, {"chip50c.gif", 0xffa726},  {"chip1.gif", 0xf5f5f5},
+        {"chip5.gif", 0xc62828},   {"chip25.gif", 0x2e7d32},   {"chip100.gif", 0x212121},
+        {"chip500.gif", 0x6a1b9a}, {"chip1k.gif", 0xf9a825},   {"chip5k.gif", 0xef6c00},
+        {"chip25k.gif", 0x00838f}, {"chip100k.gif", 0xad1457},
+    };
+    for (const C& c : chips) Chip(QString::fromLatin1(c.name), QColor::fromRgb(c.colour));
+}
+
+void Note() {
+    QImage image = Canvas(16, 16);
+    QPainter p;
+    Begin(p, image);
+    p.setPen(QPen(QColor(0xb0, 0x8d, 0x00), 1));
+    p.setBrush(QColor(0xff, 0xe0, 0x66));
+    p.drawPolygon(QPolygonF({QPointF(2.5, 1.5), QPointF(10.5, 1.5), QPointF(13.5, 4.5),
+                             QPointF(13.5, 14.5), QPointF(2.5, 14.5)}));
+    p.setPen(QPen(QColor(0x8d, 0x6e, 0x00), 1));
+    for (int y = 6; y <= 12; y += 3) p.drawLine(QPointF(4.5, y + 0.5), QPointF(11.5, y + 0.5));
+    p.end();
+    Save(image, QStringLiteral("note.gif"));
+}
+
+void Waiting_List_Button(const QString& name, QColor back) {
+    QImage image = Canvas(96, 28);
+    QPainter p;
+    Begin(p, image);
+    p.setBrush(back.darker(130));
+    p.drawRoundedRect(QRectF(0, 0, 96, 28), 6, 6);
+    p.setBrush(back);
+    p.drawRoundedRect(QRectF(1, 1, 94, 26), 5, 5);
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(10, 12.5, 10, 3));  // "+"
+    p.drawRect(QRectF(13.5, 9, 3, 10));
+    for (int k = 0; k < 3; ++k) {  // people in a queue, the nearest largest
+        const qreal s = 1.0 - k * 0.18, x = 34 + k * 18;
+        p.drawEllipse(QRectF(x - 3.5 * s, 14 - 9 * s, 7 * s, 7 * s));
+        p.drawRoundedRect(QRectF(x - 6 * s, 15 - 1 * s, 12 * s, 9 * s), 4 * s, 4 * s);
+    }
+    p.end();
+    Save(image, name);
+}
+
+void Bars(const QString& name, int lit, QColor colour) {
+    QImage image = Canvas(20, 16);
+    QPainter p;
+    Begin(p, image);
+    for (int k = 0; k < 3; ++k) {
+        p.setBrush(k < lit ? colour : QColor(0xbd, 0xbd, 0xbd));
+        const qreal height = 5 + k * 5;
+        p.drawRect(QRectF(1 + k * 7, 16 - height, 5, height));
+    }
+    p.end();
+    Save(image, name);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: artwork <program folder>\n");
+        return 2;
+    }
+    Out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(Out + QStringLiteral("/images"));
+    Icon();
+    Like();
+    Kind_Pictures();
+    Chips();
+    Note();
+    Waiting_List_Button(QStringLiteral("join_waiting_List.gif"), QColor(0x2e, 0x7d, 0x32));
+    Waiting_List_Button(QStringLiteral("join_waiting_List_down.gif"), QColor(0x1b, 0x5e, 0x20));
+    Waiting_List_Button(QStringLiteral("join_waiting_List_over.gif"), QColor(0x43, 0xa0, 0x47));
+    Bars(QStringLiteral("bar_low.gif"), 1, QColor(0xd3, 0x2f, 0x2f));
+    Bars(QStringLiteral("bar_medium.gif"), 2, QColor(0xf5, 0x7c, 0x00));
+    Bars(QStringLiteral("bar_high.gif"), 3, QColor(0x38, 0x8e, 0x3c));
+    return Failed ? 1 : 0;
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+// The built-in English texts (strDefLang): 208 lines, the first empty, then "key= text".
+const QStringList& Built_In_Lang_Texts();
+// The trimmed built-in text of key (its first line); empty when the list does not hold it.
+QString Built_In_Lang_Text(const QString& key);
+
+// The language file of one of the four codes ("lang_en" -> "lang_en.txt", "lang_es" ->
+// "lang_esp.txt", ...); empty for any other code.
+QString Lang_File_Of(const QString& code);
+
+// A language text for code that may run before the lobby exists: the lobby's lookup when there
+// is a lobby, the built-in text otherwise.
+QString Lang_Text(const QString& key);
