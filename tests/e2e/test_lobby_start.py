@@ -56,8 +56,10 @@ class LobbyStart(unittest.TestCase):
         with ClientFolder() as folder:
             folder.point_at(closed_port())
             code, out = ClientFolder.wait(folder.start_lobby())
-            self.assertEqual(len(folder.dialogs()), 1, out)
-            self.assertTrue(folder.dialogs()[0].strip())
+            self.assertEqual(folder.dialogs(), [
+                "We\u2019re sorry, our servers are unreachable at the moment. This could be because "
+                "they are receiving maintenance, or your internet connection has been lost. Please "
+                "try again later or contact support for more info."], out)
 
     def test_second_instance_in_the_same_folder_exits_with_1(self):
         game = "ignore .*\nstay-open\n"
