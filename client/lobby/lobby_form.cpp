@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
+#include <QUrl>
 
 #include "client/lobby/browser_mouse_hook.h"
 #include "client/dialogs/game_options_form.h"
@@ -29,6 +31,7 @@
 #include "platform/file_version.h"
 #include "platform/message_dialogs.h"
 #include "platform/paths.h"
+#include "platform/registry.h"
 #include "platform/window_messages.h"
 
 Tlobby_form1* lobby_form1 = nullptr;
@@ -48,6 +51,9 @@ QStringList List_Queue;
 std::unique_ptr<QStringList> Game_Queue;
 std::unique_ptr<QStringList> Chat_Queue;
 qint64 Chip_Values[14] = {};
+qint64 TimeZone_Bias = 0;
+QString Short_Date_Format;
+QStringList Hand_Names;
 QString AppPath;
 QString IconFile;
 
@@ -58,6 +64,8 @@ namespace {
 QStringList Early_Game_Lines;
 // The balancer's "C" line has named the game server.
 bool Game_Address_Known = false;
+// The balancer named the list server; its session ends with the next disconnect report.
+bool Balancer_Handover = false;
 
 constexpr int kMinWidth = 926;
 constexpr int kStartHeight = 533;
@@ -471,14 +479,45 @@ void Tlobby_form1::Get_The_Ip(const QString& line) {
         Game_Address_Known = true;
         return;
     }
+    // The list server: the balancer session ends. Lines of that session still queued (a "C"
+    // line after this one) are balancer lines too, so the phase ends with its disconnect report.
+    if (Balancer_Handover) return;
+    Balancer_Handover = true;
     ClientLobby->Disconnect(false);
     ClientLobby->SetHost(host);
     ClientLobby->SetPort(port);
-    Balancer_Phase = false;
     After_server_balance();
 }
 
 void Tlobby_form1::After_server_balance() {
+    // 1. A pending web hand-over written to the registry by the operator's installer.
+    platform::TRegistry reg;
+    reg.RootKey = platform::TRegistry::HKEY_LOCAL_MACHINE;
+    if (reg.OpenKey(QStringLiteral("Software\\") + platform::TRegistry::Key_Name(ClientConfig.Designation),
+                    false) &&
+        reg.ValueExists(QStringLiteral("state")) && reg.ReadString(QStringLiteral("state")) != u"0") {
+        const QUrl url(ClientConfig.Domain_name + QStringLiteral("?pf=") +
+                       QString::fromLatin1(QUrl::toPercentEncoding(reg.ReadString(QStringLiteral("Data")))));
+        if (url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https"))
+            QDesktopServices::openUrl(url);
+        reg.WriteString(QStringLiteral("State"), QStringLiteral("0"));
+        Restore_Lobby(true);
+    }
+    reg.CloseKey();
+
+    // 3. Seconds to add to local time for UTC (the server's times are reduced by it).
+    TimeZone_Bias = -QDateTime::currentDateTime().offsetFromUtc();
+
+    // 4. The list information file, when missing.
+    if (!QFile::exists(platform::ResolvePath(QStringLiteral("files/list_info.txt"), AppPath))) {
+        QString local;
+        Download_File(QStringLiteral("files/list_info.txt"), true, local);
+    }
+
+    // 5. Dates of the message log from now on.
+    Short_Date_Format = QStringLiteral("d/MMM/yyyy");
+
+    // 6. The game queues; lines that arrived earlier move in.
     Game_Queue = std::make_unique<QStringList>();
     Chat_Queue = std::make_unique<QStringList>();
     *Game_Queue = Early_Game_Lines;
@@ -487,10 +526,32 @@ void Tlobby_form1::After_server_balance() {
     UserName = QStringLiteral("GUEST");
     Password.clear();
     Load_Game_Options();
+
+    // 9. Hand names by kind.
+    Hand_Names = {QStringLiteral("High Card"),     QStringLiteral("One Pair"),
+                  QStringLiteral("Two Pair"),      QStringLiteral("3 of a Kind"),
+                  QStringLiteral("a Straight"),    QStringLiteral("a Flush"),
+                  QStringLiteral("a Full House"),  QStringLiteral("4 of a Kind"),
+                  QStringLiteral("a Straight Flush"), QStringLiteral("a Royal Flush"),
+                  QStringLiteral("5 of a Kind")};
+
+    // 10. No table survives the hand-over.
+    for (auto& t : ListTables) delete t.data();
+    ListTables.clear();
 }
 
 void Tlobby_form1::OnSocketDisconnect(quintptr handle) {
     if (ClientLobby && handle == ClientLobby->Handle()) {
+        if (Balancer_Handover) {
+            // Moving from the balancer to the list server is no loss: the game connection
+            // the balancer named stays up.
+            Balancer_Handover = false;
+            Balancer_Phase = false;
+            if (Game_Address_Known && ClientGame && ClientGame->State() == TmidClient::kIdle)
+                ClientGame->Connect(false);
+            ClientLobby->Connect(false);
+            return;
+        }
         if (ClientGame) ClientGame->Disconnect(false);
         UserName = QStringLiteral("GUEST");
         if (Reconnect_List) ClientLobby->Connect(false);

@@ -36,6 +36,9 @@ extern QStringList List_Queue;
 extern std::unique_ptr<QStringList> Game_Queue;
 extern std::unique_ptr<QStringList> Chat_Queue;
 extern qint64 Chip_Values[14];
+extern qint64 TimeZone_Bias;       // seconds: UTC minus local time
+extern QString Short_Date_Format;  // of the message log's dates, once the balancer is done
+extern QStringList Hand_Names;
 extern QString AppPath;
 extern QString IconFile;
 

@@ -1,5 +1,7 @@
 #include "client/lobby/logs_form.h"
 
+#include "client/lobby/lobby_form.h"
+
 #include <QCloseEvent>
 #include <QDir>
 #include <QHBoxLayout>
@@ -28,7 +30,10 @@ QString Log_Stamp(const QDateTime& when) {
     QString time = loc.timeFormat(QLocale::LongFormat);
     time.remove(QRegularExpression(QStringLiteral("\\s*t+\\s*")))
         .replace(QStringLiteral("  "), QStringLiteral(" "));
-    return loc.toString(when.date(), QLocale::ShortFormat) + QStringLiteral(", ") +
+    // After the balancer the program-wide short date format is "d/MMM/yyyy".
+    const QString date = Short_Date_Format.isEmpty() ? loc.toString(when.date(), QLocale::ShortFormat)
+                                                     : loc.toString(when.date(), Short_Date_Format);
+    return date + QStringLiteral(", ") +
            loc.toString(when.time(), time.trimmed());
 }
 

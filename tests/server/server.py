@@ -903,6 +903,11 @@ class Server:
                         self.warn(text)
         report = self.report(True)
         self.write_report(True)
+        # A stop request may still arrive while the server ends by itself (every scenario done):
+        # it must not kill the process, which closing the loop would allow by restoring SIGTERM.
+        for sig in (signal.SIGTERM, signal.SIGINT):
+            loop.remove_signal_handler(sig)
+            signal.signal(sig, signal.SIG_IGN)
         return 0 if report["ok"] else 1
 
 
