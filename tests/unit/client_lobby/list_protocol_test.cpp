@@ -7,14 +7,6 @@
 #include "lobby_lists_fixture.h"
 #include "platform/message_dialogs.h"
 
-namespace {
-
-QStringList Burst(const QStringList& records) {
-    return QStringList{QStringLiteral("TOTAL 3")} + records + QStringList{QStringLiteral("#END")};
-}
-
-}  // namespace
-
 TEST_F(Lobby_Fixture, FirstBurstFillsTheListAndStartsTheLobby) {
     QTimer connection, update;
     form->Timer_connection = &connection;

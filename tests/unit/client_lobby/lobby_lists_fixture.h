@@ -110,6 +110,10 @@ protected:
             .arg(lock);
     }
 
+    static QStringList Burst(const QStringList& records) {
+        return QStringList{QStringLiteral("TOTAL")} + records + QStringList{QStringLiteral("#END")};
+    }
+
     // A realistic first list: 30 ring tables of five games and 10 tournaments.
     static QStringList Realistic_Burst() {
         static const char* const names[] = {
