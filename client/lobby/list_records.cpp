@@ -27,21 +27,27 @@ bool In_Code_Page(char32_t c) {
 }
 
 // Whole decimal number with an optional sign, as the server writes counts.
-bool To_Int(const QString& text, int& out) {
+bool To_Int(QStringView text, int& out) {
     bool ok = false;
     out = text.trimmed().toInt(&ok);
     return ok;
 }
 
-bool To_Int64(const QString& text, qint64& out) {
+bool To_Int64(QStringView text, qint64& out) {
     bool ok = false;
     out = text.trimmed().toLongLong(&ok);
     return ok;
 }
 
-bool Site_Matches(const QString& site, const List_Context& ctx) {
-    const QString s = site.toLower();
-    return s == u"all" || s == ctx.Site.toLower();
+bool Site_Matches(QStringView site, const List_Context& ctx) {
+    return site.compare(u"all", Qt::CaseInsensitive) == 0 ||
+           site.compare(ctx.Site, Qt::CaseInsensitive) == 0;
+}
+
+// Two digits at least: "03", "10", "123".
+void Append_Two(QString& out, qint64 v) {
+    if (v >= 0 && v < 10) out += u'0';
+    out += QString::number(v);
 }
 
 QString Lang(const List_Context& ctx, const char* key) {
@@ -61,7 +67,7 @@ QList<TMoney_Sign> Default_Money(const QString& currencyCreate) {
             {QStringLiteral("BTC"), QString(QChar(0x0E3F))}, {QStringLiteral("CRD"), QStringLiteral("c")}};
 }
 
-QString Stakes_Text(const QString& stakes) {
+QString Stakes_Text(QStringView stakes) {
     QString out;
     out.reserve(stakes.size());
     for (qsizetype i = 0; i < stakes.size(); ++i) {
@@ -84,20 +90,25 @@ QString Stakes_Text(const QString& stakes) {
 QString Seated_Text(int players, const QString& seatsA) {
     int seats = 0;
     if (seatsA.trimmed().isEmpty() || !To_Int(seatsA, seats)) return {};
-    const qint64 capacity = qint64(players) + seats;
-    auto two = [](qint64 v) {
-        return v >= 0 && v < 10 ? QStringLiteral("0") + QString::number(v) : QString::number(v);
-    };
-    return two(players) + u'/' + two(capacity);
+    QString text;
+    text.reserve(8);
+    Append_Two(text, players);
+    text += u'/';
+    Append_Two(text, qint64(players) + seats);
+    return text;
 }
 
 QString Amount_Text(qint64 cents) {
     const bool negative = cents < 0;
     const quint64 a = negative ? quint64(0) - quint64(cents) : quint64(cents);
-    QString text = QString::number(a / 100) + u'.' +
-                   QStringLiteral("%1").arg(a % 100, 2, 10, QChar(u'0'));
-    if (negative) text.prepend(u'-');
-    return text.size() < 3 ? text.rightJustified(3, u' ') : text;
+    QString text;
+    text.reserve(24);
+    if (negative) text += u'-';
+    text += QString::number(a / 100);
+    text += u'.';
+    text += QChar(u'0' + int(a % 100 / 10));
+    text += QChar(u'0' + int(a % 10));
+    return text;  // at least "0.00": never under the 3 characters of the format
 }
 
 QString Amount_Text(long double cents) {
@@ -126,7 +137,7 @@ double Leading_Number(const QString& text) {
 
 Ring_Result Read_Ring_Record(const QString& line, const List_Context& ctx) {
     Ring_Result r;
-    const QStringList f = line.split(u'|');
+    const QList<QStringView> f = QStringView(line).split(u'|');
     if (f.size() < 10) {
         r.Reason = QStringLiteral("ring record with %1 of 10 fields").arg(f.size());
         return r;
@@ -136,11 +147,11 @@ Ring_Result Read_Ring_Record(const QString& line, const List_Context& ctx) {
     if (!Site_Matches(f[9], ctx)) return r;
 
     TRing_Row& row = r.Row;
-    row.PlayType = f[1];
-    row.NameOfTable = f[2];
+    row.PlayType = f[1].toString();
+    row.NameOfTable = f[2].toString();
     row.Stakes = Stakes_Text(f[3]);
-    row.NameOfGame = f[4];
-    row.Waiting = f[8];
+    row.NameOfGame = f[4].toString();
+    row.Waiting = f[8].toString();
     row.Stakes_Value = Leading_Number(row.Stakes);
 
     qint64 pot = 0;
@@ -187,7 +198,7 @@ Ring_Result Read_Ring_Record(const QString& line, const List_Context& ctx) {
         r.Reason = QStringLiteral("ring record with players that are not a number");
         return r;
     }
-    row.SeatsA = f[6];
+    row.SeatsA = f[6].toString();
     if (!row.SeatsA.trimmed().isEmpty()) {
         int seats = 0;
         if (!To_Int(row.SeatsA, seats)) {
@@ -197,14 +208,13 @@ Ring_Result Read_Ring_Record(const QString& line, const List_Context& ctx) {
         }
         row.Capacity = int(qBound<qint64>(0, qint64(row.PlayersTable) + seats, qint64(1) << 30));
     }
-    row.Seated = Seated_Text(row.PlayersTable, row.SeatsA);
     r.kind = row.PlayersTable < 0 ? Record_Result::Remove : Record_Result::Upsert;
     return r;
 }
 
 Tourn_Result Read_Tourn_Record(const QString& line, const List_Context& ctx) {
     Tourn_Result r;
-    const QStringList f = line.split(u'|');
+    const QList<QStringView> f = QStringView(line).split(u'|');
     if (f.size() < 11) {
         r.Reason = QStringLiteral("tournament record with %1 of 11 fields").arg(f.size());
         return r;
@@ -213,8 +223,8 @@ Tourn_Result Read_Tourn_Record(const QString& line, const List_Context& ctx) {
     if (!Site_Matches(f[9], ctx)) return r;
 
     TTourn_Row& row = r.Row;
-    row.Curr = f[1];
-    row.Id = f[2];
+    row.Curr = f[1].toString();
+    row.Id = f[2].toString();
     if (row.Id.isEmpty()) {
         // The id is the row's key and the lock list's: a record without one names nothing.
         r.kind = Record_Result::Malformed;
@@ -231,12 +241,12 @@ Tourn_Result Read_Tourn_Record(const QString& line, const List_Context& ctx) {
     else
         r.Price_Suffix = sign;
 
-    const long double buyin = Str_To_Float(Parse(u' ', f[3], 1));
+    const long double buyin = Str_To_Float(f[3].toString().section(u' ', 0, 0));
     row.Buyin_Cents = std::isfinite(double(buyin)) ? double(buyin) : 0.0;
     row.Fees = r.Price_Prefix + Amount_Text(buyin) + r.Price_Suffix;
 
-    row.TypeTournament = f[4].left(2);
-    row.NameOfTournament = f[4].mid(2);
+    row.TypeTournament = f[4].left(2).toString();
+    row.NameOfTournament = f[4].mid(2).toString();
 
     switch (f[8].isEmpty() ? char16_t(0) : f[8].at(0).unicode()) {
         case u'0': row.Status = Lang(ctx, "sAnnounced"); break;
@@ -280,7 +290,7 @@ Tourn_Result Read_Tourn_Record(const QString& line, const List_Context& ctx) {
         row.Start_Key = start - bias;
         row.WaitingPlayers = Start_Date_Text(row.Start_Key);
     }
-    r.Lock_Code = f[10];
+    r.Lock_Code = f[10].toString();
     r.kind = Record_Result::Upsert;
     return r;
 }

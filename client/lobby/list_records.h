@@ -89,7 +89,7 @@ Ring_Result Read_Ring_Record(const QString& line, const List_Context& ctx);
 Tourn_Result Read_Tourn_Record(const QString& line, const List_Context& ctx);
 
 // Pieces of the reading, used by the grids and tests as well.
-QString Stakes_Text(const QString& stakes);          // characters the code page lacks become "B"
+QString Stakes_Text(QStringView stakes);             // characters the code page lacks become "B"
 QString Seated_Text(int players, const QString& seatsA);  // "03/10"; empty without free seats
 QString Amount_Text(qint64 cents);                   // cents / 100 as "%3.2f"
 QString Amount_Text(long double cents);

@@ -50,11 +50,15 @@ TEST(RingRecord, ReadsEachFieldOrRefusesTheRecord) {
         SCOPED_TRACE(c.line);
         const Ring_Result r = Read_Ring_Record(QString::fromUtf8(c.line), Ctx());
         EXPECT_EQ(r.kind, c.kind) << r.Reason.toStdString();
-        if (c.kind == Record_Result::Malformed) EXPECT_FALSE(r.Reason.isEmpty());
+        if (c.kind == Record_Result::Malformed) {
+            EXPECT_FALSE(r.Reason.isEmpty());
+        }
         if (c.kind != Record_Result::Upsert && c.kind != Record_Result::Remove) continue;
         EXPECT_EQ(r.Row.Stakes, QString::fromUtf8(c.stakes));
         EXPECT_EQ(r.Row.AvgPot, QString::fromUtf8(c.pot));
-        EXPECT_EQ(r.Row.Seated, QString::fromUtf8(c.seated));
+        TRing_Row posted = r.Row;
+        TRing_Data::JvDataBeforePost(posted);
+        EXPECT_EQ(posted.Seated, QString::fromUtf8(c.seated));
         EXPECT_EQ(r.Row.NameOfTable, u"Aurora");
         EXPECT_EQ(r.Row.NameOfGame, u"Omaha");
     }
