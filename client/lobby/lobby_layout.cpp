@@ -205,7 +205,7 @@ public:
             }
         };
         // Beside the news banner, level with its bottom edge.
-        place("spSkinPnlTakeaTourTab", w - 10 - 600 - 10 - 100, 22 + 8 + 70 - 41);
+        place("spSkinPnlTakeaTourTab", qMax(214, w - 10 - 600 - 10 - 100), 22 + 8 + 70 - 41);
         place("PnlReferAFriend", w - 100 - 8, h - 24 - 52 - 8);
         place("PanelInfoNotifications", w - 60, 26);
         place("spSkinPanelNotifications", w - 242 - 10, 52);

@@ -27,10 +27,29 @@ TEST_F(Lobby_Fixture, ScreenshotOfARealisticLobby) {
     Feed(Realistic_Burst());
     form->resize(1100, 680);
     QApplication::processEvents();
+    // The focused table's reply, as the game connection would hand it over.
+    const QString table = lists::Current_Ring_Name(form.get());
+    form->Players_Tab(QStringLiteral("GR 0 poker info %1 players Marta_K,184250,x,Jonas,96300,x,"
+                                     "LuckyAce,251000,x,R<b>ob</b>,40075,x,Nadia,132000,x,Sven,77725,x")
+                          .arg(table)
+                          .split(u' '));
     ASSERT_TRUE(form->grab().save(Artifact(QStringLiteral("lobby_ring.png"))));
+
     form->Window->tabGames->setCurrentIndex(1);
     QApplication::processEvents();
+    form->Tournament_Card(QStringLiteral("TR %1 info stats tourn_id=%1 cur_time=1767225600 "
+                                         "start=1767236400 tourn_min_players=50 "
+                                         "tourn_name=No_Limit_Hold'em started=")
+                              .arg(form->CardTournId)
+                              .split(u' '));
+    form->Timer_info_tournamentTimer();
+    QApplication::processEvents();
     ASSERT_TRUE(form->grab().save(Artifact(QStringLiteral("lobby_tournaments.png"))));
+
+    form->resize(926, 600);
+    form->Window->tabGames->setCurrentIndex(0);
+    QApplication::processEvents();
+    ASSERT_TRUE(form->grab().save(Artifact(QStringLiteral("lobby_minimum_size.png"))));
 }
 
 namespace {
