@@ -17,7 +17,8 @@
 
 namespace {
 
-const char* const kGames[] = {"Texas Hold'em", "Omaha", "Omaha Hi-Lo", "7 Card Stud", "5 Card Draw"};
+const char* const kGames[] = {"Texas Hold'em", "Omaha", "Omaha Hi-Lo", "7 Card Stud",
+                              "5 Card Draw"};
 const char* const kCurrencies[] = {"FUN", "CRD", "EUR", "PTS", "BTC"};
 const char* const kStakes[] = {"0.05-0.10/NL", "0.10-0.25/PL", "0.50-1/FL", "1-2/NL", "2-4/PL"};
 

@@ -175,14 +175,18 @@ void TInfo_Table::Remove(int row) {
 }
 
 TCard_Record::TCard_Record(const QStringList& fields, QObject* parent)
-    : QAbstractTableModel(parent), fields_(fields), captions_(fields),
+    : QAbstractTableModel(parent),
+      fields_(fields),
+      captions_(fields),
       values_(QList<QString>(fields.size())) {}
 
 int TCard_Record::rowCount(const QModelIndex& parent) const {
     return parent.isValid() || !has_ ? 0 : int(fields_.size());
 }
 
-int TCard_Record::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
+int TCard_Record::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 2;
+}
 
 QVariant TCard_Record::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !has_ || index.row() >= fields_.size()) return {};
@@ -258,14 +262,15 @@ QTabWidget* Create_Info_Tabs(Tlobby_form1* f, Lobby_Window& w, QWidget* parent) 
     w.Wating = new TInfo_Table({QStringLiteral("NoPlayer"), QStringLiteral("WatingPlayer")}, f);
     w.MyRooms = new TInfo_Table({QStringLiteral("RoomNo")}, f);
     w.MyTournaments = new TInfo_Table({QStringLiteral("tournamentName")}, f);
-    w.Rules = new TCard_Record({QStringLiteral("MinPlayers"), QStringLiteral("MaxPlayers"),
-                                QStringLiteral("MaxByin"), QStringLiteral("MinByin"),
-                                QStringLiteral("Watching")},
-                               f);
-    w.TournamentInfo = new TCard_Record(
-        {QStringLiteral("TournDataID"), QStringLiteral("TournStart"), QStringLiteral("TournminPlayer"),
-         QStringLiteral("TournGame"), QStringLiteral("TournTimetoStart"), QStringLiteral("TournLocked")},
+    w.Rules = new TCard_Record(
+        {QStringLiteral("MinPlayers"), QStringLiteral("MaxPlayers"), QStringLiteral("MaxByin"),
+         QStringLiteral("MinByin"), QStringLiteral("Watching")},
         f);
+    w.TournamentInfo =
+        new TCard_Record({QStringLiteral("TournDataID"), QStringLiteral("TournStart"),
+                          QStringLiteral("TournminPlayer"), QStringLiteral("TournGame"),
+                          QStringLiteral("TournTimetoStart"), QStringLiteral("TournLocked")},
+                         f);
 
     auto* pc = new QTabWidget(parent);
     pc->setObjectName(QStringLiteral("pcLobby"));
@@ -338,8 +343,10 @@ void Tlobby_form1::Players_Tab(const QStringList& words) {
     for (qsizetype i = 0; i + 2 < items.size() + 0 && players.size() < kMaxInfoRows; i += 3) {
         if (i + 3 > items.size()) break;
         if (items[i].trimmed().isEmpty()) continue;
-        players.append({items[i], Price_Prefix + QString::number(double(Str_To_Float(items[i + 1]) / 100.0L), 'f', 2) +
-                                      Price_Suffix});
+        players.append(
+            {items[i], Price_Prefix +
+                           QString::number(double(Str_To_Float(items[i + 1]) / 100.0L), 'f', 2) +
+                           Price_Suffix});
     }
     Clear_PlayersGrid();
     Window->Players->Set_Count(int(players.size()));
@@ -407,8 +414,8 @@ void Tlobby_form1::Tournament_Card(const QStringList& words) {
 
     const qint64 bias = standin::TimeZone_Bias;
     const QString now = Value_Of(words, QStringLiteral("cur_time"));
-    Card_Server_Time = now.trimmed().isEmpty() ? std::nullopt
-                                               : std::optional<qint64>(Seconds_Of(now) - bias);
+    Card_Server_Time =
+        now.trimmed().isEmpty() ? std::nullopt : std::optional<qint64>(Seconds_Of(now) - bias);
     const QString start = Value_Of(words, QStringLiteral("start"));
     Card_Start = start.trimmed().isEmpty() ? 0 : Seconds_Of(start) - bias;
     const QString reg = Value_Of(words, QStringLiteral("reg_open"));
@@ -425,13 +432,15 @@ void Tlobby_form1::Tournament_Card(const QStringList& words) {
     const bool had = card->Has_Record();
     card->Set_Has_Record(true);
 
-    QString html = QStringLiteral("<html><body leftmargin=\"0\" topmargin=\"0\"> <a href=#ttt><img src =");
+    QString html =
+        QStringLiteral("<html><body leftmargin=\"0\" topmargin=\"0\"> <a href=#ttt><img src =");
     QString ref;
     if (image != u"(null)" && !image.isEmpty()) {
         ref = url;
     } else {
-        ref = QUrl::fromLocalFile(platform::ResolvePath(QStringLiteral("images\\no-image-tourn.png")))
-                  .toString();
+        ref =
+            QUrl::fromLocalFile(platform::ResolvePath(QStringLiteral("images\\no-image-tourn.png")))
+                .toString();
         html += u' ';
     }
     html += u'\'' + Html_Escape(ref) + u'\'';
@@ -447,7 +456,8 @@ void Tlobby_form1::Tournament_Card(const QStringList& words) {
     Window->TournName->setText(CardTournName);
     card->Set(QStringLiteral("TournDataID"), CardTournId);
     card->Set(QStringLiteral("TournStart"), CardTournDate);
-    card->Set(QStringLiteral("TournminPlayer"), Value_Of(words, QStringLiteral("tourn_min_players")));
+    card->Set(QStringLiteral("TournminPlayer"),
+              Value_Of(words, QStringLiteral("tourn_min_players")));
     card->Set(QStringLiteral("TournGame"),
               Value_Of(words, QStringLiteral("tourn_name")).replace(u'_', u' '));
     card->Set(QStringLiteral("TournTimetoStart"), Value_Of(words, QStringLiteral("started")));

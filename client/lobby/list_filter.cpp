@@ -145,10 +145,14 @@ bool TList_Filter::Accepts(const Field_Reader& field) const {
 bool TList_Filter::Eval(int n, const Field_Reader& field) const {
     const Node& node = nodes_[size_t(n)];
     switch (node.kind) {
-        case Node::Equal: return field(node.field) == node.literal;
-        case Node::Like: return Like(field(node.field), node.literal);
-        case Node::And: return Eval(node.left, field) && Eval(node.right, field);
-        case Node::Or: return Eval(node.left, field) || Eval(node.right, field);
+        case Node::Equal:
+            return field(node.field) == node.literal;
+        case Node::Like:
+            return Like(field(node.field), node.literal);
+        case Node::And:
+            return Eval(node.left, field) && Eval(node.right, field);
+        case Node::Or:
+            return Eval(node.left, field) || Eval(node.right, field);
     }
     return false;
 }

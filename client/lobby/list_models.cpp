@@ -28,11 +28,11 @@ int Field_Of(const char* const* names, int count, const QString& name) {
     return -1;
 }
 
-const char* const kRingFields[] = {"PlayType", "NameOfTable", "NameOfGame", "Stakes", "SeatsA",
+const char* const kRingFields[] = {"PlayType", "NameOfTable", "NameOfGame", "Stakes",      "SeatsA",
                                    "Seated",   "Waiting",     "AvgPot",     "PlayersTable"};
-const char* const kTournFields[] = {"TypeTournament", "Id",     "WaitingPlayers",
+const char* const kTournFields[] = {"TypeTournament",   "Id",       "WaitingPlayers",
                                     "NameOfTournament", "CurrPlay", "Fees",
-                                    "Status",         "Locked", "Curr"};
+                                    "Status",           "Locked",   "Curr"};
 static_assert(std::size(kRingFields) == TRing_Data::Column_Count);
 static_assert(std::size(kTournFields) == TTourn_Data::Column_Count);
 
@@ -72,16 +72,26 @@ int TRing_Data::columnCount(const QModelIndex& parent) const {
 QString TRing_Data::Field_Text(int row, int field) const {
     const TRing_Row& r = rows_[row];
     switch (field) {
-        case PlayType: return r.PlayType;
-        case NameOfTable: return r.NameOfTable;
-        case NameOfGame: return r.NameOfGame;
-        case Stakes: return r.Stakes;
-        case SeatsA: return r.SeatsA;
-        case Seated: return r.Seated;
-        case Waiting: return r.Waiting;
-        case AvgPot: return r.AvgPot;
-        case PlayersTable: return QString::number(r.PlayersTable);
-        default: return {};
+        case PlayType:
+            return r.PlayType;
+        case NameOfTable:
+            return r.NameOfTable;
+        case NameOfGame:
+            return r.NameOfGame;
+        case Stakes:
+            return r.Stakes;
+        case SeatsA:
+            return r.SeatsA;
+        case Seated:
+            return r.Seated;
+        case Waiting:
+            return r.Waiting;
+        case AvgPot:
+            return r.AvgPot;
+        case PlayersTable:
+            return QString::number(r.PlayersTable);
+        default:
+            return {};
     }
 }
 
@@ -110,15 +120,20 @@ int TRing_Data::Compare(int rowA, int rowB, int column) const {
             const int c = Three_Way(a.Stakes_Value, b.Stakes_Value);
             return c != 0 ? c : Text_Order(a.Stakes, b.Stakes);
         }
-        case SeatsA: return Count_Order(a.SeatsA, b.SeatsA);
+        case SeatsA:
+            return Count_Order(a.SeatsA, b.SeatsA);
         case Seated: {
             const int c = Three_Way(a.PlayersTable, b.PlayersTable);
             return c != 0 ? c : Three_Way(a.Capacity, b.Capacity);
         }
-        case Waiting: return Count_Order(a.Waiting, b.Waiting);
-        case AvgPot: return Three_Way(a.AvgPot_Cents, b.AvgPot_Cents);
-        case PlayersTable: return Three_Way(a.PlayersTable, b.PlayersTable);
-        default: return Text_Order(Field_Text(rowA, column), Field_Text(rowB, column));
+        case Waiting:
+            return Count_Order(a.Waiting, b.Waiting);
+        case AvgPot:
+            return Three_Way(a.AvgPot_Cents, b.AvgPot_Cents);
+        case PlayersTable:
+            return Three_Way(a.PlayersTable, b.PlayersTable);
+        default:
+            return Text_Order(Field_Text(rowA, column), Field_Text(rowB, column));
     }
 }
 
@@ -191,16 +206,26 @@ int TTourn_Data::columnCount(const QModelIndex& parent) const {
 QString TTourn_Data::Field_Text(int row, int field) const {
     const TTourn_Row& r = rows_[row];
     switch (field) {
-        case TypeTournament: return r.TypeTournament;
-        case Id: return r.Id;
-        case WaitingPlayers: return r.WaitingPlayers;
-        case NameOfTournament: return r.NameOfTournament;
-        case CurrPlay: return QString::number(r.CurrPlay);
-        case Fees: return r.Fees;
-        case Status: return r.Status;
-        case Locked: return r.Locked;
-        case Curr: return r.Curr;
-        default: return {};
+        case TypeTournament:
+            return r.TypeTournament;
+        case Id:
+            return r.Id;
+        case WaitingPlayers:
+            return r.WaitingPlayers;
+        case NameOfTournament:
+            return r.NameOfTournament;
+        case CurrPlay:
+            return QString::number(r.CurrPlay);
+        case Fees:
+            return r.Fees;
+        case Status:
+            return r.Status;
+        case Locked:
+            return r.Locked;
+        case Curr:
+            return r.Curr;
+        default:
+            return {};
     }
 }
 
@@ -222,11 +247,16 @@ int TTourn_Data::Compare(int rowA, int rowB, int column) const {
     const TTourn_Row& a = rows_[rowA];
     const TTourn_Row& b = rows_[rowB];
     switch (column) {
-        case Id: return Count_Order(a.Id, b.Id);
-        case WaitingPlayers: return Three_Way(a.Start_Key, b.Start_Key);
-        case CurrPlay: return Three_Way(a.CurrPlay, b.CurrPlay);
-        case Fees: return Three_Way(a.Buyin_Cents, b.Buyin_Cents);
-        default: return Text_Order(Field_Text(rowA, column), Field_Text(rowB, column));
+        case Id:
+            return Count_Order(a.Id, b.Id);
+        case WaitingPlayers:
+            return Three_Way(a.Start_Key, b.Start_Key);
+        case CurrPlay:
+            return Three_Way(a.CurrPlay, b.CurrPlay);
+        case Fees:
+            return Three_Way(a.Buyin_Cents, b.Buyin_Cents);
+        default:
+            return Text_Order(Field_Text(rowA, column), Field_Text(rowB, column));
     }
 }
 
@@ -261,8 +291,7 @@ bool TTourn_Data::Remove(const QString& kind, const QString& id) {
     beginRemoveRows({}, at, at);
     rows_.removeAt(at);
     index_.remove(Key(kind, id));
-    for (int k = at; k < rows_.size(); ++k)
-        index_[Key(rows_[k].TypeTournament, rows_[k].Id)] = k;
+    for (int k = at; k < rows_.size(); ++k) index_[Key(rows_[k].TypeTournament, rows_[k].Id)] = k;
     endRemoveRows();
     return true;
 }
@@ -328,7 +357,8 @@ int TList_View_Model::View_Row(int sourceRow) const {
 bool TList_View_Model::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
     if (!filtered_) return true;
     if (!data_->Filter_Record(sourceRow)) return false;
-    return filter_.Accepts([this, sourceRow](int field) { return data_->Field_Text(sourceRow, field); });
+    return filter_.Accepts(
+        [this, sourceRow](int field) { return data_->Field_Text(sourceRow, field); });
 }
 
 bool TList_View_Model::lessThan(const QModelIndex& left, const QModelIndex& right) const {

@@ -41,7 +41,15 @@ class TRing_Data : public TList_Data {
 public:
     // Columns in the order of the ring view.
     enum Column {
-        PlayType, NameOfTable, NameOfGame, Stakes, SeatsA, Seated, Waiting, AvgPot, PlayersTable,
+        PlayType,
+        NameOfTable,
+        NameOfGame,
+        Stakes,
+        SeatsA,
+        Seated,
+        Waiting,
+        AvgPot,
+        PlayersTable,
         Column_Count
     };
     explicit TRing_Data(QObject* parent = nullptr);
@@ -81,7 +89,15 @@ class TTourn_Data : public TList_Data {
 public:
     // Columns in the order of the tournament view; Curr is a data-set field the view hides.
     enum Column {
-        TypeTournament, Id, WaitingPlayers, NameOfTournament, CurrPlay, Fees, Status, Locked, Curr,
+        TypeTournament,
+        Id,
+        WaitingPlayers,
+        NameOfTournament,
+        CurrPlay,
+        Fees,
+        Status,
+        Locked,
+        Curr,
         Column_Count
     };
     explicit TTourn_Data(QObject* parent = nullptr);

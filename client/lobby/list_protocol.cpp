@@ -8,9 +8,9 @@
 
 #include "client/lobby/list_models.h"
 #include "client/lobby/list_standins.h"
-#include "client/lobby/logs_form.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
+#include "client/lobby/logs_form.h"
 #include "client/start/config.h"
 
 QString List_Kind;
@@ -86,7 +86,9 @@ const List_Context& Context(Tlobby_form1* form) {
 // latest, when the drain of received lines returns to the event loop.
 class Form_Transport : public Transport {
 public:
-    bool List_Connected(Tlobby_form1* f) override { return f->ClientLobby && f->ClientLobby->GetConnected(); }
+    bool List_Connected(Tlobby_form1* f) override {
+        return f->ClientLobby && f->ClientLobby->GetConnected();
+    }
     void Send_List(Tlobby_form1* f, const QString& line) override { f->Sending_list_socket(line); }
     void Send_Game(Tlobby_form1* f, const QString& line) override { f->Sending_socket(line); }
 };
@@ -94,9 +96,15 @@ public:
 Form_Transport Default_Transport;
 Transport* Current_Transport = &Default_Transport;
 
-void Set_Transport(Transport* t) { Current_Transport = t ? t : &Default_Transport; }
-bool List_Connected(Tlobby_form1* f) { return Current_Transport->List_Connected(f); }
-void Send_List(Tlobby_form1* f, const QString& line) { Current_Transport->Send_List(f, line); }
+void Set_Transport(Transport* t) {
+    Current_Transport = t ? t : &Default_Transport;
+}
+bool List_Connected(Tlobby_form1* f) {
+    return Current_Transport->List_Connected(f);
+}
+void Send_List(Tlobby_form1* f, const QString& line) {
+    Current_Transport->Send_List(f, line);
+}
 void Send_Game(Tlobby_form1* f, const QString& line) {
     if (!line.trimmed().isEmpty()) Current_Transport->Send_Game(f, line);
 }
@@ -173,7 +181,8 @@ void Tlobby_form1::Traiter_socket_Lobby(const QString& line) {
                 Selection_Moved = true;
                 lists::Focus_Tourn_Row(this, 0, false);
                 Selected_Tourn = lists::Current_Tourn_Id(this);
-                if (!Selected_Tourn.isEmpty()) lists::Send_Game(this, QStringLiteral("TOURNINFO ") + Selected_Tourn);
+                if (!Selected_Tourn.isEmpty())
+                    lists::Send_Game(this, QStringLiteral("TOURNINFO ") + Selected_Tourn);
             }
             Tourns_Updated = false;
         }
@@ -226,7 +235,8 @@ void Tlobby_form1::Traiter_socket_Lobby(const QString& line) {
         Log_Line(QStringLiteral(" !! "), QStringLiteral("Uknown channel:  ") + head);
         return;
     }
-    if (!known) Log_Line(QStringLiteral(" !! "), QStringLiteral("list line not understood, dropped"));
+    if (!known)
+        Log_Line(QStringLiteral(" !! "), QStringLiteral("list line not understood, dropped"));
 }
 
 void Tlobby_form1::process_Regular_Tables(const QString& line) {
@@ -238,7 +248,8 @@ void Tlobby_form1::process_Regular_Tables(const QString& line) {
         ViewGamesRows->Set_Filtered(true);
         return;
     }
-    if (r.Add_Game_Name && !Game_Names.contains(r.Row.NameOfGame)) Game_Names.append(r.Row.NameOfGame);
+    if (r.Add_Game_Name && !Game_Names.contains(r.Row.NameOfGame))
+        Game_Names.append(r.Row.NameOfGame);
     if (r.Prices_Set) {
         Price_Prefix = r.Price_Prefix;
         Price_Suffix = r.Price_Suffix;
@@ -276,8 +287,8 @@ void Tlobby_form1::process_Tournaments(const QString& line) {
         if (JvTourData->Remove(r.Row.TypeTournament, r.Row.Id)) Tourn_Locks.Remove(r.Row.Id);
     } else {
         const int known = Tourn_Locks.Find(r.Row.Id);
-        QString state = known >= 0 ? Tourn_Locks.At(known).State
-                                   : (UserName != u"GUEST" ? kUnlocked : kLocked);
+        QString state =
+            known >= 0 ? Tourn_Locks.At(known).State : (UserName != u"GUEST" ? kUnlocked : kLocked);
         if (state != kUnlocked) state = kLocked;
         Rest_Request_Waiting = Tourn_Locks.Record(r.Row.Id, r.Lock_Code, state);
         TTourn_Row row = r.Row;

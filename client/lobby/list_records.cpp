@@ -15,11 +15,33 @@ const QString kUSD = QStringLiteral("USD");
 bool In_Code_Page(char32_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return true;
     switch (c) {
-        case 0x20AC: case 0x201A: case 0x0192: case 0x201E: case 0x2026: case 0x2020:
-        case 0x2021: case 0x02C6: case 0x2030: case 0x0160: case 0x2039: case 0x0152:
-        case 0x017D: case 0x2018: case 0x2019: case 0x201C: case 0x201D: case 0x2022:
-        case 0x2013: case 0x2014: case 0x02DC: case 0x2122: case 0x0161: case 0x203A:
-        case 0x0153: case 0x017E: case 0x0178:
+        case 0x20AC:
+        case 0x201A:
+        case 0x0192:
+        case 0x201E:
+        case 0x2026:
+        case 0x2020:
+        case 0x2021:
+        case 0x02C6:
+        case 0x2030:
+        case 0x0160:
+        case 0x2039:
+        case 0x0152:
+        case 0x017D:
+        case 0x2018:
+        case 0x2019:
+        case 0x201C:
+        case 0x201D:
+        case 0x2022:
+        case 0x2013:
+        case 0x2014:
+        case 0x02DC:
+        case 0x2122:
+        case 0x0161:
+        case 0x203A:
+        case 0x0153:
+        case 0x017E:
+        case 0x0178:
             return true;
         default:
             return false;
@@ -62,9 +84,12 @@ constexpr qint64 kMinSeconds = -62135596800LL;  // 0001-01-01 00:00:00
 }  // namespace
 
 QList<TMoney_Sign> Default_Money(const QString& currencyCreate) {
-    return {{currencyCreate, QStringLiteral("$")}, {QStringLiteral("FUN"), QStringLiteral("f")},
-            {QStringLiteral("EUR"), QString(QChar(0x20AC))}, {QStringLiteral("PTS"), QStringLiteral("p")},
-            {QStringLiteral("BTC"), QString(QChar(0x0E3F))}, {QStringLiteral("CRD"), QStringLiteral("c")}};
+    return {{currencyCreate, QStringLiteral("$")},
+            {QStringLiteral("FUN"), QStringLiteral("f")},
+            {QStringLiteral("EUR"), QString(QChar(0x20AC))},
+            {QStringLiteral("PTS"), QStringLiteral("p")},
+            {QStringLiteral("BTC"), QString(QChar(0x0E3F))},
+            {QStringLiteral("CRD"), QStringLiteral("c")}};
 }
 
 QString Stakes_Text(QStringView stakes) {
@@ -249,12 +274,23 @@ Tourn_Result Read_Tourn_Record(const QString& line, const List_Context& ctx) {
     row.NameOfTournament = f[4].mid(2).toString();
 
     switch (f[8].isEmpty() ? char16_t(0) : f[8].at(0).unicode()) {
-        case u'0': row.Status = Lang(ctx, "sAnnounced"); break;
-        case u'1': row.Status = Lang(ctx, "sRegistering"); break;
-        case u'2': row.Status = Lang(ctx, "sSeating"); break;
-        case u'3': row.Status = Lang(ctx, "sPlaying"); break;
-        case u'4': row.Status = Lang(ctx, "sFinished"); break;
-        default: break;
+        case u'0':
+            row.Status = Lang(ctx, "sAnnounced");
+            break;
+        case u'1':
+            row.Status = Lang(ctx, "sRegistering");
+            break;
+        case u'2':
+            row.Status = Lang(ctx, "sSeating");
+            break;
+        case u'3':
+            row.Status = Lang(ctx, "sPlaying");
+            break;
+        case u'4':
+            row.Status = Lang(ctx, "sFinished");
+            break;
+        default:
+            break;
     }
 
     int seats = 0;
@@ -297,7 +333,9 @@ Tourn_Result Read_Tourn_Record(const QString& line, const List_Context& ctx) {
 
 // --- Lock list -----------------------------------------------------------------------------
 
-int TTourn_Locks::Find(const QString& id) const { return index_.value(id, -1); }
+int TTourn_Locks::Find(const QString& id) const {
+    return index_.value(id, -1);
+}
 
 bool TTourn_Locks::Record(const QString& id, const QString& code, const QString& state) {
     const int i = Find(id);

@@ -89,12 +89,12 @@ Ring_Result Read_Ring_Record(const QString& line, const List_Context& ctx);
 Tourn_Result Read_Tourn_Record(const QString& line, const List_Context& ctx);
 
 // Pieces of the reading, used by the grids and tests as well.
-QString Stakes_Text(QStringView stakes);             // characters the code page lacks become "B"
+QString Stakes_Text(QStringView stakes);  // characters the code page lacks become "B"
 QString Seated_Text(int players, const QString& seatsA);  // "03/10"; empty without free seats
-QString Amount_Text(qint64 cents);                   // cents / 100 as "%3.2f"
+QString Amount_Text(qint64 cents);                        // cents / 100 as "%3.2f"
 QString Amount_Text(long double cents);
-QString Start_Date_Text(qint64 localSeconds);        // "dd mmm yyyy  hh:mm"
-double Leading_Number(const QString& text);          // first number of a text, 0 without one
+QString Start_Date_Text(qint64 localSeconds);  // "dd mmm yyyy  hh:mm"
+double Leading_Number(const QString& text);    // first number of a text, 0 without one
 
 // Lock state of the tournaments the server locks for some players, by tournament id.
 struct TlistTournID {

@@ -85,8 +85,8 @@ void Card(QPainter& p, QRectF r, double angle, const QString& rank, bool red) {
     p.setFont(f);
     p.setPen(red ? QColor(196, 38, 38) : QColor(30, 30, 30));
     p.drawText(c.adjusted(4, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, rank);
-    QPainterPath s = Spade_Path(QRectF(-r.width() * 0.22, -r.height() * 0.05, r.width() * 0.44,
-                                       r.height() * 0.42));
+    QPainterPath s = Spade_Path(
+        QRectF(-r.width() * 0.22, -r.height() * 0.05, r.width() * 0.44, r.height() * 0.42));
     p.setPen(Qt::NoPen);
     p.setBrush(red ? QColor(196, 38, 38) : QColor(30, 30, 30));
     p.drawPath(s);
@@ -153,8 +153,10 @@ QPixmap Banner(QSize size) {
     p.fillPath(frame, glow);
 
     const double h = size.height();
-    Card(p, QRectF(size.width() - h * 2.3, h * 0.14, h * 0.5, h * 0.72), -14, QStringLiteral("A"), false);
-    Card(p, QRectF(size.width() - h * 1.95, h * 0.12, h * 0.5, h * 0.72), 8, QStringLiteral("K"), true);
+    Card(p, QRectF(size.width() - h * 2.3, h * 0.14, h * 0.5, h * 0.72), -14, QStringLiteral("A"),
+         false);
+    Card(p, QRectF(size.width() - h * 1.95, h * 0.12, h * 0.5, h * 0.72), 8, QStringLiteral("K"),
+         true);
     Chip(p, QPointF(size.width() - h * 0.95, h * 0.62), h * 0.2, QColor(176, 40, 40));
     Chip(p, QPointF(size.width() - h * 0.62, h * 0.52), h * 0.2, QColor(30, 90, 170));
     Chip(p, QPointF(size.width() - h * 0.78, h * 0.3), h * 0.17, kAccent);
@@ -164,13 +166,15 @@ QPixmap Banner(QSize size) {
     big.setBold(true);
     p.setFont(big);
     p.setPen(QColor(246, 248, 240));
-    p.drawText(QRectF(h * 0.35, h * 0.1, size.width() * 0.6, h * 0.48), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRectF(h * 0.35, h * 0.1, size.width() * 0.6, h * 0.48),
+               Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("Hold'em \u00b7 Omaha \u00b7 Stud \u00b7 Draw"));
     QFont small(QStringLiteral("Verdana"));
     small.setPixelSize(int(h * 0.15));
     p.setFont(small);
     p.setPen(QColor(190, 222, 160));
-    p.drawText(QRectF(h * 0.36, h * 0.56, size.width() * 0.6, h * 0.3), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRectF(h * 0.36, h * 0.56, size.width() * 0.6, h * 0.3),
+               Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("Ring games, Sit & Go and tournaments around the clock"));
     p.setPen(QPen(QColor(255, 255, 255, 40), 1));
     p.setBrush(Qt::NoBrush);
@@ -301,7 +305,8 @@ QPixmap Stars(int filled, QSize size) {
     const double step = size.width() / 5.0;
     const double r = qMin(step, double(size.height())) * 0.45;
     for (int i = 0; i < 5; ++i) {
-        const QPainterPath s = Star_Path(QPointF(step * (i + 0.5), size.height() / 2.0), r, r * 0.45);
+        const QPainterPath s =
+            Star_Path(QPointF(step * (i + 0.5), size.height() / 2.0), r, r * 0.45);
         if (i < filled) {
             p.setPen(Qt::NoPen);
             p.setBrush(QColor(232, 184, 52));
@@ -329,15 +334,15 @@ QPixmap No_Tournament_Picture(QSize size) {
     QPainterPath cup;
     cup.moveTo(c.x() - h * 0.22, c.y() - h * 0.32);
     cup.lineTo(c.x() + h * 0.22, c.y() - h * 0.32);
-    cup.cubicTo(c.x() + h * 0.22, c.y() + h * 0.05, c.x() + h * 0.08, c.y() + h * 0.1, c.x() + h * 0.05,
-                c.y() + h * 0.12);
+    cup.cubicTo(c.x() + h * 0.22, c.y() + h * 0.05, c.x() + h * 0.08, c.y() + h * 0.1,
+                c.x() + h * 0.05, c.y() + h * 0.12);
     cup.lineTo(c.x() + h * 0.05, c.y() + h * 0.22);
     cup.lineTo(c.x() + h * 0.15, c.y() + h * 0.3);
     cup.lineTo(c.x() - h * 0.15, c.y() + h * 0.3);
     cup.lineTo(c.x() - h * 0.05, c.y() + h * 0.22);
     cup.lineTo(c.x() - h * 0.05, c.y() + h * 0.12);
-    cup.cubicTo(c.x() - h * 0.08, c.y() + h * 0.1, c.x() - h * 0.22, c.y() + h * 0.05, c.x() - h * 0.22,
-                c.y() - h * 0.32);
+    cup.cubicTo(c.x() - h * 0.08, c.y() + h * 0.1, c.x() - h * 0.22, c.y() + h * 0.05,
+                c.x() - h * 0.22, c.y() - h * 0.32);
     p.drawPath(cup);
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(222, 176, 60), h * 0.05));

@@ -35,8 +35,10 @@ struct Progress_Editor {
     int Max;
     int Overload;
 };
-constexpr Progress_Editor kProgressBars[] = {
-    {"progressBar2", 2, 2}, {"progressBar6", 6, 6}, {"progressBar8", 8, 8}, {"progressBar10", 10, 10}};
+constexpr Progress_Editor kProgressBars[] = {{"progressBar2", 2, 2},
+                                             {"progressBar6", 6, 6},
+                                             {"progressBar8", 8, 8},
+                                             {"progressBar10", 10, 10}};
 constexpr Progress_Editor kStatusDefault = {"ViewGamesPlayersTable", 10, 2};
 
 // The editor of a Status cell: by the capacity written after the Seated text's first "/".
@@ -52,7 +54,8 @@ const Progress_Editor& ViewGamesPlayersTableGetProperties(const QString& seated)
 }
 
 void Draw_Progress(QPainter* p, const QRect& cell, int value, const Progress_Editor& e) {
-    const QRectF bar = QRectF(cell).adjusted(8, cell.height() / 2.0 - 5, -8, -(cell.height() / 2.0 - 5));
+    const QRectF bar =
+        QRectF(cell).adjusted(8, cell.height() / 2.0 - 5, -8, -(cell.height() / 2.0 - 5));
     if (bar.width() < 4) return;
     QPainterPath frame;
     frame.addRoundedRect(bar, 4, 4);
@@ -88,7 +91,8 @@ public:
     Lobby_Row_Delegate(Tlobby_form1* form, QTableView* view, bool tournaments)
         : QStyledItemDelegate(view), form_(form), view_(view), tournaments_(tournaments) {}
 
-    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* p, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         const auto* rows = static_cast<const TList_View_Model*>(index.model());
         const int source = rows->mapToSource(index).row();
         const bool selected = option.state & QStyle::State_Selected;
@@ -126,7 +130,8 @@ public:
         if (!tournaments_ && index.column() == TRing_Data::PlayersTable) {
             const TRing_Row& row = form_->JvData->Row(source);
             p->setRenderHint(QPainter::Antialiasing);
-            Draw_Progress(p, option.rect, row.PlayersTable, ViewGamesPlayersTableGetProperties(row.Seated));
+            Draw_Progress(p, option.rect, row.PlayersTable,
+                          ViewGamesPlayersTableGetProperties(row.Seated));
             p->restore();
             return;
         }
@@ -185,7 +190,8 @@ void Set_Current(QTableView* view, int viewRow) {
     view->scrollTo(view->currentIndex());
 }
 
-QString Checked_Texts_Join(QListWidget* list, const std::function<QString(int, const QString&)>& term,
+QString Checked_Texts_Join(QListWidget* list,
+                           const std::function<QString(int, const QString&)>& term,
                            const QString& sep) {
     QStringList terms;
     if (!list) return {};
@@ -293,7 +299,8 @@ void Create_Lobby_Grids(Tlobby_form1* f, Lobby_Window& w) {
     w.cxGridLobby->addWidget(w.ViewTournaments);
 
     const int ringWidths[] = {144, 186, 200, 109, 144, 98, 55, 69, 68};
-    for (int c = 0; c < TRing_Data::Column_Count; ++c) w.ViewGames->setColumnWidth(c, ringWidths[c]);
+    for (int c = 0; c < TRing_Data::Column_Count; ++c)
+        w.ViewGames->setColumnWidth(c, ringWidths[c]);
     for (int c : {int(TRing_Data::PlayType), int(TRing_Data::NameOfGame), int(TRing_Data::SeatsA)})
         w.ViewGames->setColumnHidden(c, true);
     const int tournWidths[] = {37, 50, 112, 171, 62, 62, 80, 62, 30};
@@ -321,8 +328,9 @@ void Create_Lobby_Grids(Tlobby_form1* f, Lobby_Window& w) {
         QPainter p(&pm);
         p.setRenderHint(QPainter::Antialiasing);
         const bool closed = i != 6 && i % 2 == 1;
-        const QColor body = i == 5 ? QColor(222, 172, 58) : i == 6 ? QColor(120, 190, 70)
-                                                                  : QColor(150, 150, 150);
+        const QColor body = i == 5   ? QColor(222, 172, 58)
+                            : i == 6 ? QColor(120, 190, 70)
+                                     : QColor(150, 150, 150);
         p.setPen(QPen(body.darker(130), 1.6));
         p.setBrush(Qt::NoBrush);
         QPainterPath shackle;
@@ -353,7 +361,9 @@ QString Tlobby_form1::Build_TableFilter() {
     if (!Window) return {};
     const QString games = Checked_Texts_Join(
         Window->sbTypeGames,
-        [](int, const QString& t) { return QStringLiteral("NameOfGame=") + TList_Filter::Quote(t); },
+        [](int, const QString& t) {
+            return QStringLiteral("NameOfGame=") + TList_Filter::Quote(t);
+        },
         QStringLiteral(" OR "));
     const QString limits = Checked_Texts_Join(
         Window->sbLimits,
@@ -379,8 +389,10 @@ void Tlobby_form1::Apply_TableFilter(const QString& clause) {
     QString part;
     bool started = false;
     if (Checked(money, 0)) {
-        part = lead + QStringLiteral(
-                          " ((PlayType='USD') or (PlayType='EUR') or (PlayType='BTC') or (PlayType='CRD')");
+        part =
+            lead +
+            QStringLiteral(
+                " ((PlayType='USD') or (PlayType='EUR') or (PlayType='BTC') or (PlayType='CRD')");
         started = true;
     }
     if (Checked(money, 3)) {
@@ -401,7 +413,9 @@ void Tlobby_form1::Apply_TableFilter(const QString& clause) {
     ViewGamesRows->Set_Filtered(true);
 }
 
-void Tlobby_form1::sbTypeGamesClickCheck() { Apply_TableFilter(Build_TableFilter()); }
+void Tlobby_form1::sbTypeGamesClickCheck() {
+    Apply_TableFilter(Build_TableFilter());
+}
 
 QString Tlobby_form1::Build_TournFilter() {
     static const QList<std::pair<QString, QStringList>> kinds = {
@@ -439,13 +453,21 @@ QString Tlobby_form1::Build_SitGoFilter() {
     return terms.join(QStringLiteral(" OR "));
 }
 
-void Tlobby_form1::tournamentsTypeClickCheck() { bGTTourClick(); }
+void Tlobby_form1::tournamentsTypeClickCheck() {
+    bGTTourClick();
+}
 
-void Tlobby_form1::sitGoTypesClickCheck() { bGTSitGoClick(); }
+void Tlobby_form1::sitGoTypesClickCheck() {
+    bGTSitGoClick();
+}
 
-void Tlobby_form1::ViewGamesCellClick() { Selected_Table = lists::Current_Ring_Name(this); }
+void Tlobby_form1::ViewGamesCellClick() {
+    Selected_Table = lists::Current_Ring_Name(this);
+}
 
-void Tlobby_form1::ViewTournamentsCellClick() { Selected_Tourn = lists::Current_Tourn_Id(this); }
+void Tlobby_form1::ViewTournamentsCellClick() {
+    Selected_Tourn = lists::Current_Tourn_Id(this);
+}
 
 void Tlobby_form1::ViewGamesFocusedRecordChanged() {
     if (!isVisible() || Ring_Controls_Disabled) return;
@@ -459,7 +481,9 @@ void Tlobby_form1::ViewGamesFocusedRecordChanged() {
     if (!name.trimmed().isEmpty()) lists::Send_Game(this, QStringLiteral("INFO poker ") + name);
 }
 
-void Tlobby_form1::JvDataAfterScroll() { ViewGamesFocusedRecordChanged(); }
+void Tlobby_form1::JvDataAfterScroll() {
+    ViewGamesFocusedRecordChanged();
+}
 
 void Tlobby_form1::ViewTournamentsFocusedRecordChanged() {
     if (Tourn_List_Updating || !ViewTournamentsRows || ViewTournamentsRows->rowCount() == 0) return;
@@ -480,7 +504,8 @@ void Tlobby_form1::ViewTournamentsFocusedRecordChanged() {
         }
     } else if (card->Value(QStringLiteral("TournDataID")) != CardTournId) {
         Selection_Moved = true;
-        if (!CardTournId.isEmpty()) lists::Send_Game(this, QStringLiteral("TOURNINFO ") + CardTournId);
+        if (!CardTournId.isEmpty())
+            lists::Send_Game(this, QStringLiteral("TOURNINFO ") + CardTournId);
     } else {
         Selection_Moved = false;
     }

@@ -122,7 +122,8 @@ QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none;
 // A rounded, filled shape that stands for a shape button; its label sits on it.
 class Shape_Button : public QWidget {
 public:
-    Shape_Button(const char* name, QColor color, QSize size, QWidget* parent) : QWidget(parent), color_(color) {
+    Shape_Button(const char* name, QColor color, QSize size, QWidget* parent)
+        : QWidget(parent), color_(color) {
         setObjectName(QLatin1StringView(name));
         setFixedSize(size);
         setCursor(Qt::PointingHandCursor);
@@ -163,7 +164,8 @@ protected:
 class Money_Item_Delegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* p, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         if (index.row() != 2) {
             QStyledItemDelegate::paint(p, option, index);
             return;
@@ -210,7 +212,8 @@ public:
         place("PanelInfoNotifications", w - 60, 26);
         place("spSkinPanelNotifications", w - 242 - 10, 52);
         place("spSkinPanelArrow", w - 52, 34);
-        if (auto* q = form_->findChild<QWidget*>(QStringLiteral("pnlQuickHelp"))) q->setGeometry(form_->rect());
+        if (auto* q = form_->findChild<QWidget*>(QStringLiteral("pnlQuickHelp")))
+            q->setGeometry(form_->rect());
     }
 
 private:
@@ -320,7 +323,8 @@ void Tlobby_form1::Create_Lobby_Layout() {
     up->setSpacing(8);
     w.spSkinLinkImage1 = Label("spSkinLinkImage1", {}, w.pnUp);
     w.spSkinLinkImage1->setFixedSize(210, 110);
-    w.spSkinLinkImage1->setPixmap(artwork::Picture(QStringLiteral("logo.png"), artwork::Logo(QSize(210, 110))));
+    w.spSkinLinkImage1->setPixmap(
+        artwork::Picture(QStringLiteral("logo.png"), artwork::Logo(QSize(210, 110))));
     w.spSkinLinkImage1->setCursor(Qt::PointingHandCursor);
     up->addWidget(w.spSkinLinkImage1);
     up->addStretch(1);
@@ -353,7 +357,8 @@ void Tlobby_form1::Create_Lobby_Layout() {
     w.btOptions = Tool_Button("btOptions", "options", QStringLiteral("Options"), w.spMenu);
     w.Support_button = Tool_Button("Support_button", "support", QStringLiteral("Help"), w.spMenu);
     w.Store_button = Tool_Button("Store_button", "store", QStringLiteral("Store"), w.spMenu);
-    w.ShareSocial_Button = Tool_Button("ShareSocial_Button", "share", QStringLiteral("Share"), w.spMenu);
+    w.ShareSocial_Button =
+        Tool_Button("ShareSocial_Button", "share", QStringLiteral("Share"), w.spMenu);
     for (QToolButton* b : {w.btUser, w.spSkinMenuHistories, w.Login_Button, w.btOptions,
                            w.Support_button, w.Store_button, w.ShareSocial_Button})
         tools->addWidget(b);
@@ -397,7 +402,8 @@ void Tlobby_form1::Create_Lobby_Layout() {
         l->addWidget(panelOut);
         return l;
     };
-    QHBoxLayout* ring = page("tbsRigGames", "spSkinPanelRGames", w.tbsRigGames, w.spSkinPanelRGames);
+    QHBoxLayout* ring =
+        page("tbsRigGames", "spSkinPanelRGames", w.tbsRigGames, w.spSkinPanelRGames);
     w.sbMoney = Check_List("sbMoney", 120, w.spSkinPanelRGames);
     w.sbMoney->setItemDelegate(new Money_Item_Delegate(w.sbMoney));
     w.spSkinPanelRGames->layout()->addWidget(w.sbMoney);
@@ -406,7 +412,8 @@ void Tlobby_form1::Create_Lobby_Layout() {
     ring->addWidget(w.sbTypeGames);
     ring->addWidget(w.sbLimits);
     ring->addStretch(1);
-    QHBoxLayout* tourn = page("tabTournament", "spSkinPanelTourn", w.tabTournament, w.spSkinPanelTourn);
+    QHBoxLayout* tourn =
+        page("tabTournament", "spSkinPanelTourn", w.tabTournament, w.spSkinPanelTourn);
     w.tournamentsType = Check_List("tournamentsType", 160, w.tabTournament);
     for (const char* t : {"Freeroll", "Regular", "Satellite", "Exclusive", "GTD"})
         Add_Check_Item(w.tournamentsType, QString::fromLatin1(t));
@@ -417,7 +424,8 @@ void Tlobby_form1::Create_Lobby_Layout() {
     Add_Check_Item(w.sitGoTypes, QStringLiteral("Sit-Go"));
     sitgo->addWidget(w.sitGoTypes);
     sitgo->addStretch(1);
-    for (QWidget* p : {w.tbsRigGames, w.tabTournament, w.tabSitGo}) w.tabGames->addTab(p, QString());
+    for (QWidget* p : {w.tbsRigGames, w.tabTournament, w.tabSitGo})
+        w.tabGames->addTab(p, QString());
     for (const char* s : {"Fixed Limit", "No Limit", "Pot Limit"})
         Add_Check_Item(w.sbLimits, QString::fromLatin1(s));
     for (int i = 0; i < 4; ++i) Add_Check_Item(w.sbMoney, QString());
@@ -540,10 +548,12 @@ void Tlobby_form1::Create_Lobby_Layout() {
     auto* status = new QHBoxLayout(w.spSkinStatusBar1);
     status->setContentsMargins(8, 0, 10, 0);
     status->setSpacing(10);
-    QLabel* version = Label("lbVersion", QStringLiteral("v") + platform::FileVersion(), w.spSkinStatusBar1);
+    QLabel* version =
+        Label("lbVersion", QStringLiteral("v") + platform::FileVersion(), w.spSkinStatusBar1);
     status->addWidget(version);
     status->addStretch(1);
-    QLabel* connection = Label("spSkinStatPnlConnection", QStringLiteral("Connection"), w.spSkinStatusBar1);
+    QLabel* connection =
+        Label("spSkinStatPnlConnection", QStringLiteral("Connection"), w.spSkinStatusBar1);
     connection->hide();
     status->addWidget(connection);
     auto* speed = new QProgressBar(w.spSkinStatusBar1);
@@ -551,7 +561,8 @@ void Tlobby_form1::Create_Lobby_Layout() {
     speed->setFixedWidth(110);
     speed->hide();
     status->addWidget(speed);
-    w.spSkinLbReloj = Label("spSkinLbReloj", QStringLiteral("00/00/0000  00:00:00"), w.spSkinStatusBar1);
+    w.spSkinLbReloj =
+        Label("spSkinLbReloj", QStringLiteral("00/00/0000  00:00:00"), w.spSkinStatusBar1);
     status->addWidget(w.spSkinLbReloj);
     root->addWidget(w.spSkinStatusBar1);
 
@@ -583,7 +594,8 @@ void Tlobby_form1::Create_Lobby_Layout() {
     connect(w.tabGames, &QTabWidget::currentChanged, this, [this](int i) { tabGamesChange(i); });
     for (QListWidget* l : {w.sbMoney, w.sbTypeGames, w.sbLimits})
         connect(l, &QListWidget::itemChanged, this, [this] { sbTypeGamesClickCheck(); });
-    connect(w.tournamentsType, &QListWidget::itemChanged, this, [this] { tournamentsTypeClickCheck(); });
+    connect(w.tournamentsType, &QListWidget::itemChanged, this,
+            [this] { tournamentsTypeClickCheck(); });
     connect(w.sitGoTypes, &QListWidget::itemChanged, this, [this] { sitGoTypesClickCheck(); });
     connect(w.cxSplitter2, &QSplitter::splitterMoved, this, [this] { cxSplitter2Moved(); });
     auto* watch = new Layout_Watch(this);
@@ -601,21 +613,27 @@ void Tlobby_form1::Set_List_Captions() {
     Lobby_Window& w = *Window;
     auto T = [this](const QString& k) { return standin::Lobby_Text(k, GetLangText(k)); };
     // Tab texts are shown as typed: no "&" becomes a shortcut mark.
-    auto tab = [&T](const char* key) { return T(QString::fromLatin1(key)).replace(u'&', QStringLiteral("&&")); };
+    auto tab = [&T](const char* key) {
+        return T(QString::fromLatin1(key)).replace(u'&', QStringLiteral("&&"));
+    };
     w.tabGames->setTabText(0, tab("SRingGame"));
     w.tabGames->setTabText(1, tab("STournament"));
     w.tabGames->setTabText(2, tab("SSitGo"));
-    const char* const pages[] = {"SPlayer", "SWaiting", "SRooms", "SRules", "STournInfo", "STournaments"};
+    const char* const pages[] = {"SPlayer", "SWaiting",   "SRooms",
+                                 "SRules",  "STournInfo", "STournaments"};
     for (int i = 0; i < 6; ++i) w.pcLobby->setTabText(i, tab(pages[i]));
 
-    static const char* const ring[] = {"PlayType", "NameOfTable", "NameOfGame", "Stakes", "SeatsA",
-                                       "Seated", "Waiting", "AvgPot", "PlayersTable"};
+    static const char* const ring[] = {"PlayType", "NameOfTable", "NameOfGame",
+                                       "Stakes",   "SeatsA",      "Seated",
+                                       "Waiting",  "AvgPot",      "PlayersTable"};
     for (int c = 0; c < TRing_Data::Column_Count; ++c)
         JvData->Set_Caption(c, T(QStringLiteral("sSViewGames") + QLatin1StringView(ring[c])));
-    static const char* const tourn[] = {"TypeTournament", "Id", "WaitingPlayers", "NameOfTournament",
-                                        "CurrPlay", "Fees", "Status", "Locked"};
+    static const char* const tourn[] = {"TypeTournament",   "Id",       "WaitingPlayers",
+                                        "NameOfTournament", "CurrPlay", "Fees",
+                                        "Status",           "Locked"};
     for (int c = 0; c < 8; ++c)
-        JvTourData->Set_Caption(c, T(QStringLiteral("sSViewTournaments") + QLatin1StringView(tourn[c])));
+        JvTourData->Set_Caption(
+            c, T(QStringLiteral("sSViewTournaments") + QLatin1StringView(tourn[c])));
 
     w.Players->Set_Caption(0, T(QStringLiteral("SNames")));
     w.Players->Set_Caption(1, T(QStringLiteral("SBalance")));
@@ -624,7 +642,8 @@ void Tlobby_form1::Set_List_Captions() {
     w.MyRooms->Set_Caption(0, T(QStringLiteral("SRoomNo")));
     w.MyTournaments->Set_Caption(0, T(QStringLiteral("StournamentName")));
     for (const QString& f : w.Rules->Fields()) w.Rules->Set_Caption(f, T(u'S' + f));
-    for (const QString& f : w.TournamentInfo->Fields()) w.TournamentInfo->Set_Caption(f, T(u'S' + f));
+    for (const QString& f : w.TournamentInfo->Fields())
+        w.TournamentInfo->Set_Caption(f, T(u'S' + f));
 
     const QSignalBlocker money(w.sbMoney);
     w.sbMoney->item(0)->setText(T(QStringLiteral("SCreditsChk")));
@@ -677,10 +696,12 @@ void Tlobby_form1::bGTMoneyClick() {
     const QString clause = Build_TableFilter();
     const QString filter =
         clause.isEmpty()
-            ? QStringLiteral("(PlayType='FUN') or (PlayType='PTS') or (PlayType='EUR') or "
-                             "(PlayType='BTC') or (PlayType='CRD')")
-            : clause + QStringLiteral(" and ((PlayType='FUN') or (PlayType='USD') or (PlayType='PTS') or "
-                                      "(PlayType='EUR') or (PlayType='BTC') or (PlayType='CRD'))");
+            ? QStringLiteral(
+                  "(PlayType='FUN') or (PlayType='PTS') or (PlayType='EUR') or "
+                  "(PlayType='BTC') or (PlayType='CRD')")
+            : clause + QStringLiteral(
+                           " and ((PlayType='FUN') or (PlayType='USD') or (PlayType='PTS') or "
+                           "(PlayType='EUR') or (PlayType='BTC') or (PlayType='CRD'))");
     ViewGamesRows->Set_Filter(filter);
     ViewGamesRows->Set_Filtered(true);
 }
@@ -699,7 +720,8 @@ void Disable_Money(Lobby_Window& w) {
 void Focus_First_Tourn(Tlobby_form1* f) {
     const QModelIndex before = f->Window->ViewTournaments->currentIndex();
     lists::Focus_Tourn_Row(f, 0, true);
-    if (f->Window->ViewTournaments->currentIndex() == before) f->ViewTournamentsFocusedRecordChanged();
+    if (f->Window->ViewTournaments->currentIndex() == before)
+        f->ViewTournamentsFocusedRecordChanged();
 }
 
 void Log_Text(const QString& text) {
@@ -769,7 +791,8 @@ void Tlobby_form1::Show_RingGames() {
         const QSignalBlocker block(w.sbMoney);
         w.sbMoney->setEnabled(true);
         for (int i = 0; i < w.sbMoney->count(); ++i)
-            if (i != 2) w.sbMoney->item(i)->setFlags(w.sbMoney->item(i)->flags() | Qt::ItemIsEnabled);
+            if (i != 2)
+                w.sbMoney->item(i)->setFlags(w.sbMoney->item(i)->flags() | Qt::ItemIsEnabled);
     }
     w.cxGridLobby->setCurrentWidget(w.ViewGames);
     Log_Text(QStringLiteral("--------->Poker: Locating ") + Selected_Table);
@@ -824,7 +847,8 @@ void Tlobby_form1::Check_EmptyGameList() {
         ok->setObjectName(QStringLiteral("btOK"));
         ok->setFixedWidth(80);
         ok->move((400 - 80) / 2, 60);
-        ok->setStyleSheet(QStringLiteral("background: #48751b; color: white; border: none; padding: 4px;"));
+        ok->setStyleSheet(
+            QStringLiteral("background: #48751b; color: white; border: none; padding: 4px;"));
         connect(ok, &QPushButton::clicked, d, [d] {
             d->close();
             d->deleteLater();
@@ -855,7 +879,9 @@ void Tlobby_form1::FormResize() {
     standin::Fit_Lobby_Columns(Window->ViewTournaments, Window->cxGridLobby, QString());
 }
 
-void Tlobby_form1::cxSplitter2Moved() { FormResize(); }
+void Tlobby_form1::cxSplitter2Moved() {
+    FormResize();
+}
 
 void Tlobby_form1::Minimize_Lobby() {
     if (!isMinimized()) showMinimized();
@@ -863,8 +889,8 @@ void Tlobby_form1::Minimize_Lobby() {
 
 void Tlobby_form1::Fit_LabelHeight(QLabel* label, bool extraLine, int margin) {
     if (!label) return;
-    label->setContentsMargins(label->contentsMargins().left(), margin, label->contentsMargins().right(),
-                              margin);
+    label->setContentsMargins(label->contentsMargins().left(), margin,
+                              label->contentsMargins().right(), margin);
     label->setAlignment((label->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
     const QFontMetrics fm(font());
     const int textWidth = fm.horizontalAdvance(label->text());

@@ -34,9 +34,9 @@ extern bool Tables_Updated;      // the burst brought ring records
 extern bool Tourns_Updated;      // the burst brought tournament records
 extern bool Tourn_Burst;         // a tournament record arrived while logged in
 extern bool Rest_Request_Waiting;
-extern QString Rest_Request;     // the deferred "REQRESTGAMES" line
-extern bool Selection_Moved;     // a "TOURNINFO" request is outstanding
-extern QString Info_TableName;   // the table of the last "INFO poker" request
+extern QString Rest_Request;    // the deferred "REQRESTGAMES" line
+extern bool Selection_Moved;    // a "TOURNINFO" request is outstanding
+extern QString Info_TableName;  // the table of the last "INFO poker" request
 
 // Puts the list connection's state back to its start values (a new lobby form).
 void Reset_List_State();

@@ -55,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ringRows->Set_Filtered(size % 5 != 0);
     tournRows->Set_Filter(QStringLiteral("TypeTournament=") + TList_Filter::Quote(lines.first()));
     tournRows->Set_Filtered(true);
-    ringRows->sort(int(size % TRing_Data::Column_Count), size % 7 ? Qt::AscendingOrder : Qt::DescendingOrder);
+    ringRows->sort(int(size % TRing_Data::Column_Count),
+                   size % 7 ? Qt::AscendingOrder : Qt::DescendingOrder);
     tournRows->sort(int(size % TTourn_Data::Column_Count));
     if (burst) {
         ringRows->Begin_Burst();

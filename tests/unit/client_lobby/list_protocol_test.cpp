@@ -31,7 +31,8 @@ TEST_F(Lobby_Fixture, FirstBurstFillsTheListAndStartsTheLobby) {
         EXPECT_EQ(form->JvData->Row(form->JvData->Find(t)).NameOfGame, u"Texas Hold'em");
     // The grid focuses its first row and asks for its information.
     ASSERT_FALSE(lists::Current_Ring_Name(form.get()).isEmpty());
-    EXPECT_EQ(sent.Game_Starting("INFO poker ").last(), "INFO poker " + lists::Current_Ring_Name(form.get()));
+    EXPECT_EQ(sent.Game_Starting("INFO poker ").last(),
+              "INFO poker " + lists::Current_Ring_Name(form.get()));
 
     // Later bursts leave the timers alone.
     connection.stop();
@@ -134,7 +135,8 @@ TEST_F(Lobby_Fixture, TournamentBurstWithoutTheSelectionAsksForTheFirst) {
     sent.game.clear();
     // The burst removes the focused tournament: the first one left is focused and asked for, once.
     const TTourn_Row gone = form->JvTourData->Row(form->JvTourData->Find_Id(focused));
-    Feed(Burst({Tourn("FUN", focused, "0 0", gone.TypeTournament + gone.NameOfTournament, 0, -1, 0, 1)}));
+    Feed(Burst(
+        {Tourn("FUN", focused, "0 0", gone.TypeTournament + gone.NameOfTournament, 0, -1, 0, 1)}));
     const QString first = Shown_Tournaments().first();
     EXPECT_NE(first, focused);
     EXPECT_EQ(form->Selected_Tourn, first);

@@ -1,8 +1,9 @@
+#include "client/lobby/list_records.h"
+
 #include <gtest/gtest.h>
 
 #include "client/lobby/list_filter.h"
 #include "client/lobby/list_models.h"
-#include "client/lobby/list_records.h"
 
 namespace {
 
@@ -31,18 +32,24 @@ struct Ring_Case {
 TEST(RingRecord, ReadsEachFieldOrRefusesTheRecord) {
     const QString euro = QString(QChar(0x20AC));
     const Ring_Case cases[] = {
-        {"CHANNEL POKER|FUN|Aurora|0.50-1/NL|Omaha|3|7|12345|2|all", Record_Result::Upsert, "0.50-1/NL", "123.45f", "03/10"},
-        {"CHANNEL POKER|FUN|Aurora|1/2|Omaha|3|3|5|0|ALL", Record_Result::Upsert, "1/2", "0.05f", "03/06"},
-        {"CHANNEL POKER|CRD|Aurora|1/2|Omaha|10|0|100|0|vzd", Record_Result::Upsert, "1/2", "1.00c", "10/10"},
-        {"CHANNEL POKER|XJQ|Aurora|1/2|Omaha|0||1200|0|all", Record_Result::Upsert, "1/2", "12.00pts ", ""},
-        {"CHANNEL POKER|FUN|Aurora|1/2|Omaha|-1|3|0|0|all", Record_Result::Remove, "1/2", "0.00f", "-1/02"},
+        {"CHANNEL POKER|FUN|Aurora|0.50-1/NL|Omaha|3|7|12345|2|all", Record_Result::Upsert,
+         "0.50-1/NL", "123.45f", "03/10"},
+        {"CHANNEL POKER|FUN|Aurora|1/2|Omaha|3|3|5|0|ALL", Record_Result::Upsert, "1/2", "0.05f",
+         "03/06"},
+        {"CHANNEL POKER|CRD|Aurora|1/2|Omaha|10|0|100|0|vzd", Record_Result::Upsert, "1/2", "1.00c",
+         "10/10"},
+        {"CHANNEL POKER|XJQ|Aurora|1/2|Omaha|0||1200|0|all", Record_Result::Upsert, "1/2",
+         "12.00pts ", ""},
+        {"CHANNEL POKER|FUN|Aurora|1/2|Omaha|-1|3|0|0|all", Record_Result::Remove, "1/2", "0.00f",
+         "-1/02"},
         {"CHANNEL POKER|USD|Aurora|1/2|Omaha|3|3|100|0|all", Record_Result::Skipped, "", "", ""},
         {"CHANNEL POKER|GBP|Aurora|1/2|Omaha|3|3|100|0|all", Record_Result::Skipped, "", "", ""},
         {"CHANNEL POKER|FUN|Aurora|1/2|Omaha|3|3|100|0|other", Record_Result::Skipped, "", "", ""},
         {"CHANNEL POKER|T|Aurora|1/2|Omaha|3|3|100|0|all", Record_Result::Skipped, "", "", ""},
         {"CHANNEL POKER|FUN|Aurora|1/2|Omaha|3|3|100|0", Record_Result::Malformed, "", "", ""},
         {"CHANNEL POKER", Record_Result::Malformed, "", "", ""},
-        {"CHANNEL POKER|FUN|Aurora|1/2|Omaha|three|3|100|0|all", Record_Result::Malformed, "", "", ""},
+        {"CHANNEL POKER|FUN|Aurora|1/2|Omaha|three|3|100|0|all", Record_Result::Malformed, "", "",
+         ""},
         {"CHANNEL POKER|FUN|Aurora|1/2|Omaha|3|x|100|0|all", Record_Result::Malformed, "", "", ""},
         {"CHANNEL POKER|FUN|Aurora|1/2|Omaha|3|3|1.5|0|all", Record_Result::Malformed, "", "", ""},
     };
@@ -62,7 +69,8 @@ TEST(RingRecord, ReadsEachFieldOrRefusesTheRecord) {
         EXPECT_EQ(r.Row.NameOfTable, u"Aurora");
         EXPECT_EQ(r.Row.NameOfGame, u"Omaha");
     }
-    const Ring_Result eur = Read_Ring_Record(QStringLiteral("CHANNEL POKER|EUR|A|1/2|G|1|1|250|0|all"), Ctx());
+    const Ring_Result eur =
+        Read_Ring_Record(QStringLiteral("CHANNEL POKER|EUR|A|1/2|G|1|1|250|0|all"), Ctx());
     EXPECT_EQ(eur.Row.AvgPot, QStringLiteral("2.50") + euro);
     EXPECT_EQ(eur.Price_Suffix, euro);
     EXPECT_TRUE(eur.Price_Prefix.isEmpty());
@@ -79,13 +87,15 @@ TEST(RingRecord, CurrenciesAndGameNames) {
     EXPECT_EQ(kept.kind, Record_Result::Upsert);
     EXPECT_EQ(kept.Row.AvgPot, u"$12.00");
     EXPECT_EQ(kept.Price_Prefix, u"$");
-    const Ring_Result points = Read_Ring_Record(QStringLiteral("CHANNEL POKER|XJQ|A|1/2|Razz|1|1|1|0|all"), Ctx());
+    const Ring_Result points =
+        Read_Ring_Record(QStringLiteral("CHANNEL POKER|XJQ|A|1/2|Razz|1|1|1|0|all"), Ctx());
     EXPECT_FALSE(points.Add_Game_Name);
     EXPECT_EQ(points.Price_Suffix, u"p");
 }
 
 TEST(RingRecord, StakesCharactersOutsideTheCodePageBecomeB) {
-    EXPECT_EQ(Stakes_Text(QString(QChar(0x0E3F)) + QStringLiteral("1/") + QChar(0x0E3F) + u'2'), u"B1/B2");
+    EXPECT_EQ(Stakes_Text(QString(QChar(0x0E3F)) + QStringLiteral("1/") + QChar(0x0E3F) + u'2'),
+              u"B1/B2");
     EXPECT_EQ(Stakes_Text(QStringLiteral("1?2")), u"1B2");
     EXPECT_EQ(Stakes_Text(QString(QChar(0x20AC)) + QStringLiteral("1 caf") + QChar(0xE9)),
               QString(QChar(0x20AC)) + QStringLiteral("1 caf") + QChar(0xE9));
@@ -96,7 +106,8 @@ TEST(TournRecord, ReadsEachFieldOrRefusesTheRecord) {
     const List_Context ctx = Ctx(QStringLiteral("XJQ"), 3600);
     auto read = [&](const char* line) { return Read_Tourn_Record(QString::fromUtf8(line), ctx); };
 
-    const Tourn_Result t = read("CHANNEL T_POKER|FUN|77|1000 100|WSSunday Special|12|100|3600|1|all|39");
+    const Tourn_Result t =
+        read("CHANNEL T_POKER|FUN|77|1000 100|WSSunday Special|12|100|3600|1|all|39");
     ASSERT_EQ(t.kind, Record_Result::Upsert);
     EXPECT_EQ(t.Row.TypeTournament, u"WS");
     EXPECT_EQ(t.Row.NameOfTournament, u"Sunday Special");
@@ -108,7 +119,8 @@ TEST(TournRecord, ReadsEachFieldOrRefusesTheRecord) {
     EXPECT_EQ(t.Row.WaitingPlayers, u"01 Jan 1970  00:00");
     EXPECT_EQ(t.Lock_Code, u"39");
 
-    EXPECT_EQ(read("CHANNEL T_POKER|CRD|5|500 50|GSSix|6|6|0|3|all|0").Row.WaitingPlayers, u"sRunning");
+    EXPECT_EQ(read("CHANNEL T_POKER|CRD|5|500 50|GSSix|6|6|0|3|all|0").Row.WaitingPlayers,
+              u"sRunning");
     EXPECT_EQ(read("CHANNEL T_POKER|CRD|5|500 50|GSSix|4|6|0|3|all|0").Row.WaitingPlayers,
               u"sDataWaiting1 2 sDataWaiting2");
     EXPECT_EQ(read("CHANNEL T_POKER|CRD|5|500 50|GSSix|4|6|0|9|all|0").Row.Status, u"");
@@ -118,12 +130,12 @@ TEST(TournRecord, ReadsEachFieldOrRefusesTheRecord) {
     EXPECT_EQ(read("CHANNEL T_POKER|FUN|5|0 0|WSx|4|-1|x|1|all|0").kind, Record_Result::Remove);
     EXPECT_EQ(read("CHANNEL T_POKER|FUN|5|0 0|WSx|4|6|0|1|other|0").kind, Record_Result::Skipped);
 
-    for (const char* bad : {"CHANNEL T_POKER|FUN|5|0 0|WSx|4|6|0|1|all",
-                            "CHANNEL T_POKER|FUN||0 0|WSx|4|6|0|1|all|0",
-                            "CHANNEL T_POKER|FUN|5|0 0|WSx|4|six|0|1|all|0",
-                            "CHANNEL T_POKER|FUN|5|0 0|WSx|four|6|0|1|all|0",
-                            "CHANNEL T_POKER|FUN|5|0 0|WSx|4|6|soon|1|all|0",
-                            "CHANNEL T_POKER|FUN|5|0 0|WSx|4|6|99999999999999999|1|all|0"}) {
+    for (const char* bad :
+         {"CHANNEL T_POKER|FUN|5|0 0|WSx|4|6|0|1|all", "CHANNEL T_POKER|FUN||0 0|WSx|4|6|0|1|all|0",
+          "CHANNEL T_POKER|FUN|5|0 0|WSx|4|six|0|1|all|0",
+          "CHANNEL T_POKER|FUN|5|0 0|WSx|four|6|0|1|all|0",
+          "CHANNEL T_POKER|FUN|5|0 0|WSx|4|6|soon|1|all|0",
+          "CHANNEL T_POKER|FUN|5|0 0|WSx|4|6|99999999999999999|1|all|0"}) {
         SCOPED_TRACE(bad);
         const Tourn_Result r = read(bad);
         EXPECT_EQ(r.kind, Record_Result::Malformed);
@@ -159,9 +171,10 @@ TEST(ListFilter, ReadsTheDataSetSyntax) {
         return [=](int f) { return f == 0 ? a : f == 1 ? b : c; };
     };
     TList_Filter f;
-    ASSERT_TRUE(f.Compile("(NameOfGame='Texas Hold''em' OR NameOfGame='Omaha') AND ( Stakes LIKE '%NL%')"
-                          " and ((PlayType='FUN') or (PlayType='EUR'))",
-                          resolve));
+    ASSERT_TRUE(
+        f.Compile("(NameOfGame='Texas Hold''em' OR NameOfGame='Omaha') AND ( Stakes LIKE '%NL%')"
+                  " and ((PlayType='FUN') or (PlayType='EUR'))",
+                  resolve));
     EXPECT_TRUE(f.Accepts(row("FUN", "Texas Hold'em", "1-2/NL")));
     EXPECT_TRUE(f.Accepts(row("EUR", "Omaha", "NL 5/10")));
     EXPECT_FALSE(f.Accepts(row("CRD", "Omaha", "1-2/NL")));
@@ -196,13 +209,13 @@ TEST(RingData, UpdatesReplaceRowsAndViewsSortByValue) {
     TRing_Data data;
     TList_View_Model rows(&data);
     auto put = [&](const char* name, int players, qint64 pot, const char* stakes = "1/2") {
-        const Ring_Result r = Read_Ring_Record(
-            QStringLiteral("CHANNEL POKER|FUN|%1|%2|Omaha|%3|2|%4|%5|all")
-                .arg(QLatin1StringView(name), QLatin1StringView(stakes))
-                .arg(players)
-                .arg(pot)
-                .arg(players),
-            Ctx());
+        const Ring_Result r =
+            Read_Ring_Record(QStringLiteral("CHANNEL POKER|FUN|%1|%2|Omaha|%3|2|%4|%5|all")
+                                 .arg(QLatin1StringView(name), QLatin1StringView(stakes))
+                                 .arg(players)
+                                 .arg(pot)
+                                 .arg(players),
+                             Ctx());
         ASSERT_EQ(r.kind, Record_Result::Upsert);
         data.Upsert(r.Row);
     };

@@ -33,7 +33,9 @@ public:
     bool List_Connected(Tlobby_form1*) override { return connected; }
     void Send_List(Tlobby_form1*, const QString& line) override { list << line; }
     void Send_Game(Tlobby_form1*, const QString& line) override { game << line; }
-    QStringList Game_Starting(const QString& prefix) const { return game.filter(QRegularExpression("^" + QRegularExpression::escape(prefix))); }
+    QStringList Game_Starting(const QString& prefix) const {
+        return game.filter(QRegularExpression("^" + QRegularExpression::escape(prefix)));
+    }
     bool connected = true;
     QStringList list;
     QStringList game;
@@ -117,14 +119,14 @@ protected:
     // A realistic first list: 30 ring tables of five games and 10 tournaments.
     static QStringList Realistic_Burst() {
         static const char* const names[] = {
-            "Aurora", "Baltic", "Cascade", "Delta", "Ember", "Fjord", "Granite", "Harbor",
-            "Iris", "Juniper", "Kestrel", "Lagoon", "Mistral", "Nimbus", "Onyx", "Pampas",
-            "Quarry", "Raven", "Sierra", "Tundra", "Umber", "Vesper", "Willow", "Xenon",
-            "Yukon", "Zephyr", "Atlas", "Borealis", "Cobalt", "Dune"};
+            "Aurora", "Baltic",  "Cascade", "Delta",    "Ember",   "Fjord",  "Granite", "Harbor",
+            "Iris",   "Juniper", "Kestrel", "Lagoon",   "Mistral", "Nimbus", "Onyx",    "Pampas",
+            "Quarry", "Raven",   "Sierra",  "Tundra",   "Umber",   "Vesper", "Willow",  "Xenon",
+            "Yukon",  "Zephyr",  "Atlas",   "Borealis", "Cobalt",  "Dune"};
         static const char* const games[] = {"Texas Hold'em", "Omaha", "Omaha Hi-Lo", "7 Card Stud",
                                             "5 Card Draw"};
         static const char* const stakes[] = {"0.05-0.10/NL", "0.10-0.25/PL", "0.25-0.50/NL",
-                                             "0.50-1/FL",   "1-2/NL",       "2-4/PL"};
+                                             "0.50-1/FL",    "1-2/NL",       "2-4/PL"};
         static const char* const currencies[] = {"FUN", "CRD", "EUR", "FUN", "PTS", "BTC"};
         QStringList lines{QStringLiteral("TOTAL 40")};
         for (int i = 0; i < 30; ++i) {

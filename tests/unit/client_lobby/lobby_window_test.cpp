@@ -3,12 +3,12 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QSet>
+#include <QStackedWidget>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
-#include <QStackedWidget>
-#include <QTabWidget>
 
 #include "client/table/table_form.h"
 #include "lobby_lists_fixture.h"
@@ -29,10 +29,11 @@ TEST_F(Lobby_Fixture, ScreenshotOfARealisticLobby) {
     QApplication::processEvents();
     // The focused table's reply, as the game connection would hand it over.
     const QString table = lists::Current_Ring_Name(form.get());
-    form->Players_Tab(QStringLiteral("GR 0 poker info %1 players Marta_K,184250,x,Jonas,96300,x,"
-                                     "LuckyAce,251000,x,R<b>ob</b>,40075,x,Nadia,132000,x,Sven,77725,x")
-                          .arg(table)
-                          .split(u' '));
+    form->Players_Tab(
+        QStringLiteral("GR 0 poker info %1 players Marta_K,184250,x,Jonas,96300,x,"
+                       "LuckyAce,251000,x,R<b>ob</b>,40075,x,Nadia,132000,x,Sven,77725,x")
+            .arg(table)
+            .split(u' '));
     ASSERT_TRUE(form->grab().save(Artifact(QStringLiteral("lobby_ring.png"))));
 
     form->Window->tabGames->setCurrentIndex(1);
@@ -58,7 +59,9 @@ void Check(QListWidget* list, int row, bool on) {
     list->item(row)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
 }
 
-QStringList Words(const QString& line) { return line.split(u' '); }
+QStringList Words(const QString& line) {
+    return line.split(u' ');
+}
 
 }  // namespace
 
@@ -67,7 +70,8 @@ TEST_F(Lobby_Fixture, RingFiltersShowTheCheckedGamesLimitsAndCurrencies) {
     Lobby_Window& w = *form->Window;
     auto shown = [&](auto field) {
         QSet<QString> values;
-        for (const QString& t : Shown_Tables()) values << field(form->JvData->Row(form->JvData->Find(t)));
+        for (const QString& t : Shown_Tables())
+            values << field(form->JvData->Row(form->JvData->Find(t)));
         return values;
     };
     auto currency = [](const TRing_Row& r) { return r.PlayType; };
@@ -85,7 +89,8 @@ TEST_F(Lobby_Fixture, RingFiltersShowTheCheckedGamesLimitsAndCurrencies) {
     Check(w.sbMoney, 3, false);
 
     Check(w.sbLimits, 1, true);  // no limit
-    EXPECT_EQ(shown([](const TRing_Row& r) { return r.Stakes.section(u'/', 1); }), QSet<QString>({"NL"}));
+    EXPECT_EQ(shown([](const TRing_Row& r) { return r.Stakes.section(u'/', 1); }),
+              QSet<QString>({"NL"}));
     Check(w.sbTypeGames, 1, true);  // Omaha, not Omaha Hi-Lo
     EXPECT_EQ(shown([](const TRing_Row& r) { return r.NameOfGame; }), QSet<QString>({"Omaha"}));
     EXPECT_FALSE(Shown_Tables().isEmpty());
@@ -137,16 +142,20 @@ TEST_F(Lobby_Fixture, GameTypeTabsShowTheirListsAndAskForTheTournamentList) {
 }
 
 TEST_F(Lobby_Fixture, ClickingTheAveragePotHeaderSortsByAmount) {
-    Feed(Burst({Ring("FUN", "A", "1/2", "Omaha", 1, 5, 900), Ring("FUN", "B", "1/2", "Omaha", 2, 4, 10000),
-                Ring("FUN", "C", "1/2", "Omaha", 3, 3, 1500), Ring("FUN", "D", "1/2", "Omaha", 4, 2, 123456)}));
+    Feed(Burst({Ring("FUN", "A", "1/2", "Omaha", 1, 5, 900),
+                Ring("FUN", "B", "1/2", "Omaha", 2, 4, 10000),
+                Ring("FUN", "C", "1/2", "Omaha", 3, 3, 1500),
+                Ring("FUN", "D", "1/2", "Omaha", 4, 2, 123456)}));
     QTableView* view = form->Window->ViewGames;
     QHeaderView* header = view->horizontalHeader();
     auto pots = [&] {
         QList<qint64> v;
-        for (const QString& t : Shown_Tables()) v << form->JvData->Row(form->JvData->Find(t)).AvgPot_Cents;
+        for (const QString& t : Shown_Tables())
+            v << form->JvData->Row(form->JvData->Find(t)).AvgPot_Cents;
         return v;
     };
-    const int x = header->sectionViewportPosition(TRing_Data::AvgPot) + header->sectionSize(TRing_Data::AvgPot) / 2;
+    const int x = header->sectionViewportPosition(TRing_Data::AvgPot) +
+                  header->sectionSize(TRing_Data::AvgPot) / 2;
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
     const QList<qint64> first = pots();
     QList<qint64> ascending = first;
@@ -158,7 +167,8 @@ TEST_F(Lobby_Fixture, ClickingTheAveragePotHeaderSortsByAmount) {
 }
 
 TEST_F(Lobby_Fixture, FocusedTableIsAskedOnceAndItsReplyFillsTheTabs) {
-    Feed(Burst({Ring("FUN", "Aurora", "1/2", "Omaha", 5, 5, 100), Ring("FUN", "Baltic", "1/2", "Omaha", 3, 3, 100)}));
+    Feed(Burst({Ring("FUN", "Aurora", "1/2", "Omaha", 5, 5, 100),
+                Ring("FUN", "Baltic", "1/2", "Omaha", 3, 3, 100)}));
     QTableView* view = form->Window->ViewGames;
     sent.game.clear();
     const QRect second = view->visualRect(view->model()->index(1, 1));
@@ -168,10 +178,12 @@ TEST_F(Lobby_Fixture, FocusedTableIsAskedOnceAndItsReplyFillsTheTabs) {
     EXPECT_EQ(sent.Game_Starting("INFO poker "), QStringList({"INFO poker Baltic"}));
 
     // Players with HTML characters in their names show as typed; empty names make no row.
-    form->Players_Tab(Words("GR 0 poker info Baltic players <b>Bob</b>&amp;,12345,x,,500,y,Al,99,z,"));
+    form->Players_Tab(
+        Words("GR 0 poker info Baltic players <b>Bob</b>&amp;,12345,x,,500,y,Al,99,z,"));
     TInfo_Table* players = form->Window->Players;
     ASSERT_EQ(players->rowCount(), 2);
-    EXPECT_EQ(form->Window->ViewPlayers->model()->index(0, 0).data().toString(), u"<b>Bob</b>&amp;");
+    EXPECT_EQ(form->Window->ViewPlayers->model()->index(0, 0).data().toString(),
+              u"<b>Bob</b>&amp;");
     EXPECT_EQ(players->Text(0, 1), u"123.45f");
     EXPECT_EQ(players->Text(1, 0), u"Al");
     EXPECT_EQ(players->Text(1, 1), u"0.99f");
@@ -179,7 +191,9 @@ TEST_F(Lobby_Fixture, FocusedTableIsAskedOnceAndItsReplyFillsTheTabs) {
     form->Players_Tab(Words("GR 0 poker info Aurora players Zed,1,x"));
     EXPECT_EQ(players->rowCount(), 2);
 
-    form->Rules_Tab(Words("GR 0 poker info Baltic rules min_player=2 max_player=10 max_buyin=20000 min_buyin=450 watching=7"));
+    form->Rules_Tab(
+        Words("GR 0 poker info Baltic rules min_player=2 max_player=10 max_buyin=20000 "
+              "min_buyin=450 watching=7"));
     TCard_Record* rules = form->Window->Rules;
     EXPECT_EQ(rules->Value("MinPlayers"), u"2");
     EXPECT_EQ(rules->Value("MaxPlayers"), u"10");
@@ -225,9 +239,9 @@ TEST_F(Lobby_Fixture, TournamentCardFillsForTheFocusedTournamentOnly) {
     form->Tournament_Card(Words("TR 78 info stats tourn_id=78 tourn_name=Other started=x"));
     EXPECT_FALSE(form->Window->TournamentInfo->Has_Record());
 
-    form->Tournament_Card(Words(
-        "TR 77 info stats tourn_id=77 cur_time=1000 start=91062 reg_open=500 "
-        "tourn_img=a'\"<b>.png tourn_min_players=4 tourn_name=Sunday_Special started=no"));
+    form->Tournament_Card(
+        Words("TR 77 info stats tourn_id=77 cur_time=1000 start=91062 reg_open=500 "
+              "tourn_img=a'\"<b>.png tourn_min_players=4 tourn_name=Sunday_Special started=no"));
     TCard_Record* card = form->Window->TournamentInfo;
     ASSERT_TRUE(card->Has_Record());
     EXPECT_EQ(card->Value("TournDataID"), u"77");
