@@ -113,6 +113,7 @@ void Tlobby_form1::FormCreate() {
     setMinimumWidth(kMinWidth);
     resize(kMinWidth, kStartHeight);
     QDir().mkpath(platform::ProgramFolder());
+    Create_Lobby_Layout();
 
     // 4. The two connections, switched to line mode before their first connect.
     ClientLobby = std::make_unique<TmidClient>(this, 0);
@@ -447,16 +448,6 @@ void Tlobby_form1::Launch_Traiter_socket() {
     QMutexLocker lock(&GameQueueLock);
     while (Game_Queue && !Game_Queue->isEmpty()) Traiter_List_Message(Game_Queue->takeFirst());
     while (Chat_Queue && !Chat_Queue->isEmpty()) Traiter_List_chat_Message(Chat_Queue->takeFirst());
-}
-
-void Tlobby_form1::Traiter_socket_Lobby(const QString& line) {
-    Log_Line(QStringLiteral(" -> "), line);
-    if (Balancer_Phase) {
-        if (line.trimmed().isEmpty()) return;
-        Get_The_Ip(line);
-        if (Game_Address_Known && ClientGame) ClientGame->Connect(false);
-        return;
-    }
 }
 
 void Tlobby_form1::Get_The_Ip(const QString& line) {

@@ -5,14 +5,21 @@
 #include <QStringList>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 #include "client/lobby/lang_texts.h"
+#include "client/lobby/list_records.h"
 #include "client/net/mid_client.h"
 #include "common/lang_file.h"
 
 class QAction;
 class QMenu;
+class QLabel;
 class QTimer;
+class Lobby_Window;
+class TRing_Data;
+class TTourn_Data;
+class TList_View_Model;
 class Browser_Mouse_Hook;
 class TfrmTable;
 class TfHistory;
@@ -172,6 +179,73 @@ public:
     void Create_Service_Menus();  // the hidden language menu and the message-log item
     void Choose_Language(const QString& code);
     // End of language texts and shared services
+    // Lobby lists and window -------------------------------------------------------------
+    // Layout and game-type navigation.
+    void Create_Lobby_Layout();
+    void tabGamesChange(int index);
+    void bGTMoneyClick();
+    void bGTTourClick();
+    void bGTSitGoClick();
+    void Show_RingGames();
+    void Show_TableInfoTabs();
+    void Show_TournInfoTab();
+    void Load_GameTypes();
+    void Check_EmptyGameList();
+    void FormResize();
+    void cxSplitter2Moved();
+    void Minimize_Lobby();
+    void Fit_LabelHeight(QLabel* label, bool extraLine, int margin);
+    void Set_List_Captions();
+    // Grids, filters and the focused row's requests.
+    QString Build_TableFilter();
+    void Apply_TableFilter(const QString& clause);
+    void sbTypeGamesClickCheck();
+    QString Build_TournFilter();
+    QString Build_SitGoFilter();
+    void tournamentsTypeClickCheck();
+    void sitGoTypesClickCheck();
+    void ViewGamesCellClick();
+    void ViewTournamentsCellClick();
+    void ViewGamesFocusedRecordChanged();
+    void JvDataAfterScroll();
+    void ViewTournamentsFocusedRecordChanged();
+    void Clear_PlayersGrid();
+    void Clear_WaitingGrid();
+    // List connection: records, and the timer's next UPDATE request.
+    void process_Regular_Tables(const QString& line);
+    void process_Tournaments(const QString& line);
+    void Send_List_Update();
+    // Information tabs: the game dispatch hands them the words of its GR and TR lines.
+    void Players_Tab(const QStringList& words);
+    void Rules_Tab(const QStringList& words);
+    void Waiting_Tab(const QStringList& words);
+    void Update_Waiting(const QStringList& words);
+    void Tournament_Card(const QStringList& words);
+    void Timer_info_tournamentTimer();
+    bool Load_Html(QWidget* browser, const QString& html);
+    bool Load_Html(QWidget* browser, const QStringList& lines);
+
+    TRing_Data* JvData = nullptr;
+    TTourn_Data* JvTourData = nullptr;
+    TList_View_Model* ViewGamesRows = nullptr;
+    TList_View_Model* ViewTournamentsRows = nullptr;
+    Lobby_Window* Window = nullptr;  // the controls of the lobby window
+    QTimer* Timer_Update = nullptr;  // started by the first complete list
+    QTimer* Timer_info_tournament = nullptr;
+    TTourn_Locks Tourn_Locks;
+    QStringList Game_Names;
+    QString Price_Prefix, Price_Suffix;
+    quint8 ShownList = 0;
+    QString Selected_Table, Selected_Tourn;
+    QString CardTournId, CardTournName, CardTournDate;
+    QString TournImageHtml;
+    std::optional<qint64> Card_Server_Time;  // local seconds; empty until known
+    qint64 Card_Start = 0;
+    qint64 Card_Reg_Open = 0;
+    bool Card_Refresh = false;
+    bool Ring_Controls_Disabled = false;  // a ring record is being applied
+    bool Tourn_List_Updating = false;     // a tournament record is being applied
+    // ------------------------------------------------------------------------------------
 
 protected:
     bool event(QEvent* e) override;

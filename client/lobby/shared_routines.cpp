@@ -161,9 +161,10 @@ void Fit_Lobby_Columns(QTableView* view, QWidget* grid, const QString&) {
     else if (sum > available)
         change = -((sum - available) / count);
     if (change == 0) return;
+    // A column narrowed below the header's minimum would vanish from the grid for good.
     for (int c = 0; c < columns; ++c)
         if (!header->isSectionHidden(c))
-            header->resizeSection(c, qMax(0, header->sectionSize(c) + change));
+            header->resizeSection(c, qMax(header->minimumSectionSize(), header->sectionSize(c) + change));
 }
 
 void Extract_URL_FileName(const QString& text, int& position, QString& name) {

@@ -1,0 +1,180 @@
+// The lobby lists under load: list bursts through the list handler into the data sets, the
+// ring grid made ready to paint after a burst, and one repaint of its visible rows.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QTableView>
+
+#include "client/lobby/list_models.h"
+#include "client/lobby/list_standins.h"
+#include "client/lobby/lobby_form.h"
+#include "client/lobby/lobby_lists.h"
+#include "client/lobby/logs_form.h"
+#include "client/start/config.h"
+
+namespace {
+
+const char* const kGames[] = {"Texas Hold'em", "Omaha", "Omaha Hi-Lo", "7 Card Stud",
+                              "5 Card Draw"};
+const char* const kCurrencies[] = {"FUN", "CRD", "EUR", "PTS", "BTC"};
+const char* const kStakes[] = {"0.05-0.10/NL", "0.10-0.25/PL", "0.50-1/FL", "1-2/NL", "2-4/PL"};
+
+QString Ring(int i, int round) {
+    const int capacity = i % 2 ? 6 : 10;
+    const int players = (i + round) % (capacity + 1);
+    return QStringLiteral("CHANNEL POKER|%1|Table%2|%3|%4|%5|%6|%7|%8|all")
+        .arg(QLatin1StringView(kCurrencies[i % 5]))
+        .arg(i)
+        .arg(QLatin1StringView(kStakes[(i / 5) % 5]), QLatin1StringView(kGames[(i / 25) % 5]))
+        .arg(players)
+        .arg(capacity - players)
+        .arg(100 + (i * 7919 + round * 31) % 500000)
+        .arg(i % 4);
+}
+
+QString Tourn(int i, int round) {
+    static const char* const kinds[] = {"WS", "FS", "SS", "ES", "DS", "GS"};
+    return QStringLiteral("CHANNEL T_POKER|CRD|%1|%2 100|%3Tournament %4|%5|%6|%7|1|all|0")
+        .arg(5000 + i)
+        .arg(100 * (i % 50))
+        .arg(QLatin1StringView(kinds[i % 6]))
+        .arg(i)
+        .arg((i + round) % 100)
+        .arg(100 + i % 400)
+        .arg(1767225600 + i * 600);
+}
+
+QStringList Lines(int count, int round, QString (*make)(int, int), int stride = 1) {
+    QStringList l{QStringLiteral("TOTAL")};
+    for (int i = 0; i < count; ++i) l << make(i * stride, round);
+    l << QStringLiteral("#END");
+    return l;
+}
+
+// One lobby window, offscreen, past its first list.
+struct Lobby {
+    Lobby() {
+        static int argc = 1;
+        static char name[] = "bench_lobby_lists";
+        static char* argv[] = {name, nullptr};
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (!qApp) new QApplication(argc, argv);
+        Balancer_Phase = false;
+        form = new Tlobby_form1;
+        form->Create_Lobby_Layout();
+        form->resize(1280, 800);
+        form->show();
+        Feed(Lines(30, 0, Ring));
+        QApplication::processEvents();
+    }
+    void Feed(const QStringList& lines) {
+        for (const QString& l : lines) form->Traiter_socket_Lobby(l);
+    }
+    Tlobby_form1* form;
+};
+
+Lobby& The_Lobby() {
+    static Lobby* lobby = new Lobby;
+    return *lobby;
+}
+
+void With_Log(benchmark::State& state) {
+    static TfrmLogs* logs = nullptr;
+    if (state.range(0) && !logs) logs = new TfrmLogs;
+    frmLogs = state.range(0) ? logs : nullptr;
+    if (logs) logs->MemoLog->clear();
+}
+
+void BM_RingBurstIntoDataSets(benchmark::State& state) {
+    Lobby& lobby = The_Lobby();
+    With_Log(state);
+    const QStringList burst = Lines(10000, 0, Ring);
+    for (auto _ : state) {
+        state.PauseTiming();
+        lobby.form->JvData->Clear();
+        state.ResumeTiming();
+        lobby.Feed(burst);
+    }
+    frmLogs = nullptr;
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_RingBurstIntoDataSets)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_TournBurstIntoDataSets(benchmark::State& state) {
+    Lobby& lobby = The_Lobby();
+    With_Log(state);
+    const QStringList burst = Lines(2000, 0, Tourn);
+    for (auto _ : state) {
+        state.PauseTiming();
+        lobby.form->JvTourData->Clear();
+        lobby.form->Tourn_Locks.Clear();
+        state.ResumeTiming();
+        lobby.Feed(burst);
+    }
+    frmLogs = nullptr;
+    state.SetItemsProcessed(state.iterations() * 2000);
+}
+BENCHMARK(BM_TournBurstIntoDataSets)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_UpdateBurstOf1000ChangedRows(benchmark::State& state) {
+    Lobby& lobby = The_Lobby();
+    With_Log(state);
+    lobby.form->JvData->Clear();
+    lobby.Feed(Lines(10000, 0, Ring));
+    int round = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QStringList update = Lines(1000, round++, Ring, 10);
+        state.ResumeTiming();
+        lobby.Feed(update);
+    }
+    frmLogs = nullptr;
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_UpdateBurstOf1000ChangedRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// From the first line of a 10,000-record burst to the filtered ring grid laid out for painting.
+void BM_BurstToReadyToPaint(benchmark::State& state) {
+    Lobby& lobby = The_Lobby();
+    frmLogs = nullptr;
+    QTableView* view = lobby.form->findChild<QTableView*>(QStringLiteral("ViewGames"));
+    auto* limits = lobby.form->findChild<QListWidget*>(QStringLiteral("sbLimits"));
+    limits->item(1)->setCheckState(Qt::Checked);  // game type and limit filters set
+    const QStringList burst = Lines(10000, 0, Ring);
+    for (auto _ : state) {
+        state.PauseTiming();
+        lobby.form->JvData->Clear();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        lobby.Feed(burst);
+        QApplication::processEvents();  // delayed layout of the view and the posted burst end
+        view->viewport()->update();
+        benchmark::DoNotOptimize(view->model()->rowCount());
+    }
+    limits->item(1)->setCheckState(Qt::Unchecked);
+    state.counters["shown_rows"] = view->model()->rowCount();
+}
+BENCHMARK(BM_BurstToReadyToPaint)->Unit(benchmark::kMillisecond);
+
+void BM_RepaintVisibleRows(benchmark::State& state) {
+    Lobby& lobby = The_Lobby();
+    frmLogs = nullptr;
+    lobby.form->JvData->Clear();
+    lobby.Feed(Lines(10000, 0, Ring));
+    QApplication::processEvents();
+    QTableView* view = lobby.form->findChild<QTableView*>(QStringLiteral("ViewGames"));
+    QPixmap target(view->viewport()->size());
+    for (auto _ : state) {
+        view->viewport()->render(&target);
+        benchmark::DoNotOptimize(target);
+    }
+    state.counters["visible_rows"] = view->viewport()->height() / 35;
+}
+BENCHMARK(BM_RepaintVisibleRows)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

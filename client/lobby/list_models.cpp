@@ -1,0 +1,366 @@
+#include "client/lobby/list_models.h"
+
+namespace {
+
+template <typename T>
+int Three_Way(const T& a, const T& b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+int Text_Order(const QString& a, const QString& b) {
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    return c != 0 ? c : a.compare(b);
+}
+
+// A count the server writes as text ("3"); texts that are not numbers sort after numbers.
+int Count_Order(const QString& a, const QString& b) {
+    bool okA = false, okB = false;
+    const qint64 va = a.trimmed().toLongLong(&okA);
+    const qint64 vb = b.trimmed().toLongLong(&okB);
+    if (okA && okB) return Three_Way(va, vb);
+    if (okA != okB) return okA ? -1 : 1;
+    return Text_Order(a, b);
+}
+
+int Field_Of(const char* const* names, int count, const QString& name) {
+    for (int i = 0; i < count; ++i)
+        if (name.compare(QLatin1StringView(names[i]), Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+const char* const kRingFields[] = {"PlayType", "NameOfTable", "NameOfGame", "Stakes",      "SeatsA",
+                                   "Seated",   "Waiting",     "AvgPot",     "PlayersTable"};
+const char* const kTournFields[] = {"TypeTournament",   "Id",       "WaitingPlayers",
+                                    "NameOfTournament", "CurrPlay", "Fees",
+                                    "Status",           "Locked",   "Curr"};
+static_assert(std::size(kRingFields) == TRing_Data::Column_Count);
+static_assert(std::size(kTournFields) == TTourn_Data::Column_Count);
+
+}  // namespace
+
+// --- TList_Data ----------------------------------------------------------------------------
+
+QVariant TList_Data::headerData(int section, Qt::Orientation o, int role) const {
+    if (o != Qt::Horizontal || section < 0 || section >= captions_.size())
+        return QAbstractTableModel::headerData(section, o, role);
+    if (role == Qt::DisplayRole) return captions_[section];
+    if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+    return {};
+}
+
+void TList_Data::Set_Caption(int column, const QString& caption) {
+    if (column < 0 || column >= captions_.size() || captions_[column] == caption) return;
+    captions_[column] = caption;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+// --- TRing_Data ----------------------------------------------------------------------------
+
+TRing_Data::TRing_Data(QObject* parent) : TList_Data(parent) {
+    setObjectName(QStringLiteral("JvData"));
+    for (const char* f : kRingFields) captions_ << QString::fromLatin1(f);
+}
+
+int TRing_Data::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int TRing_Data::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : Column_Count;
+}
+
+QString TRing_Data::Field_Text(int row, int field) const {
+    const TRing_Row& r = rows_[row];
+    switch (field) {
+        case PlayType:
+            return r.PlayType;
+        case NameOfTable:
+            return r.NameOfTable;
+        case NameOfGame:
+            return r.NameOfGame;
+        case Stakes:
+            return r.Stakes;
+        case SeatsA:
+            return r.SeatsA;
+        case Seated:
+            return r.Seated;
+        case Waiting:
+            return r.Waiting;
+        case AvgPot:
+            return r.AvgPot;
+        case PlayersTable:
+            return QString::number(r.PlayersTable);
+        default:
+            return {};
+    }
+}
+
+QVariant TRing_Data::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rows_.size()) return {};
+    if (role == Qt::DisplayRole) {
+        if (index.column() == NameOfTable) return JvDataNameOfTableGetText(rows_[index.row()]);
+        if (index.column() == PlayersTable) return rows_[index.row()].PlayersTable;
+        return Field_Text(index.row(), index.column());
+    }
+    if (role == Field_Role) return Field_Text(index.row(), index.column());
+    return {};
+}
+
+int TRing_Data::Field_Index(const QString& name) const {
+    return Field_Of(kRingFields, Column_Count, name);
+}
+
+int TRing_Data::Compare(int rowA, int rowB, int column) const {
+    const TRing_Row& a = rows_[rowA];
+    const TRing_Row& b = rows_[rowB];
+    switch (column) {
+        case NameOfTable:
+            return Text_Order(JvDataNameOfTableGetText(a), JvDataNameOfTableGetText(b));
+        case Stakes: {
+            const int c = Three_Way(a.Stakes_Value, b.Stakes_Value);
+            return c != 0 ? c : Text_Order(a.Stakes, b.Stakes);
+        }
+        case SeatsA:
+            return Count_Order(a.SeatsA, b.SeatsA);
+        case Seated: {
+            const int c = Three_Way(a.PlayersTable, b.PlayersTable);
+            return c != 0 ? c : Three_Way(a.Capacity, b.Capacity);
+        }
+        case Waiting:
+            return Count_Order(a.Waiting, b.Waiting);
+        case AvgPot:
+            return Three_Way(a.AvgPot_Cents, b.AvgPot_Cents);
+        case PlayersTable:
+            return Three_Way(a.PlayersTable, b.PlayersTable);
+        default:
+            return Text_Order(Field_Text(rowA, column), Field_Text(rowB, column));
+    }
+}
+
+bool TRing_Data::Filter_Record(int row) const {
+    return !Free_Version || rows_[row].PlayType == u"FUN";
+}
+
+void TRing_Data::JvDataBeforePost(TRing_Row& row) {
+    row.Seated = Seated_Text(row.PlayersTable, row.SeatsA);
+}
+
+QString TRing_Data::JvDataNameOfTableGetText(const TRing_Row& row) {
+    if (row.NameOfTable.isEmpty()) return {};
+    const qsizetype slash = row.Stakes.indexOf(u'/');
+    const QString limit = slash < 0 ? QString() : row.Stakes.mid(slash + 1, 6).trimmed();
+    QString text = u'[' + row.PlayType + QStringLiteral("]  ") + row.NameOfTable +
+                   QStringLiteral("   ") + row.NameOfGame;
+    if (limit == u"NL" || limit == u"PL") text += QStringLiteral("   ") + limit;
+    return text;
+}
+
+void TRing_Data::Upsert(TRing_Row row) {
+    JvDataBeforePost(row);
+    const int at = Find(row.NameOfTable);
+    if (at >= 0) {
+        rows_[at] = std::move(row);
+        emit dataChanged(index(at, 0), index(at, Column_Count - 1));
+        return;
+    }
+    const int n = int(rows_.size());
+    beginInsertRows({}, n, n);
+    index_.insert(row.NameOfTable, n);
+    rows_.append(std::move(row));
+    endInsertRows();
+}
+
+bool TRing_Data::Remove(const QString& name) {
+    const int at = Find(name);
+    if (at < 0) return false;
+    beginRemoveRows({}, at, at);
+    rows_.removeAt(at);
+    index_.remove(name);
+    for (int k = at; k < rows_.size(); ++k) index_[rows_[k].NameOfTable] = k;
+    endRemoveRows();
+    return true;
+}
+
+void TRing_Data::Clear() {
+    beginResetModel();
+    rows_.clear();
+    index_.clear();
+    endResetModel();
+}
+
+// --- TTourn_Data ---------------------------------------------------------------------------
+
+TTourn_Data::TTourn_Data(QObject* parent) : TList_Data(parent) {
+    setObjectName(QStringLiteral("JvTourData"));
+    for (const char* f : kTournFields) captions_ << QString::fromLatin1(f);
+}
+
+int TTourn_Data::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int TTourn_Data::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : Column_Count;
+}
+
+QString TTourn_Data::Field_Text(int row, int field) const {
+    const TTourn_Row& r = rows_[row];
+    switch (field) {
+        case TypeTournament:
+            return r.TypeTournament;
+        case Id:
+            return r.Id;
+        case WaitingPlayers:
+            return r.WaitingPlayers;
+        case NameOfTournament:
+            return r.NameOfTournament;
+        case CurrPlay:
+            return QString::number(r.CurrPlay);
+        case Fees:
+            return r.Fees;
+        case Status:
+            return r.Status;
+        case Locked:
+            return r.Locked;
+        case Curr:
+            return r.Curr;
+        default:
+            return {};
+    }
+}
+
+QVariant TTourn_Data::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rows_.size()) return {};
+    if (role == Qt::DisplayRole || role == Field_Role) {
+        if (role == Qt::DisplayRole && index.column() == CurrPlay)
+            return rows_[index.row()].CurrPlay;
+        return Field_Text(index.row(), index.column());
+    }
+    return {};
+}
+
+int TTourn_Data::Field_Index(const QString& name) const {
+    return Field_Of(kTournFields, Column_Count, name);
+}
+
+int TTourn_Data::Compare(int rowA, int rowB, int column) const {
+    const TTourn_Row& a = rows_[rowA];
+    const TTourn_Row& b = rows_[rowB];
+    switch (column) {
+        case Id:
+            return Count_Order(a.Id, b.Id);
+        case WaitingPlayers:
+            return Three_Way(a.Start_Key, b.Start_Key);
+        case CurrPlay:
+            return Three_Way(a.CurrPlay, b.CurrPlay);
+        case Fees:
+            return Three_Way(a.Buyin_Cents, b.Buyin_Cents);
+        default:
+            return Text_Order(Field_Text(rowA, column), Field_Text(rowB, column));
+    }
+}
+
+int TTourn_Data::Find(const QString& kind, const QString& id) const {
+    return index_.value(Key(kind, id), -1);
+}
+
+int TTourn_Data::Find_Id(const QString& id) const {
+    for (int i = 0; i < rows_.size(); ++i)
+        if (rows_[i].Id == id) return i;
+    return -1;
+}
+
+void TTourn_Data::Upsert(TTourn_Row row) {
+    const QString key = Key(row.TypeTournament, row.Id);
+    const int at = index_.value(key, -1);
+    if (at >= 0) {
+        rows_[at] = std::move(row);
+        emit dataChanged(index(at, 0), index(at, Column_Count - 1));
+        return;
+    }
+    const int n = int(rows_.size());
+    beginInsertRows({}, n, n);
+    index_.insert(key, n);
+    rows_.append(std::move(row));
+    endInsertRows();
+}
+
+bool TTourn_Data::Remove(const QString& kind, const QString& id) {
+    const int at = Find(kind, id);
+    if (at < 0) return false;
+    beginRemoveRows({}, at, at);
+    rows_.removeAt(at);
+    index_.remove(Key(kind, id));
+    for (int k = at; k < rows_.size(); ++k) index_[Key(rows_[k].TypeTournament, rows_[k].Id)] = k;
+    endRemoveRows();
+    return true;
+}
+
+void TTourn_Data::Set_Locked(int row, const QString& state) {
+    if (row < 0 || row >= rows_.size() || rows_[row].Locked == state) return;
+    rows_[row].Locked = state;
+    emit dataChanged(index(row, 0), index(row, Column_Count - 1));
+}
+
+void TTourn_Data::Clear() {
+    beginResetModel();
+    rows_.clear();
+    index_.clear();
+    endResetModel();
+}
+
+// --- TList_View_Model ----------------------------------------------------------------------
+
+TList_View_Model::TList_View_Model(TList_Data* data, QObject* parent)
+    : QSortFilterProxyModel(parent), data_(data) {
+    setSourceModel(data);
+    setDynamicSortFilter(true);
+}
+
+bool TList_View_Model::Set_Filter(const QString& text) {
+    filterText_ = text;
+    const bool ok =
+        filter_.Compile(text, [this](const QString& name) { return data_->Field_Index(name); });
+    if (filtered_) invalidateFilter();
+    return ok;
+}
+
+void TList_View_Model::Set_Filtered(bool on) {
+    if (filtered_ == on) return;
+    filtered_ = on;
+    invalidateFilter();
+}
+
+void TList_View_Model::Begin_Burst() {
+    if (burst_) return;
+    burst_ = true;
+    setDynamicSortFilter(false);
+}
+
+void TList_View_Model::End_Burst() {
+    if (!burst_) return;
+    burst_ = false;
+    setDynamicSortFilter(true);
+    invalidate();
+}
+
+int TList_View_Model::Source_Row(int viewRow) const {
+    if (viewRow < 0 || viewRow >= rowCount()) return -1;
+    return mapToSource(index(viewRow, 0)).row();
+}
+
+int TList_View_Model::View_Row(int sourceRow) const {
+    if (sourceRow < 0 || sourceRow >= data_->rowCount()) return -1;
+    return mapFromSource(data_->index(sourceRow, 0)).row();
+}
+
+bool TList_View_Model::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
+    if (!filtered_) return true;
+    if (!data_->Filter_Record(sourceRow)) return false;
+    return filter_.Accepts(
+        [this, sourceRow](int field) { return data_->Field_Text(sourceRow, field); });
+}
+
+bool TList_View_Model::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    return data_->Compare(left.row(), right.row(), left.column()) < 0;
+}

@@ -1,0 +1,166 @@
+#pragma once
+// The lobby's in-memory data sets: one row per ring table (JvData) and one per Sit&Go or
+// tournament (JvTourData), and the sorting, filtering view of each that the grids show.
+// Qt Core only: tests and benchmarks use them without a window.
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QSortFilterProxyModel>
+#include <QStringList>
+
+#include "client/lobby/list_filter.h"
+#include "client/lobby/list_records.h"
+
+// Roles of the list data sets besides the display text.
+enum List_Role {
+    Field_Role = Qt::UserRole + 1,  // the stored field text (the display may be composed)
+};
+
+// What the grid's view needs of a data set.
+class TList_Data : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    // Field index of a data-set field name (any case), -1 when unknown.
+    virtual int Field_Index(const QString& name) const = 0;
+    virtual QString Field_Text(int row, int field) const = 0;
+    // Order of two rows by a column's value: numbers and amounts by value, texts as texts.
+    virtual int Compare(int rowA, int rowB, int column) const = 0;
+    // The data set's own record filter, applied while filtering is on.
+    virtual bool Filter_Record(int) const { return true; }
+
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    void Set_Caption(int column, const QString& caption);
+
+protected:
+    QStringList captions_;
+};
+
+class TRing_Data : public TList_Data {
+    Q_OBJECT
+public:
+    // Columns in the order of the ring view.
+    enum Column {
+        PlayType,
+        NameOfTable,
+        NameOfGame,
+        Stakes,
+        SeatsA,
+        Seated,
+        Waiting,
+        AvgPot,
+        PlayersTable,
+        Column_Count
+    };
+    explicit TRing_Data(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    int Field_Index(const QString& name) const override;
+    QString Field_Text(int row, int field) const override;
+    int Compare(int rowA, int rowB, int column) const override;
+    bool Filter_Record(int row) const override;
+
+    // Row of a table name, -1 when there is none.
+    int Find(const QString& name) const { return index_.value(name, -1); }
+    const TRing_Row& Row(int row) const { return rows_[row]; }
+    // Inserts the row, or replaces the row of its table name in place.
+    void Upsert(TRing_Row row);
+    bool Remove(const QString& name);
+    void Clear();
+
+    // The Seated text, built on every post.
+    static void JvDataBeforePost(TRing_Row& row);
+    // The table text the grid shows for NameOfTable.
+    static QString JvDataNameOfTableGetText(const TRing_Row& row);
+
+    // Free version: only play-money tables pass the record filter.
+    bool Free_Version = false;
+
+private:
+    QList<TRing_Row> rows_;
+    QHash<QString, int> index_;
+};
+
+class TTourn_Data : public TList_Data {
+    Q_OBJECT
+public:
+    // Columns in the order of the tournament view; Curr is a data-set field the view hides.
+    enum Column {
+        TypeTournament,
+        Id,
+        WaitingPlayers,
+        NameOfTournament,
+        CurrPlay,
+        Fees,
+        Status,
+        Locked,
+        Curr,
+        Column_Count
+    };
+    explicit TTourn_Data(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    int Field_Index(const QString& name) const override;
+    QString Field_Text(int row, int field) const override;
+    int Compare(int rowA, int rowB, int column) const override;
+
+    // Row of a kind code and id (the data set's key), -1 when there is none.
+    int Find(const QString& kind, const QString& id) const;
+    // First row of an id, whatever its kind, -1 when there is none.
+    int Find_Id(const QString& id) const;
+    const TTourn_Row& Row(int row) const { return rows_[row]; }
+    void Upsert(TTourn_Row row);
+    bool Remove(const QString& kind, const QString& id);
+    void Set_Locked(int row, const QString& state);
+    void Clear();
+
+private:
+    static QString Key(const QString& kind, const QString& id) { return kind + u';' + id; }
+    QList<TTourn_Row> rows_;
+    QHash<QString, int> index_;
+};
+
+// The rows of a data set as a grid shows them: the filter text (while filtering is on) and
+// the data set's own record filter, sorted by the clicked column's value.
+class TList_View_Model : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    explicit TList_View_Model(TList_Data* data, QObject* parent = nullptr);
+
+    // The data set's filter text; false when the text is not a filter (every row then passes).
+    bool Set_Filter(const QString& text);
+    QString Filter() const { return filterText_; }
+    void Set_Filtered(bool on);
+    bool Filtered() const { return filtered_; }
+    // Re-reads the filter for every row: after a change of the data set's record filter.
+    void Refilter() { invalidateFilter(); }
+
+    // While a burst of records is applied the view keeps new rows at the end; ending it
+    // places every row again by the sort order and the filter, once.
+    void Begin_Burst();
+    void End_Burst();
+    bool In_Burst() const { return burst_; }
+
+    TList_Data* Data() const { return data_; }
+    // Source row of a view row, -1 when out of range.
+    int Source_Row(int viewRow) const;
+    // View row of a source row, -1 when the row is filtered out.
+    int View_Row(int sourceRow) const;
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& parent) const override;
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+
+private:
+    TList_Data* data_;
+    TList_Filter filter_;
+    QString filterText_;
+    bool filtered_ = false;
+    bool burst_ = false;
+};

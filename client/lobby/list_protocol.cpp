@@ -1,0 +1,314 @@
+// The list connection after the balancer: list requests, the bursts of CHANNEL records between
+// TOTAL and #END, PING, time stamps, and the selection kept across each burst.
+#include <QDateTime>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTimer>
+
+#include "client/lobby/list_models.h"
+#include "client/lobby/list_standins.h"
+#include "client/lobby/lobby_form.h"
+#include "client/lobby/lobby_lists.h"
+#include "client/lobby/logs_form.h"
+#include "client/start/config.h"
+
+QString List_Kind;
+QString TS_Poker;
+QString TS_TPoker;
+bool Update_Toggle = false;
+bool TPoker_Unrequested = true;
+bool First_List = true;
+bool First_List_Check = true;
+bool Tables_Updated = false;
+bool Tourns_Updated = false;
+bool Tourn_Burst = false;
+bool Rest_Request_Waiting = false;
+QString Rest_Request;
+bool Selection_Moved = false;
+QString Info_TableName;
+
+namespace {
+
+// The server's count of the burst's records (kept, not shown).
+QString Server_Total;
+
+const QString kLocked = QStringLiteral("Locked");
+
+// The selection's trace lines go to the message log as they are.
+void Log_Text(const QString& text) {
+    if (frmLogs) frmLogs->Add_Line(text);
+}
+const QString kUnlocked = QStringLiteral("Unlocked");
+
+}  // namespace
+
+void Reset_List_State() {
+    List_Kind.clear();
+    TS_Poker.clear();
+    TS_TPoker.clear();
+    Update_Toggle = false;
+    TPoker_Unrequested = true;
+    First_List = true;
+    First_List_Check = true;
+    Tables_Updated = Tourns_Updated = Tourn_Burst = false;
+    Rest_Request_Waiting = false;
+    Rest_Request.clear();
+    Selection_Moved = false;
+    Info_TableName.clear();
+    Server_Total.clear();
+}
+
+namespace lists {
+
+const List_Context& Context(Tlobby_form1* form) {
+    // Rebuilt only when one of its inputs changed: records arrive by the thousand.
+    static List_Context ctx;
+    static Tlobby_form1* owner = nullptr;
+    const bool loggedIn = UserName != u"GUEST";
+    if (owner != form || ctx.Site != ClientConfig.Name ||
+        ctx.Currency_create != Currency_create ||
+        ctx.TimeZone_Bias != TimeZone_Bias) {
+        owner = form;
+        ctx.Site = ClientConfig.Name;
+        ctx.Currency_create = Currency_create;
+        ctx.Money = Default_Money(Currency_create);
+        ctx.TimeZone_Bias = TimeZone_Bias;
+        ctx.Lang = [form](const QString& key) {
+            return form->GetLangText(key);
+        };
+    }
+    ctx.Logged_In = loggedIn;
+    return ctx;
+}
+
+// Starts a burst on a list's view: rows are placed once, when the burst ends or, at the
+// latest, when the drain of received lines returns to the event loop.
+class Form_Transport : public Transport {
+public:
+    bool List_Connected(Tlobby_form1* f) override {
+        return f->ClientLobby && f->ClientLobby->GetConnected();
+    }
+    void Send_List(Tlobby_form1* f, const QString& line) override { f->Sending_list_socket(line); }
+    void Send_Game(Tlobby_form1* f, const QString& line) override { f->Sending_socket(line); }
+};
+
+Form_Transport Default_Transport;
+Transport* Current_Transport = &Default_Transport;
+
+void Set_Transport(Transport* t) {
+    Current_Transport = t ? t : &Default_Transport;
+}
+bool List_Connected(Tlobby_form1* f) {
+    return Current_Transport->List_Connected(f);
+}
+void Send_List(Tlobby_form1* f, const QString& line) {
+    Current_Transport->Send_List(f, line);
+}
+void Send_Game(Tlobby_form1* f, const QString& line) {
+    if (!line.trimmed().isEmpty()) Current_Transport->Send_Game(f, line);
+}
+
+void Begin_Burst(Tlobby_form1* form, TList_View_Model* rows) {
+    if (rows->In_Burst()) return;
+    rows->Begin_Burst();
+    QTimer::singleShot(0, form, [rows] { rows->End_Burst(); });
+}
+
+}  // namespace lists
+
+void Tlobby_form1::Traiter_socket_Lobby(const QString& line) {
+    Log_Line(QStringLiteral(" -> "), line);
+    if (line.trimmed().isEmpty()) return;
+    const QString w1 = Parse(QStringLiteral(" "), line, 1);
+
+    if (w1 == u"QUIT" && Parse(QStringLiteral(" "), line, 2) == u"connection") {
+        if (ClientGame) ClientGame->Disconnect(true);
+        UserName = QStringLiteral("GUEST");
+        if (ClientLobby) ClientLobby->Disconnect(true);
+        if (ClientGame) ClientGame->Connect(false);
+        if (ClientLobby) ClientLobby->Connect(false);
+        return;
+    }
+
+    if (Balancer_Phase) {
+        Get_The_Ip(line);
+        // The game connection starts once the balancer has named the game server.
+        if (ClientGame && !ClientGame->GetHost().isEmpty()) ClientGame->Connect(false);
+        return;
+    }
+
+    lists::Ensure_Data(this);
+    const QString head = Parse(QStringLiteral("|"), line, 1);
+    bool known = false;
+
+    if (w1 == u"TS") {
+        known = true;
+        (List_Kind == u"T" ? TS_TPoker : TS_Poker) = Parse(QStringLiteral(" "), line, 2);
+        if (Window && Window->spSkinLbReloj)
+            Window->spSkinLbReloj->setText(
+                QDateTime::currentDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss")));
+    }
+
+    if (w1 == u"TOTAL") {
+        known = true;
+        Selected_Table = lists::Current_Ring_Name(this);
+        Selected_Tourn = lists::Current_Tourn_Id(this);
+        Server_Total = Parse(QStringLiteral(" "), line, 3);
+    }
+
+    if (line.startsWith(QLatin1StringView("PING"))) {
+        known = true;
+        if (lists::List_Connected(this))
+            lists::Send_List(this, QStringLiteral("PONG ") + Parse(QStringLiteral(" "), line, 2));
+    }
+
+    if (head == u"#END") {
+        known = true;
+        ViewGamesRows->End_Burst();
+        ViewTournamentsRows->End_Burst();
+
+        if (Tourn_Burst && Rest_Request_Waiting) {
+            lists::Send_Game(this, Rest_Request);
+            Rest_Request_Waiting = false;
+        }
+        if (Tourns_Updated) {
+            Log_Text(QStringLiteral("--------->TPoker: Locating ") + Selected_Tourn);
+            if (lists::Locate_Tourn(this, Selected_Tourn)) {
+                Log_Text(QStringLiteral("--------->Located, Goto ") + Selected_Tourn);
+            } else {
+                Log_Text(QStringLiteral("--------->Not located, Goto first"));
+                Selection_Moved = true;
+                lists::Focus_Tourn_Row(this, 0, false);
+                Selected_Tourn = lists::Current_Tourn_Id(this);
+                if (!Selected_Tourn.isEmpty())
+                    lists::Send_Game(this, QStringLiteral("TOURNINFO ") + Selected_Tourn);
+            }
+            Tourns_Updated = false;
+        }
+        if (Tables_Updated) {
+            Log_Text(QStringLiteral("--------->Poker: Locating ") + Selected_Table);
+            if (lists::Locate_Ring(this, Selected_Table)) {
+                Log_Text(QStringLiteral("--------->Located, Goto ") + Selected_Table);
+            } else {
+                lists::Focus_Ring_Row(this, 0);
+                Log_Text(QStringLiteral("--------->Not located, Goto first"));
+            }
+            Tables_Updated = false;
+        }
+        Tourn_Burst = false;
+        if (First_List) {
+            if (Timer_connection) Timer_connection->start();
+            if (Timer_Update) Timer_Update->start();
+            Load_GameTypes();
+            lists::Select_First_Game_Type(this);
+            bGTMoneyClick();
+            First_List = false;
+        }
+        if (First_List_Check) {
+            if (!Free_Version) Check_EmptyGameList();
+            First_List_Check = false;
+        }
+        if (Grid_Hidden) {
+            Grid_Hidden = false;
+            if (Window && Window->cxGridLobby) Window->cxGridLobby->show();
+        }
+    }
+
+    if (Protocol_Version == u"5") {
+        if (head == u"CHANNEL T_POKER") {
+            known = true;
+            process_Tournaments(line);
+        } else if (head == u"CHANNEL POKER") {
+            known = true;
+            process_Regular_Tables(line);
+        }
+    } else if (head == u"CHANNEL") {
+        known = true;
+        if (List_Kind == u"T")
+            process_Tournaments(line);
+        else
+            process_Regular_Tables(line);
+    }
+
+    if (head == u"HANNEL" || head == u"TOTAL") {
+        Log_Line(QStringLiteral(" !! "), QStringLiteral("Uknown channel:  ") + head);
+        return;
+    }
+    if (!known)
+        Log_Line(QStringLiteral(" !! "), QStringLiteral("list line not understood, dropped"));
+}
+
+void Tlobby_form1::process_Regular_Tables(const QString& line) {
+    lists::Ensure_Data(this);
+    Tables_Updated = true;
+    const Ring_Result r = Read_Ring_Record(line, lists::Context(this));
+    if (r.kind == Record_Result::Malformed) {
+        Log_Line(QStringLiteral(" !! "), r.Reason + QStringLiteral(", dropped"));
+        ViewGamesRows->Set_Filtered(true);
+        return;
+    }
+    if (r.Add_Game_Name && !Game_Names.contains(r.Row.NameOfGame))
+        Game_Names.append(r.Row.NameOfGame);
+    if (r.Prices_Set) {
+        Price_Prefix = r.Price_Prefix;
+        Price_Suffix = r.Price_Suffix;
+    }
+    if (r.kind == Record_Result::Upsert || r.kind == Record_Result::Remove) {
+        // The grid's row requests stay quiet while the data set changes under them.
+        Ring_Controls_Disabled = true;
+        lists::Begin_Burst(this, ViewGamesRows);
+        if (r.kind == Record_Result::Upsert)
+            JvData->Upsert(r.Row);
+        else
+            JvData->Remove(r.Row.NameOfTable);
+        Ring_Controls_Disabled = false;
+    }
+    ViewGamesRows->Set_Filtered(true);
+}
+
+void Tlobby_form1::process_Tournaments(const QString& line) {
+    lists::Ensure_Data(this);
+    Tourns_Updated = true;
+    Tourn_Burst = UserName != u"GUEST";
+    const Tourn_Result r = Read_Tourn_Record(line, lists::Context(this));
+    if (r.kind == Record_Result::Malformed) {
+        Log_Line(QStringLiteral(" !! "), r.Reason + QStringLiteral(", dropped"));
+        return;
+    }
+    if (r.kind == Record_Result::Skipped) return;
+    if (r.Prices_Set) {
+        Price_Prefix = r.Price_Prefix;
+        Price_Suffix = r.Price_Suffix;
+    }
+    Tourn_List_Updating = true;
+    lists::Begin_Burst(this, ViewTournamentsRows);
+    if (r.kind == Record_Result::Remove) {
+        if (JvTourData->Remove(r.Row.TypeTournament, r.Row.Id)) Tourn_Locks.Remove(r.Row.Id);
+    } else {
+        const int known = Tourn_Locks.Find(r.Row.Id);
+        QString state =
+            known >= 0 ? Tourn_Locks.At(known).State : (UserName != u"GUEST" ? kUnlocked : kLocked);
+        if (state != kUnlocked) state = kLocked;
+        Rest_Request_Waiting = Tourn_Locks.Record(r.Row.Id, r.Lock_Code, state);
+        TTourn_Row row = r.Row;
+        row.Locked = state;
+        JvTourData->Upsert(std::move(row));
+    }
+    ViewTournamentsRows->Set_Filtered(true);
+    Tourn_List_Updating = false;
+}
+
+void Tlobby_form1::Send_List_Update() {
+    const bool before = Update_Toggle;
+    Update_Toggle = !Update_Toggle;
+    if (!before) {
+        if (lists::Ring_View_Shown(this)) {
+            lists::Send_List(this, QStringLiteral("UPDATE poker ") + TS_Poker);
+            List_Kind = QStringLiteral("R");
+        }
+    } else if (!TPoker_Unrequested) {
+        lists::Send_List(this, QStringLiteral("UPDATE t_poker ") + TS_TPoker);
+        List_Kind = QStringLiteral("T");
+    }
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The lobby window's own pictures, drawn in code. A file of the same name in the program's
+// images folder replaces the drawn picture.
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+namespace artwork {
+
+// The picture file images\<name> when it exists, else the drawn picture.
+QPixmap Picture(const QString& name, const QPixmap& drawn);
+
+QPixmap Logo(QSize size);
+QPixmap Banner(QSize size);
+// kind: "user", "history", "login", "options", "support", "store", "share"
+QPixmap Tool_Icon(const QString& kind, QSize size);
+QPixmap Avatar(QSize size);
+QPixmap Rank_Badge(QSize size);
+QPixmap Stars(int filled, QSize size);
+QPixmap No_Tournament_Picture(QSize size);
+
+}  // namespace artwork
