@@ -24,12 +24,17 @@ bool cDownloadStatusCallback::OnProgress(qint64 progress, qint64 maximum, int st
                                   QStringLiteral(" Kb"));
         bool gauges = true;
         switch (statusCode) {
-            case kBindStatusBeginDownloadData: form->GaugeFile->setValue(0); break;
+            case kBindStatusBeginDownloadData:
+                form->GaugeFile->setValue(0);
+                break;
             case kBindStatusDownloadingData:
                 form->GaugeFile->setValue(Gauge_Percent(progress, maximum));
                 break;
-            case kBindStatusEndDownloadData: form->GaugeFile->setValue(100); break;
-            default: gauges = false;
+            case kBindStatusEndDownloadData:
+                form->GaugeFile->setValue(100);
+                break;
+            default:
+                gauges = false;
         }
         if (gauges) form->GaugeTotal->setValue(Gauge_Percent(progress + Done_Bytes, Total_Bytes));
     }

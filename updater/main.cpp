@@ -1,3 +1,5 @@
 #include "updater/updater.h"
 
-int main(int argc, char** argv) { return Patchora_Main(argc, argv); }
+int main(int argc, char** argv) {
+    return Patchora_Main(argc, argv);
+}

@@ -34,15 +34,15 @@ SignatureCheck Verify_Manifest_Signature(const QString& publicKeyBase64, const Q
     if (!pkey) return SignatureCheck::BadKey;
 
     // 64 bytes are the raw signature; base64 text of it is 88 characters, so the forms never mix.
-    const QByteArray sig = signature.size() == kSignatureSize ? signature : Strict_Base64(signature);
+    const QByteArray sig =
+        signature.size() == kSignatureSize ? signature : Strict_Base64(signature);
     if (sig.size() != kSignatureSize) return SignatureCheck::Invalid;
 
     const std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());
     if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, pkey.get()) != 1)
         return SignatureCheck::Invalid;
-    const int ok = EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(sig.constData()),
-                                    size_t(sig.size()),
-                                    reinterpret_cast<const unsigned char*>(manifest.constData()),
-                                    size_t(manifest.size()));
+    const int ok = EVP_DigestVerify(
+        ctx.get(), reinterpret_cast<const unsigned char*>(sig.constData()), size_t(sig.size()),
+        reinterpret_cast<const unsigned char*>(manifest.constData()), size_t(manifest.size()));
     return ok == 1 ? SignatureCheck::Ok : SignatureCheck::Invalid;
 }

@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
     if (!QDir().mkpath(folder)) return 1;
-    const bool ok = Paint_Splash(SplashVariant::Chinese).save(folder + "/download_zh.jpg", "JPG", 90) &&
-                    Paint_Splash(SplashVariant::Portuguese).save(folder + "/download_pt.jpg", "JPG", 90);
+    const bool ok =
+        Paint_Splash(SplashVariant::Chinese).save(folder + "/download_zh.jpg", "JPG", 90) &&
+        Paint_Splash(SplashVariant::Portuguese).save(folder + "/download_pt.jpg", "JPG", 90);
     return ok ? 0 : 1;
 }

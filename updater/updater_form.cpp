@@ -43,8 +43,9 @@ const char kInstanceText[] =
 
 QString Refused_Update_Text(const QString& reason) {
     return QStringLiteral("The update could not be verified: ") + reason +
-           QStringLiteral(" Nothing was changed. Please try again later or contact support for "
-                          "more info.");
+           QStringLiteral(
+               " Nothing was changed. Please try again later or contact support for "
+               "more info.");
 }
 
 Tupdater_form* updater_form = nullptr;
@@ -53,7 +54,9 @@ namespace {
 
 constexpr int kExitGivenUp = 1;
 
-QString Caption() { return QStringLiteral("Updater"); }
+QString Caption() {
+    return QStringLiteral("Updater");
+}
 
 void Show_Error(const QString& text, QWidget* parent) {
     platform::ShowMessageDialog(platform::DialogKind::Error, Caption(), text, {platform::kOk},
@@ -129,7 +132,9 @@ Tupdater_form::~Tupdater_form() {
     if (updater_form == this) updater_form = nullptr;
 }
 
-QString Tupdater_form::MD5(const QString& file) { return File_MD5(file); }
+QString Tupdater_form::MD5(const QString& file) {
+    return File_MD5(file);
+}
 
 void Tupdater_form::Choose_Splash() {
     QFile f(platform::ResolvePath(QString::fromLatin1(kCustLangFile)));
@@ -149,8 +154,8 @@ void Tupdater_form::Choose_Splash() {
 void Tupdater_form::FormCreate() {
     Choose_Splash();
 
-    const QString backup = platform::ProgramFolder() + QLatin1String(kUpdaterExe) +
-                           QLatin1String(kBackupSuffix);
+    const QString backup =
+        platform::ProgramFolder() + QLatin1String(kUpdaterExe) + QLatin1String(kBackupSuffix);
     if (QFileInfo::exists(backup)) QFile::remove(backup);
 
     const QString config = platform::ResolvePath(QString::fromLatin1(kConfigFile));
@@ -163,7 +168,8 @@ void Tupdater_form::FormCreate() {
 
     QString refusal;
     switch (Fetch_Manifest(&refusal)) {
-        case ManifestFetch::Ok: break;
+        case ManifestFetch::Ok:
+            break;
         case ManifestFetch::Unreachable:
             Show_Error(QString::fromUtf8(kUnreachableText), this);
             Manifest_Unreachable = true;
@@ -282,20 +288,23 @@ bool StartToDownload() {
         relative.replace(u'/', u'\\');
         if (form)
             form->StatusBar1->showMessage(QStringLiteral("Downloading ") + relative +
-                                          QStringLiteral("        ") + QString::number(i) +
-                                          u'/' + QString::number(count));
+                                          QStringLiteral("        ") + QString::number(i) + u'/' +
+                                          QString::number(count));
         const bool isUpdater = relative == updater;
         const bool isClient = relative == client;
+        // The new programs wait beside the old ones until the hand-over.
         const QString target =
             isUpdater || isClient
-                ? platform::ProgramFolder() + relative + QLatin1String(kNewSuffix)
+                ? Safe_Local_Path(platform::ProgramFolder(), relative + QLatin1String(kNewSuffix))
                 : item.Local_Path;
         for (;;) {
             Remove_Cache_Entry(item.Address);
-            QString error;
-            const DownloadResult r = Download_Verified(item.Address, target, item.Hash,
-                                                       isUpdater || isClient,
-                                                       Status_Callback.get(), &error);
+            QString error = QStringLiteral("the target leaves the program folder");
+            const DownloadResult r =
+                target.isEmpty()
+                    ? DownloadResult::Failed
+                    : Download_Verified(item.Address, target, item.Hash, isUpdater || isClient,
+                                        Status_Callback.get(), &error);
             if (r == DownloadResult::Ok) break;
             if (r == DownloadResult::Cancelled || Cancel_Requested) return false;
             qWarning().noquote() << "Patchora:" << item.Address << error;

@@ -71,10 +71,12 @@ ManifestFetch Fetch_Manifest(QString* refusal) {
             return ManifestFetch::Refused;
         }
         switch (Verify_Manifest_Signature(UpdatePublicKey, manifest.data, sig.data)) {
-            case SignatureCheck::Ok: break;
+            case SignatureCheck::Ok:
+                break;
             case SignatureCheck::BadKey:
-                *refusal = QStringLiteral("the update key of the settings (UpdatePublicKey) is not "
-                                          "a valid Ed25519 public key.");
+                *refusal = QStringLiteral(
+                    "the update key of the settings (UpdatePublicKey) is not "
+                    "a valid Ed25519 public key.");
                 return ManifestFetch::Refused;
             case SignatureCheck::Invalid:
                 *refusal = QStringLiteral("its signature does not match.");
@@ -99,9 +101,13 @@ QString File_MD5(const QString& file) {
     return Stream_MD5_Hex(f);
 }
 
-qint64 GetServerFileSize(const QString& address) { return Head_Content_Length(address); }
+qint64 GetServerFileSize(const QString& address) {
+    return Head_Content_Length(address);
+}
 
-qint64 GetClientFileSize(const QString& file) { return QFileInfo(file).size(); }
+qint64 GetClientFileSize(const QString& file) {
+    return QFileInfo(file).size();
+}
 
 QString Safe_Local_Path(const QString& folder, const QString& name) {
     if (!Is_Safe_Manifest_Name(name)) return {};

@@ -114,8 +114,8 @@ DownloadResult Download_Verified(const QString& url, const QString& target, cons
     if (!file.open(QIODevice::WriteOnly)) return fail(DownloadResult::Failed, file.errorString());
     if (executable)
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                            QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                            QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+                            QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                            QFileDevice::ReadOther | QFileDevice::ExeOther);
 
     abortRequested = false;
     ReplyPtr reply(Manager().get(Request_For(url)));

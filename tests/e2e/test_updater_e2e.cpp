@@ -1,5 +1,7 @@
 // The real Patchora in a temporary program folder against a local HTTP server, with a shell
 // script standing in for Lobby that records each start.
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -8,7 +10,6 @@
 #include <QProcess>
 #include <QThread>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "common/users_file.h"
 #include "tests/unit/updater/http_fixture.h"
@@ -29,8 +30,8 @@ protected:
         auto dir = std::make_unique<TestFolder>(base, constants);
         EXPECT_TRUE(QFile::copy(PATCHORA_PATH, dir->Path("Patchora")));
         Write_File(dir->Path("Lobby"), Client_Script("client"));
-        QFile::setPermissions(dir->Path("Lobby"), QFile::permissions(dir->Path("Lobby")) |
-                                                      QFile::ExeOwner);
+        QFile::setPermissions(dir->Path("Lobby"),
+                              QFile::permissions(dir->Path("Lobby")) | QFile::ExeOwner);
         return dir;
     }
 
@@ -227,8 +228,8 @@ private:
         QProcess p;
         p.start("openssl", args);
         p.waitForFinished();
-        EXPECT_EQ(p.exitCode(), 0) << args.join(' ').toStdString() << ": "
-                                   << p.readAllStandardError().toStdString();
+        EXPECT_EQ(p.exitCode(), 0)
+            << args.join(' ').toStdString() << ": " << p.readAllStandardError().toStdString();
         return p.readAllStandardOutput();
     }
     QTemporaryDir dir_;

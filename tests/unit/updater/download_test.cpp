@@ -1,14 +1,14 @@
-#include "updater/url_download.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 #include <functional>
-#include <gtest/gtest.h>
 
 #include "tests/unit/updater/http_fixture.h"
 #include "tests/unit/updater/test_support.h"
 #include "updater/download_callback.h"
+#include "updater/url_download.h"
 
 namespace {
 
@@ -45,9 +45,9 @@ TEST_F(DownloadTest, VerifiedFileReplacesTheTargetWithAnyCaseOfHash) {
     server.Serve("/f", body);
     Recorder rec;
     QString error;
-    EXPECT_EQ(Download_Verified(Url("f"), target, " " + Md5_Of(body).toUpper() + " ", true, &rec,
-                                &error),
-              DownloadResult::Ok)
+    EXPECT_EQ(
+        Download_Verified(Url("f"), target, " " + Md5_Of(body).toUpper() + " ", true, &rec, &error),
+        DownloadResult::Ok)
         << error.toStdString();
     EXPECT_EQ(Read_File(target), body);
     EXPECT_TRUE(QFileInfo(target).isExecutable());
@@ -77,8 +77,7 @@ TEST_F(DownloadTest, AnythingButTheRightBytesLeavesTheInstalledFile) {
     for (const Case& c : cases) {
         Write_File(target, "installed");
         c.setup(server.Serve("/f", body));
-        EXPECT_EQ(Download_Verified(Url("f"), target, Md5_Of(body), false, nullptr),
-                  c.want)
+        EXPECT_EQ(Download_Verified(Url("f"), target, Md5_Of(body), false, nullptr), c.want)
             << c.what;
         EXPECT_EQ(Read_File(target), "installed") << c.what;
         EXPECT_TRUE(Others().isEmpty()) << c.what;
@@ -128,12 +127,20 @@ TEST(Gauge_Percent, RoundsAndNeverDividesByZero) {
         qint64 part, whole;
         int want;
     } cases[] = {
-        {0, 0, 0},       {5, 0, 0},     {0, 100, 0},  {1, 200, 1},  {1, 201, 0},
-        {50, 100, 50},   {100, 100, 100}, {150, 100, 100}, {-3, 100, 0},
+        {0, 0, 0},
+        {5, 0, 0},
+        {0, 100, 0},
+        {1, 200, 1},
+        {1, 201, 0},
+        {50, 100, 50},
+        {100, 100, 100},
+        {150, 100, 100},
+        {-3, 100, 0},
         {4'000'000'000LL, 8'000'000'000LL, 50},
         {9'000'000'000'000'000'000LL, 9'100'000'000'000'000'000LL, 99},
     };
-    for (const auto& c : cases) EXPECT_EQ(Gauge_Percent(c.part, c.whole), c.want) << c.part << "/" << c.whole;
+    for (const auto& c : cases)
+        EXPECT_EQ(Gauge_Percent(c.part, c.whole), c.want) << c.part << "/" << c.whole;
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "updater/updater_form.h"
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,12 +11,12 @@
 #include <QStatusBar>
 #include <QThread>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "common/users_file.h"
 #include "platform/message_dialogs.h"
 #include "tests/unit/updater/http_fixture.h"
 #include "tests/unit/updater/test_support.h"
+#include "updater/updater_form.h"
 #include "updater/updater_state.h"
 
 namespace {
@@ -34,8 +34,8 @@ class FormTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Write_File(dir.Path("Lobby"), Client_Script("client"));
-        QFile::setPermissions(dir.Path("Lobby"), QFile::permissions(dir.Path("Lobby")) |
-                                                     QFile::ExeOwner);
+        QFile::setPermissions(dir.Path("Lobby"),
+                              QFile::permissions(dir.Path("Lobby")) | QFile::ExeOwner);
         Use_Folder(dir);
         platform::TakeShownDialogs();
     }
@@ -82,9 +82,8 @@ TEST_F(FormTest, ProgressShowsFileAndPlaceOfEachDownload) {
     server.Serve("/b.txt", big);
     server.Serve("/images/c.png", "c");
     server.Serve("/d.txt", "d");
-    Manifest(File_Line("a.txt", "a") + File_Line("b.txt", big) +
-             "<folder name=\"images\">" + File_Line("c.png", "c") + "</folder>" +
-             File_Line("d.txt", "d"));
+    Manifest(File_Line("a.txt", "a") + File_Line("b.txt", big) + "<folder name=\"images\">" +
+             File_Line("c.png", "c") + "</folder>" + File_Line("d.txt", "d"));
     Tupdater_form form;
     form.show();
     QString third;
@@ -104,6 +103,7 @@ TEST_F(FormTest, ProgressShowsFileAndPlaceOfEachDownload) {
     EXPECT_EQ(form.GaugeTotal->value(), 100);
     EXPECT_EQ(Done_Bytes, 200'003);
     EXPECT_EQ(Read_File(dir.Path("images/c.png")), "c");
+    EXPECT_FALSE(Started(dir).isEmpty());
 }
 
 TEST_F(FormTest, CancelDuringADownloadAnsweredYesEndsWithoutHandOver) {
@@ -142,6 +142,23 @@ TEST_F(FormTest, CancelAnsweredNoGoesOn) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(Cancel_Requested);
     EXPECT_EQ(Read_File(dir.Path("data.txt")), "new");
+    EXPECT_FALSE(Started(dir).isEmpty());
+}
+
+TEST_F(FormTest, NewProgramNameLinkedOutsideIsNeverWrittenThrough) {
+    QTemporaryDir outside;
+    Write_File(outside.path() + "/victim", "keep");
+    ASSERT_TRUE(QFile::link(outside.path() + "/victim", dir.Path("Lobby.new")));
+    server.Serve("/Lobby", "new client");
+    Manifest(File_Line("Lobby", "new client"));
+    Tupdater_form form;
+    form.show();
+    form.Timer1Timer();
+
+    EXPECT_EQ(server.Count("GET", "/Lobby"), 0);
+    EXPECT_EQ(Read_File(outside.path() + "/victim"), "keep");
+    EXPECT_EQ(Read_File(dir.Path("Lobby")), Client_Script("client"));
+    Started(dir);  // the old client starts; let it finish before the folder goes
 }
 
 TEST_F(FormTest, LanguageFileChoosesTheSplashAndUnreachableServerEnds) {

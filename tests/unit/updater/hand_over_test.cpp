@@ -1,8 +1,9 @@
 #include "updater/hand_over.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFileInfo>
-#include <gtest/gtest.h>
 
 #include "common/users_file.h"
 #include "tests/unit/updater/test_support.h"

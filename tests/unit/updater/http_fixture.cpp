@@ -33,11 +33,17 @@ HttpFixture::HttpFixture() : server_(new QTcpServer(this)) {
     });
 }
 
-HttpFixture::~HttpFixture() { delete server_; }
+HttpFixture::~HttpFixture() {
+    delete server_;
+}
 
-quint16 HttpFixture::Port() const { return server_->serverPort(); }
+quint16 HttpFixture::Port() const {
+    return server_->serverPort();
+}
 
-QString HttpFixture::Base() const { return QStringLiteral("http://127.0.0.1:%1").arg(Port()); }
+QString HttpFixture::Base() const {
+    return QStringLiteral("http://127.0.0.1:%1").arg(Port());
+}
 
 HttpFixture::Resource& HttpFixture::Serve(const QString& path, const QByteArray& body) {
     Resource& r = resources_[path];
@@ -46,7 +52,9 @@ HttpFixture::Resource& HttpFixture::Serve(const QString& path, const QByteArray&
     return r;
 }
 
-HttpFixture::Resource& HttpFixture::At(const QString& path) { return resources_[path]; }
+HttpFixture::Resource& HttpFixture::At(const QString& path) {
+    return resources_[path];
+}
 
 int HttpFixture::Count(const QByteArray& method, const QString& path) const {
     int n = 0;
@@ -59,8 +67,9 @@ void HttpFixture::Answer(QTcpSocket* s, const Request& req) {
     const QString path = QString::fromUtf8(req.path);
     auto head = [](int status, qint64 length) {
         return QByteArray("HTTP/1.1 ") + QByteArray::number(status) +
-               (status == 200 ? " OK" : " Error") + "\r\nContent-Length: " +
-               QByteArray::number(length) + "\r\nConnection: close\r\n\r\n";
+               (status == 200 ? " OK" : " Error") +
+               "\r\nContent-Length: " + QByteArray::number(length) +
+               "\r\nConnection: close\r\n\r\n";
     };
     if (!resources_.contains(path) || resources_[path].status != 200) {
         const int status = resources_.contains(path) ? resources_[path].status : 404;

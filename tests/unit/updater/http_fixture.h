@@ -18,10 +18,10 @@ public:
     struct Resource {
         QByteArray body;
         int status = 200;
-        qint64 truncateAt = -1;   // announce the full length, send this many bytes, close
-        int corruptGets = 0;      // the next this many GETs get every byte inverted
-        qint64 stallAfter = -1;   // send this many bytes, then hold the connection open
-        qint64 headLength = -1;   // Content-Length announced to HEAD, when not the body's
+        qint64 truncateAt = -1;       // announce the full length, send this many bytes, close
+        int corruptGets = 0;          // the next this many GETs get every byte inverted
+        qint64 stallAfter = -1;       // send this many bytes, then hold the connection open
+        qint64 headLength = -1;       // Content-Length announced to HEAD, when not the body's
         std::function<void()> onGet;  // runs when a GET arrives, before the answer
     };
     struct Request {

@@ -1,13 +1,13 @@
-#include "updater/updater_logic.h"
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 
 #include "common/config_file.h"
 #include "platform/paths.h"
 #include "tests/unit/updater/http_fixture.h"
 #include "tests/unit/updater/test_support.h"
+#include "updater/updater_logic.h"
 #include "updater/updater_state.h"
 
 namespace {
@@ -84,8 +84,8 @@ TEST_F(ParseServerXMLTest, QueuesMissingAndChangedFilesOnce) {
         "<root>" + File_Line("same.txt", "same") + File_Line("changed.txt", "new!") +
         File_Line("missing.txt", "12345") + File_Line("missing.txt", "12345") +
         File_Line("Lobby", "new client") + File_Line("Patchora", "new updater") +
-        "<folder name=\"Images\"><file name=\"a b.png\" hash=\"" +
-        Md5_Of("picture").toLatin1() + "\"/></folder>" + "<file name=\"upper.txt\" hash=\"" +
+        "<folder name=\"Images\"><file name=\"a b.png\" hash=\"" + Md5_Of("picture").toLatin1() +
+        "\"/></folder>" + "<file name=\"upper.txt\" hash=\"" +
         Md5_Of("upper").toUpper().toLatin1() + "\"/></root>";
 
     ASSERT_TRUE(ParseServerXML(xml, "root", platform::ProgramFolder()));
@@ -96,8 +96,7 @@ TEST_F(ParseServerXMLTest, QueuesMissingAndChangedFilesOnce) {
         got << i.Address.mid(Update_Base.size()) + " -> " + i.Local_Path.mid(root.size());
     EXPECT_EQ(got, QStringList({"/changed.txt -> changed.txt", "/missing.txt -> missing.txt",
                                 "/Lobby -> Lobby.new", "/Patchora -> Patchora.new",
-                                "/images/a%20b.png -> images/a b.png",
-                                "/upper.txt -> upper.txt"}));
+                                "/images/a%20b.png -> images/a b.png", "/upper.txt -> upper.txt"}));
     EXPECT_TRUE(QDir(dir.Path("images")).exists());
     EXPECT_EQ(Total_Bytes, 4 + 5 + 10 + 11 + 7 + 5);
     EXPECT_EQ(server.Count("HEAD", "/missing.txt"), 1);

@@ -57,9 +57,9 @@ TEST(Parse_Manifest, EntitiesDoNotBlowUp) {
     // Internal entities expanding into each other: the reader's expansion limit stops them.
     QByteArray xml = "<?xml version=\"1.0\"?><!DOCTYPE root [<!ENTITY a \"aaaaaaaaaa\">";
     for (int i = 1; i < 12; ++i)
-        xml += "<!ENTITY " + QByteArray(1, char('a' + i)) + " \"" +
-               QByteArray("&") + char('a' + i - 1) + ";&" + char('a' + i - 1) + ";&" +
-               char('a' + i - 1) + ";&" + char('a' + i - 1) + ";\">";
+        xml += "<!ENTITY " + QByteArray(1, char('a' + i)) + " \"" + QByteArray("&") +
+               char('a' + i - 1) + ";&" + char('a' + i - 1) + ";&" + char('a' + i - 1) + ";&" +
+               char('a' + i - 1) + ";\">";
     xml += "]><root><file name=\"&l;\" hash=\"x\"/></root>";
     const Manifest m = Parse_Manifest(xml, "root");
     EXPECT_LT(m.entries.value(0).name.size(), 1 << 20);
@@ -70,21 +70,11 @@ TEST(Is_Safe_Manifest_Name, RefusesWhatCouldLeaveTheFolder) {
         const char* name;
         bool safe;
     } cases[] = {
-        {"Lobby", true},
-        {"files/lang_en.txt", true},
-        {"images/cards/ah.emf", true},
-        {".hidden", true},
-        {"a b.txt", true},
-        {"", false},
-        {"../x", false},
-        {"files/../../x", false},
-        {"..", false},
-        {"a..b", false},
-        {"/etc/passwd", false},
-        {"files\\Config.Dat", false},
-        {"c:x", false},
-        {"C:\\Windows\\x", false},
-        {"a\nb", false},
+        {"Lobby", true},   {"files/lang_en.txt", true}, {"images/cards/ah.emf", true},
+        {".hidden", true}, {"a b.txt", true},           {"", false},
+        {"../x", false},   {"files/../../x", false},    {"..", false},
+        {"a..b", false},   {"/etc/passwd", false},      {"files\\Config.Dat", false},
+        {"c:x", false},    {"C:\\Windows\\x", false},   {"a\nb", false},
         {"a\tb", false},
     };
     for (const auto& c : cases) EXPECT_EQ(Is_Safe_Manifest_Name(c.name), c.safe) << c.name;

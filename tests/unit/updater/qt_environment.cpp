@@ -1,7 +1,8 @@
 // One application object for every test of the program, and dialogs that never wait for a
 // person: a test that does not script a dialog's answer gets its first button.
-#include <QApplication>
 #include <gtest/gtest.h>
+
+#include <QApplication>
 
 namespace {
 

@@ -1,8 +1,7 @@
 #include "updater/signature.h"
 
-#include <openssl/evp.h>
-
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "tests/unit/updater/test_support.h"
 
-#include "platform/paths.h"
-#include "updater/updater_state.h"
-
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include "platform/paths.h"
+#include "updater/updater_state.h"
 
 QString Md5_Of(const QByteArray& bytes) {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
@@ -30,18 +30,26 @@ QByteArray File_Line(const QString& name, const QByteArray& content) {
 TestFolder::TestFolder(const QString& updateBase, const QByteArray& extraConstants) {
     QDir().mkpath(Path("files"));
     if (!updateBase.isNull())
-        Write_File(Path("files/Config.Dat"), "[Client]\r\nName=VZD\r\n[Constants]\r\nupdateDomain=" +
-                                                 updateBase.toUtf8() + "\r\n" + extraConstants);
+        Write_File(Path("files/Config.Dat"),
+                   "[Client]\r\nName=VZD\r\n[Constants]\r\nupdateDomain=" + updateBase.toUtf8() +
+                       "\r\n" + extraConstants);
 }
 
-QString TestFolder::Root() const { return parent_.path() + "/app/"; }
+QString TestFolder::Root() const {
+    return parent_.path() + "/app/";
+}
 
-QString TestFolder::Path(const QString& relative) const { return Root() + relative; }
+QString TestFolder::Path(const QString& relative) const {
+    return Root() + relative;
+}
 
-QString TestFolder::Parent() const { return parent_.path(); }
+QString TestFolder::Parent() const {
+    return parent_.path();
+}
 
 QByteArray Client_Script(const QString& tag) {
-    return "#!/bin/sh\necho \"" + tag.toUtf8() + " $(pwd)\" >> \"$(dirname \"$0\")/../started.txt\"\n";
+    return "#!/bin/sh\necho \"" + tag.toUtf8() +
+           " $(pwd)\" >> \"$(dirname \"$0\")/../started.txt\"\n";
 }
 
 void Use_Folder(const TestFolder& folder) {

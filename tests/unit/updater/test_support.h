@@ -7,7 +7,9 @@
 // What the updater's tests share: a program folder of their own, files in it, digests.
 
 // Readable texts in the failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 QString Md5_Of(const QByteArray& bytes);
 void Write_File(const QString& path, const QByteArray& bytes);
