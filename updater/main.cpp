@@ -1,6 +1,5 @@
-#include <QApplication>
+#include "updater/updater.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    return 0;
+    return Patchora_Main(argc, argv);
 }

@@ -84,7 +84,8 @@ class KeepAliveWords(unittest.TestCase):
 
     def test_list_server_dropping_the_connection_reconnects_both(self):
         balancer = "expect LOBBY4\nsend C:${host}:${game.port}\nsend L:${host}:${list.port}\nexpect-close\n"
-        list_ = "expect PROTOCOL 5\nexpect LIST POKER 0 0\nclose\n---\n" + LIST
+        # The pause lets the game connection come up first, so the drop has one to cycle.
+        list_ = "expect PROTOCOL 5\nexpect LIST POKER 0 0\npause 1\nclose\n---\n" + LIST
         game = GAME.replace("stay-open\n", "expect-close\n---\n") + GAME
         with ClientFolder() as folder, ScenarioServer(
                 {"balancer": balancer, "list": list_, "game": game}, timeout=60) as server:
