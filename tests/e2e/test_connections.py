@@ -20,22 +20,32 @@ stay-open
 """
 
 
+BALANCER = "expect LOBBY4\nsend C:${host}:${game.port}\nsend L:${host}:${list.port}\nexpect-close\n"
+
+
 def connections(report, name):
     return len(report["scenarios"][name]["connections"])
 
 
+def run_session(test, balancer=BALANCER, game=GAME, list_=LIST):
+    """Plays the three scenarios to their ends with a real Lobby, which stays up meanwhile and
+    is then closed; returns the server's report and the dialogs the lobby showed."""
+    with ClientFolder() as folder, ScenarioServer(
+            {"balancer": balancer, "list": list_, "game": game}, timeout=60) as server:
+        folder.point_at(server.ports["balancer"])
+        lobby = folder.start_lobby()
+        server.wait_until(lambda r: all(s["complete"] for s in r["scenarios"].values()),
+                          timeout=20)
+        test.assertIsNone(lobby.poll(), "the lobby must stay up")
+        folder.stop(lobby)
+        report = server.stop()
+        server.assert_ok()
+        return report, folder.dialogs()
+
+
 class Balancer(unittest.TestCase):
-    def run_start(self, balancer, game=GAME, list_=LIST):
-        with ClientFolder() as folder, ScenarioServer(
-                {"balancer": balancer, "list": list_, "game": game}, timeout=60) as server:
-            folder.point_at(server.ports["balancer"])
-            lobby = folder.start_lobby()
-            server.wait_until(lambda r: all(s["complete"] for s in r["scenarios"].values()),
-                              timeout=20)
-            folder.stop(lobby)
-            report = server.stop()
-            server.assert_ok()
-            return report, folder.dialogs()
+    def run_start(self, balancer):
+        return run_session(self, balancer)
 
     def test_game_line_first_connects_the_game_server_once(self):
         report, dialogs = self.run_start(
@@ -68,38 +78,21 @@ class Balancer(unittest.TestCase):
 
 class KeepAliveWords(unittest.TestCase):
     def test_ping_is_answered_on_both_connections(self):
-        balancer = "expect LOBBY4\nsend C:${host}:${game.port}\nsend L:${host}:${list.port}\nexpect-close\n"
-        list_ = "expect PROTOCOL 5\nexpect LIST POKER 0 0\nsend PING 4711\nexpect PONG 4711\nstay-open\n"
-        game = ("ignore INFO .*\nignore GUID .*\nexpect PROTOCOL 4\nexpect PROMOINFO\n"
-                "send PING 12:00:01\nexpect PONG 12:00:01\nstay-open\n")
-        with ClientFolder() as folder, ScenarioServer(
-                {"balancer": balancer, "list": list_, "game": game}, timeout=60) as server:
-            folder.point_at(server.ports["balancer"])
-            lobby = folder.start_lobby()
-            server.wait_until(lambda r: all(s["complete"] for s in r["scenarios"].values()),
-                              timeout=20)
-            folder.stop(lobby)
-            server.stop()
-            server.assert_ok()
+        run_session(
+            self,
+            list_="expect PROTOCOL 5\nexpect LIST POKER 0 0\nsend PING 4711\nexpect PONG 4711\nstay-open\n",
+            game=("ignore INFO .*\nignore GUID .*\nexpect PROTOCOL 4\nexpect PROMOINFO\n"
+                  "send PING 12:00:01\nexpect PONG 12:00:01\nstay-open\n"))
 
     def test_list_server_dropping_the_connection_reconnects_both(self):
-        balancer = "expect LOBBY4\nsend C:${host}:${game.port}\nsend L:${host}:${list.port}\nexpect-close\n"
         # The pause lets the game connection come up first, so the drop has one to cycle.
-        list_ = "expect PROTOCOL 5\nexpect LIST POKER 0 0\npause 1\nclose\n---\n" + LIST
-        game = GAME.replace("stay-open\n", "expect-close\n---\n") + GAME
-        with ClientFolder() as folder, ScenarioServer(
-                {"balancer": balancer, "list": list_, "game": game}, timeout=60) as server:
-            folder.point_at(server.ports["balancer"])
-            lobby = folder.start_lobby()
-            server.wait_until(lambda r: all(s["complete"] for s in r["scenarios"].values()),
-                              timeout=20)
-            self.assertIsNone(lobby.poll(), "the lobby must stay up")
-            folder.stop(lobby)
-            report = server.stop()
-            server.assert_ok()
-            self.assertEqual(connections(report, "list"), 2)
-            self.assertEqual(connections(report, "game"), 2)
-            self.assertEqual(folder.dialogs(), [])
+        report, dialogs = run_session(
+            self,
+            list_="expect PROTOCOL 5\nexpect LIST POKER 0 0\npause 1\nclose\n---\n" + LIST,
+            game=GAME.replace("stay-open\n", "expect-close\n---\n") + GAME)
+        self.assertEqual(connections(report, "list"), 2)
+        self.assertEqual(connections(report, "game"), 2)
+        self.assertEqual(dialogs, [])
 
 
 if __name__ == "__main__":
