@@ -82,7 +82,9 @@ void TForm_Loading::Timer2Timer() {
     close();
 }
 
-void TForm_Loading::ButtonCloseClick() { close(); }
+void TForm_Loading::ButtonCloseClick() {
+    close();
+}
 
 void TForm_Loading::FormClose() {
     Timer1->stop();

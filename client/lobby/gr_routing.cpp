@@ -1,13 +1,13 @@
 // "GR", "TR" and "TRB" lines: the lobby's own parts, then the table or tournament window of
 // the slot the line names.
 #include <QDateTime>
-#include <algorithm>
-#include <climits>
-#include <optional>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <algorithm>
+#include <climits>
+#include <optional>
 
 #include "client/dialogs/loading_form.h"
 #include "client/dialogs/sign_up_form.h"
@@ -68,7 +68,8 @@ void Show_Refusal_Panel(TfrmTournament* t, const std::optional<QString>& text) {
         label->show();
     }
     if (auto* buy = t->findChild<QWidget*>(QStringLiteral("Panel_buy"))) buy->hide();
-    if (auto* reg = t->findChild<QWidget*>(QStringLiteral("Register_Button"))) reg->setEnabled(false);
+    if (auto* reg = t->findChild<QWidget*>(QStringLiteral("Register_Button")))
+        reg->setEnabled(false);
     t->raise();
 }
 
@@ -97,7 +98,7 @@ void Tlobby_form1::Message_GR(const QString& line) {
         return;
     }
     if (w0 == u"TR" && w3 == u"info" && w4 == u"stats") return;  // the lobby's tournament card
-    if (gr && w2 == u"tournament" && w3 == u"ulgames") return;      // the lobby's lock groups
+    if (gr && w2 == u"tournament" && w3 == u"ulgames") return;   // the lobby's lock groups
 
     if (gr && w2 == u"tournament" && w3 == u"rejoin") {
         const QString id = w4;
@@ -209,8 +210,8 @@ void Tlobby_form1::Message_GR(const QString& line) {
             Drop(line, "no table window in the slot");
             return;
         }
-        Sending_socket(QStringLiteral("JOIN ") + QString::number(*slot) + QStringLiteral(" poker ") +
-                       table->Table_Name);
+        Sending_socket(QStringLiteral("JOIN ") + QString::number(*slot) +
+                       QStringLiteral(" poker ") + table->Table_Name);
         return;
     }
     if (!table) Drop(line, slot ? "no table window in the slot" : "not a table slot");

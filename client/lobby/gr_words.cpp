@@ -1,6 +1,8 @@
 #include "client/lobby/gr_words.h"
 
-QStringList Line_Words(const QString& line) { return line.split(u' '); }
+QStringList Line_Words(const QString& line) {
+    return line.split(u' ');
+}
 
 QString Word_At(const QStringList& words, int i) {
     return i >= 0 && i < words.size() ? words.at(i) : QString();

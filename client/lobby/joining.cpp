@@ -126,7 +126,8 @@ void Tlobby_form1::Join_buttonClick(int shownList, const std::optional<TJoin_Row
     Joining_TableName = name;
     const int slot = First_Free_TableSlot();
     Pending_Joins.insert(slot, name);
-    Sending_socket(QStringLiteral("JOIN ") + QString::number(slot) + QStringLiteral(" poker ") + name);
+    Sending_socket(QStringLiteral("JOIN ") + QString::number(slot) + QStringLiteral(" poker ") +
+                   name);
     Add_MyRoom(name);
     SelectedGame = row->NameOfGame;
     Selected_Stakes = row->Stakes;
@@ -138,8 +139,10 @@ void Tlobby_form1::Show_Loading() {
     QWidget* active = QApplication::activeWindow();
     if (!active || active == Form_Loading) active = this;
     // Halves round to the even number.
-    const int left = active->x() + int(std::nearbyint((active->width() - Form_Loading->width()) / 2.0));
-    const int top = active->y() + int(std::nearbyint((active->height() - Form_Loading->height()) / 2.0));
+    const int left =
+        active->x() + int(std::nearbyint((active->width() - Form_Loading->width()) / 2.0));
+    const int top =
+        active->y() + int(std::nearbyint((active->height() - Form_Loading->height()) / 2.0));
     Form_Loading->move(left, top);
     // Modal without a nested event loop: the lobby keeps handling its lines meanwhile.
     Form_Loading->setWindowModality(Qt::ApplicationModal);
@@ -158,7 +161,8 @@ void Tlobby_form1::Remove_MyRoom(const QString& tableName) {
 
 void Tlobby_form1::Add_MyTournament(const QStringList& words, const QString& id) {
     const QString text = kTournamentPrefix + (id.trimmed().isEmpty() ? Word_At(words, 4) : id);
-    if (Row_Of(MyTournaments_Data, text) < 0) MyTournaments_Data->appendRow(new QStandardItem(text));
+    if (Row_Of(MyTournaments_Data, text) < 0)
+        MyTournaments_Data->appendRow(new QStandardItem(text));
 }
 
 void Tlobby_form1::Remove_MyTournament(const QString& id) {
@@ -170,8 +174,12 @@ void Tlobby_form1::Clear_MyTournaments() {
     MyTournaments_Data->removeRows(0, MyTournaments_Data->rowCount());
 }
 
-QStringList Tlobby_form1::My_Rooms() const { return Texts_Of(MyRooms_Data); }
-QStringList Tlobby_form1::My_Tournaments() const { return Texts_Of(MyTournaments_Data); }
+QStringList Tlobby_form1::My_Rooms() const {
+    return Texts_Of(MyRooms_Data);
+}
+QStringList Tlobby_form1::My_Tournaments() const {
+    return Texts_Of(MyTournaments_Data);
+}
 
 QStringList Tlobby_form1::Get_OpenGMTournaments() {
     QStringList ids;
@@ -203,7 +211,8 @@ void Tlobby_form1::Rejoin_Tables() {
         const QString& entry = ReconnectTables->at(p);
         const QString name = entry.mid(entry.indexOf(u'=') + 1);
         Pending_Joins.insert(p, name);
-        Sending_socket(QStringLiteral("JOIN ") + QString::number(p) + QStringLiteral(" poker ") + name);
+        Sending_socket(QStringLiteral("JOIN ") + QString::number(p) + QStringLiteral(" poker ") +
+                       name);
         Sending_socket(QStringLiteral("ECHO 5595lob"));
     }
     ReconnectTables.reset();

@@ -172,7 +172,6 @@ public:
     void Choose_Language(const QString& code);
     // End of language texts and shared services
 
-
     // Window registry and joining
     // A window's slot is its index in its list and the number the protocol addresses it by.
     int Get_TablesCount() const;
@@ -213,7 +212,7 @@ public:
 
     // The grid's current row as the join reads it.
     struct TJoin_Row {
-        QString NameOfTable, NameOfGame, Stakes;        // ring rows
+        QString NameOfTable, NameOfGame, Stakes;       // ring rows
         QString Id, TypeTournament, NameOfTournament;  // tournament and Sit&Go rows
     };
     // The join action of the lobby grids. shownList: 0 ring, 1 tournaments, 2 Sit&Go; row:
@@ -225,7 +224,7 @@ public:
     void Add_MyTournament(const QStringList& words, const QString& id = QString());
     void Remove_MyTournament(const QString& id);
     void Clear_MyTournaments();
-    QStringList My_Rooms() const;        // the rows' texts, in order
+    QStringList My_Rooms() const;  // the rows' texts, in order
     QStringList My_Tournaments() const;
     QStringList Get_OpenGMTournaments();
     void Close_TablesForReconnect();

@@ -68,18 +68,24 @@ void Release(QList<QPointer<W>>& queue, QList<QPointer<W>>& list) {
 
 }  // namespace
 
-int Tlobby_form1::Get_TablesCount() const { return Count_Of(ListTables); }
-int Tlobby_form1::Get_TournamentsCount() const { return Count_Of(ListTournaments); }
-bool Tlobby_form1::TableExists(int slot) const { return In_Slot(ListTables, slot) != nullptr; }
+int Tlobby_form1::Get_TablesCount() const {
+    return Count_Of(ListTables);
+}
+int Tlobby_form1::Get_TournamentsCount() const {
+    return Count_Of(ListTournaments);
+}
+bool Tlobby_form1::TableExists(int slot) const {
+    return In_Slot(ListTables, slot) != nullptr;
+}
 bool Tlobby_form1::TournamentExists(int slot) const {
     return In_Slot(ListTournaments, slot) != nullptr;
 }
 
 TfrmTable* Tlobby_form1::Get_TableByIndex(int slot) {
     if (TfrmTable* t = In_Slot(ListTables, slot)) return t;
-    platform::ShowMessageDialog(
-        platform::DialogKind::Error, ClientConfig.Designation,
-        Format_Text(GetLangText(QStringLiteral("STableIsClosed")), {slot}), {platform::kOk}, this);
+    platform::ShowMessageDialog(platform::DialogKind::Error, ClientConfig.Designation,
+                                Format_Text(GetLangText(QStringLiteral("STableIsClosed")), {slot}),
+                                {platform::kOk}, this);
     return nullptr;
 }
 
@@ -109,8 +115,12 @@ TfrmTable* Tlobby_form1::Get_TableByName(const QString& name) {
     return nullptr;
 }
 
-int Tlobby_form1::First_Free_TableSlot() const { return First_Free(ListTables); }
-int Tlobby_form1::First_Free_TournamentSlot() const { return First_Free(ListTournaments); }
+int Tlobby_form1::First_Free_TableSlot() const {
+    return First_Free(ListTables);
+}
+int Tlobby_form1::First_Free_TournamentSlot() const {
+    return First_Free(ListTournaments);
+}
 
 int Tlobby_form1::Max_Slot() {
     // One slot for every window the settings let the player have open at once.
@@ -130,8 +140,8 @@ TfrmTable* Tlobby_form1::Create_TableWindow(int slot) {
         ListHistories.append(history);
         history->Table_Name = Joining_TableName;
         if (spSkinPopupHistory) {
-            auto* item = spSkinPopupHistory->addAction(GetLangText(QStringLiteral("sHandHistoryTable")) +
-                                                       u' ' + Joining_TableName);
+            auto* item = spSkinPopupHistory->addAction(
+                GetLangText(QStringLiteral("sHandHistoryTable")) + u' ' + Joining_TableName);
             item->setObjectName(QStringLiteral("mnuHistory") + Joining_TableName);
             item->setData(int(ListHistories.size() - 1));
             item->setVisible(false);

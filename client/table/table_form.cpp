@@ -24,9 +24,13 @@ bool TfrmTable::Message_gr(const QString& line) {
     return false;
 }
 
-void TfrmTable::Message_trb(const QStringList& words) { Trb_Received.append(words); }
+void TfrmTable::Message_trb(const QStringList& words) {
+    Trb_Received.append(words);
+}
 
-void TfrmTable::Request_Buyin() { ++Buyin_Requests; }
+void TfrmTable::Request_Buyin() {
+    ++Buyin_Requests;
+}
 
 void TfrmTable::GR_state_end() {
     State_Cards_On = false;

@@ -26,14 +26,14 @@ public:
     void FormShow();
     void FormClose();
 
-    QString Table_Index;      // the slot as text
-    QString Table_Name;       // the server's name of the table
-    QString Hist_TableName;   // the name under which the lobby linked the history window
+    QString Table_Index;     // the slot as text
+    QString Table_Name;      // the server's name of the table
+    QString Hist_TableName;  // the name under which the lobby linked the history window
     QPointer<TfHistory> History_Form;
     QString Game_Name;
-    int Tourn_Index = -1;     // slot of the owning tournament window, -1 for a ring table
+    int Tourn_Index = -1;  // slot of the owning tournament window, -1 for a ring table
     QString Tourn_Id;
-    QString Tourn_Type;       // "GS" for a Sit&Go table
+    QString Tourn_Type;  // "GS" for a Sit&Go table
     QPointer<TfrmTournament> Tournament;
     bool Closing = false;          // the lobby closes every window: leave without asking
     bool Reconnect_Close = false;  // the lobby closes it after a lost connection

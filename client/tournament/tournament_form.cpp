@@ -23,7 +23,9 @@ void TfrmTournament::Message_gr_Tournament(const QStringList& words) {
     Lines_Received.append(words);
 }
 
-void TfrmTournament::Show_Requirements(bool show) { Requirements_Shown = show; }
+void TfrmTournament::Show_Requirements(bool show) {
+    Requirements_Shown = show;
+}
 
 void TfrmTournament::FormShow() {
     Closed_From_Lobby = false;

@@ -1,13 +1,14 @@
 // The lobby form in process, offscreen, on a real game connection to the test server whose
 // port is in ZENTAK_GAME_PORT. test_registry_join.py runs one test of this program per server
 // scenario and checks what the server received.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "client/dialogs/loading_form.h"
 #include "client/lobby/lobby_form.h"

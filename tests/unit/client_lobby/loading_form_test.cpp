@@ -1,4 +1,8 @@
 // The loading window's timers and keys, and the image button's pictures.
+#include "client/dialogs/loading_form.h"
+
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QEnterEvent>
 #include <QImage>
@@ -7,10 +11,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "client/dialogs/img_btn.h"
-#include "client/dialogs/loading_form.h"
 #include "test_folder.h"
 
 namespace {
@@ -69,6 +71,14 @@ TEST(LoadingForm, PlaysTheAnimationOfTheWorkingFolder) {
     EXPECT_NE(form.Movie->state(), QMovie::NotRunning);
     form.close();
     EXPECT_EQ(form.Movie->state(), QMovie::NotRunning);
+}
+
+TEST(LoadingForm, TheProgramFolderHasItsAnimation) {
+    QMovie movie(QStringLiteral(ZENTAK_CLIENT_DIR "/images/loading.gif"));
+    ASSERT_TRUE(movie.isValid());
+    EXPECT_GT(movie.frameCount(), 1);
+    ASSERT_TRUE(movie.jumpToFrame(0));
+    EXPECT_EQ(movie.currentImage().size(), QSize(320, 120));
 }
 
 class ImgBtn : public ::testing::Test {

@@ -1,12 +1,13 @@
 // The lobby's window lists, their lookups and messages, and the routing of GR lines, on a real
 // lobby form offscreen (no connection).
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <gtest/gtest.h>
 
 #include "client/dialogs/loading_form.h"
 #include "client/lobby/gr_words.h"
@@ -29,11 +30,11 @@ TEST(SlotWords, TheWholeWordIsTheSlot) {
         const char* word;
         std::optional<int> slot;
     };
-    for (const C& c : {C{"0", 0}, C{"1", 1}, C{"12", 12}, C{"007", 7}, C{"999999999", 999999999},
-                       C{"", std::nullopt}, C{"1a", std::nullopt}, C{"a1", std::nullopt},
-                       C{"-1", std::nullopt}, C{"+1", std::nullopt}, C{" 1", std::nullopt},
-                       C{"1 ", std::nullopt}, C{"1.0", std::nullopt},
-                       C{"1234567890", std::nullopt}, C{"\u0663", std::nullopt}})
+    for (const C& c :
+         {C{"0", 0}, C{"1", 1}, C{"12", 12}, C{"007", 7}, C{"999999999", 999999999},
+          C{"", std::nullopt}, C{"1a", std::nullopt}, C{"a1", std::nullopt}, C{"-1", std::nullopt},
+          C{"+1", std::nullopt}, C{" 1", std::nullopt}, C{"1 ", std::nullopt},
+          C{"1.0", std::nullopt}, C{"1234567890", std::nullopt}, C{"\u0663", std::nullopt}})
         EXPECT_EQ(Slot_Of(QString::fromUtf8(c.word)), c.slot) << c.word;
 }
 
@@ -385,21 +386,27 @@ TEST_F(Registry, RankGauge) {
     auto* rank = new QLabel(lobby);
     rank->setObjectName("LbRank");
 
-    lobby->Message_GR("GR 0 poker user_points previous_rank_points=100 next_rank_points=200 points=250");
+    lobby->Message_GR(
+        "GR 0 poker user_points previous_rank_points=100 next_rank_points=200 points=250");
     EXPECT_EQ(points->text(), "250 pts.");
     EXPECT_EQ(gauge->toolTip(), "250 pts.");
     EXPECT_EQ(gauge->maximum(), 100);
     EXPECT_EQ(gauge->value(), 99);
-    lobby->Message_GR("GR 0 poker user_points previous_rank_points=100 next_rank_points=200 points=50");
+    lobby->Message_GR(
+        "GR 0 poker user_points previous_rank_points=100 next_rank_points=200 points=50");
     EXPECT_EQ(gauge->value(), 1);
-    lobby->Message_GR("GR 0 poker user_points previous_rank_points=100 next_rank_points=200 points=130");
+    lobby->Message_GR(
+        "GR 0 poker user_points previous_rank_points=100 next_rank_points=200 points=130");
     EXPECT_EQ(gauge->value(), 30);
-    lobby->Message_GR("GR 0 poker player_rank rank_name=gold_star previous_rank_points=300 next_rank_points=300 points=1");
+    lobby->Message_GR(
+        "GR 0 poker player_rank rank_name=gold_star previous_rank_points=300 next_rank_points=300 "
+        "points=1");
     EXPECT_EQ(Rank_Name, "gold_star");
     EXPECT_EQ(rank->text(), "Gold star");
     EXPECT_EQ(gauge->maximum(), 100);
     EXPECT_EQ(gauge->value(), 99);
-    lobby->Message_GR("GR 0 poker player_rank rank_name=null previous_rank_points=1 next_rank_points=2 points=x");
+    lobby->Message_GR(
+        "GR 0 poker player_rank rank_name=null previous_rank_points=1 next_rank_points=2 points=x");
     EXPECT_EQ(rank->text(), "No rank");
     EXPECT_TRUE(Log().contains("rank points are not numbers"));
 }
@@ -476,8 +483,9 @@ TEST_F(Registry, JoinWithoutAConnectionIsRefused) {
     Tlobby_form1::TJoin_Row row;
     row.NameOfTable = "Amber";
     lobby->Join_buttonClick(0, row);
-    EXPECT_EQ(Message(), "Your connection to the server has been lost. Please check your internet "
-                         "connection and try again.");
+    EXPECT_EQ(Message(),
+              "Your connection to the server has been lost. Please check your internet "
+              "connection and try again.");
     EXPECT_TRUE(lobby->My_Rooms().isEmpty());
     EXPECT_FALSE(Form_Loading->isVisible());
 }
