@@ -479,6 +479,21 @@ TEST_F(Registry, LostConnectionClosesTheTablesOnceAndRemembersThem) {
     EXPECT_FALSE(lobby->ReconnectTables.has_value());
 }
 
+TEST_F(Registry, ShortAndOddLinesAreHarmless) {
+    TfrmTable* t = Open("Amber");
+    lobby->Create_TournamentWindow();
+    for (const char* line :
+         {"", "GR", "GR 0", "GR 0 poker", "GR 0 poker ok", "GR 0 tournament", "GR 0 tournament ERR",
+          "GR 0 tournament ERR E7", "TR", "TRB 0 poker", "GR 0 CHNOTAVAIL", "GR 0 poker ERR",
+          "GR 0 poker user_points", "GR 0 tournament rejoin", "GR 99999999999 poker ok join",
+          "GR 0 poker ok leave", "GR \xc3\xa9 poker ok join"})
+        lobby->Message_GR(QString::fromUtf8(line));
+    EXPECT_EQ(lobby->Get_TablesCount(), 1);
+    EXPECT_EQ(lobby->Get_TournamentsCount(), 1);
+    EXPECT_TRUE(lobby->TableExists(0));
+    EXPECT_EQ(t->Lines_Received.size(), 5);  // the poker lines of slot 0 but the rank one
+}
+
 TEST_F(Registry, JoinWithoutAConnectionIsRefused) {
     Tlobby_form1::TJoin_Row row;
     row.NameOfTable = "Amber";
