@@ -150,3 +150,56 @@ bool Write_Gif(const QImage& source, const QString& path) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(gif) == gif.size();
 }
+
+bool Write_Animated_Gif(const QList<QImage>& frames, int delay, const QString& path) {
+    if (frames.isEmpty()) return false;
+    const int w = frames.first().width(), h = frames.first().height();
+    if (w <= 0 || h <= 0 || w > 0xFFFF || h > 0xFFFF) return false;
+    QByteArray gif("GIF89a");
+    Put16(gif, w);
+    Put16(gif, h);
+    gif.append(char(0xF7));
+    gif.append(char(0));
+    gif.append(char(0));
+    for (int k = 0; k < 256; ++k) {
+        const int c = k - 1;  // index 0 is black, then the cube
+        const bool in = c >= 0 && c < 6 * 7 * 6;
+        gif.append(char(in ? (c / 42) * 51 : 0));
+        gif.append(char(in ? ((c / 6) % 7) * 255 / 6 : 0));
+        gif.append(char(in ? (c % 6) * 51 : 0));
+    }
+    gif.append("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19);  // loop for ever
+    for (const QImage& source : frames) {
+        const QImage image = source.convertToFormat(QImage::Format_RGB32);
+        if (image.size() != QSize(w, h)) return false;
+        QByteArray pixels;
+        pixels.reserve(qsizetype(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const QRgb p = image.pixel(x, y);
+                const int r = (qRed(p) + 25) / 51, g = (qGreen(p) * 6 + 127) / 255,
+                          b = (qBlue(p) + 25) / 51;
+                pixels.append(char(1 + (r * 7 + g) * 6 + b));
+            }
+        gif.append("\x21\xF9\x04\x04", 4);  // graphic control: keep the frame, no transparency
+        Put16(gif, delay);
+        gif.append("\x00\x00", 2);
+        gif.append(char(0x2C));
+        Put16(gif, 0);
+        Put16(gif, 0);
+        Put16(gif, w);
+        Put16(gif, h);
+        gif.append(char(0));
+        gif.append(char(8));
+        const QByteArray data = Lzw(pixels);
+        for (qsizetype at = 0; at < data.size(); at += 255) {
+            const qsizetype n = qMin<qsizetype>(255, data.size() - at);
+            gif.append(char(n));
+            gif.append(data.mid(at, n));
+        }
+        gif.append(char(0));
+    }
+    gif.append(char(0x3B));
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(gif) == gif.size();
+}

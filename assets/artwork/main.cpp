@@ -223,6 +223,31 @@ void Bars(const QString& name, int lit, QColor colour) {
     Save(image, name);
 }
 
+// The loading window's picture: a ring of dots whose bright dot goes round.
+void Loading() {
+    QList<QImage> frames;
+    constexpr int kDots = 8;
+    for (int f = 0; f < kDots; ++f) {
+        QImage image = Canvas(320, 120, QColor(0x00, 0x55, 0x33));
+        QPainter p;
+        Begin(p, image);
+        for (int d = 0; d < kDots; ++d) {
+            const qreal a = 2 * M_PI * d / kDots;
+            const int age = (f - d + kDots) % kDots;
+            p.setBrush(age == 0 ? QColor(0xff, 0xff, 0xff)
+                                : QColor(0x66, 0xbb, 0x6a).darker(100 + 25 * age));
+            p.drawEllipse(QPointF(160 + 34 * qCos(a), 60 + 34 * qSin(a)), 7, 7);
+        }
+        p.end();
+        frames.append(image);
+    }
+    const QString path = Out + QStringLiteral("/images/loading.gif");
+    if (!Write_Animated_Gif(frames, 10, path)) {
+        std::fprintf(stderr, "artwork: cannot write %s\n", qPrintable(path));
+        Failed = true;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -245,5 +270,6 @@ int main(int argc, char** argv) {
     Bars(QStringLiteral("bar_low.gif"), 1, QColor(0xd3, 0x2f, 0x2f));
     Bars(QStringLiteral("bar_medium.gif"), 2, QColor(0xf5, 0x7c, 0x00));
     Bars(QStringLiteral("bar_high.gif"), 3, QColor(0x38, 0x8e, 0x3c));
+    Loading();
     return Failed ? 1 : 0;
 }

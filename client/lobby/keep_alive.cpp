@@ -66,7 +66,7 @@ void Tlobby_form1::Timer_connectionTimer() {
         if (Message_Bye_form && Message_Bye_form->isVisible()) Message_Bye_form->close();
         if (login && login->isVisible()) login->close();
         if (!TfrmReconnectDialog::Instance()) new TfrmReconnectDialog(this);
-        Close_All_Tables();
+        Close_TablesForReconnect();
         Free_Notes_Forms();
         ClientGame->Connect(false);
         Timer_connection->start();

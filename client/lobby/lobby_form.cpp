@@ -21,6 +21,7 @@
 #include "client/lobby/reconnect_dialog.h"
 #include "client/lobby/picture_loader.h"
 #include "client/lobby/shared_routines.h"
+#include "client/lobby/window_registry.h"
 #include "client/start/config.h"
 #include "client/start/game_options_record.h"
 #include "client/start/local_files.h"
@@ -83,6 +84,7 @@ Tlobby_form1::Tlobby_form1(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("lobby_form1"));
     setAttribute(Qt::WA_QuitOnClose, false);
     Create_Service_Menus();
+    Create_MyLists();
 }
 
 Tlobby_form1::~Tlobby_form1() { FormDestroy(); }
@@ -217,16 +219,6 @@ void Tlobby_form1::Restore_Lobby(bool focus) {
     }
 }
 
-QStringList Tlobby_form1::Get_OpenGMTournaments() { return {}; }
-
-void Tlobby_form1::Close_All_Tables() {
-    for (const auto& t : ListTables)
-        if (t) {
-            t->Closing = true;
-            t->close();
-        }
-}
-
 void Tlobby_form1::Free_Notes_Forms() {}
 
 bool Tlobby_form1::FormCloseQuery() {
@@ -344,6 +336,9 @@ bool Tlobby_form1::event(QEvent* e) {
             case WM_SOCKET_CONNECT: OnSocketConnect(m->wParam()); return true;
             case WM_SOCKET_DISCONNECT: OnSocketDisconnect(m->wParam()); return true;
             case WM_SOCKET_ERROR: OnSocketError(m->wParam()); return true;
+            case WM_SHOW_LOBBY: WM_Show_Lobby(m->wParam()); return true;
+            case WM_HIDE_LOBBY: WM_Hide_Lobby(); return true;
+            case WM_CLOSE_TOURN_LOBBY: WM_Close_Tourn_Lobby(m->wParam()); return true;
             default: break;
         }
     }
@@ -570,7 +565,7 @@ void Tlobby_form1::OnSocketError(quintptr handle) {
         Connection_Lost = true;
         if (Message_Bye_form && Message_Bye_form->isVisible()) Message_Bye_form->close();
         if (!TfrmReconnectDialog::Instance()) new TfrmReconnectDialog(this);
-        Close_All_Tables();
+        Close_TablesForReconnect();
         Free_Notes_Forms();
         return;
     }
@@ -580,7 +575,7 @@ void Tlobby_form1::OnSocketError(quintptr handle) {
     Connection_Lost = true;
     if (Message_Bye_form && Message_Bye_form->isVisible()) Message_Bye_form->close();
     if (!TfrmReconnectDialog::Instance()) new TfrmReconnectDialog(this);
-    Close_All_Tables();
+    Close_TablesForReconnect();
     Free_Notes_Forms();
     Fatal_End(GetLangText(QStringLiteral("SMessageC008YourConnectionHasBeen")));
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QRecursiveMutex>
@@ -15,6 +16,8 @@
 class QAction;
 class QMenu;
 class QLabel;
+class QStandardItemModel;
+class QTableView;
 class QTimer;
 class Lobby_Window;
 class TRing_Data;
@@ -102,8 +105,6 @@ public:
     // Ends the application once, after at most one box; later calls do nothing.
     void Fatal_End(const QString& text);
 
-    QStringList Get_OpenGMTournaments();
-    void Close_All_Tables();
     void Free_Notes_Forms();
 
     // Keep-alive and lobby timers.
@@ -246,6 +247,77 @@ public:
     bool Ring_Controls_Disabled = false;  // a ring record is being applied
     bool Tourn_List_Updating = false;     // a tournament record is being applied
     // ------------------------------------------------------------------------------------
+
+    // Window registry and joining
+    // A window's slot is its index in its list and the number the protocol addresses it by.
+    int Get_TablesCount() const;
+    int Get_TournamentsCount() const;
+    bool TableExists(int slot) const;
+    bool TournamentExists(int slot) const;
+    // The window in the slot; otherwise tells the player the table is closed.
+    TfrmTable* Get_TableByIndex(int slot);
+    TfrmTournament* Get_TournamentByIndex(int slot) const;
+    int Get_TableIndex(const QString& name) const;  // exact name, -1 when none
+    int Get_TournamentIndex(const QString& id) const;
+    // Through Get_TableIndex; tells the player when there is none.
+    TfrmTable* Get_TableByName(const QString& name);
+    int First_Free_TableSlot() const;
+    int First_Free_TournamentSlot() const;
+    // A new window in the given slot when that one is free, else in the lowest free slot.
+    TfrmTable* Create_TableWindow(int slot = -1);
+    TfrmTournament* Create_TournamentWindow(int slot = -1);
+    // The highest slot a server line may name for a new window.
+    static int Max_Slot();
+    // A window that closed waits, hidden, until the event loop is next idle; then its slot
+    // is emptied and the window freed.
+    void Queue_Closed_Table(TfrmTable* table);
+    void Queue_Closed_Tournament(TfrmTournament* tournament);
+    void Release_Closed_Windows();
+    void WM_Show_Lobby(quintptr wParam);
+    void WM_Hide_Lobby();
+    void WM_Close_Tourn_Lobby(quintptr slot);
+
+    // Hand-history menu: the first item opens a saved history; one hidden item per history
+    // window, its tag the window's index in ListHistories.
+    QMenu* spSkinPopupHistory = nullptr;
+    QAction* sbMnuHandHist = nullptr;
+    void sbMnuHandHistClick(QAction* item);
+
+    // Every "GR", "TR" and "TRB" line of the game connection.
+    void Message_GR(const QString& line);
+
+    // The grid's current row as the join reads it.
+    struct TJoin_Row {
+        QString NameOfTable, NameOfGame, Stakes;       // ring rows
+        QString Id, TypeTournament, NameOfTournament;  // tournament and Sit&Go rows
+    };
+    // The join action of the lobby grids. shownList: 0 ring, 1 tournaments, 2 Sit&Go; row:
+    // the current row, none when the list is empty.
+    void Join_buttonClick(int shownList, const std::optional<TJoin_Row>& row);
+    void Show_Loading();
+    void Add_MyRoom(const QString& tableName);
+    void Remove_MyRoom(const QString& tableName);
+    void Add_MyTournament(const QStringList& words, const QString& id = QString());
+    void Remove_MyTournament(const QString& id);
+    void Clear_MyTournaments();
+    QStringList My_Rooms() const;  // the rows' texts, in order
+    QStringList My_Tournaments() const;
+    QStringList Get_OpenGMTournaments();
+    void Close_TablesForReconnect();
+    void Rejoin_Tables();
+    void Open_Cashier() {}
+    void Create_MyLists();
+
+    QString SelectedGame;
+    std::optional<QStringList> ReconnectTables;  // "slot=table name" after a lost connection
+    bool Card_Refresh = false;
+    QTableView* ViewMyRooms = nullptr;        // column RoomNo
+    QTableView* ViewMyTournaments = nullptr;  // column tournamentName
+    QStandardItemModel* MyRooms_Data = nullptr;
+    QStandardItemModel* MyTournaments_Data = nullptr;
+    bool Release_Queued = false;
+    QHash<int, QString> Pending_Joins;  // table name of each JOIN sent, by slot, until answered
+    // End of window registry and joining
 
 protected:
     bool event(QEvent* e) override;

@@ -1,10 +1,54 @@
 #pragma once
+#include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
-// One window per table the player follows.
+class TfHistory;
+class TfrmTournament;
+
+// One window per table the player follows. The lobby creates it in a slot of its table list,
+// routes the slot's lines to it and frees it after it closed.
 class TfrmTable : public QWidget {
     Q_OBJECT
 public:
     explicit TfrmTable(QWidget* parent = nullptr);
-    bool Closing = false;  // set by the lobby when it closes every window
+
+    // One routed line of this table's slot; true when the window handled it.
+    bool Message_gr(const QString& line);
+    // A tournament round line for this table.
+    void Message_trb(const QStringList& words);
+    // The join answer for a window that already holds the slot.
+    void Request_Buyin();
+    // The end of a table snapshot: the first one shows the window and minimises the lobby.
+    void GR_state_end();
+    // "Main Lobby": restore and focus the lobby.
+    void Lobby_buttonClick();
+    void FormShow();
+    void FormClose();
+
+    QString Table_Index;     // the slot as text
+    QString Table_Name;      // the server's name of the table
+    QString Hist_TableName;  // the name under which the lobby linked the history window
+    QPointer<TfHistory> History_Form;
+    QString Game_Name;
+    int Tourn_Index = -1;  // slot of the owning tournament window, -1 for a ring table
+    QString Tourn_Id;
+    QString Tourn_Type;  // "GS" for a Sit&Go table
+    QPointer<TfrmTournament> Tournament;
+    bool Closing = false;          // the lobby closes every window: leave without asking
+    bool Reconnect_Close = false;  // the lobby closes it after a lost connection
+    bool Not_Available = false;    // the server said the table is not available
+    bool Shown_Once = false;
+    bool State_Initial = true;
+    bool State_Cards_On = true;
+
+    // What the lobby handed to this window, in order (the window's content is built elsewhere).
+    QStringList Lines_Received;
+    QList<QStringList> Trb_Received;
+    int Buyin_Requests = 0;
+
+protected:
+    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 };

@@ -1,8 +1,50 @@
 #include "client/tournament/tournament_form.h"
 
+#include <QCloseEvent>
+#include <QLabel>
+
+#include "client/dialogs/loading_form.h"
+#include "client/lobby/lobby_form.h"
+#include "client/lobby/window_registry.h"
+#include "platform/window_messages.h"
+
 TfrmTournament* frmTournament = nullptr;
 
 TfrmTournament::TfrmTournament(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmTournament"));
     setWindowTitle(QStringLiteral("Tournament"));
+    setAttribute(Qt::WA_QuitOnClose, false);
+    lTournNameValue = new QLabel(this);
+    lTournNameValue->setObjectName(QStringLiteral("lTournNameValue"));
+    lTournNameValue->setTextFormat(Qt::PlainText);
+}
+
+void TfrmTournament::Message_gr_Tournament(const QStringList& words) {
+    Lines_Received.append(words);
+}
+
+void TfrmTournament::Show_Requirements(bool show) {
+    Requirements_Shown = show;
+}
+
+void TfrmTournament::FormShow() {
+    Closed_From_Lobby = false;
+    if (Form_Loading && Form_Loading->isVisible()) Form_Loading->close();
+}
+
+void TfrmTournament::FormClose() {
+    // Only hidden; the lobby marks it so it shows no more boxes.
+    if (!lobby_form1) return;
+    const int slot = lobby_form1->ListTournaments.indexOf(this);
+    if (slot >= 0) platform::PostMessage(lobby_form1, WM_CLOSE_TOURN_LOBBY, quintptr(slot), 0);
+}
+
+void TfrmTournament::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!e->spontaneous()) FormShow();
+}
+
+void TfrmTournament::closeEvent(QCloseEvent* e) {
+    FormClose();
+    e->accept();
 }

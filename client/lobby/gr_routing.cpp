@@ -1,0 +1,218 @@
+// "GR", "TR" and "TRB" lines: the lobby's own parts, then the table or tournament window of
+// the slot the line names.
+#include <QDateTime>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <algorithm>
+#include <climits>
+#include <optional>
+
+#include "client/dialogs/loading_form.h"
+#include "client/dialogs/sign_up_form.h"
+#include "client/lobby/gr_words.h"
+#include "client/lobby/lobby_form.h"
+#include "client/lobby/logs_form.h"
+#include "client/lobby/message_form.h"
+#include "client/lobby/window_registry.h"
+#include "client/table/table_form.h"
+#include "client/tournament/tournament_form.h"
+
+namespace {
+
+void Drop(const QString& line, const char* why) {
+    Log_Note(QStringLiteral("line dropped (") + QLatin1String(why) + QStringLiteral("): ") + line);
+}
+
+void Close_Loading() {
+    if (Form_Loading && Form_Loading->isVisible()) Form_Loading->close();
+}
+
+// The rank gauge and its points label from the three values of a rank line; false when one
+// of them is not a number.
+bool Rank_Gauge(QWidget* lobby, const QStringList& w) {
+    const auto previous = Whole_Number_Of(Word_Value(w, QStringLiteral("previous_rank_points")));
+    const auto next = Whole_Number_Of(Word_Value(w, QStringLiteral("next_rank_points")));
+    const auto points = Whole_Number_Of(Word_Value(w, QStringLiteral("points")));
+    if (!previous || !next || !points) return false;
+    auto* gauge = lobby->findChild<QProgressBar*>(QStringLiteral("GaugRank"));
+    auto* label = lobby->findChild<QLabel*>(QStringLiteral("LbPoints"));
+    if (gauge) gauge->setValue(10);
+    if (*previous < *next) {
+        const QString text = QString::number(*points) + QStringLiteral(" pts.");
+        if (label) label->setText(text);
+        if (!gauge) return true;
+        const qint64 max = *next - *previous;
+        gauge->setToolTip(text);
+        gauge->setRange(0, int(std::min<qint64>(max, INT_MAX)));
+        qint64 progress = *points - *previous;
+        if (*points < *previous) progress = 1;
+        if (*points > *next) progress = max - 1;
+        gauge->setValue(int(std::clamp<qint64>(progress, 0, gauge->maximum())));
+    } else if (gauge) {
+        gauge->setRange(0, 100);
+        gauge->setValue(99);
+    }
+    return true;
+}
+
+// The registration refusal panel of a tournament window.
+void Show_Refusal_Panel(TfrmTournament* t, const std::optional<QString>& text) {
+    auto* panel = t->findChild<QWidget*>(QStringLiteral("spSkinPanelMsg"));
+    auto* info = t->findChild<QWidget*>(QStringLiteral("spSkinPanel5"));
+    if (info && panel) info->setFixedHeight(t->Panel5_Height + panel->height());
+    if (panel) panel->show();
+    if (auto* label = t->findChild<QLabel*>(QStringLiteral("lbTextoMensaje")); label && text) {
+        label->setText(*text);
+        label->show();
+    }
+    if (auto* buy = t->findChild<QWidget*>(QStringLiteral("Panel_buy"))) buy->hide();
+    if (auto* reg = t->findChild<QWidget*>(QStringLiteral("Register_Button")))
+        reg->setEnabled(false);
+    t->raise();
+}
+
+}  // namespace
+
+void Tlobby_form1::Message_GR(const QString& line) {
+    const QStringList w = Line_Words(line);
+    const QString w0 = Word_At(w, 0), w1 = Word_At(w, 1), w2 = Word_At(w, 2);
+    const QString w3 = Word_At(w, 3), w4 = Word_At(w, 4);
+    const bool gr = w0 == u"GR";
+
+    if (gr && w2 == u"poker" && w3 == u"user_points") {
+        if (!Rank_Gauge(this, w)) Drop(line, "rank points are not numbers");
+        return;
+    }
+    if (gr && w2 == u"poker" && w3 == u"player_rank") {
+        QString rank = Word_Value(w, QStringLiteral("rank_name"));
+        if (rank.isEmpty()) rank = QStringLiteral("no_rank");
+        if (rank == u"null") rank = QStringLiteral("No rank");
+        Rank_Name = rank;
+        QString shown = rank;
+        shown.replace(u'_', u' ');
+        if (!shown.isEmpty() && shown[0] >= u'a' && shown[0] <= u'z') shown[0] = shown[0].toUpper();
+        if (auto* label = findChild<QLabel*>(QStringLiteral("LbRank"))) label->setText(shown);
+        if (!Rank_Gauge(this, w)) Drop(line, "rank points are not numbers");
+        return;
+    }
+    if (w0 == u"TR" && w3 == u"info" && w4 == u"stats") return;  // the lobby's tournament card
+    if (gr && w2 == u"tournament" && w3 == u"ulgames") return;   // the lobby's lock groups
+
+    if (gr && w2 == u"tournament" && w3 == u"rejoin") {
+        const QString id = w4;
+        if (id.trimmed().isEmpty()) {
+            Drop(line, "no tournament id");
+            return;
+        }
+        int slot = Get_TournamentIndex(id);
+        TfrmTournament* t = Get_TournamentByIndex(slot);
+        if (!t) slot = First_Free_TournamentSlot();
+        Sending_socket(QStringLiteral("TOURNJOIN ") + QString::number(slot) + u' ' + id);
+        if (!t) t = Create_TournamentWindow(slot);
+        t->Message_gr_Tournament(w);
+        Card_Refresh = true;
+        Add_MyTournament(w);
+        return;
+    }
+
+    if (gr && w2 == u"tournament") {
+        const std::optional<int> slot = Slot_Of(w1);
+        QPointer<TfrmTournament> t = slot ? Get_TournamentByIndex(*slot) : nullptr;
+        if (w3 == u"ok" && w4 == u"join") {
+            if (!t) {
+                if (!slot || *slot > Max_Slot()) {
+                    Drop(line, "not a tournament slot");
+                    return;
+                }
+                t = Create_TournamentWindow(*slot);
+            }
+            t->Message_gr_Tournament(w);
+            return;
+        }
+        if (w3 == u"ERR") {
+            Close_Loading();
+            const QString code = w4.left(5);
+            if (code == u"E7000") {
+                Display_message_Tournament(QStringLiteral("Information"),
+                                           GetLangText(QStringLiteral("SThisTournamentHasEnded")),
+                                           this);
+                if (t) Remove_MyTournament(t->Tourn_Id);
+            } else if (t && (code == u"E7027" || code == u"E7028" || code == u"E7029")) {
+                auto* panel = t->findChild<QWidget*>(QStringLiteral("spSkinPanelMsg"));
+                // An out-of-rank refusal keeps the requirements the panel already shows.
+                const bool keep = code == u"E7028" && panel && panel->property("Tag").toInt() == 1;
+                if (!keep) t->Show_Requirements(false);
+                if (panel && code != u"E7029") panel->setProperty("Tag", 0);
+                const QString key = code == u"E7027"   ? QStringLiteral("sRegisteredManyTimes")
+                                    : code == u"E7028" ? QStringLiteral("SOutOfRankToRegister")
+                                                       : QStringLiteral("SNoDepositedInTime");
+                Show_Refusal_Panel(t, keep ? std::nullopt : std::optional(GetLangText(key)));
+                Remove_MyTournament(t->Tourn_Id);
+            }
+        }
+        if (t)
+            t->Message_gr_Tournament(w);
+        else if (w3 != u"ERR")
+            Drop(line, slot ? "no tournament window in the slot" : "not a tournament slot");
+        return;
+    }
+
+    const std::optional<int> slot = Slot_Of(w1);
+    QPointer<TfrmTable> table = slot && TableExists(*slot) ? ListTables[*slot].data() : nullptr;
+
+    if (w2 == u"CHNOTAVAIL") {
+        if (!table) {
+            Display_message_Tournament(
+                QStringLiteral("Error"),
+                GetLangText(QStringLiteral("SThatTableIsNotCurrentlyAvailable")), this);
+            Close_Loading();
+            return;
+        }
+        table->Not_Available = true;
+        return;
+    }
+    if (w2 != u"poker") return;
+
+    if (table && table->Message_gr(line)) return;
+
+    if (w3 == u"ok" && w4 == u"open") {
+        if (sign_up && sign_up->isVisible()) sign_up->hide();
+        return;
+    }
+    if (w3 == u"ok" && w4 == u"join") {
+        if (table) {
+            table->Request_Buyin();
+            return;
+        }
+        if (!slot || *slot > Max_Slot()) {
+            Drop(line, "not a table slot");
+            return;
+        }
+        // A join we sent for this slot names its table; the history is linked under it.
+        if (const auto it = Pending_Joins.constFind(*slot); it != Pending_Joins.constEnd()) {
+            Joining_TableName = it.value();
+            Pending_Joins.remove(*slot);
+        }
+        Create_TableWindow(*slot);
+        return;
+    }
+    if (w3 == u"ERR" && w4.mid(1, 4) == u"6202") {
+        Display_message_Tournament(QStringLiteral("Error"),
+                                   GetLangText(QStringLiteral("SAnErrorOccuredWhenTryingToCreate")),
+                                   this);
+        return;
+    }
+    if (w3 == u"ok" && w4 == u"leave") {
+        if (Get_TablesCount() < 1 || !Rejoin_On_Leave) return;
+        if (!table) {
+            Drop(line, "no table window in the slot");
+            return;
+        }
+        Sending_socket(QStringLiteral("JOIN ") + QString::number(*slot) +
+                       QStringLiteral(" poker ") + table->Table_Name);
+        return;
+    }
+    if (!table) Drop(line, slot ? "no table window in the slot" : "not a table slot");
+}

@@ -1,0 +1,36 @@
+#include "client/lobby/gr_words.h"
+
+QStringList Line_Words(const QString& line) {
+    return line.split(u' ');
+}
+
+QString Word_At(const QStringList& words, int i) {
+    return i >= 0 && i < words.size() ? words.at(i) : QString();
+}
+
+QString Word_Value(const QStringList& words, const QString& key) {
+    for (const QString& w : words) {
+        const qsizetype eq = w.indexOf(u'=');
+        if (eq < 0) continue;
+        if (QStringView(w).left(eq).compare(key, Qt::CaseInsensitive) == 0) return w.mid(eq + 1);
+    }
+    return {};
+}
+
+std::optional<int> Slot_Of(const QString& word) {
+    if (word.isEmpty() || word.size() > 9) return std::nullopt;
+    int value = 0;
+    for (const QChar c : word) {
+        if (c < u'0' || c > u'9') return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+std::optional<qint64> Whole_Number_Of(const QString& text) {
+    const QString t = text.trimmed();
+    bool ok = false;
+    const qint64 v = t.toLongLong(&ok);
+    if (!ok) return std::nullopt;
+    return v;
+}

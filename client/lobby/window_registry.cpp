@@ -1,0 +1,208 @@
+// The lobby's lists of open table and tournament windows: lookups, creation in free slots, the
+// deferred release of closed windows, the history link and the window messages.
+#include "client/lobby/window_registry.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTimer>
+#include <limits>
+
+#include "client/lobby/lobby_form.h"
+#include "client/start/config.h"
+#include "client/table/history_form.h"
+#include "client/table/table_form.h"
+#include "client/tournament/tournament_form.h"
+#include "common/format_text.h"
+#include "platform/message_dialogs.h"
+
+QString Joining_TableName;
+QString Selected_Stakes;
+bool Rejoin_On_Leave = false;
+QString Rank_Name;
+
+namespace {
+
+template <typename W>
+int Count_Of(const QList<QPointer<W>>& list) {
+    int n = 0;
+    for (const auto& w : list)
+        if (w) ++n;
+    return n;
+}
+
+template <typename W>
+int First_Free(const QList<QPointer<W>>& list) {
+    for (int i = 0; i < list.size(); ++i)
+        if (!list[i]) return i;
+    return int(list.size());
+}
+
+template <typename W>
+W* In_Slot(const QList<QPointer<W>>& list, int slot) {
+    return slot >= 0 && slot < list.size() ? list[slot].data() : nullptr;
+}
+
+// Puts w in slot when that slot is free (growing the list to reach it), else in the lowest free
+// slot; returns the slot used.
+template <typename W>
+int Place(QList<QPointer<W>>& list, W* w, int slot) {
+    if (slot < 0 || In_Slot(list, slot)) slot = First_Free(list);
+    while (list.size() <= slot) list.append(QPointer<W>());
+    list[slot] = w;
+    return slot;
+}
+
+// Empties the slot of every queued window still in its list and frees the window.
+template <typename W>
+void Release(QList<QPointer<W>>& queue, QList<QPointer<W>>& list) {
+    while (!queue.isEmpty()) {
+        const QPointer<W> w = queue.takeFirst();
+        if (!w) continue;
+        const qsizetype slot = list.indexOf(w);
+        if (slot < 0) continue;
+        list[slot] = nullptr;
+        // Deferred, so a window whose own handler is still on the stack is not freed under it.
+        w->deleteLater();
+    }
+}
+
+}  // namespace
+
+int Tlobby_form1::Get_TablesCount() const {
+    return Count_Of(ListTables);
+}
+int Tlobby_form1::Get_TournamentsCount() const {
+    return Count_Of(ListTournaments);
+}
+bool Tlobby_form1::TableExists(int slot) const {
+    return In_Slot(ListTables, slot) != nullptr;
+}
+bool Tlobby_form1::TournamentExists(int slot) const {
+    return In_Slot(ListTournaments, slot) != nullptr;
+}
+
+TfrmTable* Tlobby_form1::Get_TableByIndex(int slot) {
+    if (TfrmTable* t = In_Slot(ListTables, slot)) return t;
+    platform::ShowMessageDialog(platform::DialogKind::Error, ClientConfig.Designation,
+                                Format_Text(GetLangText(QStringLiteral("STableIsClosed")), {slot}),
+                                {platform::kOk}, this);
+    return nullptr;
+}
+
+TfrmTournament* Tlobby_form1::Get_TournamentByIndex(int slot) const {
+    return In_Slot(ListTournaments, slot);
+}
+
+int Tlobby_form1::Get_TableIndex(const QString& name) const {
+    for (int i = 0; i < ListTables.size(); ++i)
+        if (ListTables[i] && ListTables[i]->Table_Name == name) return i;
+    return -1;
+}
+
+int Tlobby_form1::Get_TournamentIndex(const QString& id) const {
+    for (int i = 0; i < ListTournaments.size(); ++i)
+        if (ListTournaments[i] && ListTournaments[i]->Tourn_Id == id) return i;
+    return -1;
+}
+
+TfrmTable* Tlobby_form1::Get_TableByName(const QString& name) {
+    const int slot = Get_TableIndex(name);
+    if (slot >= 0) return ListTables[slot];
+    platform::ShowMessageDialog(
+        platform::DialogKind::Error, ClientConfig.Designation,
+        Format_Text(GetLangText(QStringLiteral("SUnableToFindTable")), {name}), {platform::kOk},
+        this);
+    return nullptr;
+}
+
+int Tlobby_form1::First_Free_TableSlot() const {
+    return First_Free(ListTables);
+}
+int Tlobby_form1::First_Free_TournamentSlot() const {
+    return First_Free(ListTournaments);
+}
+
+int Tlobby_form1::Max_Slot() {
+    // One slot for every window the settings let the player have open at once.
+    return std::max(1, Max_Tables + Max_Tournaments);
+}
+
+TfrmTable* Tlobby_form1::Create_TableWindow(int slot) {
+    auto* table = new TfrmTable;
+    slot = Place(ListTables, table, slot);
+    table->Hist_TableName = Joining_TableName;
+
+    TfHistory* history = nullptr;
+    for (const auto& h : ListHistories)
+        if (h && h->Table_Name == Joining_TableName) history = h;  // the last one wins
+    if (!history) {
+        history = new TfHistory;
+        ListHistories.append(history);
+        history->Table_Name = Joining_TableName;
+        if (spSkinPopupHistory) {
+            auto* item = spSkinPopupHistory->addAction(
+                GetLangText(QStringLiteral("sHandHistoryTable")) + u' ' + Joining_TableName);
+            item->setObjectName(QStringLiteral("mnuHistory") + Joining_TableName);
+            item->setData(int(ListHistories.size() - 1));
+            item->setVisible(false);
+        }
+    }
+    table->History_Form = history;
+
+    table->Table_Index = QString::number(slot);
+    table->Closing = false;
+    history->Table_Index = QString::number(slot);
+    return table;
+}
+
+TfrmTournament* Tlobby_form1::Create_TournamentWindow(int slot) {
+    auto* tournament = new TfrmTournament;
+    slot = Place(ListTournaments, tournament, slot);
+    tournament->Tourn_Index = QString::number(slot);
+    return tournament;
+}
+
+void Tlobby_form1::Queue_Closed_Table(TfrmTable* table) {
+    QueueClosedTables.append(table);
+    if (Release_Queued) return;
+    Release_Queued = true;
+    QTimer::singleShot(0, this, &Tlobby_form1::Release_Closed_Windows);
+}
+
+void Tlobby_form1::Queue_Closed_Tournament(TfrmTournament* tournament) {
+    QueueClosedTournaments.append(tournament);
+    if (Release_Queued) return;
+    Release_Queued = true;
+    QTimer::singleShot(0, this, &Tlobby_form1::Release_Closed_Windows);
+}
+
+void Tlobby_form1::Release_Closed_Windows() {
+    Release_Queued = false;
+    Release(QueueClosedTables, ListTables);
+    Release(QueueClosedTournaments, ListTournaments);
+}
+
+void Tlobby_form1::WM_Show_Lobby(quintptr wParam) {
+    if (wParam == 0) Restore_Lobby(false);
+    if (wParam == 1) Restore_Lobby(true);
+}
+
+void Tlobby_form1::WM_Hide_Lobby() {
+    if (!isMinimized()) setWindowState(windowState() | Qt::WindowMinimized);
+}
+
+void Tlobby_form1::WM_Close_Tourn_Lobby(quintptr slot) {
+    if (slot > quintptr(std::numeric_limits<int>::max())) return;
+    if (TfrmTournament* t = Get_TournamentByIndex(int(slot))) t->Closed_From_Lobby = true;
+}
+
+void Tlobby_form1::sbMnuHandHistClick(QAction* item) {
+    if (!item) return;
+    const int tag = item->data().toInt();
+    // Tag -1 opens a saved history: that is the history window's own load action.
+    if (tag < 0 || tag >= ListHistories.size() || !ListHistories[tag]) return;
+    TfHistory* history = ListHistories[tag];
+    history->show();
+    history->raise();
+    history->activateWindow();
+}
