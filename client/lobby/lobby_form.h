@@ -294,6 +294,10 @@ public:
     // The join action of the lobby grids. shownList: 0 ring, 1 tournaments, 2 Sit&Go; row:
     // the current row, none when the list is empty.
     void Join_buttonClick(int shownList, const std::optional<TJoin_Row>& row);
+    // The grid's triggers of the join: a double click in either view, Enter in a view.
+    void DBGridMainDblClick();
+    void DBGridMainKeyPress();
+    std::optional<TJoin_Row> Current_Join_Row() const;
     void Show_Loading();
     void Add_MyRoom(const QString& tableName);
     void Remove_MyRoom(const QString& tableName);
@@ -310,7 +314,6 @@ public:
 
     QString SelectedGame;
     std::optional<QStringList> ReconnectTables;  // "slot=table name" after a lost connection
-    bool Card_Refresh = false;
     QTableView* ViewMyRooms = nullptr;        // column RoomNo
     QTableView* ViewMyTournaments = nullptr;  // column tournamentName
     QStandardItemModel* MyRooms_Data = nullptr;

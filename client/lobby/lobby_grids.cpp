@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLinearGradient>
 #include <QListWidget>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStackedWidget>
@@ -288,6 +289,60 @@ void Select_First_Game_Type(Tlobby_form1* f) {
 
 // --- The grid ------------------------------------------------------------------------------
 
+namespace {
+
+// Enter in a lobby view joins its current row.
+class Grid_Enter_Joins : public QObject {
+public:
+    Grid_Enter_Joins(Tlobby_form1* form, QObject* parent) : QObject(parent), form_(form) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                form_->DBGridMainKeyPress();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    Tlobby_form1* form_;
+};
+
+}  // namespace
+
+std::optional<Tlobby_form1::TJoin_Row> Tlobby_form1::Current_Join_Row() const {
+    if (!Window) return std::nullopt;
+    const bool ring = Window->cxGridLobby->currentWidget() == Window->ViewGames;
+    QTableView* view = ring ? Window->ViewGames : Window->ViewTournaments;
+    TList_View_Model* rows = ring ? ViewGamesRows : ViewTournamentsRows;
+    const QModelIndex current = view->currentIndex();
+    if (!current.isValid() || !rows) return std::nullopt;
+    const int r = rows->mapToSource(current).row();
+    TJoin_Row row;
+    if (ring) {
+        if (r < 0 || r >= JvData->rowCount()) return std::nullopt;
+        const TRing_Row& data = JvData->Row(r);
+        row.NameOfTable = data.NameOfTable;
+        row.NameOfGame = data.NameOfGame;
+        row.Stakes = data.Stakes;
+    } else {
+        if (r < 0 || r >= JvTourData->rowCount()) return std::nullopt;
+        const TTourn_Row& data = JvTourData->Row(r);
+        row.Id = data.Id;
+        row.TypeTournament = data.TypeTournament;
+        row.NameOfTournament = data.NameOfTournament;
+    }
+    return row;
+}
+
+void Tlobby_form1::DBGridMainDblClick() { Join_buttonClick(ShownList, Current_Join_Row()); }
+
+void Tlobby_form1::DBGridMainKeyPress() { Join_buttonClick(ShownList, Current_Join_Row()); }
+
 void Create_Lobby_Grids(Tlobby_form1* f, Lobby_Window& w) {
     lists::Ensure_Data(f);
     w.cxGridLobby = new QStackedWidget(w.pnGrid);
@@ -313,6 +368,11 @@ void Create_Lobby_Grids(Tlobby_form1* f, Lobby_Window& w) {
     w.ViewGames->sortByColumn(TRing_Data::PlayersTable, Qt::DescendingOrder);
     w.ViewTournaments->sortByColumn(TTourn_Data::CurrPlay, Qt::DescendingOrder);
 
+    QObject::connect(w.ViewGames, &QTableView::doubleClicked, f, [f] { f->DBGridMainDblClick(); });
+    QObject::connect(w.ViewTournaments, &QTableView::doubleClicked, f,
+                     [f] { f->DBGridMainDblClick(); });
+    w.ViewGames->installEventFilter(new Grid_Enter_Joins(f, w.ViewGames));
+    w.ViewTournaments->installEventFilter(new Grid_Enter_Joins(f, w.ViewTournaments));
     QObject::connect(w.ViewGames, &QTableView::clicked, f, [f] { f->ViewGamesCellClick(); });
     QObject::connect(w.ViewTournaments, &QTableView::clicked, f,
                      [f] { f->ViewTournamentsCellClick(); });

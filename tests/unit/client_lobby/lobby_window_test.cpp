@@ -6,6 +6,9 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTabWidget>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
@@ -311,4 +314,52 @@ TEST_F(Lobby_Fixture, ColumnsFitTheGridAndLabelsTheirText) {
     EXPECT_EQ(label.height(), (lines + 1) * fm.height() + 10);
     EXPECT_GE(form->minimumWidth(), 926);
     EXPECT_GE(form->minimumHeight(), 600);
+}
+
+// A double click, or Enter, on a ring row joins that table on the game connection.
+TEST_F(Lobby_Fixture, DoubleClickAndEnterJoinTheRowOnTheGameConnection) {
+    QTcpServer game;
+    ASSERT_TRUE(game.listen(QHostAddress::LocalHost, 0));
+    form->ClientGame = std::make_unique<TmidClient>(form.get(), 1);
+    form->ClientGame->SetLineMode(true);
+    form->ClientGame->SetHost("127.0.0.1");
+    form->ClientGame->SetPort(game.serverPort());
+    form->ClientGame->Connect(true);
+    ASSERT_TRUE(game.hasPendingConnections() || game.waitForNewConnection(5000));
+    QTcpSocket* peer = game.nextPendingConnection();
+    ASSERT_TRUE(form->ClientGame->GetConnected());
+    // The next JOIN line (the connect report's own lines come first).
+    auto nextLine = [&] {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 5000) {
+            while (peer->canReadLine()) {
+                const QString line = QString::fromUtf8(peer->readLine()).trimmed();
+                if (line.startsWith("JOIN")) return line;
+            }
+            QApplication::processEvents();
+            peer->waitForReadyRead(20);
+        }
+        return QString();
+    };
+
+    Feed(Burst({Ring("FUN", "Amber", "1/2", "Omaha", 1, 5, 900),
+                Ring("FUN", "Birch", "1/2", "Omaha", 2, 4, 10000)}));
+    QTableView* view = form->Window->ViewGames;
+    const int birch = Shown_Tables().indexOf("Birch");
+    ASSERT_GE(birch, 0);
+    const QModelIndex cell = view->model()->index(birch, TRing_Data::Stakes);
+    view->setCurrentIndex(cell);
+    const QRect r = view->visualRect(cell);
+    // A view reports a double click only after the press of the same cell.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(nextLine(), "JOIN 0 poker Birch");
+
+    const int amber = Shown_Tables().indexOf("Amber");
+    view->setCurrentIndex(view->model()->index(amber, TRing_Data::Stakes));
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(nextLine(), "JOIN 0 poker Amber");  // no table window yet: slot 0 is still free
+    form->ClientGame->Terminate();
 }
