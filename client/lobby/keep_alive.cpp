@@ -73,6 +73,9 @@ void Tlobby_form1::Timer_connectionTimer() {
         return;
     }
     if (ClientGame->GetConnected()) {
+        // Connected, but its connect report (which opens the session with "PROTOCOL 4") is
+        // still on its way: the keep-alive waits for the next tick.
+        if (!Game_Protocol_Sent) return;
         PingTick = Tick_Count();
         Sending_socket(QStringLiteral("PING ") + QTime::currentTime().toString(kPingTimeFormat));
         Ping_State = QStringLiteral("PING");

@@ -2,10 +2,17 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTime>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "client/lobby/lobby_form.h"
+#include "client/lobby/reconnect_dialog.h"
 #include "client/table/table_form.h"
 
 namespace {
@@ -85,6 +92,93 @@ TEST_F(KeepAlive, EchoedTimeSetsEveryTablesConnectionLabel) {
     lobby->Message_Pong("not-a-time");
     EXPECT_EQ(label->text(), "unchanged");
     delete table;
+}
+
+}  // namespace
+
+namespace {
+
+#define QTRY_VERIFY_WITH_TIMEOUT_GTEST(cond)                                      \
+    do {                                                                         \
+        QElapsedTimer t_;                                                        \
+        t_.start();                                                              \
+        while (!(cond) && t_.elapsed() < 5000)                                   \
+            QApplication::processEvents(QEventLoop::AllEvents, 20);              \
+        ASSERT_TRUE(cond);                                                       \
+    } while (0)
+
+// A loopback server for one of the lobby's connections.
+struct Peer {
+    QTcpServer server;
+    QList<QTcpSocket*> accepted;
+    Peer() { server.listen(QHostAddress::LocalHost, 0); }
+    void Point(TmidClient& c) {
+        c.SetLineMode(true);
+        c.SetHost("127.0.0.1");
+        c.SetPort(server.serverPort());
+    }
+    // Waits, pumping the lobby's events, until n connections were accepted.
+    bool Wait_Connections(int n) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 5000) {
+            while (server.hasPendingConnections()) accepted << server.nextPendingConnection();
+            if (accepted.size() >= n) return true;
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return false;
+    }
+    // Every line received on connection i so far (after pumping a little).
+    QStringList Lines(int i) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 200) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QStringList out;
+        while (accepted[i]->canReadLine()) out << QString::fromUtf8(accepted[i]->readLine()).trimmed();
+        return out;
+    }
+};
+
+TEST_F(KeepAlive, UnansweredPingOpensTheReconnectDialogAndCyclesTheGameConnection) {
+    Peer list, game;
+    lobby->Create_Lobby_Timers();
+    lobby->ClientLobby = std::make_unique<TmidClient>(lobby, 0);
+    lobby->ClientGame = std::make_unique<TmidClient>(lobby, 1);
+    list.Point(*lobby->ClientLobby);
+    game.Point(*lobby->ClientGame);
+    lobby->ClientLobby->Connect(true);
+    lobby->ClientGame->Connect(true);
+    ASSERT_TRUE(list.Wait_Connections(1));
+    ASSERT_TRUE(game.Wait_Connections(1));
+    Connection_Lost = false;
+    // The connect report opens the session with "PROTOCOL 4"; only then does the PING go.
+    QTRY_VERIFY_WITH_TIMEOUT_GTEST(lobby->Game_Protocol_Sent);
+
+    lobby->Timer_connectionTimer();  // sends the PING
+    EXPECT_EQ(Ping_State, "PING");
+    const QStringList sent = game.Lines(0);
+    ASSERT_EQ(sent.size(), 3);
+    EXPECT_EQ(sent.mid(0, 2), (QStringList{"PROTOCOL 4", "PROMOINFO"}));
+    EXPECT_TRUE(QRegularExpression("^PING \\d\\d:\\d\\d:\\d\\d$").match(sent.last()).hasMatch())
+        << sent.join(" | ").toStdString();
+    EXPECT_EQ(TfrmReconnectDialog::Instance(), nullptr);
+
+    lobby->Timer_connectionTimer();  // no PONG came: the connection is lost
+    EXPECT_TRUE(Connection_Lost);
+    EXPECT_EQ(UserName, "GUEST");
+    ASSERT_NE(TfrmReconnectDialog::Instance(), nullptr);
+    EXPECT_TRUE(game.Wait_Connections(2)) << "the game connection is made again";
+    EXPECT_TRUE(lobby->Timer_connection->isActive());
+
+    // The list connection is up, so the dialog's next check closes it.
+    QPointer<TfrmReconnectDialog> dialog = TfrmReconnectDialog::Instance();
+    dialog->TimerCheckTimer();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_EQ(TfrmReconnectDialog::Instance(), nullptr);
+    lobby->ClientLobby->Terminate();
+    lobby->ClientGame->Terminate();
 }
 
 }  // namespace
