@@ -503,7 +503,8 @@ void Tlobby_form1::After_server_balance() {
     // 5. Dates of the message log from now on.
     Short_Date_Format = QStringLiteral("d/MMM/yyyy");
 
-    // 6. The game queues; lines that arrived earlier move in.
+    // 6. The game queues (lines that arrived earlier move in) and the game names.
+    Game_Names.clear();
     Game_Queue = std::make_unique<QStringList>();
     Chat_Queue = std::make_unique<QStringList>();
     *Game_Queue = Early_Game_Lines;
@@ -521,9 +522,13 @@ void Tlobby_form1::After_server_balance() {
                   QStringLiteral("a Straight Flush"), QStringLiteral("a Royal Flush"),
                   QStringLiteral("5 of a Kind")};
 
-    // 10. No table survives the hand-over.
+    // 10. No table survives the hand-over; the grids of the focused row and of the player's
+    // tournaments start empty.
     for (auto& t : ListTables) delete t.data();
     ListTables.clear();
+    Clear_PlayersGrid();
+    Clear_WaitingGrid();
+    Clear_MyTournaments();
 }
 
 void Tlobby_form1::OnSocketDisconnect(quintptr handle) {
