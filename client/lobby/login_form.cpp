@@ -46,7 +46,7 @@ Tlogin::Tlogin(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Login"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    auto make = [this](auto* w, const char* name) {
+    auto make = [](auto* w, const char* name) {
         w->setObjectName(QString::fromLatin1(name));
         return w;
     };
