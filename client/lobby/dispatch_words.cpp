@@ -52,8 +52,8 @@ std::optional<TChat_Line> Cut_Chat_Line(const QString& line) {
 QString Format_Cents(qint64 cents) {
     const quint64 magnitude = cents < 0 ? 0 - quint64(cents) : quint64(cents);
     const QString fraction = QString::number(magnitude % 100).rightJustified(2, u'0');
-    return (cents < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / 100) +
-           u'.' + fraction;
+    return (cents < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / 100) + u'.' +
+           fraction;
 }
 
 QString Replace_First(QString text, const QString& what, const QString& by) {

@@ -100,8 +100,9 @@ void Tlobby_form1::handle_message(const QString& line) {
     if (w0 == u"ERR:") {
         if (w1 == u"E1288" || w1 == u"E1289") {
             UserName = QStringLiteral("GUEST");
-            const QString text = Replace_First(GetLangText(QStringLiteral("sSNoLoginWatchingTourn")),
-                                               QStringLiteral(".."), QStringLiteral(".\n"));
+            const QString text =
+                Replace_First(GetLangText(QStringLiteral("sSNoLoginWatchingTourn")),
+                              QStringLiteral(".."), QStringLiteral(".\n"));
             platform::ShowMessageDialog(platform::DialogKind::Error, ClientConfig.Designation, text,
                                         {}, this);
         }
@@ -130,8 +131,8 @@ void Tlobby_form1::handle_message(const QString& line) {
         if (w1 == u"BAN" || w1 == u"KICK") {
             QString text;
             for (qsizetype i = 2; i < Word_Count(w); ++i) text += u' ' + w[i];
-            Fatal_End(text, w1 == u"BAN" ? platform::DialogKind::Warning
-                                         : platform::DialogKind::Error);
+            Fatal_End(text,
+                      w1 == u"BAN" ? platform::DialogKind::Warning : platform::DialogKind::Error);
             return;
         }
     }
@@ -154,14 +155,16 @@ void Tlobby_form1::handle_message(const QString& line) {
         const bool out = w1 == u"OUT";
         if (auto* label = Lobby_Child<QLabel>(this, "LabelCompanyName")) {
             label->setTextFormat(Qt::PlainText);
-            label->setText(out ? QString() : QStringLiteral("Company name: ") + CompanyMsg.Fields[2]);
+            label->setText(out ? QString()
+                               : QStringLiteral("Company name: ") + CompanyMsg.Fields[2]);
         }
         if (auto* item = Lobby_Child<QAction>(this, "mnuCompanyInfo")) item->setVisible(!out);
         update();
     }
     if (w0 == u"COMPANYMEMBERS") {
-        auto* box = frmCompanyInfo ? Lobby_Child<QListWidget>(frmCompanyInfo, "spSkinListBoxMembers")
-                                   : nullptr;
+        auto* box = frmCompanyInfo
+                        ? Lobby_Child<QListWidget>(frmCompanyInfo, "spSkinListBoxMembers")
+                        : nullptr;
         if (!box) {
             qInfo() << "not handled yet: company members";
         } else {
@@ -191,7 +194,8 @@ void Tlobby_form1::handle_message(const QString& line) {
     }
     if (w0 == u"MEMBER") {
         if (!Set_Member_Times(w3, Word(w, 4))) {
-            Log_Line(QStringLiteral(" !! "), QStringLiteral("membership times unreadable: ") + line);
+            Log_Line(QStringLiteral(" !! "),
+                     QStringLiteral("membership times unreadable: ") + line);
             return;
         }
         Member_Avatar = Word(w, 5);
@@ -241,7 +245,8 @@ void Tlobby_form1::handle_message(const QString& line) {
         if (w1 == u"SOLDIER") Show_Soldier(w2);
         if (w1 == u"EQUIPMENT") Show_Equipment(line);
         if (w1 == u"SOLDIER" || w1 == u"EQUIPMENT")
-            if (auto* item = Lobby_Child<QAction>(this, "mnuVorlakEquipment")) item->setVisible(true);
+            if (auto* item = Lobby_Child<QAction>(this, "mnuVorlakEquipment"))
+                item->setVisible(true);
     }
 
     // 13. Accepted login.
@@ -266,10 +271,11 @@ void Tlobby_form1::handle_message(const QString& line) {
         if (table) {
             Sending_socket(QStringLiteral("CLIENT ") + QString::number(*slot) +
                            QStringLiteral(" leave"));
-            Lobby_Message(QStringLiteral("Error"),
-                          Format_Text_Args(GetLangText(QStringLiteral("STheConnectionToTableHasBeenLost")),
-                                           {table->Table_Name}),
-                          this);
+            Lobby_Message(
+                QStringLiteral("Error"),
+                Format_Text_Args(GetLangText(QStringLiteral("STheConnectionToTableHasBeenLost")),
+                                 {table->Table_Name}),
+                this);
             table->My_Seat = 12;
             table->close();
         } else {
@@ -317,9 +323,9 @@ void Tlobby_form1::Message_Balance(const QStringList& words) {
     for (int i = 0; i < 3; ++i) {
         values[i] = Balance_Of(words, QString::fromLatin1(shown[i].code));
         if (!values[i]) {
-            Log_Line(QStringLiteral(" !! "),
-                     QStringLiteral("balance line without a readable ") + shown[i].code +
-                         QStringLiteral(" dropped: ") + words.join(u' '));
+            Log_Line(QStringLiteral(" !! "), QStringLiteral("balance line without a readable ") +
+                                                 shown[i].code + QStringLiteral(" dropped: ") +
+                                                 words.join(u' '));
             return;
         }
     }

@@ -10,8 +10,10 @@
 
 void Lobby_Message(const QString& kind, const QString& text, QWidget* owner) {
     platform::DialogKind k = platform::DialogKind::Information;
-    if (kind.contains(u"Error")) k = platform::DialogKind::Error;
-    else if (kind.contains(u"Warning")) k = platform::DialogKind::Warning;
+    if (kind.contains(u"Error"))
+        k = platform::DialogKind::Error;
+    else if (kind.contains(u"Warning"))
+        k = platform::DialogKind::Warning;
     platform::ShowMessageDialog(k, ClientConfig.Designation + QStringLiteral(" - ") + kind, text,
                                 {}, owner);
 }
@@ -38,10 +40,18 @@ void Note(const char* what, const QString& detail = QString()) {
 }
 }  // namespace
 
-void Tlobby_form1::Message_GR(const QString& line) { Note("GR", line); }
-void Tlobby_form1::Read_PopupData(const QStringList& words) { Note("POPUPDATA", words.join(u' ')); }
-void Tlobby_form1::Read_PromoData(const QStringList& words) { Note("PROMODATA", words.join(u' ')); }
-bool Tlobby_form1::Popup_Allowed_After_Login() { return false; }
+void Tlobby_form1::Message_GR(const QString& line) {
+    Note("GR", line);
+}
+void Tlobby_form1::Read_PopupData(const QStringList& words) {
+    Note("POPUPDATA", words.join(u' '));
+}
+void Tlobby_form1::Read_PromoData(const QStringList& words) {
+    Note("PROMODATA", words.join(u' '));
+}
+bool Tlobby_form1::Popup_Allowed_After_Login() {
+    return false;
+}
 bool Tlobby_form1::Add_Notification(const QString& title, const QString& text, const QString&,
                                     const QString& key, const QString&, bool, const QString&,
                                     const QString& kind) {
@@ -52,12 +62,22 @@ void Tlobby_form1::Load_Notifications() {}
 void Tlobby_form1::Rejoin_Tables() {}
 void Tlobby_form1::Unlock_All_Tournaments() {}
 void Tlobby_form1::Show_FBLike() {}
-void Tlobby_form1::SignUp1Click() { Note("Facebook sign-up"); }
-bool Tlobby_form1::Read_QuickHelp_Hidden(const QString&) { return false; }
+void Tlobby_form1::SignUp1Click() {
+    Note("Facebook sign-up");
+}
+bool Tlobby_form1::Read_QuickHelp_Hidden(const QString&) {
+    return false;
+}
 void Tlobby_form1::Tour_Setup() {}
 void Tlobby_form1::Prepare_Goodbye_Window() {}
 void Tlobby_form1::Load_ReferButton_Picture() {}
 void Tlobby_form1::Layout_ReferAFriend() {}
-void Tlobby_form1::Show_Soldier(const QString& data) { Note("avatar", data); }
-void Tlobby_form1::Show_Equipment(const QString& line) { Note("equipment", line); }
-void Tlobby_form1::Download_Avatar(const QString& file) { Note("avatar picture", file); }
+void Tlobby_form1::Show_Soldier(const QString& data) {
+    Note("avatar", data);
+}
+void Tlobby_form1::Show_Equipment(const QString& line) {
+    Note("equipment", line);
+}
+void Tlobby_form1::Download_Avatar(const QString& file) {
+    Note("avatar picture", file);
+}

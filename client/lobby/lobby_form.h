@@ -88,8 +88,7 @@ public:
     void Get_The_Ip(const QString& line);
     void After_server_balance();
     // Ends the application once, after at most one box; later calls do nothing.
-    void Fatal_End(const QString& text,
-                   platform::DialogKind kind = platform::DialogKind::Warning);
+    void Fatal_End(const QString& text, platform::DialogKind kind = platform::DialogKind::Warning);
 
     QStringList Get_OpenGMTournaments();
     void Close_All_Tables();

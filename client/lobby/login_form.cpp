@@ -87,7 +87,8 @@ Tlogin::Tlogin(QWidget* parent) : QDialog(parent) {
     connect(Edit_username, &QLineEdit::textChanged, this, &Tlogin::acLogInUpdate);
     connect(Edit_password, &QLineEdit::textChanged, this, &Tlogin::acLogInUpdate);
     connect(acLogIn, &QAction::triggered, this, &Tlogin::ImgBtn1Click);
-    connect(acLogIn, &QAction::changed, this, [this] { ImgBtn1->setEnabled(acLogIn->isEnabled()); });
+    connect(acLogIn, &QAction::changed, this,
+            [this] { ImgBtn1->setEnabled(acLogIn->isEnabled()); });
     connect(ImgBtn1, &QPushButton::clicked, acLogIn, &QAction::trigger);
     connect(lbCancel, &QPushButton::clicked, this, &Tlogin::lbCancelClick);
     connect(lbNewAccount, &QToolButton::clicked, this, &Tlogin::lbNewAccountClick);
@@ -177,10 +178,10 @@ void Tlogin::ImgBtn1Click() {
     UserName = Edit_username->text().trimmed();
     Password = Edit_password->text().trimmed();
     if (UserName.contains(u' ') || Password.contains(u' ')) {
-        platform::ShowMessageDialog(platform::DialogKind::Error, ClientConfig.Designation,
-                                    Text("SYouTypedAWrongUsernameOrPassword",
-                                         "SYouTypedAWrongUsernameOrPassword"),
-                                    {}, this);
+        platform::ShowMessageDialog(
+            platform::DialogKind::Error, ClientConfig.Designation,
+            Text("SYouTypedAWrongUsernameOrPassword", "SYouTypedAWrongUsernameOrPassword"), {},
+            this);
         Edit_username->clear();
         Edit_password->clear();
         Password.clear();
@@ -213,9 +214,13 @@ void Tlogin::lbCancelClick() {
     if (game) game->Connect(false);
 }
 
-void Tlogin::lbNewAccountClick() { Open_Page(ClientUrls.PageSignup); }
+void Tlogin::lbNewAccountClick() {
+    Open_Page(ClientUrls.PageSignup);
+}
 
-void Tlogin::lbForgotClick() { Open_Page(ClientUrls.PageForgotPassword); }
+void Tlogin::lbForgotClick() {
+    Open_Page(ClientUrls.PageForgotPassword);
+}
 
 void Tlogin::ImgFBLoginClick() {
     if (isVisible()) close();

@@ -1,8 +1,8 @@
 #include "client/lobby/membership.h"
 
 #include <QDateTime>
-#include <QTimeZone>
 #include <QStringList>
+#include <QTimeZone>
 
 #include "client/lobby/dispatch_words.h"
 
@@ -79,8 +79,8 @@ bool Set_Member_Times(const QString& endWord, const QString& startWord) {
         return false;
     Member_Start = localStart;
     Member_End = localEnd;
-    Member_Notice_Date = QDateTime::fromSecsSinceEpoch(notice, Qt::UTC)
-                             .toString(QStringLiteral("yyyy/MM/dd"));
+    Member_Notice_Date =
+        QDateTime::fromSecsSinceEpoch(notice, Qt::UTC).toString(QStringLiteral("yyyy/MM/dd"));
     Member_Left = left;
     Member_Left_Text = Member_Left_Format(Member_Left);
     return true;

@@ -26,5 +26,7 @@ void TfrmTable::Message_UserProfile(const QStringList& words) {
 void TfrmTable::chat_Message(const QString& sender, const QString&) {
     qInfo() << "table" << Table_Index << "chat not shown yet, from" << sender;
 }
-void TfrmTable::Message_accepted() { qInfo() << "table" << Table_Index << "re-join not built yet"; }
+void TfrmTable::Message_accepted() {
+    qInfo() << "table" << Table_Index << "re-join not built yet";
+}
 void TfrmTable::Display_buy() {}

@@ -19,7 +19,9 @@
 #include "platform/paths.h"
 
 // The system's font library keeps allocations it never frees once the first widget shows text.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 
 namespace {
 

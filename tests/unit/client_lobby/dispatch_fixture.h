@@ -27,7 +27,9 @@ struct RecordingTable : TfrmTable {
     void Message_grb(const QStringList& w) override { calls << "grb:" + w.join(' '); }
     void message_GBO(const QStringList& w) override { calls << "gbo:" + w.join(' '); }
     void Message_UserProfile(const QStringList& w) override { calls << "profile:" + w.join(' '); }
-    void chat_Message(const QString& s, const QString& m) override { calls << "chat:" + s + "|" + m; }
+    void chat_Message(const QString& s, const QString& m) override {
+        calls << "chat:" + s + "|" + m;
+    }
     void Message_accepted() override { calls << "accepted"; }
     void Display_buy() override { calls << "buy"; }
 };

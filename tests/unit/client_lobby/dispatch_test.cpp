@@ -23,10 +23,10 @@ TEST(ChatCut, SenderAndTextAreCutByPositionWhateverTheNameIs) {
         const char* message;
     };
     // Names that also occur earlier in the line ("H" in "CHAT", "1" as the slot).
-    for (const Case& c : {Case{"CHAT 2 H: hi ", "2", "H", " hi"},
-                          Case{"CHAT 1 1: one:two ", "1", "1", " one:two"},
-                          Case{"CHAT 0 CHAT:x", "0", "CHAT", "x"},
-                          Case{"CHAT 3 no colon here ", "3", "", "no colon here"}}) {
+    for (const Case& c :
+         {Case{"CHAT 2 H: hi ", "2", "H", " hi"}, Case{"CHAT 1 1: one:two ", "1", "1", " one:two"},
+          Case{"CHAT 0 CHAT:x", "0", "CHAT", "x"},
+          Case{"CHAT 3 no colon here ", "3", "", "no colon here"}}) {
         const auto chat = Cut_Chat_Line(c.line);
         ASSERT_TRUE(chat) << c.line;
         EXPECT_EQ(chat->slot, c.slot) << c.line;
@@ -108,7 +108,8 @@ TEST_F(DispatchTest, EachLineReachesItsHandler) {
         {"GR 1 poker ok join", nullptr, "not handled yet: GR GR 1 poker ok join "},
         {"TR 44 info stats", nullptr, "not handled yet: GR TR 44 info stats "},
         {"TRB 44 x x round", nullptr, "not handled yet: GR TRB 44 x x round "},
-        {"PROMODATA BANNER http://x/y.png", nullptr, "not handled yet: PROMODATA PROMODATA BANNER http://x/y.png "},
+        {"PROMODATA BANNER http://x/y.png", nullptr,
+         "not handled yet: PROMODATA PROMODATA BANNER http://x/y.png "},
         {"NOTIFICATION SYSTEM x 7 k1 k2 hello_there body link", nullptr,
          "not handled yet: notification Hello there|body|k1 k2|Sys"},
         {"NOTIFICATION REQ_COMPANY x 9 k a join b c send Red_team", nullptr,
@@ -204,12 +205,12 @@ TEST_F(DispatchTest, FatalLineTexts) {
         const char* line;
         QString text;
     };
-    const Case cases[] = {{"QUIT BAN", ""},
-                          {"QUIT KICK a b", " a b"},
-                          {"QUIT GEOIP", lobby->GetLangText("sSProblemWithYourAccount")},
-                          {"QUIT New login", lobby->GetLangText("SMessageC008YourConnectionHasBeen")},
-                          {"ERR: E1222 LOGIN",
-                           lobby->GetLangText("SYouHaveLoggedInFromAnotherLocati")}};
+    const Case cases[] = {
+        {"QUIT BAN", ""},
+        {"QUIT KICK a b", " a b"},
+        {"QUIT GEOIP", lobby->GetLangText("sSProblemWithYourAccount")},
+        {"QUIT New login", lobby->GetLangText("SMessageC008YourConnectionHasBeen")},
+        {"ERR: E1222 LOGIN", lobby->GetLangText("SYouHaveLoggedInFromAnotherLocati")}};
     for (const Case& c : cases) {
         App_Closing = false;
         platform::TakeShownDialogs();
@@ -233,8 +234,9 @@ TEST_F(DispatchTest, RefusalsOfTheLobby) {
     UserName = "bob";
     lobby->Traiter_List_Message("ERR: E1288 x");
     EXPECT_EQ(UserName, "GUEST");
-    EXPECT_EQ(platform::TakeShownDialogs(),
-              QStringList{Replace_First(lobby->GetLangText("sSNoLoginWatchingTourn"), "..", ".\n")});
+    EXPECT_EQ(
+        platform::TakeShownDialogs(),
+        QStringList{Replace_First(lobby->GetLangText("sSNoLoginWatchingTourn"), "..", ".\n")});
     lobby->Traiter_List_Message("ERR: E1282");
     EXPECT_TRUE(platform::TakeShownDialogs().isEmpty());
     delete Form_Loading;

@@ -173,8 +173,9 @@ TEST_F(LoginTest, FacebookRefusalRetriesTwiceOnTheNextConnection) {
     lobby->FBAccessToken = "tok";
     lobby->FBFlag = "1";
     lobby->Traiter_List_Message("DENIED: login FB");
-    EXPECT_EQ(platform::TakeShownDialogs(),
-              QStringList{Replace_First(lobby->GetLangText("SYouAreNotSignedUpWithFB"), "..", "\n")});
+    EXPECT_EQ(
+        platform::TakeShownDialogs(),
+        QStringList{Replace_First(lobby->GetLangText("SYouAreNotSignedUpWithFB"), "..", "\n")});
     EXPECT_FALSE(login->isVisible());
     EXPECT_TRUE(Sent().filter("LOGIN").isEmpty());  // not on the session the refusal ends
     lobby->ClientGame->Connect(true);

@@ -51,8 +51,13 @@ class Test_Server {
 public:
     bool Start(const QString& folder, const QMap<QString, QString>& scenarios) {
         folder_ = folder;
-        QStringList args{QStringLiteral(ZENTAK_TEST_SERVER), "--report", folder + "/report.json",
-                         "--ready-file", folder + "/ready.json", "--timeout", "90"};
+        QStringList args{QStringLiteral(ZENTAK_TEST_SERVER),
+                         "--report",
+                         folder + "/report.json",
+                         "--ready-file",
+                         folder + "/ready.json",
+                         "--timeout",
+                         "90"};
         for (auto it = scenarios.begin(); it != scenarios.end(); ++it) {
             QFile f(folder + '/' + it.key() + ".txt");
             if (!f.open(QIODevice::WriteOnly)) return false;
@@ -114,9 +119,8 @@ protected:
         for (const char* file : {"Config.Dat", "lang_en.txt"})
             QFile::copy(QStringLiteral(ZENTAK_ASSETS_FILES) + '/' + file, root + "files/" + file);
         ASSERT_TRUE(Write_Users_File(root + "files/users.dat", {"upd=1"}));
-        ASSERT_TRUE(server.Start(dir.path(), {{"balancer", kBalancer},
-                                              {"list", kList},
-                                              {"game", kGame}}));
+        ASSERT_TRUE(
+            server.Start(dir.path(), {{"balancer", kBalancer}, {"list", kList}, {"game", kGame}}));
         QFile ipdev(root + "files/ipdev.txt");
         ASSERT_TRUE(ipdev.open(QIODevice::WriteOnly));
         ipdev.write("127.0.0.1," + QByteArray::number(server.Port("balancer")) + ",,\n");
@@ -152,8 +156,8 @@ protected:
 TEST_F(LoginRoad, TypedLoginAcceptedBalancesAndBuyinPanel) {
     QLabel* fun = Label("lbPlayerBalanceFun");
     QLabel* crd = Label("lbPlayerBalanceCrd");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.Received("game", 1).contains("PROMOINFO"); },
-                                20000))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return server.Received("game", 1).contains("PROMOINFO"); }, 20000))
         << QJsonDocument(server.Report()).toJson().toStdString();
 
     login->show();
