@@ -17,6 +17,7 @@
 #include "client/dialogs/game_options_form.h"
 #include "client/lobby/login_form.h"
 #include "client/lobby/logs_form.h"
+#include "client/lobby/money.h"
 #include "client/lobby/message_bye_form.h"
 #include "client/lobby/reconnect_dialog.h"
 #include "client/lobby/picture_loader.h"
@@ -377,14 +378,13 @@ QString Tlobby_form1::Parse_new(const QString& sep, const QString& text, int n) 
 
 // --- Connection life cycle -----------------------------------------------------------------
 
-void Tlobby_form1::Fatal_End(const QString& text) {
+void Tlobby_form1::Fatal_End(const QString& text, platform::DialogKind kind) {
     if (App_Closing) return;
     App_Closing = true;
     Reconnect_List = Reconnect_Game = false;
     if (Timer_connection) Timer_connection->stop();
     if (login && login->isVisible()) login->close();
-    platform::ShowMessageDialog(platform::DialogKind::Warning, ClientConfig.Designation, text, {},
-                                this);
+    platform::ShowMessageDialog(kind, ClientConfig.Designation, text, {}, this);
     for (auto* c : {ClientLobby.get(), ClientGame.get()})
         if (c) c->Terminate();
     platform::RequestTerminate(0);
@@ -410,7 +410,10 @@ void Tlobby_form1::OnSocketConnect(quintptr handle) {
         Ping_Echo.clear();
         Sending_socket(QStringLiteral("PROTOCOL 4"));
         Game_Protocol_Sent = true;
-        if (ClientGame->GetConnected()) Sending_socket(QStringLiteral("PROMOINFO"));
+        if (ClientGame->GetConnected()) {
+            Sending_socket(QStringLiteral("PROMOINFO"));
+            Send_Pending_Login();
+        }
         Send_Guid_When_Ready();
     }
 }
@@ -512,6 +515,7 @@ void Tlobby_form1::After_server_balance() {
     Early_Game_Lines.clear();
     UserName = QStringLiteral("GUEST");
     Password.clear();
+    Set_Money();
     Load_Game_Options();
 
     // 9. Hand names by kind.

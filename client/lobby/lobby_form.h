@@ -10,8 +10,10 @@
 
 #include "client/lobby/lang_texts.h"
 #include "client/lobby/list_records.h"
+#include "client/lobby/membership.h"
 #include "client/net/mid_client.h"
 #include "common/lang_file.h"
+#include "platform/message_dialogs.h"
 
 class QAction;
 class QMenu;
@@ -103,7 +105,7 @@ public:
     void Get_The_Ip(const QString& line);
     void After_server_balance();
     // Ends the application once, after at most one box; later calls do nothing.
-    void Fatal_End(const QString& text);
+    void Fatal_End(const QString& text, platform::DialogKind kind = platform::DialogKind::Warning);
 
     void Free_Notes_Forms();
 
@@ -321,6 +323,55 @@ public:
     bool Release_Queued = false;
     QHash<int, QString> Pending_Joins;  // table name of each JOIN sent, by slot, until answered
     // End of window registry and joining
+    // Dispatch, login and balances
+    // The lobby's own families of the game connection and the routing of window lines.
+    void handle_message(const QString& line);
+    // The table window of a slot word, range-checked; a word that names no slot drops the
+    // line with a log entry.
+    TfrmTable* Routed_Table(const QString& slotWord, const QString& line);
+    // Login: the dialog's and the server's side.
+    void login_menuClick();
+    void Login_Accepted(const QStringList& words);
+    void Login_Denied(const QString& line);
+    // Sends a LOGIN line now when the game connection is up, else after its connect report.
+    void Send_Login(const QString& line);
+    // Called by the game connection's connect report.
+    void Send_Pending_Login();
+    void Remember_Login(const QString& typedName);
+    // Balances.
+    void Message_Balance(const QStringList& words);
+    QString PlayerId;
+    QString FBFlag = QStringLiteral("0");
+    QString FBUserName, FBUserId, FBAccessToken;
+    bool FBConnected = false;
+    bool Just_Accepted = false;
+    bool Tourn_Rejoin[3] = {false, false, false};
+    bool Popup_Data_Received = false;  // the first POPUPDATA of the run was read
+    bool Accepted_Once = false;        // a login was accepted during this run
+    TCompanyMsg CompanyMsg;
+    QString Last_Notification_Id;
+    QString Pending_Login;  // holds a password: never logged
+    // Interim entry points of handlers that other parts of the lobby fill; each logs only.
+    void Read_PopupData(const QStringList& words);
+    void Read_PromoData(const QStringList& words);
+    bool Popup_Allowed_After_Login();
+    bool Add_Notification(const QString& title, const QString& text, const QString& date,
+                          const QString& key, const QString& link, bool checkRead,
+                          const QString& mode, const QString& kind);
+    void Load_Notifications();
+    void Unlock_All_Tournaments();
+    void Show_FBLike();
+    void SignUp1Click();
+    bool Read_QuickHelp_Hidden(const QString& user);
+    void Tour_Setup();
+    void Prepare_Goodbye_Window();
+    void Load_ReferButton_Picture();
+    void Layout_ReferAFriend();
+    void Show_Soldier(const QString& data);
+    void Show_Equipment(const QString& line);
+    void Download_Avatar(const QString& file);
+    int NotifCount = 0;
+    // (end of dispatch, login and balances)
 
 protected:
     bool event(QEvent* e) override;

@@ -1,10 +1,56 @@
 #pragma once
 #include <QDialog>
+#include <QString>
 
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+// The player's identity (a guest is "GUEST").
+extern QString Login_UserName;  // the name typed in the dialog, then the one the server confirmed
+extern QString ScreenName;      // the name the server confirmed
+extern bool FB_Login_Retried;
+extern bool FB_Signup_Failed;
+
+// The login dialog.
 class Tlogin : public QDialog {
     Q_OBJECT
 public:
     explicit Tlogin(QWidget* parent = nullptr);
+
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void ImgBtn1Click();
+    void lbCancelClick();
+    void lbNewAccountClick();
+    void lbForgotClick();
+    void ImgFBLoginClick();
+    void acLogInUpdate();
+
+    QLabel* lbUser = nullptr;
+    QLabel* lbPass = nullptr;
+    QLineEdit* Edit_username = nullptr;
+    QLineEdit* Edit_password = nullptr;
+    QCheckBox* lbRemmenber = nullptr;
+    QAction* acLogIn = nullptr;
+    QPushButton* ImgBtn1 = nullptr;
+    QPushButton* lbCancel = nullptr;
+    QToolButton* lbNewAccount = nullptr;
+    QToolButton* lbForgot = nullptr;
+    QLabel* ImgFBLogin = nullptr;
+
+    int ImgBtn1_Tag = 0;  // 1 while a Log In press is being served
+    int Refusal_Count = 0;
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 };
 
 extern Tlogin* login;

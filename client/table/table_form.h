@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class QPushButton;
 class TfHistory;
 class TfrmTournament;
 
@@ -46,6 +47,22 @@ public:
     QStringList Lines_Received;
     QList<QStringList> Trb_Received;
     int Buyin_Requests = 0;
+
+    // What the lobby reads and writes. The entry points below only log until the table window
+    // is built; they are virtual so the lobby's routing can be tested with a recording table.
+    QString Table_Mode;
+    int My_Seat = 12;  // 12: the player holds no seat
+    int Seated_Count = 0;
+    int Max_Players = 0;
+    QPushButton* Waiting_List_button = nullptr;
+    QWidget* Panel_buy = nullptr;
+
+    virtual void Message_grb(const QStringList& words);
+    virtual void message_GBO(const QStringList& words);
+    virtual void Message_UserProfile(const QStringList& words);
+    virtual void chat_Message(const QString& sender, const QString& message);
+    virtual void Message_accepted();
+    virtual void Display_buy();
 
 protected:
     bool event(QEvent* e) override;

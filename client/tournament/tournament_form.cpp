@@ -1,7 +1,9 @@
 #include "client/tournament/tournament_form.h"
 
 #include <QCloseEvent>
+#include <QDebug>
 #include <QLabel>
+#include <QPushButton>
 
 #include "client/dialogs/loading_form.h"
 #include "client/lobby/lobby_form.h"
@@ -17,6 +19,11 @@ TfrmTournament::TfrmTournament(QWidget* parent) : QWidget(parent) {
     lTournNameValue = new QLabel(this);
     lTournNameValue->setObjectName(QStringLiteral("lTournNameValue"));
     lTournNameValue->setTextFormat(Qt::PlainText);
+    Login_Button = new QPushButton(this);
+    Login_Button->setObjectName(QStringLiteral("Login_Button"));
+    Panel_buy = new QWidget(this);
+    Panel_buy->setObjectName(QStringLiteral("Panel_buy"));
+    Panel_buy->hide();
 }
 
 void TfrmTournament::Message_gr_Tournament(const QStringList& words) {
@@ -48,3 +55,9 @@ void TfrmTournament::closeEvent(QCloseEvent* e) {
     FormClose();
     e->accept();
 }
+
+// Interim entry points: the tournament window's own handling comes with the tournament window.
+void TfrmTournament::Message_accepted() {
+    qInfo() << "tournament" << Tourn_Index << "login not handled yet";
+}
+void TfrmTournament::Display_register() {}

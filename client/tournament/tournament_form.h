@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QLabel;
+class QPushButton;
 
 // One window per tournament the player follows. The lobby creates it in a slot of its
 // tournament list and hands it the lines of that slot.
@@ -29,6 +30,13 @@ public:
     // What the lobby handed to this window, in order (the window's content is built elsewhere).
     QList<QStringList> Lines_Received;
     bool Requirements_Shown = false;
+
+    // The entry points below only log until the tournament window is built; they are virtual so
+    // the lobby's routing can be tested with a recording window.
+    QPushButton* Login_Button = nullptr;
+    QWidget* Panel_buy = nullptr;
+    virtual void Message_accepted();
+    virtual void Display_register();
 
 protected:
     void showEvent(QShowEvent* e) override;

@@ -1,0 +1,53 @@
+// Interim handlers: each logs what reached it, so a line of a family whose window or store is
+// not built yet is seen in the output and dropped.
+#include "client/lobby/shared_routines.h"
+
+#include <QDebug>
+
+#include "client/lobby/lobby_form.h"
+#include "client/start/config.h"
+#include "platform/message_dialogs.h"
+
+namespace {
+void Note(const char* what, const QString& detail = QString()) {
+    qInfo().noquote() << "not handled yet:" << what << detail;
+}
+}  // namespace
+
+void Tlobby_form1::Read_PopupData(const QStringList& words) {
+    Note("POPUPDATA", words.join(u' '));
+}
+void Tlobby_form1::Read_PromoData(const QStringList& words) {
+    Note("PROMODATA", words.join(u' '));
+}
+bool Tlobby_form1::Popup_Allowed_After_Login() {
+    return false;
+}
+bool Tlobby_form1::Add_Notification(const QString& title, const QString& text, const QString&,
+                                    const QString& key, const QString&, bool, const QString&,
+                                    const QString& kind) {
+    Note("notification", title + u'|' + text + u'|' + key + u'|' + kind);
+    return false;
+}
+void Tlobby_form1::Load_Notifications() {}
+void Tlobby_form1::Unlock_All_Tournaments() {}
+void Tlobby_form1::Show_FBLike() {}
+void Tlobby_form1::SignUp1Click() {
+    Note("Facebook sign-up");
+}
+bool Tlobby_form1::Read_QuickHelp_Hidden(const QString& user) {
+    return ::Read_QuickHelp_Hidden(user);
+}
+void Tlobby_form1::Tour_Setup() {}
+void Tlobby_form1::Prepare_Goodbye_Window() {}
+void Tlobby_form1::Load_ReferButton_Picture() {}
+void Tlobby_form1::Layout_ReferAFriend() {}
+void Tlobby_form1::Show_Soldier(const QString& data) {
+    Note("avatar", data);
+}
+void Tlobby_form1::Show_Equipment(const QString& line) {
+    Note("equipment", line);
+}
+void Tlobby_form1::Download_Avatar(const QString& file) {
+    Note("avatar picture", file);
+}

@@ -1,0 +1,214 @@
+// The server's side of a login: the LOGIN line, DENIED: and ACCEPTED, and the remembered name.
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "client/dialogs/sign_up_form.h"
+#include "client/lobby/dispatch_words.h"
+#include "client/lobby/lobby_form.h"
+#include "client/lobby/login_form.h"
+#include "client/lobby/message_bye_form.h"
+#include "client/start/config.h"
+#include "client/table/table_form.h"
+#include "client/tournament/tournament_form.h"
+#include "common/users_file.h"
+#include "platform/message_dialogs.h"
+#include "platform/paths.h"
+
+namespace {
+
+template <typename T>
+T* Child(QObject* parent, const char* name) {
+    return parent->findChild<T*>(QString::fromLatin1(name));
+}
+
+void Set_Visible(QObject* parent, const char* name, bool visible) {
+    if (auto* w = Child<QWidget>(parent, name)) w->setVisible(visible);
+    if (auto* a = Child<QAction>(parent, name)) a->setVisible(visible);
+}
+
+}  // namespace
+
+void Tlobby_form1::login_menuClick() {
+    if (!Lobby_Activated) Sending_socket(QStringLiteral("POPUPINFO"));
+    if (login) login->exec();
+}
+
+void Tlobby_form1::Send_Login(const QString& line) {
+    if (ClientGame && ClientGame->GetConnected()) {
+        Pending_Login.clear();
+        if (login) login->Refusal_Count = 0;
+        Sending_socket(line);
+        return;
+    }
+    // Text queued on a connection that is down would be dropped with its session: the line
+    // waits for the next connect report instead.
+    Pending_Login = line;
+    if (ClientGame) ClientGame->Connect(false);
+}
+
+void Tlobby_form1::Send_Pending_Login() {
+    if (Pending_Login.isEmpty()) return;
+    const QString line = std::exchange(Pending_Login, QString());
+    if (login) login->Refusal_Count = 0;
+    Sending_socket(line);
+}
+
+void Tlobby_form1::Login_Denied(const QString& line) {
+    const QStringList words = Line_Words(line);
+    bool facebookBox = false;
+    if (login) ++login->Refusal_Count;
+    auto error = [this](const char* key) {
+        platform::ShowMessageDialog(platform::DialogKind::Error, ClientConfig.Designation,
+                                    GetLangText(QString::fromLatin1(key)), {}, this);
+    };
+    if (Word_At(words, 3).toLower() == u"banned") {
+        error("SThatAccountIsCurrentlyBanned");
+    } else if (words.contains(QStringLiteral("FB"))) {
+        facebookBox = true;
+        Set_Visible(this, "spSkinPanelWaitFacebook", false);
+        const char* key = FB_Signup_Failed ? "SYourSignUpWithFBFailed" : "SYouAreNotSignedUpWithFB";
+        platform::ShowMessageDialog(platform::DialogKind::Information, ClientConfig.Designation,
+                                    Replace_First(GetLangText(QString::fromLatin1(key)),
+                                                  QStringLiteral(".."), QStringLiteral("\n")),
+                                    {}, this);
+        if (!FB_Signup_Failed) {
+            // The refusal ends this session below; the retry goes out on the next one.
+            Pending_Login = QStringLiteral("LOGIN ") + FBUserName + u' ' + FBUserId + u' ' +
+                            ClientConfig.Name + u' ' + FBFlag + u' ' + FBAccessToken;
+            if (FB_Login_Retried) FB_Signup_Failed = true;
+            FB_Login_Retried = true;
+        }
+    } else if (line.contains(u"Database")) {
+        error("SDatabaseUnavailable");
+    } else {
+        error("SYouTypedAWrongUsernameOrPassword");
+    }
+    if (ClientGame) ClientGame->SetConnected(false);
+    ScreenName = UserName = QStringLiteral("GUEST");
+    Password.clear();
+    if (!login) return;
+    login->ImgBtn1_Tag = 0;
+    if (facebookBox || App_Closing) return;
+    login->show();
+    login->raise();
+    login->activateWindow();
+    login->Edit_username->setFocus();
+}
+
+void Tlobby_form1::Remember_Login(const QString& typedName) {
+    // Only the remembered name changes; the update flag and any other line stay.
+    const QString path = platform::ResolvePath(QString::fromLatin1(kUsersFile));
+    QStringList lines;
+    Read_Users_File(path, &lines);
+    Set_Users_Value(lines, QStringLiteral("usr"), typedName);
+    QString error;
+    if (!Write_Users_File(path, lines, &error))
+        Log_Line(QStringLiteral(" !! "), QStringLiteral("users.dat not written: ") + error);
+}
+
+void Tlobby_form1::Login_Accepted(const QStringList& w) {
+    // 1.
+    UserName = Word_At(w, 1);
+    Load_ReferButton_Picture();
+    if (FacebookLoginEnabled) Login_UserName = UserName;
+    // 2.
+    if (UserName == u"GUEST") return;
+    // 3.
+    if (auto* pages = Child<QWidget>(this, "pcLobby"))
+        pages->resize(pages->width(), pages->height() + 55);
+    Set_Visible(this, "lbOr", false);
+    update();
+    // 4.
+    Sending_socket(QStringLiteral("UPBAL ALL"));
+    // 5.
+    const QStringList parts = Version.split(u'.');
+    const QString shortVersion = parts.size() >= 2 ? parts[0] + u'.' + parts[1] : Version;
+    setWindowTitle(QStringLiteral("Zentak ") + shortVersion + QStringLiteral(" - ") + UserName);
+    if (auto* player = Child<QLabel>(this, "LbPlayer")) {
+        player->setTextFormat(Qt::PlainText);
+        player->setText(Word_At(w, 1));
+    }
+    PlayerId = Word_At(w, 2);
+    Set_Visible(this, "mnuReferAFriendData", true);
+    // 6.
+    if (auto* box = Child<QCheckBox>(this, "chkDontShowMeAgainQuickHelp")) {
+        box->setChecked(Read_QuickHelp_Hidden(UserName));
+        if (!box->isChecked()) box->setChecked(box->property("Tag").toInt() == 1);
+    }
+    Tour_Setup();
+    // 7.
+    if (Popup_Data_Received && !Lobby_Activated) Popup_Allowed_After_Login();
+    // 8.
+    if (FBFlag != u"1") {
+        Set_Visible(this, "ImgLike", true);
+    } else {
+        FBConnected = true;
+        Set_Visible(this, "spSkinPanelWaitFacebook", false);
+    }
+    Show_FBLike();
+    // 9.
+    Set_Visible(this, "PanelInfoNotifications", true);
+    Set_Visible(this, "Login_Button", false);
+    Set_Visible(this, "btUser", true);
+    Set_Visible(this, "spSkinMenuHistories", true);
+    // 10.
+    Unlock_All_Tournaments();
+    // 11.
+    Just_Accepted = true;
+    // 12.
+    for (const auto& table : ListTables) {
+        if (!table) continue;
+        if (!Word_user_enter.isEmpty())
+            table->setWindowTitle(table->windowTitle().replace(Word_user_enter, UserName));
+        if (table->Seated_Count == table->Max_Players && table->My_Seat == 12 &&
+            table->Table_Mode != u"Tournament")
+            table->Waiting_List_button->show();
+    }
+    // 13.
+    if (!Accepted_Once && !Free_Version &&
+        Rounded_Day(QDateTime::currentDateTime()) != Previous_Run)
+        Prepare_Goodbye_Window();
+    Accepted_Once = true;
+    // 14.
+    if (login && login->lbRemmenber->isChecked())
+        Remember_Login(login->Edit_username->text().trimmed());
+    // 15.
+    ScreenName = Word_At(w, 1);
+    // 16.
+    for (const auto& tourn : ListTournaments) {
+        if (!tourn) continue;
+        tourn->Login_Button->hide();
+        tourn->Message_accepted();
+    }
+    // 17.
+    if (login && login->isVisible()) login->close();
+    if (auto* timer = Child<QTimer>(this, "Timer_QuickHelp2")) timer->start(1000);
+    if (sign_up) sign_up->hide();
+    Set_Visible(this, "login_menu", false);
+    if (auto* button = Child<QWidget>(this, "Login_Button")) {
+        button->setEnabled(false);
+        button->hide();
+    }
+    if (auto* item = Child<QAction>(this, "SignUp1")) {
+        item->setEnabled(false);
+        item->setVisible(false);
+    }
+    // 18.
+    UserName = Login_UserName;
+    // 19.
+    for (const auto& table : ListTables)
+        if (table) table->Message_accepted();
+    // 20.
+    Rejoin_Tables();
+    Load_Notifications();
+    // 21.
+    Set_Visible(this, "ImgReferAFriend", false);
+    Layout_ReferAFriend();
+}

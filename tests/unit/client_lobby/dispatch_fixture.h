@@ -1,0 +1,151 @@
+#pragma once
+// A lobby form offscreen whose game connection is connected to a local socket, so a test sees
+// every line the lobby sends; recording table and tournament windows; the log output of the
+// handlers other parts of the lobby fill.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
+
+#include "client/lobby/lobby_form.h"
+#include "client/lobby/login_form.h"
+#include "client/lobby/logs_form.h"
+#include "client/lobby/money.h"
+#include "client/start/config.h"
+#include "client/start/game_options_record.h"
+#include "client/table/table_form.h"
+#include "client/tournament/tournament_form.h"
+#include "platform/application.h"
+#include "platform/message_dialogs.h"
+
+struct RecordingTable : TfrmTable {
+    QStringList calls;
+    void Message_grb(const QStringList& w) override { calls << "grb:" + w.join(' '); }
+    void message_GBO(const QStringList& w) override { calls << "gbo:" + w.join(' '); }
+    void Message_UserProfile(const QStringList& w) override { calls << "profile:" + w.join(' '); }
+    void chat_Message(const QString& s, const QString& m) override {
+        calls << "chat:" + s + "|" + m;
+    }
+    void Message_accepted() override { calls << "accepted"; }
+    void Display_buy() override { calls << "buy"; }
+};
+
+struct RecordingTournament : TfrmTournament {
+    QStringList calls;
+    void Message_accepted() override { calls << "accepted"; }
+    void Display_register() override { calls << "register"; }
+};
+
+// Messages of qInfo() and friends while a test runs.
+inline QStringList& Captured_Output() {
+    static QStringList lines;
+    return lines;
+}
+
+class DispatchTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "test_dispatch";
+        static char* argv[] = {name, nullptr};
+        if (!qApp) new QApplication(argc, argv);
+        // Every message dialog answers at once with its first button.
+        qputenv("ZENTAK_SCRIPTED_ANSWERS", "ok");
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            Captured_Output() << text;
+        });
+    }
+
+    void SetUp() override {
+        App_Closing = false;
+        UserName = "GUEST";
+        ScreenName = "GUEST";
+        Password.clear();
+        Login_UserName.clear();
+        FB_Login_Retried = FB_Signup_Failed = false;
+        Buyin_Pending = false;
+        BuyinTarget = {};
+        Max_Tables = 2;
+        GameOptions = Default_Game_Options();
+        Set_Money();
+        platform::TakeShownDialogs();
+        Captured_Output().clear();
+        frmLogs = new TfrmLogs;
+        lobby = new Tlobby_form1;
+        lobby_form1 = lobby;
+        lobby->Lobby_Activated = true;
+        login = new Tlogin;
+        ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+        lobby->ClientGame = std::make_unique<TmidClient>(lobby, 1);
+        lobby->ClientGame->SetLineMode(true);
+        lobby->ClientGame->SetHost("127.0.0.1");
+        lobby->ClientGame->SetPort(server.serverPort());
+        lobby->ClientGame->Connect(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server.hasPendingConnections() || peer; }, 5000));
+        if (!peer) peer = server.nextPendingConnection();
+        // The connect report's own lines.
+        ASSERT_TRUE(Wait_Sent("PROMOINFO"));
+        sent.clear();
+    }
+
+    void TearDown() override {
+        // A fatal line asked the application to end, which stops every event loop until the
+        // main loop runs again: run it once so later tests can open modal dialogs.
+        if (platform::TerminateRequested()) {
+            QTimer::singleShot(0, qApp, [] { qApp->exit(0); });
+            qApp->exec();
+        }
+        delete login;
+        login = nullptr;
+        delete lobby;
+        lobby_form1 = nullptr;
+        delete frmLogs;
+        frmLogs = nullptr;
+    }
+
+    // Reads what the lobby sent until a line equal to expected arrived (or the time ran out).
+    bool Wait_Sent(const QString& expected, int ms = 3000) {
+        return QTest::qWaitFor(
+            [&] {
+                Read_Peer();
+                return sent.contains(expected);
+            },
+            ms);
+    }
+    // Everything sent so far, after letting the socket settle.
+    QStringList Sent(int ms = 150) {
+        QTest::qWait(ms);
+        Read_Peer();
+        return sent;
+    }
+    void Read_Peer() {
+        if (!peer) return;
+        while (peer->canReadLine()) sent << QString::fromUtf8(peer->readLine()).chopped(1);
+    }
+
+    RecordingTable* Add_Table(int slot) {
+        while (lobby->ListTables.size() <= slot) lobby->ListTables.append(nullptr);
+        auto* t = new RecordingTable;
+        t->Table_Index = QString::number(slot);
+        lobby->ListTables[slot] = t;
+        return t;
+    }
+    RecordingTournament* Add_Tournament(int slot, const QString& id) {
+        while (lobby->ListTournaments.size() <= slot) lobby->ListTournaments.append(nullptr);
+        auto* t = new RecordingTournament;
+        t->Tourn_Index = QString::number(slot);
+        t->Tourn_Id = id;
+        lobby->ListTournaments[slot] = t;
+        return t;
+    }
+    QString Log() const { return frmLogs->MemoLog->toPlainText(); }
+
+    Tlobby_form1* lobby = nullptr;
+    QTcpServer server;
+    QTcpSocket* peer = nullptr;
+    QStringList sent;
+};

@@ -1,0 +1,201 @@
+// The whole road in-process, against the project's test server over real sockets: the start
+// through the balancer, the login dialog typed in, the accepted login, the balance panel, and a
+// table's buy-in request whose reply opens its buy-in panel.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "client/lobby/lobby_form.h"
+#include "client/lobby/login_form.h"
+#include "client/lobby/logs_form.h"
+#include "client/lobby/money.h"
+#include "client/start/config.h"
+#include "client/table/table_form.h"
+#include "common/users_file.h"
+#include "platform/paths.h"
+
+namespace {
+
+const char kBalancer[] =
+    "expect LOBBY4\nsend C:${host}:${game.port}\nsend L:${host}:${list.port}\n"
+    "expect-close\n";
+const char kList[] = "ignore .*\nstay-open\n";
+const char kGame[] =
+    "ignore PING .*\nignore INFO .*\nignore GUID .*\nignore POPUPINFO\n"
+    // One session: moving the list connection to the list server leaves it up.
+    "expect PROTOCOL 4\nexpect PROMOINFO\n"
+    "expect LOGIN ann pw VZD 0\n"
+    "send ACCEPTED ann 42\n"
+    "expect UPBAL ALL\n"
+    "send BALANCE FUN=123456 CRD=900000000000 PTS=5\n"
+    "expect UPBAL ALL\n"
+    "send FREEBAL FUN=1 CRD=2 PTS=3 XJQ=4500\n"
+    "stay-open\n";
+
+// server.py in a process of its own, its ports and its live report.
+class Test_Server {
+public:
+    bool Start(const QString& folder, const QMap<QString, QString>& scenarios) {
+        folder_ = folder;
+        QStringList args{QStringLiteral(ZENTAK_TEST_SERVER),
+                         "--report",
+                         folder + "/report.json",
+                         "--ready-file",
+                         folder + "/ready.json",
+                         "--timeout",
+                         "90"};
+        for (auto it = scenarios.begin(); it != scenarios.end(); ++it) {
+            QFile f(folder + '/' + it.key() + ".txt");
+            if (!f.open(QIODevice::WriteOnly)) return false;
+            f.write(it.value().toUtf8());
+            args << "--scenario" << it.key() + "=0:" + f.fileName();
+        }
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start("python3", args);
+        if (!QTest::qWaitFor([&] { return QFile::exists(folder + "/ready.json"); }, 10000))
+            return false;
+        QFile ready(folder + "/ready.json");
+        if (!ready.open(QIODevice::ReadOnly)) return false;
+        ports_ = QJsonDocument::fromJson(ready.readAll()).object()["ports"].toObject();
+        return true;
+    }
+    int Port(const char* name) const { return ports_[name].toInt(); }
+    QJsonObject Report() const {
+        QFile f(folder_ + "/report.json");
+        return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object()
+                                           : QJsonObject();
+    }
+    QJsonObject Scenario(const char* name) const {
+        return Report()["scenarios"].toObject()[name].toObject();
+    }
+    // Lines connection k of a scenario received.
+    QStringList Received(const char* name, int k) const {
+        QStringList lines;
+        const QJsonArray connections = Scenario(name)["connections"].toArray();
+        if (k < connections.size())
+            for (const auto& v : connections[k].toObject()["received"].toArray())
+                lines << v.toString();
+        return lines;
+    }
+    ~Test_Server() {
+        process_.terminate();
+        process_.waitForFinished(10000);
+    }
+
+private:
+    QString folder_;
+    QProcess process_;
+    QJsonObject ports_;
+};
+
+class LoginRoad : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "test_login_road";
+        static char* argv[] = {name, nullptr};
+        if (!qApp) new QApplication(argc, argv);
+        qputenv("ZENTAK_SCRIPTED_ANSWERS", "ok");
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        root = QDir(dir.path()).absolutePath() + "/client/";
+        QDir().mkpath(root + "files");
+        for (const char* file : {"Config.Dat", "lang_en.txt"})
+            QFile::copy(QStringLiteral(ZENTAK_ASSETS_FILES) + '/' + file, root + "files/" + file);
+        ASSERT_TRUE(Write_Users_File(root + "files/users.dat", {"upd=1"}));
+        ASSERT_TRUE(
+            server.Start(dir.path(), {{"balancer", kBalancer}, {"list", kList}, {"game", kGame}}));
+        QFile ipdev(root + "files/ipdev.txt");
+        ASSERT_TRUE(ipdev.open(QIODevice::WriteOnly));
+        ipdev.write("127.0.0.1," + QByteArray::number(server.Port("balancer")) + ",,\n");
+        ipdev.close();
+        platform::SetProgramFolder(root);
+        QDir::setCurrent(root);
+        frmLogs = new TfrmLogs;
+        lobby_form1 = new Tlobby_form1;
+        lobby_form1->FormCreate();
+        login = new Tlogin;
+    }
+
+    void TearDown() override {
+        delete login;
+        login = nullptr;
+        delete lobby_form1;
+        lobby_form1 = nullptr;
+        delete frmLogs;
+        frmLogs = nullptr;
+    }
+
+    QLabel* Label(const char* name) {
+        auto* l = new QLabel(lobby_form1);
+        l->setObjectName(name);
+        return l;
+    }
+
+    QTemporaryDir dir;
+    QString root;
+    Test_Server server;
+};
+
+TEST_F(LoginRoad, TypedLoginAcceptedBalancesAndBuyinPanel) {
+    QLabel* fun = Label("lbPlayerBalanceFun");
+    QLabel* crd = Label("lbPlayerBalanceCrd");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return server.Received("game", 0).contains("PROMOINFO"); }, 20000))
+        << QJsonDocument(server.Report()).toJson().toStdString();
+
+    login->show();
+    QTest::keyClicks(login->Edit_username, "ann");
+    QTest::keyClicks(login->Edit_password, "pw");
+    login->lbRemmenber->setChecked(true);
+    QTest::mouseClick(login->ImgBtn1, Qt::LeftButton);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fun->text().endsWith("1234.56f"); }, 10000))
+        << QJsonDocument(server.Report()).toJson().toStdString();
+    EXPECT_EQ(crd->text(), lobby_form1->GetLangText("sCredits") + ": 9000000000.00c");
+    EXPECT_TRUE(lobby_form1->windowTitle().startsWith("Zentak "));
+    EXPECT_TRUE(lobby_form1->windowTitle().endsWith(" - ann"));
+    EXPECT_EQ(UserName, "ann");
+    EXPECT_EQ(lobby_form1->PlayerId, "42");
+    EXPECT_FALSE(login->isVisible());
+    QStringList users;
+    ASSERT_TRUE(Read_Users_File(root + "files/users.dat", &users));
+    EXPECT_EQ(users, (QStringList{"upd=0", "usr=ann"}));
+    const QString log = frmLogs->MemoLog->toPlainText();
+    EXPECT_TRUE(log.contains(" -> ACCEPTED ann 42"));
+    EXPECT_FALSE(log.contains("LOGIN"));
+    EXPECT_FALSE(log.contains("pw"));
+
+    // A table waits for the balance: the reply opens its buy-in panel.
+    auto* table = new TfrmTable;
+    lobby_form1->ListTables.append(table);
+    BuyinTarget = TBuyinTarget::Table(0);
+    Buyin_Pending = true;
+    lobby_form1->Sending_socket("UPBAL ALL");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !table->Panel_buy->isHidden(); }, 10000));
+    EXPECT_FALSE(Buyin_Pending);
+    const TMoney* real = Money_Of(Currency_create);
+    ASSERT_TRUE(real);
+    EXPECT_EQ(real->balance, Currency_create == "XJQ" ? 4500 : -1);
+    EXPECT_EQ(Money_Of("FUN")->balance, 1);
+    EXPECT_EQ(Money_Of("EUR")->balance, -1);
+    EXPECT_TRUE(server.Scenario("game")["message"].toString().isEmpty())
+        << server.Scenario("game")["message"].toString().toStdString();
+}
+
+}  // namespace
