@@ -15,6 +15,7 @@
 
 #include "client/lobby/list_models.h"
 #include "client/lobby/list_standins.h"
+#include "client/lobby/login_form.h"
 #include "client/lobby/lobby_artwork.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
@@ -393,7 +394,7 @@ void Tlobby_form1::Update_Waiting(const QStringList& words) {
     bool ok = false;
     int slot = words.value(1).toInt(&ok);
     if (!ok) slot = 0;
-    const QString me = standin::ScreenName;
+    const QString me = ScreenName;
     if (me.isEmpty()) return;
     const QStringList names = words.value(7).split(u',');
     const int place = int(names.indexOf(me));

@@ -10,8 +10,6 @@
 
 namespace standin {
 
-QString ScreenName;
-
 Waiting_Calls Last_Waiting;
 void Show_Waiting(TfrmTable* table, bool on) {
     Last_Waiting.Table = table;

@@ -9,9 +9,6 @@ class TfrmTable;
 
 namespace standin {
 
-// The player's confirmed screen name (empty while a guest).
-extern QString ScreenName;
-
 
 // The table window's waiting-list calls; the last ones are kept for tests.
 struct Waiting_Calls {

@@ -12,6 +12,7 @@
 
 #include "client/lobby/list_models.h"
 #include "client/lobby/list_standins.h"
+#include "client/lobby/login_form.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
 #include "client/lobby/logs_form.h"
@@ -56,7 +57,7 @@ protected:
         UserName = QStringLiteral("GUEST");
         Currency_create = QStringLiteral("XJQ");
         TimeZone_Bias = 0;
-        standin::ScreenName.clear();
+        ScreenName.clear();
         logs = std::make_unique<TfrmLogs>();
         frmLogs = logs.get();
         lists::Set_Transport(&sent);
