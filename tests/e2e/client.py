@@ -51,7 +51,19 @@ class ClientFolder:
             b"\xef\xbb\xbf" + inverted.encode("utf-8", "surrogatepass") + b"\r\n")
 
     def __exit__(self, *exc):
+        # No program of this folder outlives the test, whatever the test did.
+        for pid in self.running():
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        wait_until(lambda: not self.running(), timeout=10)
         self.tmp.cleanup()
+
+    def running(self):
+        """Pids of the programs running from this folder (started here or by each other)."""
+        out = subprocess.run(["pgrep", "-f", str(self.path) + "/"], capture_output=True, text=True)
+        return [int(p) for p in out.stdout.split()]
 
     @property
     def dialog_log(self) -> pathlib.Path:
@@ -73,9 +85,12 @@ class ClientFolder:
         env.update(extra)
         return env
 
-    def start_lobby(self, **env):
+    def start_lobby(self, output=None, **env):
+        """output: a file for the program's output (the programs it starts inherit it); by
+        default a pipe that wait() and stop() read."""
         return subprocess.Popen([str(self.path / "Lobby")], cwd=str(self.path), env=self.env(**env),
-                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+                                stdout=output if output else subprocess.PIPE,
+                                stderr=subprocess.STDOUT, text=True)
 
     @staticmethod
     def wait(process, timeout=20.0):
