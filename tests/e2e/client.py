@@ -62,8 +62,19 @@ class ClientFolder:
 
     def running(self):
         """Pids of the programs running from this folder (started here or by each other)."""
-        out = subprocess.run(["pgrep", "-f", str(self.path) + "/"], capture_output=True, text=True)
-        return [int(p) for p in out.stdout.split()]
+        prefix = (str(self.path) + "/").encode()
+        pids = []
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open(f"/proc/{entry}/cmdline", "rb") as f:
+                    program = f.read().split(b"\0", 1)[0]
+            except OSError:
+                continue
+            if program.startswith(prefix):
+                pids.append(int(entry))
+        return pids
 
     @property
     def dialog_log(self) -> pathlib.Path:
