@@ -1,45 +1,19 @@
 // Arbitrary game-connection lines through the drain, the dispatch and the chat dispatch of a
 // logged-in lobby with open table and tournament windows (offscreen).
-#include <QApplication>
-#include <QDir>
 #include <QListWidget>
-#include <QPlainTextEdit>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <cstddef>
 #include <cstdint>
 
 #include "client/dialogs/company_info_form.h"
-#include "client/lobby/lobby_form.h"
-#include "client/lobby/login_form.h"
-#include "client/lobby/logs_form.h"
 #include "client/lobby/money.h"
 #include "client/table/table_form.h"
 #include "client/tournament/tournament_form.h"
-#include "platform/paths.h"
-
-// The system's font library keeps allocations it never frees once the first widget shows text.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
+#include "offscreen_lobby.h"
 
 namespace {
 
 void Set_Up() {
-    static int argc = 1;
-    static char name[] = "fuzz_game_dispatch";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("ZENTAK_SCRIPTED_ANSWERS", "ok");  // message dialogs never wait
-    new QApplication(argc, argv);
-    static QTemporaryDir folder;
-    QDir().mkpath(folder.path() + "/files");
-    platform::SetProgramFolder(folder.path() + '/');
-    QDir::setCurrent(folder.path());
-    frmLogs = new TfrmLogs;
-    frmLogs->MemoLog->setMaximumBlockCount(64);
-    lobby_form1 = new Tlobby_form1;
-    login = new Tlogin;
+    Set_Up_Offscreen_Lobby("fuzz_game_dispatch");
     frmCompanyInfo = new TfrmCompanyInfo;
     new QListWidget(frmCompanyInfo);
     frmCompanyInfo->findChild<QListWidget*>()->setObjectName("spSkinListBoxMembers");
@@ -54,12 +28,6 @@ void Set_Up() {
         tourn->Tourn_Id = "T" + table->Table_Index;
         lobby_form1->ListTournaments.append(tourn);
     }
-    // A modal dialog opened by a line (the login dialog) closes at once.
-    auto* closer = new QTimer(qApp);
-    QObject::connect(closer, &QTimer::timeout, [] {
-        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
-    });
-    closer->start(0);
 }
 
 }  // namespace

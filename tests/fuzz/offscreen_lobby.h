@@ -1,0 +1,42 @@
+#pragma once
+// The lobby a fuzz target feeds: an offscreen application, a program folder of its own, the
+// message log, the lobby form and the login dialog; dialogs answer at once. Include it in one
+// source file per fuzz target.
+#include <QApplication>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "client/lobby/lobby_form.h"
+#include "client/lobby/login_form.h"
+#include "client/lobby/logs_form.h"
+#include "platform/paths.h"
+
+// The system's font library keeps allocations it never frees once the first widget shows text.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+inline void Set_Up_Offscreen_Lobby(const char* program) {
+    static int argc = 1;
+    static QByteArray name(program);
+    static char* argv[] = {name.data(), nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("ZENTAK_SCRIPTED_ANSWERS", "ok");  // message dialogs never wait
+    new QApplication(argc, argv);
+    static QTemporaryDir folder;
+    QDir().mkpath(folder.path() + "/files");
+    platform::SetProgramFolder(folder.path() + '/');
+    QDir::setCurrent(folder.path());
+    frmLogs = new TfrmLogs;
+    frmLogs->MemoLog->setMaximumBlockCount(64);
+    lobby_form1 = new Tlobby_form1;
+    login = new Tlogin;
+    // A modal dialog opened by a line (the login dialog) closes at once.
+    auto* closer = new QTimer(qApp);
+    QObject::connect(closer, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    closer->start(0);
+}
