@@ -28,8 +28,9 @@ zentak_install_packages() {
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# ZENTAK_JOBS caps the parallel jobs of the build and of ctest (several work trees may build at once).
 zentak_jobs() {
-  nproc 2>/dev/null || echo 2
+  if [ -n "${ZENTAK_JOBS:-}" ]; then echo "$ZENTAK_JOBS"; else nproc 2>/dev/null || echo 2; fi
 }
 
 zentak_build() {
