@@ -253,6 +253,8 @@ class Table:
         self.side_pots = 0
         self.expired = 0
         self.lines = []
+        self.allin = {}
+        self.allins = 0
 
     def feed(self, line):
         w = line.split(" ")
@@ -274,6 +276,9 @@ class Table:
                 self.answer(w[4:])
             elif w[3:5] == ["time", "expired"]:
                 self.expired += 1
+            elif w[3:5] == ["state", "allin"]:
+                v = dict(x.split("=", 1) for x in w[5:])
+                self.allin[int(v["seat"])] = re.findall("..", v["cards"])
             return
         key = w[3]
         if key == "seat":
@@ -285,7 +290,7 @@ class Table:
         elif key in ("leave", "remove") and w[4] != "-1":
             del self.seats[int(w[5] if key == "leave" else w[4])]
         elif key == "start":
-            self.paid, self.won, self.board, self.cards = 0, 0, [], {}
+            self.paid, self.won, self.board, self.cards, self.allin = 0, 0, [], {}, {}
             for seat in self.seats.values():
                 seat.bet = 0
             self.current = 0
@@ -335,6 +340,9 @@ class Table:
         assert all((c in hole) if t == "P" else (c in self.board) for t, c in ace), w
         if seat == self.my_seat:
             assert hole == self.cards[seat], (hole, self.cards[seat])
+        if self.allin:  # the cards told before the showdown are the ones shown
+            assert hole == self.allin[seat], (hole, self.allin)
+            self.allins += 1
         if self.omaha:
             assert [t for t, _ in ace].count("P") == 2, w
         expected = rules.best_hand(hole, self.board, self.omaha)[1]
@@ -549,6 +557,7 @@ class ProtocolTest(unittest.TestCase):
                 wire.send(f"JOIN 7 poker {names[int(slot)]}")
         self.assertEqual(server.errors(), "")
         self.assertGreater(sum(t.side_pots for t in tables), 0, "no hand had a side pot")
+        self.assertGreater(sum(t.allins for t in tables), 0, "no all-in showdown")
         self.assertGreater(sum(t.shown for t in tables), 50)
         return [t.lines for t in tables]
 
@@ -599,6 +608,23 @@ class SeatingTest(unittest.TestCase):
             table.feed(line)
         self.assertEqual(wire.line(), "GR 0 poker time expired")
         self.assertEqual(wire.line(), f"GRB 0 poker fold {seat}")
+
+
+    def test_sitting_out_at_the_blind_and_back(self):
+        server = DealerServer(self, seated=False, extra=["--turn-time", "5"])
+        wire = server.connect(self)
+        table = Table(wire, 0, "bob")
+        join(wire, 0, "Nolimit", table)
+        seat = free_seat(table)
+        sit(wire, table, seat, 500)
+        pump(wire, [table], r"GR 0 poker can ante \d+ kind=[12]", feed_last=False)
+        wire.send("CLIENT 0 ante 0")
+        pump(wire, [table], rf"GRB 0 poker out {seat} 1")
+        pump(wire, [table], r"GRB 0 poker end game")  # the others play on
+        wire.send("CLIENT 0 out 0")
+        pump(wire, [table], rf"GRB 0 poker out {seat} 0")
+        pump(wire, [table], r"GR 0 poker can ante \d+ kind=[12]")
+        self.assertEqual(server.errors(), "")
 
 
 class HookTest(unittest.TestCase):
