@@ -34,6 +34,9 @@ NO_PERMISSION = "E5212"
 NO_FUNDS = "E6010"
 INVALID_BET = "E6222"
 BUYIN_RANGE = "E6230"
+# The client reads the words after the code of a range refusal.
+BELOW_MINIMUM = "Error: Requested buyin less than the minimum"
+ABOVE_MAXIMUM = "Error: Requested buyin greater than the maximum"
 
 GAMES = {"Texas Hold'em": (2, False), "Omaha": (4, True)}
 
@@ -180,7 +183,8 @@ class Session:
         if conn.writer.is_closing():
             return
         conn.sent.append(text)
-        scenario.server.log(f"{scenario.name}#{conn.index} send {json.dumps(text, ensure_ascii=False)}")
+        quoted = json.dumps(text, ensure_ascii=False)
+        scenario.server.log(f"{scenario.name}#{conn.index} send {quoted}")
         scenario.server.changed()
         conn.writer.write((text + "\n").encode("utf-8"))
 
@@ -411,12 +415,20 @@ class Table:
 
     # bots ----------------------------------------------------------------------------------
 
+    def name_taken(self, name):
+        names = {p.name for p in self.seats if p is not None}
+        names |= {v.session.name for v in self.views if v.session.name}
+        return name.lower() in {n.lower() for n in names}
+
     def add_bot(self, seat, stack=None, announce=True):
         c = self.config
-        name = self.bot_names[self.bot_count % len(self.bot_names)]
-        if self.bot_count >= len(self.bot_names):
-            name += str(self.bot_count // len(self.bot_names) + 1)
-        self.bot_count += 1
+        while True:
+            name = self.bot_names[self.bot_count % len(self.bot_names)]
+            if self.bot_count >= len(self.bot_names):
+                name += str(self.bot_count // len(self.bot_names) + 1)
+            self.bot_count += 1
+            if not self.name_taken(name):
+                break
         if stack is None:
             stack = self.rng.randrange(c.min_buyin, c.max_buyin + 1, c.small_blind)
         stack = max(c.min_buyin, min(c.max_buyin, stack))
@@ -434,6 +446,11 @@ class Table:
         return sum(1 for v in self.views if id(v.session) not in seated)
 
     def join(self, view):
+        # The client takes a seat under its own name for its own: a bot of that name goes.
+        name = (view.session.name or "").lower()
+        for p in self.seats:
+            if p is not None and p.bot and p.name.lower() == name:
+                self.unseat(p)
         for other in self.views:
             other.grb(f"join {view.session.name or 'GUEST'} -1 no_avatar null "
                       f"{view.session.player_id}")
@@ -585,14 +602,14 @@ class Table:
         try:
             amount, seat = int(float(args[0])), int(args[1])
         except (IndexError, ValueError):
-            return self.refuse(view, BUYIN_RANGE, "Error: Requested buyin less than the minimum")
+            return self.refuse(view, BUYIN_RANGE, BELOW_MINIMUM)
         if not session.name or session.name.upper() == "GUEST":
             return self.refuse(view, NO_PERMISSION, "log in first")
         if player is not None:  # a rebuy
             if amount <= 0:
-                return self.refuse(view, BUYIN_RANGE, "Error: Requested buyin less than the minimum")
+                return self.refuse(view, BUYIN_RANGE, BELOW_MINIMUM)
             if player.stack + player.pending + amount > c.max_buyin:
-                return self.refuse(view, BUYIN_RANGE, "Error: Requested buyin greater than the maximum")
+                return self.refuse(view, BUYIN_RANGE, ABOVE_MAXIMUM)
             if amount > session.balance(c.currency):
                 return self.refuse(view, NO_FUNDS, "insufficient funds")
             session.move(c.currency, -amount)
@@ -609,9 +626,9 @@ class Table:
                 (held is not None and held[0] is not session):
             return self.refuse(view, SEAT_TAKEN, "seat taken")
         if amount < c.min_buyin:
-            return self.refuse(view, BUYIN_RANGE, "Error: Requested buyin less than the minimum")
+            return self.refuse(view, BUYIN_RANGE, BELOW_MINIMUM)
         if amount > c.max_buyin:
-            return self.refuse(view, BUYIN_RANGE, "Error: Requested buyin greater than the maximum")
+            return self.refuse(view, BUYIN_RANGE, ABOVE_MAXIMUM)
         if amount > session.balance(c.currency):
             return self.refuse(view, NO_FUNDS, "insufficient funds")
         if held is not None:

@@ -255,6 +255,8 @@ class Table:
         self.lines = []
         self.allin = {}
         self.allins = 0
+        self.rebuy = 0  # chips to buy when broke
+        self.blind = 0
 
     def feed(self, line):
         w = line.split(" ")
@@ -303,6 +305,10 @@ class Table:
                 assert (w[5] == "xx") == (seat != self.my_seat), line  # only mine face up
         elif key in ("ante", "bet", "call"):
             self.pay(int(w[4]), int(w[5]))
+            if key == "ante" and w[6] == "kind=2":
+                self.blind = max(self.blind, int(w[5]))
+        elif key == "end" and w[4] == "ante":
+            self.current = max(self.current, self.blind)  # a short big blind is called in full
         elif key == "raise":
             seat, call, more, total = (int(x) for x in w[4:8])
             s = self.seats[seat]
@@ -322,6 +328,8 @@ class Table:
         elif key == "end" and w[4] == "game":
             assert self.won == self.paid, f"{self.paid} paid in, {self.won} paid out"
             self.hands += 1
+            if self.rebuy and self.seats[self.my_seat].stack == 0:
+                self.wire.send(f"CLIENT {self.slot} buyin {self.rebuy} {self.my_seat}")
 
     def pay(self, seat, amount):
         s = self.seats[seat]
@@ -467,7 +475,8 @@ class ProtocolTest(unittest.TestCase):
         self.assertEqual(wire.line(), "GR 1 CHNOTAVAIL")
         table = Table(wire, 0, "bob", seed=3)
         snapshot = join(wire, 0, "Nolimit", table)
-        self.assertEqual([kind_of(l) for l in snapshot[:3]], ["ok join", "state rules", "state room"])
+        self.assertEqual([kind_of(line) for line in snapshot[:3]],
+                         ["ok join", "state rules", "state room"])
         self.assertIn("max_player=6 hi_lo=0 watching=1 pot_limit=0 no_restrict=1", snapshot[1])
         self.assertIn('ruleset="Texas Hold\'em" room=Nolimit currency=XJQ minbuyin=200 '
                       'maxbuyin=1000 dealer=-1 pot=0', snapshot[2])
@@ -528,6 +537,7 @@ class ProtocolTest(unittest.TestCase):
         for table, name in zip(tables, names):
             join(wire, table.slot, name, table)
         for table, buyin in zip(tables, buyins):
+            table.rebuy = buyin
             sit(wire, table, free_seat(table), buyin, tables)
         playing = {t.slot: t for t in tables}
         snapshot = []
@@ -551,8 +561,6 @@ class ProtocolTest(unittest.TestCase):
             if table.hands == per_table:
                 wire.send(f"CLIENT {slot} leave")
                 del playing[slot]
-            elif table.seats[table.my_seat].stack == 0:
-                wire.send(f"CLIENT {slot} buyin {buyins[int(slot)]} {table.my_seat}")
             elif table.hands == per_table // 2:
                 wire.send(f"JOIN 7 poker {names[int(slot)]}")
         self.assertEqual(server.errors(), "")
@@ -584,7 +592,8 @@ class SeatingTest(unittest.TestCase):
         self.assertEqual(pump(wire, [table], r"GRB 0 poker join .*"),
                          "GRB 0 poker join eve -1 no_avatar null 4711")
         wire.send("CLIENT 0 wait")
-        self.assertEqual(pump(wire, [table], r"GR 0 poker ok waiting \d+"), "GR 0 poker ok waiting 1")
+        self.assertEqual(pump(wire, [table], r"GR 0 poker ok waiting \d+"),
+                         "GR 0 poker ok waiting 1")
         offer = pump(wire, [table], r"GR 0 poker can buyin \d \d+")
         seat = int(offer.split(" ")[5])
         self.assertEqual(offer, f"GR 0 poker can buyin {seat} 20")
@@ -609,6 +618,14 @@ class SeatingTest(unittest.TestCase):
         self.assertEqual(wire.line(), "GR 0 poker time expired")
         self.assertEqual(wire.line(), f"GRB 0 poker fold {seat}")
 
+
+    def test_a_bot_of_the_players_name_makes_room(self):
+        server = DealerServer(self)
+        wire = server.connect(self, "ada")  # the client would take the bot's seat for its own
+        snapshot = join(wire, 0, "Nolimit")
+        names = [re.search(r"name=(\S+)", line).group(1) for line in snapshot
+                 if kind_of(line) == "state player"]
+        self.assertEqual(names, ["Bo", "Cy"])
 
     def test_sitting_out_at_the_blind_and_back(self):
         server = DealerServer(self, seated=False, extra=["--turn-time", "5"])
@@ -661,7 +678,7 @@ stay-open""")
             self.assertEqual(wire.line(), "GR 0 CHNOTAVAIL")  # 5 Card Draw
             for slot, name in enumerate(("Amberwood", "Driftwood", "Cobblestone"), 1):
                 with self.subTest(table=name):
-                    table = Table(wire, slot, "GUEST")
+                    table = Table(wire, slot, "GUEST", omaha=(name == "Cobblestone"))
                     join(wire, slot, name, table)
                     pump(wire, [table], rf"GRB {slot} poker end game")
                     wire.send(f"CLIENT {slot} leave")
