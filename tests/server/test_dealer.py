@@ -10,11 +10,13 @@ import subprocess
 import sys
 import tempfile
 import time
+import types
 import unittest
 
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 
+import dealer  # noqa: E402
 import poker_rules as rules  # noqa: E402
 from harness import SERVER, ScenarioServer  # noqa: E402
 
@@ -112,6 +114,55 @@ class PotTest(unittest.TestCase):
         # three-way tie of 100: the odd chip goes to the first seat from the dealer's left
         self.assertEqual(rules.split(100, [5, 1, 3]), {5: 34, 1: 33, 3: 33})
         self.assertEqual(rules.split(101, [5, 1, 3]), {5: 34, 1: 34, 3: 33})
+
+
+class PromptTest(unittest.TestCase):
+    """The options a player is offered: minimum raise, pot limit, fixed-limit cap, short stacks."""
+
+    def prompt(self, limit, street, current, last_raise, bets, me, others, acted=False):
+        """me and others: (stack, bet of the round); the pot is the round's bets plus 100."""
+        config = dealer.TableConfig("T", "XJQ", "Texas Hold'em", limit, 5, 10, 6, 200, 1000,
+                                    [])
+        table = dealer.Table(types.SimpleNamespace(options=None), config, random.Random(1))
+        players = [dealer.Player(seat, f"p{seat}", stack, "0")
+                   for seat, (stack, _) in enumerate([me] + others)]
+        for p, (stack, bet) in zip(players, [me] + others):
+            p.bet = p.total = bet
+            p.all_in = stack == 0
+        players[1].total += 100
+        hand = dealer.Hand(1, players, [])
+        hand.street, hand.current_bet, hand.last_raise, hand.bets = street, current, last_raise, bets
+        players[0].acted = acted
+        return " ".join(table.choices(hand, players[0])[0])
+
+    def test_options(self):
+        cases = [
+            # limit, street, current bet, last raise, bets, me, others -> prompt
+            (("NL", 0, 10, 10, 1, (1000, 0), [(500, 10)]), "fold call=10 raise=20,1000,5,40"),
+            (("NL", 0, 10, 10, 1, (1000, 10), [(500, 10)]), "fold check raise=20,1010,5,30"),
+            # after a raise to 30 the next raise is to 50 at least
+            (("NL", 0, 30, 20, 2, (1000, 0), [(500, 30)]), "fold call=30 raise=50,1000,5,110"),
+            (("NL", 1, 0, 10, 0, (1000, 0), [(500, 0)]), "fold check bet=10,1000,5,10"),
+            # pot limit: a bet up to the pot, a raise up to the pot after calling
+            (("PL", 1, 0, 10, 0, (1000, 0), [(500, 0)]), "fold check bet=10,100,5,10"),
+            (("PL", 0, 10, 10, 1, (1000, 0), [(500, 10)]), "fold call=10 raise=20,130,5,40"),
+            # fixed limit: one size, the big bet from the turn, four bets at most
+            (("FL", 0, 10, 10, 1, (1000, 0), [(500, 10)]), "fold call=10 raise=20,20,10,40"),
+            (("FL", 2, 0, 20, 0, (1000, 0), [(500, 0)]), "fold check bet=20,20,20,20"),
+            (("FL", 2, 80, 20, 4, (1000, 60), [(500, 80)]), "fold call=20"),
+            # short stacks: all in for less, or a raise that is all the player has
+            (("NL", 0, 300, 290, 2, (200, 0), [(500, 300)]), "fold call=200"),
+            (("NL", 0, 30, 20, 2, (40, 0), [(500, 30)]), "fold call=30 raise=40,40,5,100"),
+            # an all-in raise short of a full one (30 to 45) does not reopen the betting for me
+            (("NL", 0, 45, 20, 2, (1000, 30), [(500, 45)], True), "fold call=15"),
+            (("NL", 0, 45, 20, 2, (1000, 30), [(500, 45)], False),
+             "fold call=15 raise=65,1030,5,125"),
+            # nobody left who could answer a raise
+            (("NL", 1, 100, 100, 1, (1000, 0), [(0, 100)]), "fold call=100"),
+        ]
+        for args, prompt in cases:
+            with self.subTest(args=args):
+                self.assertEqual(self.prompt(*args), prompt)
 
 
 # ---------------------------------------------------------------------------------------------
