@@ -131,7 +131,8 @@ class PromptTest(unittest.TestCase):
             p.all_in = stack == 0
         players[1].total += 100
         hand = dealer.Hand(1, players, [])
-        hand.street, hand.current_bet, hand.last_raise, hand.bets = street, current, last_raise, bets
+        hand.street, hand.current_bet = street, current
+        hand.last_raise, hand.bets = last_raise, bets
         players[0].acted = acted
         return " ".join(table.choices(hand, players[0])[0])
 
@@ -716,6 +717,14 @@ stay-open""")
         wire.send(f"CLIENT 0 buyin 10000 {free_seat(table)}")
         self.assertEqual(pump(wire, [table], r"GR 0 poker ERR .*"),
                          "GR 0 poker ERR E6230 Error: Requested buyin greater than the maximum")
+
+    def test_bad_command_lines(self):
+        for args in (["--dealer", "nosuch"], ["--tables", str(SCENARIOS / "demo_list.txt")]):
+            with self.subTest(args=args):
+                done = subprocess.run([sys.executable, str(SERVER), "--scenario",
+                                       f"game=0:{SCENARIOS / 'demo_game.txt'}", *args],
+                                      capture_output=True, text=True, timeout=10)
+                self.assertEqual(done.returncode, 2, done.stderr)
 
     def test_demo_tables(self):
         """The demo's files as tools/run gives them: its Hold'em and Omaha tables are dealt."""
