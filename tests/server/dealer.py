@@ -451,6 +451,9 @@ class Table:
         for p in self.seats:
             if p is not None and p.bot and p.name.lower() == name:
                 self.unseat(p)
+                self.views.append(view)  # so that no bot of its name comes instead
+                self.fill_bots()
+                self.views.remove(view)
         for other in self.views:
             other.grb(f"join {view.session.name or 'GUEST'} -1 no_avatar null "
                       f"{view.session.player_id}")
@@ -1054,11 +1057,14 @@ class Table:
             full = all(s is not None for s in self.seats)
             if p.stack == 0 or (full and self.waiting and rng.random() < 0.5):
                 self.unseat(p)
+        self.fill_bots()
+        await asyncio.sleep(self.options.hand_pause)
+
+    def fill_bots(self):
         bots = [p for p in self.seats if p is not None and p.bot]
         free = [i for i, s in enumerate(self.seats) if s is None and i not in self.reserved]
         if len(bots) < MIN_BOTS and free and not self.waiting:
-            self.add_bot(rng.choice(free))
-        await asyncio.sleep(self.options.hand_pause)
+            self.add_bot(self.rng.choice(free))
 
 
 def ace_one(card):

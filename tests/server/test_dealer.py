@@ -673,11 +673,13 @@ class SeatingTest(unittest.TestCase):
 
     def test_a_bot_of_the_players_name_makes_room(self):
         server = DealerServer(self)
-        wire = server.connect(self, "ada")  # the client would take the bot's seat for its own
-        snapshot = join(wire, 0, "Nolimit")
+        wire = server.connect(self, "pia")  # the client would take the bot's seat for its own
+        snapshot = join(wire, 0, "Duel")
         names = [re.search(r"name=(\S+)", line).group(1) for line in snapshot
                  if kind_of(line) == "state player"]
-        self.assertEqual(names, ["Bo", "Cy"])
+        self.assertEqual(len(names), 2, "another bot comes, so that hands are dealt")
+        self.assertIn("Per", names)
+        self.assertNotIn("pia", [n.lower() for n in names])
 
     def test_sitting_out_at_the_blind_and_back(self):
         server = DealerServer(self, seated=False, extra=["--turn-time", "5"])
