@@ -634,9 +634,10 @@ class Table:
             return self.refuse(view, BUYIN_RANGE, ABOVE_MAXIMUM)
         if amount > session.balance(c.currency):
             return self.refuse(view, NO_FUNDS, "insufficient funds")
-        if held is not None:
-            held[1].cancel()
-            del self.reserved[seat]
+        for number, (holder, handle) in list(self.reserved.items()):
+            if holder is session:  # the seat offered to him, or the one he took instead
+                handle.cancel()
+                del self.reserved[number]
         if session in self.waiting:
             self.waiting.remove(session)
             self.grb(f"waiting {len(self.waiting)}")
@@ -646,6 +647,7 @@ class Table:
         view.gr("ok buyin")
         self.grb(f"seat use {seat} {player.name} no_avatar null {player.key}")
         self.grb(f"deposit {seat} {amount}")
+        self.offer_seats()
         self.wake.set()
         return None
 
