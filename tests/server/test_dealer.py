@@ -1,7 +1,6 @@
 """Tests of the dealer: its rules on their own, then hands dealt over a socket by server.py."""
 
 import json
-import os
 import pathlib
 import random
 import re
@@ -303,7 +302,6 @@ class Table:
         self.won = 0
         self.shown = 0
         self.side_pots = 0
-        self.expired = 0
         self.lines = []
         self.allin = {}
         self.allins = 0
@@ -328,8 +326,6 @@ class Table:
                 self.wire.send(f"CLIENT {self.slot} ante 1")
             elif w[3] == "can" and w[4] != "buyin":
                 self.answer(w[4:])
-            elif w[3:5] == ["time", "expired"]:
-                self.expired += 1
             elif w[3:5] == ["state", "allin"]:
                 v = dict(x.split("=", 1) for x in w[5:])
                 self.allin[int(v["seat"])] = re.findall("..", v["cards"])
