@@ -22,6 +22,8 @@ import time
 import urllib.parse
 from http import HTTPStatus
 
+import dealer as dealing
+
 HOST = "127.0.0.1"
 DEFAULT_LINE_TIMEOUT = 10.0
 # The client frames lines of at most 16,384 characters; anything far longer is a fault.
@@ -232,6 +234,7 @@ class Scenario:
         self.failure = None
         self.tasks = set()
         self.regex_cache = {}
+        self.dealer = None  # deals the table lines that the script leaves (--dealer)
 
     # state -------------------------------------------------------------------------------
 
@@ -282,6 +285,8 @@ class Scenario:
                 conn.closed_by = "server"
             conn.phase = "closed"
             writer.close()
+            if self.dealer is not None:
+                self.dealer.closed(self, conn)
             self.tasks.discard(task)
             self.server.log(f"{self.name}#{index} closed by {conn.closed_by}")
             self.server.changed()
@@ -331,6 +336,8 @@ class Scenario:
             pass
 
     async def send(self, conn, text, line):
+        if self.dealer is not None:
+            text = self.dealer.outgoing(self, conn, text)
         conn.sent.append(text)
         self.server.log(f"{self.name}#{conn.index} send {quoted(text)}")
         self.server.changed()
@@ -425,7 +432,7 @@ class Scenario:
             for text, number in rule.answers[turn % len(rule.answers)]:
                 await self.send(conn, substitute(text, self.lookup(local), number), number)
             return True
-        return False
+        return self.dealer is not None and self.dealer.take(self, conn, line)
 
     async def next_line(self, conn, step, deadline):
         """The next line, None at end of stream, or raises TimeoutError at the deadline."""
@@ -705,6 +712,7 @@ class Server:
             self.scenarios[name] = Scenario(self, name, port, path, script)
         for name, port, root in args.http:
             self.sites[name] = HttpSite(self, name, port, root)
+        dealing.attach(self, args)
 
     # variables and output ----------------------------------------------------------------
 
@@ -947,6 +955,7 @@ def parse_args(argv):
                         help="write the bound ports as JSON to FILE once listening")
     parser.add_argument("-v", "--verbose", action="store_true",
                         help="print every line and request on stderr")
+    dealing.add_arguments(parser)
     args = parser.parse_args(argv)
 
     if args.timeout < 0 or args.line_timeout <= 0:
@@ -975,6 +984,15 @@ def parse_args(argv):
             raise ScriptError(f"{path}: cannot read: {e}") from None
         scenarios.append((name, port, path, parse_script(path, content, args.line_timeout)))
     args.scenario = scenarios
+
+    def read(path):
+        try:
+            with open(path, encoding="utf-8") as f:
+                return f.read()
+        except (OSError, UnicodeDecodeError) as e:
+            raise ScriptError(f"{path}: cannot read: {e}") from None
+
+    dealing.check_args(parser, args, [s[0] for s in scenarios], read)
 
     sites = []
     for text in args.http:

@@ -571,8 +571,6 @@ class DemoTest(unittest.TestCase):
         game.send("UPBAL ALL")
         balance = dict(word.split("=") for word in game.line().split(" ")[1:])
         self.assertTrue({"CRD", "PTS", "FUN", "XJQ"} <= set(balance))
-        game.send("JOIN 0 poker Amberwood")
-        self.assertEqual(game.line(), "GR 0 CHNOTAVAIL")
         game.close()
 
         report = self.server.stop()

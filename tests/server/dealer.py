@@ -1,0 +1,1074 @@
+"""The dealer of the local test server: real hands at its tables, over the table protocol.
+
+Attached to a scenario port (server.py --dealer NAME), it takes the table lines of each game
+connection that the scenario's own steps and rules do not claim: JOIN, CLIENT, CHAT,
+UPBAL ALL and INFO for its tables. It deals No-Limit, Pot-Limit and Fixed-Limit Texas
+Hold'em and Omaha with bots; README.md beside this file describes the options.
+"""
+
+from __future__ import annotations
+
+import asyncio
+import dataclasses
+import json
+import math
+import random
+import re
+import traceback
+
+import poker_rules as rules
+
+DEFAULT_WALLET = {"XJQ": 125000, "FUN": 500000, "EUR": 2500, "PTS": 1840, "BTC": 15, "CRD": 32000}
+CURRENCIES = ("XJQ", "FUN", "EUR", "PTS", "BTC", "CRD")
+BOT_NAMES = ["Halvard", "Elio", "Nordwind", "Frida", "Vesna", "Gus", "MartaK", "Teodor", "Ilse",
+             "Sunniva", "Dario", "Ines", "Agnes_R", "Basil", "Kaja", "Isolde", "Kalle", "Wren",
+             "Lio", "Yusuf", "Milo", "Hazel9", "Calla", "Oskar_B", "Birger", "Jory"]
+BOT_WORDS = ["nh", "gg", "ty", "wow", "gl all", "lol", "nice hand", "hmm", "unlucky", "ship it"]
+OFFER_SECONDS = 20
+MIN_BOTS = 2
+MAX_BOTS = 5
+
+# Refusal codes of the table.
+SEAT_TAKEN = "E6022"
+NO_PERMISSION = "E5212"
+NO_FUNDS = "E6010"
+INVALID_BET = "E6222"
+BUYIN_RANGE = "E6230"
+# The client reads the words after the code of a range refusal.
+BELOW_MINIMUM = "Error: Requested buyin less than the minimum"
+ABOVE_MAXIMUM = "Error: Requested buyin greater than the maximum"
+
+GAMES = {"Texas Hold'em": (2, False), "Omaha": (4, True)}
+
+
+# ---------------------------------------------------------------------------------------------
+# Command line and tables
+
+
+def add_arguments(parser):
+    group = parser.add_argument_group("dealer (README.md)")
+    group.add_argument("--dealer", metavar="NAME",
+                       help="deal hands on the game connections of scenario NAME")
+    group.add_argument("--tables", action="append", default=[], metavar="FILE",
+                       help="tables to deal: the CHANNEL POKER records and 'poker info NAME "
+                       "rules|players' lines found in FILE (scenario files do); repeatable")
+    group.add_argument("--seed", metavar="TEXT", help="repeat the decks and the bots exactly")
+    group.add_argument("--bot-pause", type=float, default=1.0, metavar="S",
+                       help="a bot's pause before it acts (1)")
+    group.add_argument("--turn-time", type=float, default=20.0, metavar="S",
+                       help="a player's time to answer a prompt (20)")
+    group.add_argument("--hand-pause", type=float, default=3.0, metavar="S",
+                       help="pause after a hand's end (3)")
+    group.add_argument("--start-delay", type=float, default=2.0, metavar="S",
+                       help="seconds a hand's 'timer start' announces and waits (2)")
+    group.add_argument("--deal-when-seated", action="store_true",
+                       help="deal only while a player of a connection holds a seat")
+
+
+def check_args(parser, args, scenario_names, read_file):
+    if args.dealer is None:
+        if args.tables:
+            parser.error("--tables needs --dealer")
+        return
+    if args.dealer not in scenario_names:
+        parser.error(f"--dealer {args.dealer!r} names no --scenario")
+    for value in (args.bot_pause, args.turn_time, args.hand_pause, args.start_delay):
+        if value < 0 or value != value:
+            parser.error("dealer pauses must be zero or more seconds")
+    # A table's record and its information lines may come from different files.
+    args.dealer_tables = parse_tables("\n".join(read_file(path) for path in args.tables))
+
+
+@dataclasses.dataclass
+class TableConfig:
+    name: str
+    currency: str
+    game: str  # "Texas Hold'em" or "Omaha"; other games are not dealt
+    limit: str  # "NL", "PL" or "FL"
+    small_blind: int
+    big_blind: int
+    max_players: int
+    min_buyin: int
+    max_buyin: int
+    bots: list  # (name, stack)
+
+    @property
+    def hole_cards(self):
+        return GAMES[self.game][0]
+
+    @property
+    def omaha(self):
+        return GAMES[self.game][1]
+
+
+CHANNEL_RE = re.compile(r"CHANNEL POKER\|([^|]*)\|([^|]*)\|([^|]*)\|([^|]*)\|(-?\d+)\|(\d+)\|")
+INFO_RE = re.compile(r"poker info (\S+) (rules|players) (.*)")
+
+
+def cents(text):
+    return round(float(text) * 100)
+
+
+def parse_tables(text):
+    """Tables from CHANNEL POKER records (currency, name, stakes, game, players, free seats) and
+    the 'poker info NAME rules ...' and 'players ...' lines of the same or another file."""
+    records, infos = {}, {}
+    for line in text.splitlines():
+        m = CHANNEL_RE.search(line)
+        if m and int(m.group(5)) >= 0:
+            records[m.group(2)] = m.groups()
+        m = INFO_RE.search(line)
+        if m:
+            infos.setdefault(m.group(1), {})[m.group(2)] = m.group(3)
+    tables = {}
+    for name, (currency, _, stakes, game, players, free) in records.items():
+        words = stakes.split()
+        numbers = re.findall(r"\d+(?:\.\d+)?", words[0] if words else "")
+        limit = words[-1] if len(words) > 1 else ""
+        if game not in GAMES or limit not in ("NL", "PL", "FL") or len(numbers) != 2:
+            continue
+        low, high = cents(numbers[0]), cents(numbers[1])
+        # Fixed-limit stakes name the small and the big bet; the blinds are half of each.
+        small, big = (low // 2, low) if limit == "FL" else (low, high)
+        if small <= 0 or big < small:
+            continue
+        info = infos.get(name, {})
+        values = dict(w.split("=", 1) for w in info.get("rules", "").split() if "=" in w)
+        try:
+            max_players = int(values.get("max_player", int(players) + int(free)))
+            min_buyin = int(values.get("min_buyin", 20 * big))
+            max_buyin = int(values.get("max_buyin", 100 * big))
+        except ValueError:
+            continue
+        if not 2 <= max_players <= 10 or min_buyin <= 0 or max_buyin < min_buyin:
+            continue
+        bots = []
+        items = info.get("players", "").split(",")
+        for i in range(0, len(items) - 2, 3):
+            if items[i].strip() and items[i + 1].isdigit():
+                bots.append((items[i].strip(), int(items[i + 1])))
+        tables[name] = TableConfig(name, currency, game, limit, small, big, max_players,
+                                   min_buyin, max_buyin, bots)
+    return tables
+
+
+# ---------------------------------------------------------------------------------------------
+# Connections
+
+
+class Session:
+    """One game connection: who logged in, the money moved to and from tables, its windows."""
+
+    def __init__(self, dealer, scenario, conn):
+        self.dealer = dealer
+        self.scenario = scenario
+        self.conn = conn
+        self.name = None  # from the ACCEPTED line the scenario sent
+        self.player_id = "0"
+        self.base = None  # balances of the scenario's last BALANCE line
+        self.delta = {}  # what this connection's buy-ins and cash-outs moved
+        self.views = {}  # slot -> View
+        self.wait_bb = True  # the client ticks "Wait big blind" with every buy-in
+        self.muck = False
+
+    def balance(self, currency):
+        base = self.base if self.base is not None else DEFAULT_WALLET
+        return base.get(currency, 0) + self.delta.get(currency, 0)
+
+    def move(self, currency, amount):
+        self.delta[currency] = self.delta.get(currency, 0) + amount
+
+    def push(self, text):
+        conn, scenario = self.conn, self.scenario
+        if conn.writer.is_closing():
+            return
+        conn.sent.append(text)
+        quoted = json.dumps(text, ensure_ascii=False)
+        scenario.server.log(f"{scenario.name}#{conn.index} send {quoted}")
+        scenario.server.changed()
+        conn.writer.write((text + "\n").encode("utf-8"))
+
+
+class View:
+    """A table window of a connection: the table seen in one slot."""
+
+    def __init__(self, session, slot, table):
+        self.session = session
+        self.slot = slot
+        self.table = table
+
+    def gr(self, text):
+        self.session.push(f"GR {self.slot} poker {text}")
+
+    def grb(self, text):
+        self.session.push(f"GRB {self.slot} poker {text}")
+
+
+class Dealer:
+    def __init__(self, server, args):
+        self.server = server
+        self.options = args
+        self.sessions = {}
+        self.tables = {}
+        seed = args.seed if args.seed is not None else str(random.SystemRandom().random())
+        for name, config in args.dealer_tables.items():
+            self.tables[name] = Table(self, config, random.Random(f"{seed}:{name}"))
+        self.scenario = None
+
+    def session(self, scenario, conn):
+        session = self.sessions.get(id(conn))
+        if session is None or session.conn is not conn:
+            session = self.sessions[id(conn)] = Session(self, scenario, conn)
+        return session
+
+    def warn(self, text):
+        self.server.warn(f"dealer: {text}")
+
+    # hooks of server.py ------------------------------------------------------------------
+
+    def outgoing(self, scenario, conn, text):
+        """A line the scenario sends: the dealer learns the login and keeps balances true."""
+        session = self.session(scenario, conn)
+        words = text.split(" ")
+        if words[0] == "ACCEPTED" and len(words) > 1:
+            session.name = words[1]
+            session.player_id = words[2] if len(words) > 2 and words[2] else "0"
+        elif words[0] in ("BALANCE", "FREEBAL"):
+            base, out = {}, [words[0]]
+            for word in words[1:]:
+                key, eq, value = word.partition("=")
+                if eq and re.fullmatch(r"-?\d+", value):
+                    base[key] = int(value)
+                    word = f"{key}={int(value) + session.delta.get(key, 0)}"
+                out.append(word)
+            session.base = base
+            return " ".join(out)
+        return text
+
+    def take(self, scenario, conn, line):
+        """True when the line is the dealer's; it is answered at once or by the table."""
+        words = line.split(" ")
+        session = self.session(scenario, conn)
+        try:
+            if words[0] == "JOIN" and len(words) >= 4 and words[2] == "poker":
+                self.join(session, words[1], " ".join(words[3:]))
+            elif words[0] == "CLIENT" and len(words) >= 3:
+                view = session.views.get(words[1])
+                if view is None:
+                    self.server.log(f"dealer: no table in slot {words[1]}: {line}")
+                else:
+                    view.table.command(view, words[2:])
+            elif words[0] == "CHAT" and len(words) >= 2:
+                view = session.views.get(words[1])
+                text = line.split(" ", 2)[2] if len(words) > 2 else ""
+                if view is not None and text.strip():
+                    view.table.chat(session.name or "GUEST", text)
+            elif line == "UPBAL ALL":
+                session.push("BALANCE " + " ".join(f"{c}={session.balance(c)}" for c in CURRENCIES))
+            elif words[0] == "INFO" and len(words) == 3 and words[1] == "poker" \
+                    and words[2] in self.tables:
+                self.tables[words[2]].info(session)
+            else:
+                return False
+        except Exception:  # a fault of the dealer must not end the connection silently
+            self.warn(f"failed on {line!r}:\n{traceback.format_exc()}")
+        return True
+
+    def closed(self, scenario, conn):
+        session = self.sessions.pop(id(conn), None)
+        if session is not None:
+            for view in list(session.views.values()):
+                view.table.leave(view)
+
+    # --------------------------------------------------------------------------------------
+
+    def join(self, session, slot, name):
+        old = session.views.pop(slot, None)
+        if old is not None:
+            old.table.leave(old)
+        table = self.tables.get(name)
+        if table is None:
+            session.push(f"GR {slot} CHNOTAVAIL")
+            return
+        view = View(session, slot, table)
+        session.views[slot] = view
+        table.join(view)
+
+
+def attach(server, args):
+    """Attaches a dealer to the scenario named by --dealer; None without that option."""
+    if not getattr(args, "dealer", None):
+        return None
+    dealer = Dealer(server, args)
+    scenario = server.scenarios[args.dealer]
+    scenario.dealer = dealer
+    dealer.scenario = scenario
+    return dealer
+
+
+# ---------------------------------------------------------------------------------------------
+# Tables
+
+
+class Player:
+    def __init__(self, seat, name, stack, key, session=None, view=None):
+        self.seat = seat
+        self.name = name
+        self.stack = stack
+        self.key = key
+        self.session = session  # None for a bot
+        self.view = view
+        self.out = False  # sitting out
+        self.fresh = True  # has not been dealt in since taking the seat
+        self.wait_bb = session.wait_bb if session else False
+        self.muck = session.muck if session else False
+        self.pending = 0  # chips bought during a hand, added at its end
+        self.gone = False  # left the table during the hand
+        self.new_hand()
+
+    @property
+    def bot(self):
+        return self.session is None
+
+    def new_hand(self):
+        self.cards = []
+        self.folded = False
+        self.all_in = False
+        self.bet = 0  # in the current betting round
+        self.total = 0  # in the whole hand
+        self.acted = False  # since the last full bet or raise
+
+    def pay(self, amount):
+        amount = min(amount, self.stack)
+        self.stack -= amount
+        self.bet += amount
+        self.total += amount
+        if self.stack == 0:
+            self.all_in = True
+        return amount
+
+
+class Hand:
+    def __init__(self, number, players, deck):
+        self.number = number
+        self.players = players  # from the dealer's left
+        self.deck = deck
+        self.board = []
+        self.current_bet = 0
+        self.last_raise = 0
+        self.bets = 0  # bets and raises of the round, for the fixed-limit cap
+        self.street = 0  # 0 pre-flop, 1 flop, 2 turn, 3 river
+        self.allin_told = False  # the all-in players' cards went out before the showdown
+
+    @property
+    def pot(self):
+        return sum(p.total for p in self.players)
+
+    @property
+    def live(self):
+        return [p for p in self.players if not p.folded]
+
+    @property
+    def active(self):
+        return [p for p in self.players if not p.folded and not p.all_in]
+
+
+class Table:
+    def __init__(self, dealer, config, rng):
+        self.dealer = dealer
+        self.config = config
+        self.rng = rng
+        self.seats = [None] * config.max_players
+        self.views = []
+        self.waiting = []  # sessions, first is next
+        self.reserved = {}  # seat -> (session, timer handle)
+        self.hand = None
+        self.hand_number = 0
+        self.button = -1
+        self.wake = None
+        self.task = None
+        self.turn = None  # (player, future) while a player of a connection is to answer
+        self.bot_names = [name for name, _ in config.bots] + \
+            [n for n in BOT_NAMES if n not in {name for name, _ in config.bots}]
+        self.bot_count = 0
+        count = min(max(len(config.bots), MIN_BOTS), MAX_BOTS, config.max_players)
+        for seat in sorted(rng.sample(range(config.max_players), count)):
+            wanted = config.bots[self.bot_count][1] if self.bot_count < len(config.bots) else None
+            self.add_bot(seat, wanted, announce=False)
+
+    @property
+    def options(self):
+        return self.dealer.options
+
+    @property
+    def turn_seconds(self):
+        return max(1, math.ceil(self.options.turn_time))
+
+    # lines ---------------------------------------------------------------------------------
+
+    def grb(self, text):
+        for view in list(self.views):
+            view.grb(text)
+
+    def log(self, text):
+        self.dealer.server.log(f"dealer {self.config.name}: {text}")
+
+    # bots ----------------------------------------------------------------------------------
+
+    def name_taken(self, name):
+        names = {p.name for p in self.seats if p is not None}
+        names |= {v.session.name for v in self.views if v.session.name}
+        return name.lower() in {n.lower() for n in names}
+
+    def add_bot(self, seat, stack=None, announce=True):
+        c = self.config
+        while True:
+            name = self.bot_names[self.bot_count % len(self.bot_names)]
+            if self.bot_count >= len(self.bot_names):
+                name += str(self.bot_count // len(self.bot_names) + 1)
+            self.bot_count += 1
+            if not self.name_taken(name):
+                break
+        if stack is None:
+            stack = self.rng.randrange(c.min_buyin, c.max_buyin + 1, c.small_blind)
+        stack = max(c.min_buyin, min(c.max_buyin, stack))
+        player = Player(seat, name, stack, str(7000 + self.bot_count))
+        player.fresh = False
+        self.seats[seat] = player
+        if announce:
+            self.grb(f"seat use {seat} {name} no_avatar null {player.key}")
+            self.grb(f"deposit {seat} {stack}")
+
+    # views ---------------------------------------------------------------------------------
+
+    def watchers(self):
+        seated = {id(p.session) for p in self.seats if p is not None and p.session is not None}
+        return sum(1 for v in self.views if id(v.session) not in seated)
+
+    def join(self, view):
+        # The client takes a seat under its own name for its own: a bot of that name goes.
+        name = (view.session.name or "").lower()
+        for p in self.seats:
+            if p is not None and p.bot and p.name.lower() == name:
+                self.unseat(p)
+                self.views.append(view)  # so that no bot of its name comes instead
+                self.fill_bots()
+                self.views.remove(view)
+        for other in self.views:
+            other.grb(f"join {view.session.name or 'GUEST'} -1 no_avatar null "
+                      f"{view.session.player_id}")
+        self.views.append(view)
+        self.snapshot(view)
+        if self.task is None:
+            self.wake = asyncio.Event()
+            self.task = asyncio.get_running_loop().create_task(self.run())
+            self.dealer.scenario.tasks.add(self.task)
+        self.wake.set()
+
+    def room_line(self):
+        c = self.config
+        hand = self.hand
+        pot = hand.pot if hand else 0
+        active = sum(p.bet for p in hand.players) if hand else 0
+        players = sum(1 for p in self.seats if p is not None)
+        return (f'state room ruleset="{c.game}" room={c.name} currency={c.currency} '
+                f"minbuyin={c.min_buyin} maxbuyin={c.max_buyin} dealer={self.button} pot={pot} "
+                f"active_pot={active} players={players} rake=0 timer={self.turn_seconds}")
+
+    def snapshot(self, view):
+        c = self.config
+        view.gr("ok join")
+        view.gr(f"state rules max_player={c.max_players} hi_lo=0 watching={self.watchers()} "
+                f"pot_limit={int(c.limit == 'PL')} no_restrict={int(c.limit == 'NL')} "
+                f"has_blind=1 community_cards=5 player_cards={c.hole_cards}")
+        view.gr(self.room_line())
+        in_hand = {id(p) for p in self.hand.players} if self.hand else set()
+        for p in self.seats:
+            if p is None:
+                continue
+            playing = id(p) in in_hand
+            view.gr(f"state player seat={p.seat} name={p.name} balance={p.stack} "
+                    f"out={int(p.out)} bet={p.bet if playing else 0} "
+                    f"folded={int(playing and p.folded)} allin={int(playing and p.all_in)} "
+                    f"country=- avatar=no_avatar level=0 key={p.key} rank=null")
+        for p in self.seats:
+            if p is None:
+                continue
+            cards = "0"
+            if id(p) in in_hand and not p.folded and p.cards:
+                cards = "".join(p.cards) if p.session is view.session else "xx" * len(p.cards)
+            view.gr(f"state cards seat={p.seat} cards={cards}")
+        board = "".join(self.hand.board) if self.hand and self.hand.board else "0"
+        view.gr(f"state cards community cards={board}")
+        view.gr("state end")
+
+    def leave(self, view):
+        if view in self.views:
+            self.views.remove(view)
+        if view.session in self.waiting:
+            self.waiting.remove(view.session)
+            self.grb(f"waiting {len(self.waiting)}")
+        for seat, (session, handle) in list(self.reserved.items()):
+            if session is view.session:
+                handle.cancel()
+                del self.reserved[seat]
+                self.offer_seats()
+        player = next((p for p in self.seats if p is not None and p.view is view), None)
+        if player is None:
+            self.grb("remove -1")
+        else:
+            self.unseat(player)
+        if self.wake is not None:
+            self.wake.set()
+
+    def unseat(self, player):
+        """The player leaves the seat; chips not in the pot go back to the wallet."""
+        if self.hand is not None and player in self.hand.players and not player.folded:
+            player.folded = True
+            self.grb(f"fold {player.seat}")
+        if self.turn is not None and self.turn[0] is player and not self.turn[1].done():
+            self.turn[1].set_result(None)
+        if player.session is not None:
+            player.session.move(self.config.currency, player.stack + player.pending)
+        player.stack = player.pending = 0
+        player.gone = True
+        self.seats[player.seat] = None
+        self.grb(f"leave player {player.seat}")
+        self.offer_seats()
+
+    def info(self, session):
+        c = self.config
+        slot = next((v.slot for v in session.views.values() if v.table is self), "0")
+        players = "".join(f"{p.name},{p.stack},1," for p in self.seats if p is not None)
+        prefix = f"GR {slot} poker info {c.name}"
+        session.push(f"{prefix} players {players}")
+        session.push(f"{prefix} rules min_player=2 max_player={c.max_players} "
+                     f"min_buyin={c.min_buyin} max_buyin={c.max_buyin} watching={self.watchers()}")
+        names = ",".join(s.name or "GUEST" for s in self.waiting) or "-"
+        session.push(f"{prefix} waiting {len(self.waiting)} {names}")
+
+    def chat(self, name, text):
+        for view in list(self.views):
+            view.session.push(f"CHAT {view.slot} {name}: {text}")
+
+    # commands ------------------------------------------------------------------------------
+
+    def player_of(self, session):
+        return next((p for p in self.seats if p is not None and p.session is session), None)
+
+    def command(self, view, words):
+        verb, args = words[0], words[1:]
+        session = view.session
+        player = self.player_of(session)
+        if verb in ("fold", "check", "call", "bet", "raise", "ante"):
+            if self.turn is not None and self.turn[0] is player and not self.turn[1].done():
+                self.turn[1].set_result(words)
+            else:
+                self.log(f"{' '.join(words)} out of turn")
+        elif verb == "canbuy":
+            view.gr(f"info buyin minbuyin={self.config.min_buyin} maxbuyin={self.config.max_buyin}")
+        elif verb == "buyin":
+            self.buyin(view, player, args)
+        elif verb == "leave":
+            session.views.pop(view.slot, None)
+            self.leave(view)
+        elif verb == "wait":
+            if player is None and session not in self.waiting:
+                self.waiting.append(session)
+                self.grb(f"waiting {len(self.waiting)}")
+            view.gr(f"ok waiting {len(self.waiting)}")
+            self.offer_seats()
+        elif verb == "out" and args and player is not None:
+            out = args[0] == "1"
+            if out != player.out:
+                player.out = out
+                self.grb(f"out {player.seat} {int(out)}")
+                self.wake.set()
+        elif verb == "wait_BB" and args:
+            session.wait_bb = args[0] == "1"
+            if player is not None and player.fresh:
+                player.wait_bb = session.wait_bb
+                self.wake.set()
+        elif verb == "muck" and args:
+            session.muck = args[0] == "1"
+            if player is not None:
+                player.muck = session.muck
+        else:
+            self.log(f"not served: {' '.join(words)}")
+
+    def refuse(self, view, code, text):
+        view.gr(f"ERR {code} {text}")
+
+    def buyin(self, view, player, args):
+        c = self.config
+        session = view.session
+        try:
+            amount, seat = int(float(args[0])), int(args[1])
+        except (IndexError, ValueError):
+            return self.refuse(view, BUYIN_RANGE, BELOW_MINIMUM)
+        if not session.name or session.name.upper() == "GUEST":
+            return self.refuse(view, NO_PERMISSION, "log in first")
+        if player is not None:  # a rebuy
+            if amount <= 0:
+                return self.refuse(view, BUYIN_RANGE, BELOW_MINIMUM)
+            if player.stack + player.pending + amount > c.max_buyin:
+                return self.refuse(view, BUYIN_RANGE, ABOVE_MAXIMUM)
+            if amount > session.balance(c.currency):
+                return self.refuse(view, NO_FUNDS, "insufficient funds")
+            session.move(c.currency, -amount)
+            view.gr("ok buyin")
+            if self.hand is not None and player in self.hand.players:
+                player.pending += amount
+            else:
+                player.stack += amount
+                self.grb(f"deposit {player.seat} {amount}")
+                self.wake.set()
+            return None
+        held = self.reserved.get(seat)
+        if not 0 <= seat < c.max_players or self.seats[seat] is not None or \
+                (held is not None and held[0] is not session):
+            return self.refuse(view, SEAT_TAKEN, "seat taken")
+        if amount < c.min_buyin:
+            return self.refuse(view, BUYIN_RANGE, BELOW_MINIMUM)
+        if amount > c.max_buyin:
+            return self.refuse(view, BUYIN_RANGE, ABOVE_MAXIMUM)
+        if amount > session.balance(c.currency):
+            return self.refuse(view, NO_FUNDS, "insufficient funds")
+        for number, (holder, handle) in list(self.reserved.items()):
+            if holder is session:  # the seat offered to him, or the one he took instead
+                handle.cancel()
+                del self.reserved[number]
+        if session in self.waiting:
+            self.waiting.remove(session)
+            self.grb(f"waiting {len(self.waiting)}")
+        session.move(c.currency, -amount)
+        player = Player(seat, session.name, amount, session.player_id, session, view)
+        self.seats[seat] = player
+        view.gr("ok buyin")
+        self.grb(f"seat use {seat} {player.name} no_avatar null {player.key}")
+        self.grb(f"deposit {seat} {amount}")
+        self.offer_seats()
+        self.wake.set()
+        return None
+
+    def offer_seats(self):
+        """Free seats go to the waiting list, first come first served."""
+        for seat, occupant in enumerate(self.seats):
+            if occupant is not None or seat in self.reserved:
+                continue
+            while self.waiting:
+                session = self.waiting.pop(0)
+                view = next((v for v in session.views.values() if v.table is self), None)
+                if view is None or self.player_of(session) is not None:
+                    continue
+                self.grb(f"waiting {len(self.waiting)}")
+                handle = asyncio.get_running_loop().call_later(
+                    OFFER_SECONDS, self.offer_expired, seat)
+                self.reserved[seat] = (session, handle)
+                view.gr(f"can buyin {seat} {OFFER_SECONDS}")
+                break
+
+    def offer_expired(self, seat):
+        self.reserved.pop(seat, None)
+        self.offer_seats()
+
+    # dealing -------------------------------------------------------------------------------
+
+    def eligible(self):
+        return [p for p in self.seats if p is not None and p.stack > 0 and not p.out]
+
+    def ready(self):
+        players = self.eligible()
+        if len(players) < 2 or not self.views:
+            return False
+        if self.options.deal_when_seated:
+            return any(not p.bot for p in players)
+        return True
+
+    async def run(self):
+        try:
+            while True:
+                while not self.ready():
+                    self.wake.clear()
+                    await self.wake.wait()
+                delay = self.options.start_delay
+                self.grb(f"timer start {math.ceil(delay)}")
+                await asyncio.sleep(delay)
+                if not self.ready():
+                    continue
+                await self.play_hand()
+                await self.after_hand()
+        except asyncio.CancelledError:
+            raise
+        except Exception:
+            self.dealer.warn(f"table {self.config.name} stopped:\n{traceback.format_exc()}")
+
+    def clockwise(self, players, after):
+        """The players in seat order, starting with the first seat after 'after'."""
+        return sorted(players, key=lambda p: (p.seat - after - 1) % len(self.seats))
+
+    def positions(self, players):
+        """(button, small blind, big blind) of the players."""
+        order = self.clockwise(players, self.button)
+        button = order[0]
+        rest = self.clockwise(players, button.seat)
+        if len(players) == 2:
+            return button, button, rest[0]
+        return button, rest[0], rest[1]
+
+    def take_part(self):
+        """The players of the next hand. A newcomer who waits for the big blind is dealt in
+        when the big blind reaches him, or at once when the table needs him to play."""
+        candidates = self.eligible()
+        waiting = [p for p in candidates if p.fresh and p.wait_bb]
+        if waiting:
+            others = [p for p in candidates if p not in waiting]
+            if len(others) >= 2:
+                big = self.positions(candidates)[2]
+                candidates = others + ([big] if big in waiting else [])
+        return candidates
+
+    async def play_hand(self):
+        c = self.config
+        players = self.take_part()
+        if len(players) < 2:
+            return
+        button, small, big = self.positions(players)
+        self.button = button.seat
+        self.hand_number += 1
+        deck = rules.new_deck()
+        self.rng.shuffle(deck)
+        for p in players:
+            p.new_hand()
+            p.fresh = False
+        hand = self.hand = Hand(self.hand_number, self.clockwise(players, self.button), deck)
+        turn = self.turn_seconds
+        self.grb("start")
+        self.grb(f"stage ante {turn}")
+        self.grb(f"dealer {self.button}")
+
+        # Blinds: a player who does not post sits out and takes no part in the hand.
+        posted_small = await self.post(hand, small, c.small_blind, 1)
+        blind_order = self.clockwise(hand.players, small.seat if posted_small else button.seat)
+        if len(players) == 2:
+            blind_order = [big]
+        big_blind = None
+        for p in blind_order:
+            if p in hand.players and not (posted_small and p is small):
+                if await self.post(hand, p, c.big_blind, 2):
+                    big_blind = p
+                    break
+        self.grb("end ante")
+        if big_blind is None or len(hand.live) < 2:
+            await self.finish(hand)
+            return
+
+        # A player who left meanwhile has folded: he gets no cards.
+        dealt = hand.live
+        for _ in range(c.hole_cards):
+            for p in dealt:
+                p.cards.append(hand.deck.pop())
+        for i in range(c.hole_cards):
+            for p in dealt:
+                for view in list(self.views):
+                    view.grb(f"deal {p.seat} {p.cards[i] if p.session is view.session else 'xx'}")
+
+        hand.current_bet = max(c.big_blind, max(p.bet for p in hand.players))
+        hand.last_raise = c.big_blind
+        hand.bets = 1
+        first = self.clockwise(hand.players, big_blind.seat)[0]
+        await self.betting_round(hand, first)
+        for street, count in ((1, 3), (2, 1), (3, 1)):
+            if len(hand.live) < 2:
+                break
+            hand.street = street
+            for p in hand.players:
+                p.bet = 0
+                p.acted = False
+            hand.current_bet = 0
+            hand.last_raise = self.bet_size(hand)
+            hand.bets = 0
+            self.grb(f"stage deal {turn}")
+            for _ in range(count):
+                card = hand.deck.pop()
+                hand.board.append(card)
+                self.grb(f"deal community {card}")
+            await self.betting_round(hand, self.clockwise(hand.players, self.button)[0])
+        await self.finish(hand)
+
+    async def post(self, hand, player, amount, kind):
+        if not player.bot:
+            answer = await self.ask(player, f"can ante {min(amount, player.stack)} kind={kind}",
+                                    lambda words: words[:2] in (["ante", "1"], ["ante", "0"]))
+            if answer != ["ante", "1"]:
+                hand.players.remove(player)
+                if not player.gone and not player.out:
+                    player.out = True
+                    self.grb(f"out {player.seat} 1")
+                return False
+        paid = player.pay(amount)
+        self.grb(f"ante {player.seat} {paid} kind={kind}")
+        return True
+
+    def bet_size(self, hand):
+        c = self.config
+        if c.limit == "FL":
+            return c.big_blind * (2 if hand.street >= 2 else 1)
+        return c.big_blind
+
+    def choices(self, hand, p):
+        """The legal options of the player: (prompt words, {action: (min, max)})."""
+        c = self.config
+        owed = hand.current_bet - p.bet
+        words, legal = ["fold"], {"fold": None}
+        if owed <= 0:
+            words.append("check")
+            legal["check"] = None
+        else:
+            words.append(f"call={min(owed, p.stack)}")
+            legal["call"] = None
+        others = [q for q in hand.active if q is not p]
+        if p.stack <= owed or not others:
+            return words, legal
+        all_in = p.bet + p.stack
+        size = self.bet_size(hand)
+        if hand.current_bet == 0:
+            action = "bet"
+            if c.limit == "FL":
+                low = high = min(size, p.stack)
+            else:
+                low = min(c.big_blind, p.stack)
+                high = p.stack if c.limit == "NL" else max(low, min(p.stack, hand.pot))
+            extra = low
+        else:
+            if p.acted or (c.limit == "FL" and hand.bets >= 4):
+                return words, legal
+            action = "raise"
+            if c.limit == "FL":
+                low = high = min(hand.current_bet + size, all_in)
+            else:
+                high = all_in if c.limit == "NL" else \
+                    min(all_in, hand.current_bet + hand.pot + owed)
+                low = min(hand.current_bet + hand.last_raise, high)
+            # The client's pot-sized amount is extra + pot - min: a raise by the pot after calling.
+            extra = hand.current_bet + owed + low
+        step = size if c.limit == "FL" else (math.gcd(low, c.small_blind) or 1)
+        words.append(f"{action}={low},{high},{step},{extra}")
+        legal[action] = (low, high)
+        return words, legal
+
+    async def betting_round(self, hand, first):
+        turn = self.turn_seconds
+        needs = [p for p in hand.active]
+        if len(hand.live) >= 2 and (len(needs) > 1 or any(p.bet < hand.current_bet for p in needs)):
+            self.grb(f"stage bet {turn}")
+            order = hand.players
+            index = order.index(first)
+            while needs and len(hand.live) >= 2:
+                p = order[index % len(order)]
+                index += 1
+                if p not in needs:
+                    continue
+                needs.remove(p)
+                if p.folded or p.all_in:
+                    continue
+                if len(hand.active) == 1 and p.bet >= hand.current_bet:
+                    continue  # alone against all-ins, with nothing to call
+                raised = await self.act(hand, p)
+                if raised:
+                    needs = [q for q in self.clockwise(hand.active, p.seat) if q is not p]
+        elif hand.allin_told:
+            return  # the cards run out without betting
+        self.end_round(hand)
+
+    async def act(self, hand, p):
+        """One player's turn; True when the bet went up."""
+        words, legal = self.choices(hand, p)
+        self.grb(f"turn {self.turn_seconds} {p.seat}")
+        if p.bot:
+            await asyncio.sleep(self.options.bot_pause)
+            action, amount = self.bot_choice(hand, p, legal)
+        else:
+            def valid(answer):
+                return self.read_answer(answer, legal) is not None
+
+            answer = await self.ask(p, "can " + " ".join(words), valid)
+            action, amount = self.read_answer(answer, legal) if answer else ("fold", None)
+        if p.gone:
+            return False
+        p.acted = True
+        owed = hand.current_bet - p.bet
+        if action == "fold":
+            p.folded = True
+            self.grb(f"fold {p.seat}")
+        elif action == "check":
+            self.grb(f"check {p.seat}")
+        elif action == "call":
+            self.grb(f"call {p.seat} {p.pay(owed)}")
+        else:
+            before, bet = hand.current_bet, p.bet
+            p.pay(amount - p.bet)
+            if action == "bet":
+                self.grb(f"bet {p.seat} {amount}")
+            else:
+                self.grb(f"raise {p.seat} {before - bet} {amount - before} {amount}")
+            if amount > before:
+                hand.current_bet = amount
+                if amount - before >= hand.last_raise:  # a full raise opens the betting again
+                    hand.last_raise = amount - before
+                    hand.bets += 1
+                    for q in hand.players:
+                        q.acted = q is p
+                return True
+        return False
+
+    def read_answer(self, words, legal):
+        """(action, amount) of a prompt's answer, None when it is not a legal one. Amounts
+        outside the offered range are brought into it."""
+        if not words:
+            return None
+        action = words[0]
+        if action not in legal:
+            return None
+        if legal[action] is None:
+            return action, None
+        low, high = legal[action]
+        try:
+            amount = round(float(words[1]))
+        except (IndexError, ValueError, OverflowError):
+            return None
+        return action, max(low, min(high, amount))
+
+    async def ask(self, player, prompt, valid):
+        """Sends the prompt to the player's window and waits for a valid answer; None when the
+        time ran out or the player left."""
+        loop = asyncio.get_running_loop()
+        deadline = loop.time() + self.options.turn_time
+        while not player.gone:
+            future = loop.create_future()
+            self.turn = (player, future)
+            player.view.gr(prompt)
+            try:
+                # Not wait_for: it can swallow the task's cancel when the answer comes with it.
+                await asyncio.wait({future}, timeout=max(0.0, deadline - loop.time()))
+            finally:
+                self.turn = None
+            if not future.done():
+                future.cancel()
+                player.view.gr("time expired")
+                return None
+            answer = future.result()
+            if answer is None:
+                return None
+            if valid(answer):
+                return answer
+            self.refuse(player.view, INVALID_BET, "invalid action")
+        return None
+
+    def bot_choice(self, hand, p, legal):
+        """A bot's action: mostly sensible, now and then bold, decided by the table's dice."""
+        rng = self.rng
+        if hand.board:
+            strength = rules.best_hand(p.cards, hand.board, self.config.omaha)[1]
+        else:
+            values = sorted((rules.value(card) for card in p.cards), reverse=True)
+            pair = len(set(values)) < len(values)
+            strength = 3 if pair and values[0] >= 10 else 2 if pair or values[0] >= 13 else 1
+        roll = rng.random()
+        raise_action = "bet" if "bet" in legal else "raise" if "raise" in legal else None
+        if raise_action and roll < 0.04 * strength:
+            return raise_action, legal[raise_action][1]  # all in, or as much as allowed
+        if raise_action and roll < 0.15 * strength:
+            low, high = legal[raise_action]
+            return raise_action, rng.choice([low, (low + high) // 2, low])
+        if "check" in legal:
+            return "check", None
+        if roll < 0.35 + 0.2 * strength:
+            return "call", None
+        return "fold", None
+
+    def end_round(self, hand):
+        """The end of a betting round: hands of all-in players are told before they show,
+        side pots are named."""
+        showdown_ahead = len(hand.live) >= 2 and len(hand.active) <= 1 and hand.street < 3
+        if showdown_ahead and not hand.allin_told:
+            hand.allin_told = True
+            for p in hand.live:
+                for view in list(self.views):
+                    view.gr(f"state allin hand={hand.number} seat={p.seat} "
+                            f"cards={''.join(p.cards)}")
+        self.grb("end bet")
+        pots = rules.build_pots({id(p): p.total for p in hand.players},
+                                {id(p) for p in hand.live})
+        sides = [amount for amount, eligible in pots[1:] if len(eligible) > 1]
+        for number, amount in enumerate(sides, 1):
+            self.grb(f"sidepot seat={number} chips={amount}")
+        if sides:
+            for view in list(self.views):
+                view.gr(self.room_line())
+
+    async def finish(self, hand):
+        c = self.config
+        live = hand.live
+        by_id = {id(p): p for p in hand.players}
+        pots = rules.build_pots({id(p): p.total for p in hand.players}, {id(p) for p in live})
+        showdown = len(live) >= 2
+        best = {id(p): rules.best_hand(p.cards, hand.board, c.omaha) for p in live} \
+            if showdown else {}
+        order = [id(p) for p in hand.players]
+        results = rules.award(pots, {k: v[0] for k, v in best.items()}, order)
+        self.grb(f"stage score {self.turn_seconds}")
+        won = {}
+        for pot_id, shares in results:
+            for key, amount in shares.items():
+                p = by_id[key]
+                p.stack += amount
+                won[key] = won.get(key, 0) + amount
+                self.grb(f"distribute 100 {p.seat} {amount} {pot_id}")
+        for key in order:
+            if key in won:
+                self.grb(f"winner {by_id[key].seat} {won[key]}")
+        if sum(won.values()) != hand.pot:
+            self.dealer.warn(f"{c.name} hand {hand.number}: {hand.pot} in the pot, "
+                             f"{sum(won.values())} paid out")
+        if showdown:
+            for p in live:
+                if p.muck and id(p) not in won:
+                    continue
+                score, kind, five = best[id(p)]
+                board = set(hand.board)
+                shown = " ".join(("C:" if card in board else "P:") + ace_one(card) for card in five)
+                hole = " ".join(ace_one(card) for card in p.cards)
+                self.grb(f"hand {p.seat} kind={kind} {shown} {len(p.cards)} {hole}")
+        self.grb("end game")
+        self.hand = None
+        for p in hand.players:
+            p.bet = 0
+            if p.pending and not p.gone:
+                p.stack += p.pending
+                self.grb(f"deposit {p.seat} {p.pending}")
+                p.pending = 0
+
+    async def after_hand(self):
+        rng = self.rng
+        bots = [p for p in self.seats if p is not None and p.bot]
+        if bots and rng.random() < 0.15:
+            self.chat(rng.choice(bots).name, rng.choice(BOT_WORDS))
+        for p in bots:
+            # A broke bot leaves; so, now and then, does one at a full table with a queue.
+            full = all(s is not None for s in self.seats)
+            if p.stack == 0 or (full and self.waiting and rng.random() < 0.5):
+                self.unseat(p)
+        self.fill_bots()
+        await asyncio.sleep(self.options.hand_pause)
+
+    def fill_bots(self):
+        bots = [p for p in self.seats if p is not None and p.bot]
+        free = [i for i, s in enumerate(self.seats) if s is None and i not in self.reserved]
+        if len(bots) < MIN_BOTS and free and not self.waiting:
+            self.add_bot(self.rng.choice(free))
+
+
+def ace_one(card):
+    """Shown hands write the ace as "1"."""
+    return ("1" + card[1]) if card[0] == "A" else card
