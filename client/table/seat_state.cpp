@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <cmath>
+#include <limits>
 
 #include "common/fields.h"
 
@@ -44,6 +45,26 @@ void Four_Colour(QImage& picture, QChar suit) {
     }
     picture = copy;
 }
+
+namespace {
+
+// Server amounts are added without overflowing: a sum beyond the range stays at its end.
+qint64 Sum(qint64 a, qint64 b) {
+    qint64 r;
+    if (!__builtin_add_overflow(a, b, &r)) return r;
+    return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+}
+
+// A balance word of the server in cents; out of range stays at the range's end.
+qint64 Cents_Of(const QString& text) {
+    const long double v = Str_To_Float(text);
+    if (!(v == v)) return 0;
+    if (v >= 9.2e18L) return std::numeric_limits<qint64>::max();
+    if (v <= -9.2e18L) return std::numeric_limits<qint64>::min();
+    return std::llround(double(v));
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Cards
@@ -145,7 +166,7 @@ void TPlayer::Set_Seated(int seat, const QString& name, bool out, const QString&
     Back_Shaded = true;
     Join_Enabled = false;
     Join_Visible = false;
-    Balance = std::llround(double(Str_To_Float(balanceText)));
+    Balance = Cents_Of(balanceText);
     Balance_Text = out ? Table->Host.Text(QStringLiteral("table_out_caption"))
                        : Table->Shown_Amount(Balance);
     Balance_Visible = true;
@@ -202,7 +223,8 @@ void TPlayer::Start_Action(bool hideTurnFrame) {
 
 void TPlayer::Take_Money(int seat, qint64 paid) {
     (void)seat;
-    Balance -= paid;
+    Balance = paid == std::numeric_limits<qint64>::min() ? Sum(Balance, std::numeric_limits<qint64>::max())
+                                                         : Sum(Balance, -paid);
     All_In = !(Balance > 0);
     Folded = false;
     if (Balance < 0) Balance = 0;
@@ -211,28 +233,28 @@ void TPlayer::Take_Money(int seat, qint64 paid) {
 void TPlayer::Player_Bet(int seat, qint64 amount) {
     Start_Action(true);
     Table->Host.Play_Sound(QStringLiteral("\\sounds\\Bet.Wav"));
-    Table->Pot += amount;
+    Table->Pot = Sum(Table->Pot, amount);
     const QString shown = Table->Shown_Amount(amount);
     if (Dealer_Lines())
         Table->Host.Dealer_Chat_Message(Name, Table->Host.Text(QStringLiteral("table_player_bets")),
                                         shown);
     Balance_Text = Table->Host.Text(QStringLiteral("table_bet_caption")) + u' ' + shown;
     Take_Money(seat, amount);
-    Bet += amount;
+    Bet = Sum(Bet, amount);
     Draw_Chips(seat, false, Bet);
 }
 
 void TPlayer::Player_Call(int seat, qint64 amount) {
     Start_Action(true);
     Table->Host.Play_Sound(QStringLiteral("\\sounds\\Call.Wav"));
-    Table->Pot += amount;
+    Table->Pot = Sum(Table->Pot, amount);
     const QString shown = Table->Shown_Amount(amount);
     if (Dealer_Lines())
         Table->Host.Dealer_Chat_Message(
             Name, Table->Host.Text(QStringLiteral("table_player_calls")), shown);
     Balance_Text = Table->Host.Text(QStringLiteral("table_call_caption")) + u' ' + shown;
     Take_Money(seat, amount);
-    Bet += amount;
+    Bet = Sum(Bet, amount);
     Draw_Chips(seat, false, Bet);
 }
 
@@ -256,22 +278,22 @@ void TPlayer::Player_Ante(int seat, const QStringList& words, qint64 amount) {
     const QString text = label + u' ' + Table->Shown_Amount(amount);
     if (Dealer_Lines()) Table->Host.Dealer_Chat_Message(Name, QString(), text);
     Balance_Text = text;
-    Table->Pot += amount;
+    Table->Pot = Sum(Table->Pot, amount);
     Take_Money(seat, amount);
-    Bet += amount;
+    Bet = Sum(Bet, amount);
     Draw_Chips(seat, false, Bet);
 }
 
 void TPlayer::Player_Raise(int seat, qint64 callPart, qint64 raisePart, qint64 newBet) {
     Start_Action(true);
     Table->Host.Play_Sound(QStringLiteral("\\sounds\\Money.Wav"));
-    Table->Pot += callPart + raisePart;
+    Table->Pot = Sum(Table->Pot, Sum(callPart, raisePart));
     const QString shown = Table->Shown_Amount(raisePart);
     if (Dealer_Lines())
         Table->Host.Dealer_Chat_Message(
             Name, Table->Host.Text(QStringLiteral("table_player_raises")), shown);
     Balance_Text = Table->Host.Text(QStringLiteral("table_player_raise")) + u' ' + shown;
-    Take_Money(seat, callPart + raisePart);
+    Take_Money(seat, Sum(callPart, raisePart));
     Bet = newBet;
     Draw_Chips(seat, false, Bet);
 }
@@ -318,7 +340,7 @@ void TPlayer::Player_Win(int seat, qint64 amount, const QString& potId) {
         Table->Host.Dealer_Chat_Message(Name, Table->Host.Text(QStringLiteral("table_player_wins")),
                                         Table->Shown_Amount(amount) + potText);
     Table->Pot = 0;
-    Balance += amount;
+    Balance = Sum(Balance, amount);
     Balance_Text = Table->Shown_Amount(Balance);
     if (seat == Table->My_Seat)
         Table->Host.Play_Sound(Table->Table_Mode == u"Tournament"
@@ -329,7 +351,7 @@ void TPlayer::Player_Win(int seat, qint64 amount, const QString& potId) {
 
 void TPlayer::Deposit(int seat, qint64 amount) {
     (void)seat;
-    Balance += amount;
+    Balance = Sum(Balance, amount);
     Balance_Text = Table->Shown_Amount(Balance);
     Balance_Visible = true;
     Join_Visible = false;

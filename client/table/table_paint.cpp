@@ -375,3 +375,19 @@ void Paint_Table(QPainter& p, const TSeat_Table& table, TTable_Pictures& picture
         p.drawImage(points.Dealer_Pos[size_t(table.Dealer_Seat)],
                     pictures.Picture(QStringLiteral("images\\dealer_chip.png"), QSize(20, 20)));
 }
+
+TCard* Card_At(TSeat_Table& table, QPoint at) {
+    // The reverse of the painting order: the board, then the chairs from the last.
+    auto hit = [&](TCard& card) { return card.Visible && card.Panel_Rect().contains(at); };
+    TPlayer& board = table.Player(kBoardSeat);
+    for (int k = kCardsPerSeat - 1; k >= 0; --k)
+        if (hit(board.Cards[size_t(k)])) return &board.Cards[size_t(k)];
+    for (int seat = kChairs - 1; seat >= 0; --seat) {
+        TPlayer& p = table.Player(seat);
+        for (int i = 0; i < kCardsPerSeat; ++i) {
+            const int k = seat >= 5 ? i : kCardsPerSeat - 1 - i;
+            if (hit(p.Cards[size_t(k)])) return &p.Cards[size_t(k)];
+        }
+    }
+    return nullptr;
+}

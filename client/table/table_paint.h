@@ -45,6 +45,10 @@ private:
     QHash<QString, bool> exists;
 };
 
+// The visible card under a point of the table, the one painted on top; null when none. The
+// window sends its clicks there (TCard::Image_Click).
+TCard* Card_At(TSeat_Table& table, QPoint at);
+
 // Paints the whole table into painter (table coordinates, origin at the top left).
 void Paint_Table(QPainter& painter, const TSeat_Table& table, TTable_Pictures& pictures,
                  bool fourColour);

@@ -85,4 +85,19 @@ TEST_F(Table_Paint, SeatItemsFaceTheCentre) {
     EXPECT_EQ(Seat_Items(table.Points, 10).Plate, QRect());
 }
 
+TEST_F(Table_Paint, ClicksFindTheCardOnTop) {
+    table.My_Seat = 6;
+    table.Discard_Mode = true;
+    for (int seat : {1, 6})
+        for (const char* code : {"2c", "3d", "4h"}) table.Player(seat).Deal_Card(seat, QLatin1String(code));
+    // Fanned 15 pixels apart: on the right half the later card lies on top, on the left card 1.
+    const QPoint right = table.Points.Card_Pos[1] + QPoint(20, 5);
+    EXPECT_EQ(Card_At(table, right), &table.Player(1).Cards[1]);
+    const QPoint left = table.Points.Card_Pos[6] + QPoint(10, 5);
+    EXPECT_EQ(Card_At(table, left), &table.Player(6).Cards[0]);
+    Card_At(table, left)->Image_Click();
+    EXPECT_TRUE(table.Player(6).Cards[0].Selected);
+    EXPECT_EQ(Card_At(table, QPoint(1, 1)), nullptr);
+}
+
 }  // namespace
