@@ -7,7 +7,7 @@
 
 #include "common/fields.h"
 
-const std::array<qint64, 14> Chip_Values = {1,     5,      10,     25,      50,      100,     500,
+const std::array<qint64, 14> Chip_Denominations = {1,     5,      10,     25,      50,      100,     500,
                                             2500,  10000,  50000,  100000,  500000,  2500000,
                                             10000000};
 
@@ -444,7 +444,7 @@ void TPlayer::Draw_Chips(int seat, bool redraw, qint64 amount) {
     Bet_Text = Table->Shown_Amount(amount);
     Bet_Visible = true;
     int column = 0;
-    for (auto it = Chip_Values.rbegin(); it != Chip_Values.rend(); ++it) {
+    for (auto it = Chip_Denominations.rbegin(); it != Chip_Denominations.rend(); ++it) {
         const qint64 value = *it;
         const qint64 n = amount / value;
         if (n <= 0) continue;

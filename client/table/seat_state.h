@@ -28,8 +28,8 @@ constexpr int kPlateHeight = 33;
 constexpr int kChipSize = 22;
 constexpr QSize kBoardCardSize(54, 77);  // 45 x 64 times 1.2, rounded
 
-// Chip denominations in cents, largest last.
-extern const std::array<qint64, 14> Chip_Values;
+// Chip denominations in cents, largest last: the numbers the lobby keeps in Chip_Values.
+extern const std::array<qint64, 14> Chip_Denominations;
 // The picture loader's name of a denomination: "chip1c.gif" ... "chip100k.gif".
 QString Chip_Picture_Name(qint64 value);
 

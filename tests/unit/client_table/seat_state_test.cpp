@@ -24,7 +24,7 @@ TEST(Seat_Tables, ChipPictureNamesAndCardCodes) {
                              "chip1.gif",  "chip5.gif",   "chip25.gif",  "chip100.gif", "chip500.gif",
                              "chip1k.gif", "chip5k.gif",  "chip25k.gif", "chip100k.gif"};
     for (int i = 0; i < 14; ++i)
-        EXPECT_EQ(Chip_Picture_Name(Chip_Values[size_t(i)]), QLatin1String(names[i]));
+        EXPECT_EQ(Chip_Picture_Name(Chip_Denominations[size_t(i)]), QLatin1String(names[i]));
     for (const char* good : {"Ah", "2c", "Td", "9S", "1h", "QD", "xx", "00"})
         EXPECT_TRUE(Is_Card_Code(QLatin1String(good))) << good;
     for (const char* bad : {"", "A", "Ahh", "Xh", "0h", "Az", "ah", "..", "x/", "A\\", " Ah", "XX"})
