@@ -49,6 +49,10 @@ TEST_F(Table_Paint, FullTableScreenshots) {
     const QRect heartRect = table.Player(kBoardSeat).Cards[2].Panel_Rect().adjusted(26, 0, 0, 0);
     EXPECT_EQ(plain.copy(heartRect), four.copy(heartRect));
     EXPECT_TRUE(host.logs.isEmpty()) << host.logs.join(u'\n').toStdString();
+    // A larger window: the spots move, cards and chips keep their sizes.
+    table.Apply_Points(Sample_Points(QSize(1600, 1200)));
+    EXPECT_EQ(table.Player(2).Bet_Text, QStringLiteral("$39.30"));
+    ASSERT_TRUE(Paint(false).save(Artifact(QStringLiteral("table_full_1600.png"))));
 }
 
 TEST_F(Table_Paint, PlateIsTheFeltBelowDarkenedBy80) {
