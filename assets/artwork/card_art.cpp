@@ -9,7 +9,9 @@ namespace {
 // Card pixels of the 45 x 64 card to units.
 constexpr qreal kU = 20.0;
 
-QRectF Px(qreal x, qreal y, qreal w, qreal h) { return QRectF(x * kU, y * kU, w * kU, h * kU); }
+QRectF Px(qreal x, qreal y, qreal w, qreal h) {
+    return QRectF(x * kU, y * kU, w * kU, h * kU);
+}
 
 const QColor kPaper(0xfb, 0xfb, 0xf7);
 const QColor kEdge(0x8c, 0x8c, 0x8c);
@@ -19,8 +21,12 @@ const QColor kSkin(0xf2, 0xc8, 0x9b);
 const QColor kHair(0x6d, 0x41, 0x1e);
 const QColor kCourtGround(0xf7, 0xee, 0xd6);
 
-bool Is_Red(QChar suit) { return suit == u'h' || suit == u'd'; }
-QColor Ink(QChar suit) { return Is_Red(suit) ? kRedInk : kBlackInk; }
+bool Is_Red(QChar suit) {
+    return suit == u'h' || suit == u'd';
+}
+QColor Ink(QChar suit) {
+    return Is_Red(suit) ? kRedInk : kBlackInk;
+}
 
 // A text as an outline scaled into box: its height fills the box, its width at most the box's.
 QPainterPath Glyphs(const QString& text, const QRectF& box, bool condensed) {
@@ -142,19 +148,25 @@ QPainterPath Club(const QRectF& r) {
 QList<QPointF> Pip_Spots(int n) {
     const qreal t = 1.0 / 3, s = 1.0 / 6;
     switch (n) {
-        case 2: return {{0.5, 0}, {0.5, 1}};
-        case 3: return {{0.5, 0}, {0.5, 0.5}, {0.5, 1}};
-        case 4: return {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-        case 5: return {{0, 0}, {1, 0}, {0.5, 0.5}, {0, 1}, {1, 1}};
-        case 6: return {{0, 0}, {1, 0}, {0, 0.5}, {1, 0.5}, {0, 1}, {1, 1}};
-        case 7: return {{0, 0}, {1, 0}, {0.5, 0.25}, {0, 0.5}, {1, 0.5}, {0, 1}, {1, 1}};
+        case 2:
+            return {{0.5, 0}, {0.5, 1}};
+        case 3:
+            return {{0.5, 0}, {0.5, 0.5}, {0.5, 1}};
+        case 4:
+            return {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+        case 5:
+            return {{0, 0}, {1, 0}, {0.5, 0.5}, {0, 1}, {1, 1}};
+        case 6:
+            return {{0, 0}, {1, 0}, {0, 0.5}, {1, 0.5}, {0, 1}, {1, 1}};
+        case 7:
+            return {{0, 0}, {1, 0}, {0.5, 0.25}, {0, 0.5}, {1, 0.5}, {0, 1}, {1, 1}};
         case 8:
             return {{0, 0}, {1, 0}, {0.5, 0.25}, {0, 0.5}, {1, 0.5}, {0.5, 0.75}, {0, 1}, {1, 1}};
         case 9:
-            return {{0, 0}, {1, 0}, {0, t}, {1, t},     {0.5, 0.5},
+            return {{0, 0},     {1, 0},     {0, t}, {1, t}, {0.5, 0.5},
                     {0, 2 * t}, {1, 2 * t}, {0, 1}, {1, 1}};
         case 10:
-            return {{0, 0}, {1, 0}, {0.5, s},  {0, t}, {1, t},
+            return {{0, 0},     {1, 0},     {0.5, s},     {0, t}, {1, t},
                     {0, 2 * t}, {1, 2 * t}, {0.5, 1 - s}, {0, 1}, {1, 1}};
     }
     return {};
@@ -209,13 +221,14 @@ void Court(QList<Card_Shape>& all, QChar rank, QChar suit) {
     // Eyes and mouth, enough to read as a face.
     out.append({E(P(-2.5, 13.8), 1.0, 1.1), kBlackInk});
     out.append({E(P(2.5, 13.8), 1.0, 1.1), kBlackInk});
-    out.append({Stroke([&] {
-                    QPainterPath m;
-                    m.moveTo(P(-2, 18.4));
-                    m.quadTo(P(0, 19.6), P(2, 18.4));
-                    return m;
-                }(),
-                       0.8 * kU),
+    out.append({Stroke(
+                    [&] {
+                        QPainterPath m;
+                        m.moveTo(P(-2, 18.4));
+                        m.quadTo(P(0, 19.6), P(2, 18.4));
+                        return m;
+                    }(),
+                    0.8 * kU),
                 kRedInk});
 
     if (rank == u'K') {
@@ -256,8 +269,8 @@ void Court(QList<Card_Shape>& all, QChar rank, QChar suit) {
         out.append({feather, kGold});
     }
     // The suit beside the figure, on both sides.
-    out.append({Suit_Path(suit, QRectF(P(-15, 1.5), QSizeF(6.5 * kU * kScale, 7 * kU * kScale))),
-                ink});
+    out.append(
+        {Suit_Path(suit, QRectF(P(-15, 1.5), QSizeF(6.5 * kU * kScale, 7 * kU * kScale))), ink});
     const QPointF middle = inner.center();
     for (const Card_Shape& s : out) all.append({s.path.intersected(clip), s.colour});
     for (const Card_Shape& s : out)
@@ -273,10 +286,14 @@ void Court(QList<Card_Shape>& all, QChar rank, QChar suit) {
 
 QPainterPath Suit_Path(QChar suit, const QRectF& r) {
     switch (suit.unicode()) {
-        case u'h': return Heart(r);
-        case u'd': return Diamond(r);
-        case u'c': return Club(r);
-        default: return Spade(r);
+        case u'h':
+            return Heart(r);
+        case u'd':
+            return Diamond(r);
+        case u'c':
+            return Club(r);
+        default:
+            return Spade(r);
     }
 }
 

@@ -20,8 +20,8 @@ bool Write_Emf(const std::string& path, int width, int height,
             counts.push_back(INT(ring.size()));
         }
         if (counts.empty()) continue;
-        HBRUSH brush = CreateSolidBrush(RGB((shape.rgb >> 16) & 0xFF, (shape.rgb >> 8) & 0xFF,
-                                            shape.rgb & 0xFF));
+        HBRUSH brush = CreateSolidBrush(
+            RGB((shape.rgb >> 16) & 0xFF, (shape.rgb >> 8) & 0xFF, shape.rgb & 0xFF));
         HGDIOBJ old = SelectObject(dc, brush);
         PolyPolygon(dc, points.data(), counts.data(), INT(counts.size()));
         SelectObject(dc, old);

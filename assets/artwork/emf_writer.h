@@ -7,7 +7,7 @@
 // declarations of libEMF clash with them.
 struct Emf_Shape {
     std::vector<std::vector<std::pair<int, int>>> rings;  // outlines; holes run the other way
-    uint32_t rgb = 0;                                      // 0xRRGGBB
+    uint32_t rgb = 0;                                     // 0xRRGGBB
 };
 
 // Writes the shapes, in order, as an enhanced metafile of width x height logical units whose

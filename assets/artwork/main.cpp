@@ -2,9 +2,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFont>
-#include <QLinearGradient>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
@@ -238,7 +238,6 @@ void Loading() {
     }
 }
 
-
 // Metafile rings: the outline of each shape without overlaps; outer rings run one way and
 // holes the other, so the reader's non-zero filling keeps the holes open.
 std::vector<Emf_Shape> To_Emf(const QList<Card_Shape>& shapes) {
@@ -272,8 +271,7 @@ std::vector<Emf_Shape> To_Emf(const QList<Card_Shape>& shapes) {
 
 void Save_Emf(const QList<Card_Shape>& shapes, const QString& name) {
     const QString path = Out + QStringLiteral("/images/") + name;
-    if (!Write_Emf(QFile::encodeName(path).toStdString(), kUnitsWide, kUnitsHigh,
-                   To_Emf(shapes))) {
+    if (!Write_Emf(QFile::encodeName(path).toStdString(), kUnitsWide, kUnitsHigh, To_Emf(shapes))) {
         std::fprintf(stderr, "artwork: cannot write %s\n", qPrintable(path));
         Failed = true;
     }
@@ -336,7 +334,7 @@ void Join_Header() {
     p.drawRoundedRect(QRectF(0, 0, 256, 40), 6, 6);
     p.setBrush(QColor(0xff, 0xff, 0xff, 230));
     p.drawRoundedRect(QRectF(14, 9, 14, 12), 2, 2);  // chair back
-    p.drawRect(QRectF(14, 21, 20, 3));              // seat
+    p.drawRect(QRectF(14, 21, 20, 3));               // seat
     p.drawRect(QRectF(14, 24, 3, 8));
     p.drawRect(QRectF(31, 24, 3, 8));
     p.drawRect(QRectF(44, 18.5, 12, 3));  // "+"

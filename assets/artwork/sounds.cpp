@@ -13,7 +13,9 @@ constexpr int kRate = 22050;
 
 using Samples = QList<float>;
 
-Samples Silence(qreal seconds) { return Samples(qMax(0, int(seconds * kRate)), 0.0f); }
+Samples Silence(qreal seconds) {
+    return Samples(qMax(0, int(seconds * kRate)), 0.0f);
+}
 
 // Adds b into a from sample offset at.
 void Mix(Samples& a, const Samples& b, qreal at, float gain = 1.0f) {
@@ -90,8 +92,8 @@ bool Write_Wav(const QString& path, Samples s, float volume) {
         return QByteArray(b, 2);
     };
     QByteArray wav = "RIFF" + u32(36 + data.size()) + "WAVEfmt " + u32(16) + u16(1) + u16(1) +
-                     u32(kRate) + u32(kRate * 2) + u16(2) + u16(16) + "data" +
-                     u32(data.size()) + data;
+                     u32(kRate) + u32(kRate * 2) + u16(2) + u16(16) + "data" + u32(data.size()) +
+                     data;
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(wav) != wav.size()) {
         std::fprintf(stderr, "artwork: cannot write %s\n", qPrintable(path));
@@ -122,7 +124,8 @@ bool Write_Sounds(const QString& folder) {
     {  // a stack pushed forward
         Samples s = Silence(0.3);
         const qreal at[] = {0.0, 0.035, 0.062, 0.1, 0.125, 0.17, 0.2};
-        for (int k = 0; k < 7; ++k) Mix(s, Chip_Click(2500 + 130 * (k % 4)), at[k], 1.0f - k * 0.09f);
+        for (int k = 0; k < 7; ++k)
+            Mix(s, Chip_Click(2500 + 130 * (k % 4)), at[k], 1.0f - k * 0.09f);
         write("Money.Wav", s, 0.75f);
     }
     write("Deal.Wav", Swish(0.09, 0.55f), 0.6f);

@@ -29,7 +29,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TSound_Sink> Make_Media_Sink() { return std::make_unique<Media_Sink>(); }
+std::unique_ptr<TSound_Sink> Make_Media_Sink() {
+    return std::make_unique<Media_Sink>();
+}
 
 TSound_Service::TSound_Service(Option soundsOn, Logger log, std::unique_ptr<TSound_Sink> sink)
     : soundsOn(std::move(soundsOn)), log(std::move(log)), sink(std::move(sink)) {}
@@ -65,8 +67,12 @@ void TSound_Service::Play_On_Main_Thread(const QString& literal) {
     if (!sink->Play(path) && log) log(QStringLiteral("sound could not be played: ") + literal);
 }
 
-TSound_Service* Sound_Service() { return The_Service; }
-void Set_Sound_Service(TSound_Service* service) { The_Service = service; }
+TSound_Service* Sound_Service() {
+    return The_Service;
+}
+void Set_Sound_Service(TSound_Service* service) {
+    The_Service = service;
+}
 
 void Play_Sound(const QString& literal) {
     if (The_Service) The_Service->Play(literal);

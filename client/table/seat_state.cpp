@@ -7,9 +7,8 @@
 
 #include "common/fields.h"
 
-const std::array<qint64, 14> Chip_Denominations = {1,     5,      10,     25,      50,      100,     500,
-                                            2500,  10000,  50000,  100000,  500000,  2500000,
-                                            10000000};
+const std::array<qint64, 14> Chip_Denominations = {
+    1, 5, 10, 25, 50, 100, 500, 2500, 10000, 50000, 100000, 500000, 2500000, 10000000};
 
 QString Chip_Picture_Name(qint64 value) {
     if (value < 100) return QStringLiteral("chip%1c.gif").arg(value);
@@ -117,7 +116,9 @@ bool TCard::Load_Picture(const QString& file) {
     return false;
 }
 
-void TCard::Set_Dimmed(bool on) { Dimmed = on; }
+void TCard::Set_Dimmed(bool on) {
+    Dimmed = on;
+}
 
 void TCard::Set_Visible(bool on) {
     Visible = on;
@@ -167,8 +168,8 @@ void TPlayer::Set_Seated(int seat, const QString& name, bool out, const QString&
     Join_Enabled = false;
     Join_Visible = false;
     Balance = Cents_Of(balanceText);
-    Balance_Text = out ? Table->Host.Text(QStringLiteral("table_out_caption"))
-                       : Table->Shown_Amount(Balance);
+    Balance_Text =
+        out ? Table->Host.Text(QStringLiteral("table_out_caption")) : Table->Shown_Amount(Balance);
     Balance_Visible = true;
     Show_Note();
     Table->Count_Seated();
@@ -223,8 +224,9 @@ void TPlayer::Start_Action(bool hideTurnFrame) {
 
 void TPlayer::Take_Money(int seat, qint64 paid) {
     (void)seat;
-    Balance = paid == std::numeric_limits<qint64>::min() ? Sum(Balance, std::numeric_limits<qint64>::max())
-                                                         : Sum(Balance, -paid);
+    Balance = paid == std::numeric_limits<qint64>::min()
+                  ? Sum(Balance, std::numeric_limits<qint64>::max())
+                  : Sum(Balance, -paid);
     All_In = !(Balance > 0);
     Folded = false;
     if (Balance < 0) Balance = 0;
@@ -302,8 +304,8 @@ void TPlayer::Player_Check() {
     Start_Action(true);
     Balance_Text = Table->Host.Text(QStringLiteral("table_player_check"));
     if (Dealer_Lines())
-        Table->Host.Dealer_Chat_Message(Name, Table->Host.Text(QStringLiteral("table_player_checks")),
-                                        QString());
+        Table->Host.Dealer_Chat_Message(
+            Name, Table->Host.Text(QStringLiteral("table_player_checks")), QString());
     Table->Host.Play_Sound(QStringLiteral("\\sounds\\Check.Wav"));
     Table->Host.Redraw();
 }
@@ -323,8 +325,8 @@ void TPlayer::Player_Fold(int seat) {
     }
     Balance_Text = Table->Host.Text(QStringLiteral("table_player_fold"));
     if (Dealer_Lines())
-        Table->Host.Dealer_Chat_Message(Name, Table->Host.Text(QStringLiteral("table_player_folds")),
-                                        QString());
+        Table->Host.Dealer_Chat_Message(
+            Name, Table->Host.Text(QStringLiteral("table_player_folds")), QString());
     Folded = true;
     Table->Host.Redraw();
 }
@@ -481,7 +483,8 @@ TSeat_Table::TSeat_Table(TSeat_Host& host) : Host(host) {
 QString TSeat_Table::Shown_Amount(qint64 cents) const {
     const qint64 whole = cents / 100, part = std::abs(cents % 100);
     QString text = (cents < 0 && whole == 0 ? QStringLiteral("-") : QString()) +
-                   QString::number(whole) + u'.' + QStringLiteral("%1").arg(part, 2, 10, QChar(u'0'));
+                   QString::number(whole) + u'.' +
+                   QStringLiteral("%1").arg(part, 2, 10, QChar(u'0'));
     if (Table_Mode == u"Tournament") text = text.section(u'.', 0, 0);
     return Currency_Prefix + text + Currency_Suffix;
 }

@@ -64,7 +64,7 @@ public:
     virtual void Hide_Gauge1() = 0;
     virtual void Set_Waiting_List_Visible(bool visible) = 0;
     virtual bool Picture_Exists(const QString& file) = 0;  // a card picture can be loaded
-    virtual int Tables_Count() = 0;                         // open table windows of the lobby
+    virtual int Tables_Count() = 0;                        // open table windows of the lobby
     virtual void Log(const QString& text) = 0;
     virtual void Redraw() = 0;
 };

@@ -50,13 +50,14 @@ TSeat_Items Seat_Items(const TTable_Points& points, int seat) {
     items.Note = QRect(left, top + 20, 12, 12);
     items.Avatar = QRect(right ? left - Avatar_Size : left + w, top, Avatar_Size, Avatar_Size);
     const int rank = int(std::lround(0.75 * Avatar_Size));
-    items.Rank = QRect(items.Avatar.left() + Avatar_Size / 8,
-                       items.Avatar.top() - (Avatar_Size / 2 + rank / 2 - Avatar_Size / 8), rank,
-                       rank);
+    items.Rank =
+        QRect(items.Avatar.left() + Avatar_Size / 8,
+              items.Avatar.top() - (Avatar_Size / 2 + rank / 2 - Avatar_Size / 8), rank, rank);
     items.Gauge = QRect(points.Gauge_Pos[size_t(seat)], QSize(w, 7));
-    items.Turn_Frame = QRect(points.Turn_Frame_Pos[size_t(seat)], QSize(w + Avatar_Size, Avatar_Size));
-    items.Join = QRect(QPoint(items.Plate.center().x() - 27, items.Plate.center().y() - 12),
-                       QSize(55, 25));
+    items.Turn_Frame =
+        QRect(points.Turn_Frame_Pos[size_t(seat)], QSize(w + Avatar_Size, Avatar_Size));
+    items.Join =
+        QRect(QPoint(items.Plate.center().x() - 27, items.Plate.center().y() - 12), QSize(55, 25));
     return items;
 }
 
@@ -102,7 +103,8 @@ QImage TTable_Pictures::Load_Card(const QString& file, QSize size) {
 const QImage& TTable_Pictures::Card(const QString& file, QChar suit, bool fourColour, bool dimmed,
                                     QSize size) {
     const bool recolour = fourColour && !suit.isNull();
-    const QString key = Key(QStringLiteral("card"), file + suit, size, int(recolour) | int(dimmed) << 1);
+    const QString key =
+        Key(QStringLiteral("card"), file + suit, size, int(recolour) | int(dimmed) << 1);
     auto it = cache.constFind(key);
     if (it != cache.constEnd()) return *it;
     QImage image = Load_Card(file, size);
@@ -308,8 +310,8 @@ void Paint_Seat(QPainter& p, const TSeat_Table& table, const TPlayer& player,
     if (player.Avatar_Visible)
         p.drawImage(items.Avatar.topLeft(), pictures.Avatar(player.Avatar_File, Avatar_Size));
     if (player.Rank_Visible)
-        p.drawImage(items.Rank.topLeft(), pictures.Picture(QStringLiteral("images\\no_rank.png"),
-                                                           items.Rank.size()));
+        p.drawImage(items.Rank.topLeft(),
+                    pictures.Picture(QStringLiteral("images\\no_rank.png"), items.Rank.size()));
     const QColor nameColour = player.Folded ? QColor(0xb0, 0xb0, 0xb0) : QColor(Qt::white);
     if (player.Name_Visible) {
         p.setFont(Label_Font(11, true));
@@ -320,8 +322,8 @@ void Paint_Seat(QPainter& p, const TSeat_Table& table, const TPlayer& player,
     }
     if (player.Balance_Visible) {
         p.setFont(Label_Font(11, false));
-        Shadowed_Text(p, items.Balance.adjusted(14, -1, -4, -1), Qt::AlignHCenter | Qt::AlignVCenter,
-                      player.Balance_Text,
+        Shadowed_Text(p, items.Balance.adjusted(14, -1, -4, -1),
+                      Qt::AlignHCenter | Qt::AlignVCenter, player.Balance_Text,
                       player.All_In ? QColor(0xff, 0x8a, 0x65) : QColor(0xff, 0xd5, 0x4f));
     }
     if (player.Note_Visible)
@@ -336,9 +338,10 @@ void Paint_Seat(QPainter& p, const TSeat_Table& table, const TPlayer& player,
                             : value > 35 ? QColor(0xfd, 0xd8, 0x35)
                                          : QColor(0x66, 0xbb, 0x6a);
         p.setBrush(fill);
-        p.drawRoundedRect(QRect(items.Gauge.topLeft(),
-                                QSize(items.Gauge.width() * (100 - value) / 100, items.Gauge.height())),
-                          3, 3);
+        p.drawRoundedRect(
+            QRect(items.Gauge.topLeft(),
+                  QSize(items.Gauge.width() * (100 - value) / 100, items.Gauge.height())),
+            3, 3);
     }
 }
 

@@ -63,20 +63,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int seat = int(uint(w[1].toInt()) % kSeatCount);
         TPlayer& p = table.Player(seat);
         const QString op = w[0];
-        if (op == u"seated") p.Set_Seated(seat, w.value(2), w.value(3) == u"1", w.value(4));
-        else if (op == u"name") p.Set_Name(w.value(2));
-        else if (op == u"clear") p.Clear_Seat(seat, w.value(2) == u"1");
-        else if (op == u"bet") p.Player_Bet(seat, Amount(w.value(2)));
-        else if (op == u"call") p.Player_Call(seat, Amount(w.value(2)));
-        else if (op == u"ante") p.Player_Ante(seat, w, Amount(w.value(2)));
+        if (op == u"seated")
+            p.Set_Seated(seat, w.value(2), w.value(3) == u"1", w.value(4));
+        else if (op == u"name")
+            p.Set_Name(w.value(2));
+        else if (op == u"clear")
+            p.Clear_Seat(seat, w.value(2) == u"1");
+        else if (op == u"bet")
+            p.Player_Bet(seat, Amount(w.value(2)));
+        else if (op == u"call")
+            p.Player_Call(seat, Amount(w.value(2)));
+        else if (op == u"ante")
+            p.Player_Ante(seat, w, Amount(w.value(2)));
         else if (op == u"raise")
             p.Player_Raise(seat, Amount(w.value(2)), Amount(w.value(3)), Amount(w.value(4)));
-        else if (op == u"check") p.Player_Check();
-        else if (op == u"fold") p.Player_Fold(seat);
-        else if (op == u"win") p.Player_Win(seat, Amount(w.value(2)), w.value(3));
-        else if (op == u"deposit") p.Deposit(seat, Amount(w.value(2)));
-        else if (op == u"deal") p.Deal_Card(seat, w.value(2));
-        else if (op == u"chips") p.Draw_Chips(seat, w.value(3) == u"1", Amount(w.value(2)));
+        else if (op == u"check")
+            p.Player_Check();
+        else if (op == u"fold")
+            p.Player_Fold(seat);
+        else if (op == u"win")
+            p.Player_Win(seat, Amount(w.value(2)), w.value(3));
+        else if (op == u"deposit")
+            p.Deposit(seat, Amount(w.value(2)));
+        else if (op == u"deal")
+            p.Deal_Card(seat, w.value(2));
+        else if (op == u"chips")
+            p.Draw_Chips(seat, w.value(3) == u"1", Amount(w.value(2)));
         else if (op == u"show") {
             if (TCard* c = p.Card_Numbered(w.value(2).toInt(), "show")) c->Show_Code(w.value(3));
         } else if (op == u"face") {

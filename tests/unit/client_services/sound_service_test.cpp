@@ -70,8 +70,9 @@ TEST_F(Sound_Service_Test, ASoundAskedForOnAnotherThreadPlaysOnTheMainThread) {
 }
 
 TEST(Sound_Files, EveryTableSoundIsAShortPcmWave) {
-    for (const char* name : {"Bet.Wav", "Call.Wav", "Money.Wav", "Deal.Wav", "Fold.Wav", "Check.Wav",
-                             "Winner.Wav", "Congrats.Wav", "Myturn.Wav", "Alert.wav"}) {
+    for (const char* name :
+         {"Bet.Wav", "Call.Wav", "Money.Wav", "Deal.Wav", "Fold.Wav", "Check.Wav", "Winner.Wav",
+          "Congrats.Wav", "Myturn.Wav", "Alert.wav"}) {
         QFile f(QStringLiteral(ZENTAK_CLIENT_DIR "/sounds/") + QLatin1String(name));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
         const QByteArray d = f.readAll();

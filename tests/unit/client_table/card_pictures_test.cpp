@@ -79,7 +79,8 @@ TEST_F(Card_Pictures, FourColourDeckTurnsClubsGreenAndDiamondsBlue) {
         return n;
     };
     const QImage club = pictures.Card(QStringLiteral("Images\\8c.emf"), u'c', false, false, size);
-    const QImage clubFour = pictures.Card(QStringLiteral("Images\\8c.emf"), u'c', true, false, size);
+    const QImage clubFour =
+        pictures.Card(QStringLiteral("Images\\8c.emf"), u'c', true, false, size);
     EXPECT_GT(count(club, qRgb(23, 23, 23)), 100);
     EXPECT_EQ(count(clubFour, qRgb(23, 23, 23)), 0);
     EXPECT_EQ(count(clubFour, qRgb(10, 140, 10)), count(club, qRgb(23, 23, 23)));
@@ -106,12 +107,14 @@ TEST_F(Card_Pictures, ContactSheet) {
         for (QChar suit : kSuits) {
             int x = 10;
             for (QChar rank : kRanks) {
-                p.drawImage(x, y, pictures.Card(Card_File(QString(rank) + suit, QStringLiteral(".emf")),
-                                                suit, pass.four, false, pass.size));
+                p.drawImage(x, y,
+                            pictures.Card(Card_File(QString(rank) + suit, QStringLiteral(".emf")),
+                                          suit, pass.four, false, pass.size));
                 x += cellW;
             }
-            p.drawImage(x, y, pictures.Card(QStringLiteral("Images\\cardback.png"), QChar(), false,
-                                            false, pass.size));
+            p.drawImage(x, y,
+                        pictures.Card(QStringLiteral("Images\\cardback.png"), QChar(), false, false,
+                                      pass.size));
             y += pass.size.height() + 6;
         }
         y += 12;
@@ -129,8 +132,9 @@ TEST_F(Card_Pictures, ContactSheet) {
         x += 120;
     }
     for (int k = 0; k < 2; ++k)
-        p.drawImage(x + 15 * k, y,
-                    pictures.Card(QStringLiteral("Images\\Qh.emf"), u'h', false, true, QSize(45, 64)));
+        p.drawImage(
+            x + 15 * k, y,
+            pictures.Card(QStringLiteral("Images\\Qh.emf"), u'h', false, true, QSize(45, 64)));
     p.end();
     ASSERT_TRUE(sheet.save(Artifact(QStringLiteral("card_contact_sheet.png"))));
     // The court cards and a few numbers at the seat size, enlarged pixel for pixel.
@@ -138,8 +142,8 @@ TEST_F(Card_Pictures, ContactSheet) {
     zoom.fill(QColor(0x1f, 0x6e, 0x3d));
     QPainter z(&zoom);
     int k = 0;
-    for (const char* code : {"Jc", "Qd", "Kh", "Ks", "Th", "9c", "Ad", "7s", "Jh", "Qs", "Kc",
-                             "Jd", "Tc", "8d", "5h", "As"}) {
+    for (const char* code : {"Jc", "Qd", "Kh", "Ks", "Th", "9c", "Ad", "7s", "Jh", "Qs", "Kc", "Jd",
+                             "Tc", "8d", "5h", "As"}) {
         const QChar suit = QLatin1Char(code[1]);
         z.drawImage(5 + (k % 8) * 50, 3 + (k / 8) * 70,
                     pictures.Card(Card_File(QLatin1String(code), QStringLiteral(".emf")), suit,

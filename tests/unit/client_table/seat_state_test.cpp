@@ -20,16 +20,18 @@ protected:
 };
 
 TEST(Seat_Tables, ChipPictureNamesAndCardCodes) {
-    const char* names[14] = {"chip1c.gif", "chip5c.gif",  "chip10c.gif", "chip25c.gif", "chip50c.gif",
-                             "chip1.gif",  "chip5.gif",   "chip25.gif",  "chip100.gif", "chip500.gif",
-                             "chip1k.gif", "chip5k.gif",  "chip25k.gif", "chip100k.gif"};
+    const char* names[14] = {"chip1c.gif",  "chip5c.gif",  "chip10c.gif", "chip25c.gif",
+                             "chip50c.gif", "chip1.gif",   "chip5.gif",   "chip25.gif",
+                             "chip100.gif", "chip500.gif", "chip1k.gif",  "chip5k.gif",
+                             "chip25k.gif", "chip100k.gif"};
     for (int i = 0; i < 14; ++i)
         EXPECT_EQ(Chip_Picture_Name(Chip_Denominations[size_t(i)]), QLatin1String(names[i]));
     for (const char* good : {"Ah", "2c", "Td", "9S", "1h", "QD", "xx", "00"})
         EXPECT_TRUE(Is_Card_Code(QLatin1String(good))) << good;
     for (const char* bad : {"", "A", "Ahh", "Xh", "0h", "Az", "ah", "..", "x/", "A\\", " Ah", "XX"})
         EXPECT_FALSE(Is_Card_Code(QLatin1String(bad))) << bad;
-    EXPECT_EQ(Card_File(QStringLiteral("1h"), QStringLiteral(".emf")), QStringLiteral("Images\\Ah.emf"));
+    EXPECT_EQ(Card_File(QStringLiteral("1h"), QStringLiteral(".emf")),
+              QStringLiteral("Images\\Ah.emf"));
     EXPECT_EQ(Card_File(QStringLiteral("cardback"), QStringLiteral(".gif")),
               QStringLiteral("Images\\cardback.gif"));
 }
@@ -42,8 +44,14 @@ TEST_F(Seats, ChipColumnsOfAnAmount) {
         QList<int> columns;    // column of each chip
     };
     const Case cases[] = {
-        {2730, 2, {"chip25.gif", "chip1.gif", "chip1.gif", "chip25c.gif", "chip5c.gif"}, {0, 1, 1, 2, 3}},
-        {2730, 7, {"chip25.gif", "chip1.gif", "chip1.gif", "chip25c.gif", "chip5c.gif"}, {0, 1, 1, 2, 3}},
+        {2730,
+         2,
+         {"chip25.gif", "chip1.gif", "chip1.gif", "chip25c.gif", "chip5c.gif"},
+         {0, 1, 1, 2, 3}},
+        {2730,
+         7,
+         {"chip25.gif", "chip1.gif", "chip1.gif", "chip25c.gif", "chip5c.gif"},
+         {0, 1, 1, 2, 3}},
         {10000000, 10, {"chip100k.gif"}, {0}},
         {3, 0, {"chip1c.gif", "chip1c.gif", "chip1c.gif"}, {0, 0, 0}},
     };
@@ -57,8 +65,8 @@ TEST_F(Seats, ChipColumnsOfAnAmount) {
         for (int i = 0; i < p.Chips.size(); ++i) {
             height = i > 0 && c.columns[i] == c.columns[i - 1] ? height + 1 : 1;
             EXPECT_EQ(p.Chips[i].Picture, c.pictures[i]);
-            EXPECT_EQ(p.Chips[i].Rect,
-                      QRect(spot.x() + direction * 22 * c.columns[i], spot.y() - 4 * height, 22, 22))
+            EXPECT_EQ(p.Chips[i].Rect, QRect(spot.x() + direction * 22 * c.columns[i],
+                                             spot.y() - 4 * height, 22, 22))
                 << c.amount << " seat " << c.seat << " chip " << i;
         }
         EXPECT_TRUE(p.Bet_Visible);
@@ -124,7 +132,8 @@ TEST_F(Seats, BettingMovesMoneyIntoBetsAndPot) {
     EXPECT_EQ(table.Pot, 750);
     EXPECT_EQ(p.Balance_Text, QStringLiteral("Raise $4.00"));
     EXPECT_EQ(p.Chips_Amount, 750);
-    EXPECT_EQ(host.dealer, QStringList({"Sven|| Post SB $0.50", "Sven|bets|$2.00", "Sven|raises|$4.00"}));
+    EXPECT_EQ(host.dealer,
+              QStringList({"Sven|| Post SB $0.50", "Sven|bets|$2.00", "Sven|raises|$4.00"}));
     // Dealer lines stop while slot 3 or slot 8 is on; a win still writes one unless slot 3 is.
     host.options[8] = true;
     p.Player_Check();
@@ -210,7 +219,7 @@ TEST_F(Seats, DealingPlacesCardsAndShowsBacks) {
     EXPECT_EQ(back.Picture, QStringLiteral("Images\\cardback.png"));
     EXPECT_TRUE(back.Suit.isNull());
     EXPECT_EQ(back.Pos, table.Points.Card_Origin[8]);
-    EXPECT_EQ(back.Panel_Rect().size(), QSize(45, 32));  // the upper half
+    EXPECT_EQ(back.Panel_Rect().size(), QSize(45, 32));                         // the upper half
     EXPECT_EQ(Seat(8).Cards[1].Pos, table.Points.Card_Pos[8] - QPoint(15, 0));  // fans left
     EXPECT_EQ(host.sounds.count(QStringLiteral("\\sounds\\Deal.Wav")), 5);
     Seat(8).Deal_Card(8, QStringLiteral("00"));
@@ -331,8 +340,8 @@ TEST_F(Seats, NewPointsMoveCardsAndBets) {
 }
 
 TEST(Four_Colour_Rule, OnlyExactOpaqueInkOfClubsAndDiamondsChanges) {
-    const QRgb pixels[] = {qRgb(23, 23, 23), qRgb(31, 26, 23), qRgb(179, 38, 33), qRgb(24, 23, 23),
-                           qRgba(23, 23, 23, 128), qRgb(255, 255, 255)};
+    const QRgb pixels[] = {qRgb(23, 23, 23), qRgb(31, 26, 23),       qRgb(179, 38, 33),
+                           qRgb(24, 23, 23), qRgba(23, 23, 23, 128), qRgb(255, 255, 255)};
     QImage fixture(6, 1, QImage::Format_ARGB32);
     for (int x = 0; x < 6; ++x) fixture.setPixel(x, 0, pixels[x]);
     const QRgb green = qRgb(10, 140, 10), blue = qRgb(10, 10, 255);
@@ -402,7 +411,8 @@ TEST_F(Seats, SoundOfEachAction) {
     for (const Step& step : steps) {
         played->played.clear();
         step.action();
-        EXPECT_EQ(played->played, step.file ? QStringList{QLatin1String(step.file)} : QStringList());
+        EXPECT_EQ(played->played,
+                  step.file ? QStringList{QLatin1String(step.file)} : QStringList());
     }
     // Slot 1 off: no sound at all.
     host.options[1] = false;

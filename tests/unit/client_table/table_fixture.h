@@ -13,7 +13,8 @@
 
 struct TRecording_Host : TSeat_Host {
     // Slots 1 to 10 as the options file gives them by default.
-    std::array<bool, 11> options{false, true, false, true, false, true, true, true, false, false, false};
+    std::array<bool, 11> options{false, true, false, true,  false, true,
+                                 true,  true, false, false, false};
     QStringList sounds, dealer, logs;
     bool actions_hidden = false, preplay_hidden = false, gauge1_hidden = false;
     int waiting_list = -1;  // last visibility asked for, -1 none
@@ -23,16 +24,23 @@ struct TRecording_Host : TSeat_Host {
     std::function<void(const QString&)> sound_out;  // the sound service, when a test wires it
 
     QString Text(const QString& key) override {
-        static const QHash<QString, QString> english = {
-            {"table_out_caption", "(Out)"},       {"table_bet_caption", "Bet"},
-            {"table_player_bets", "bets"},        {"table_call_caption", "Call"},
-            {"table_player_calls", "calls"},      {"table_player_ante", "Ante"},
-            {"table_player_post_sb", "Post SB"},  {"table_player_post_bb", "Post BB"},
-            {"table_player_raise", "Raise"},      {"table_player_raises", "raises"},
-            {"table_player_check", "Check"},      {"table_player_checks", "checks"},
-            {"table_player_fold", "Fold"},        {"table_player_folds", "folds"},
-            {"table_player_wins", "wins"},        {"table_from_main_pot", "from main pot"},
-            {"table_from_side_pot", "from side pot #"}};
+        static const QHash<QString, QString> english = {{"table_out_caption", "(Out)"},
+                                                        {"table_bet_caption", "Bet"},
+                                                        {"table_player_bets", "bets"},
+                                                        {"table_call_caption", "Call"},
+                                                        {"table_player_calls", "calls"},
+                                                        {"table_player_ante", "Ante"},
+                                                        {"table_player_post_sb", "Post SB"},
+                                                        {"table_player_post_bb", "Post BB"},
+                                                        {"table_player_raise", "Raise"},
+                                                        {"table_player_raises", "raises"},
+                                                        {"table_player_check", "Check"},
+                                                        {"table_player_checks", "checks"},
+                                                        {"table_player_fold", "Fold"},
+                                                        {"table_player_folds", "folds"},
+                                                        {"table_player_wins", "wins"},
+                                                        {"table_from_main_pot", "from main pot"},
+                                                        {"table_from_side_pot", "from side pot #"}};
         return english.value(key, key);
     }
     bool Option_On(int slot) override { return slot >= 1 && slot <= 10 && options[size_t(slot)]; }
@@ -59,7 +67,9 @@ struct TRecording_Host : TSeat_Host {
 // Layout points of our sample table at any size: the design spots at 800 x 600, scaled.
 inline TTable_Points Sample_Points(QSize size) {
     const double rw = size.width() / 800.0, rh = size.height() / 600.0;
-    auto at = [&](int x, int y) { return QPoint(int(std::lround(x * rw)), int(std::lround(y * rh))); };
+    auto at = [&](int x, int y) {
+        return QPoint(int(std::lround(x * rw)), int(std::lround(y * rh)));
+    };
     const QPoint seats[10] = {{470, 70},  {600, 150}, {640, 265}, {600, 385}, {470, 455},
                               {330, 455}, {200, 385}, {160, 265}, {200, 150}, {330, 70}};
     const QPoint bets[10] = {{450, 135}, {560, 190}, {575, 268}, {560, 340}, {470, 398},
@@ -102,10 +112,10 @@ inline void Deal_Full_Table(TSeat_Table& table) {
     table.Community_Cards = 5;
     table.UserName = QStringLiteral("Marta_K");
     table.My_Seat = 4;
-    const char* names[10] = {"Jonas",  "LuckyAce", "Nadia",  "Sven",   "Marta_K",
-                             "R0b",    "Kasia.B",  "Tomasz", "Ingrid", "ElenaVeryLongName"};
-    const char* balances[10] = {"184250", "96300",  "251000", "40075", "132000",
-                                "77725",  "1500000", "52000", "8800",  "310500"};
+    const char* names[10] = {"Jonas", "LuckyAce", "Nadia",  "Sven",   "Marta_K",
+                             "R0b",   "Kasia.B",  "Tomasz", "Ingrid", "ElenaVeryLongName"};
+    const char* balances[10] = {"184250", "96300",   "251000", "40075", "132000",
+                                "77725",  "1500000", "52000",  "8800",  "310500"};
     for (int i = 0; i < 10; ++i) {
         TPlayer& p = table.Player(i);
         p.Set_Seated(i, QString::fromLatin1(names[i]), false, QString::fromLatin1(balances[i]));
@@ -116,7 +126,8 @@ inline void Deal_Full_Table(TSeat_Table& table) {
                                {"Ah", "Kd"}, {"xx", "xx"}, {"xx", "xx"}, {"xx", "xx"},
                                {"xx", "xx"}, {"xx", "xx"}};
     for (int round = 0; round < 2; ++round)
-        for (int i = 0; i < 10; ++i) table.Player(i).Deal_Card(i, QString::fromLatin1(hole[i][round]));
+        for (int i = 0; i < 10; ++i)
+            table.Player(i).Deal_Card(i, QString::fromLatin1(hole[i][round]));
     // Two seats show their hands, one folded.
     table.Player(2).Cards[0].Show_Code(QStringLiteral("Qc"));
     table.Player(2).Cards[1].Show_Code(QStringLiteral("Qs"));

@@ -93,7 +93,8 @@ TEST_F(Table_Paint, ClicksFindTheCardOnTop) {
     table.My_Seat = 6;
     table.Discard_Mode = true;
     for (int seat : {1, 6})
-        for (const char* code : {"2c", "3d", "4h"}) table.Player(seat).Deal_Card(seat, QLatin1String(code));
+        for (const char* code : {"2c", "3d", "4h"})
+            table.Player(seat).Deal_Card(seat, QLatin1String(code));
     // Fanned 15 pixels apart: on the right half the later card lies on top, on the left card 1.
     const QPoint right = table.Points.Card_Pos[1] + QPoint(20, 5);
     EXPECT_EQ(Card_At(table, right), &table.Player(1).Cards[1]);
