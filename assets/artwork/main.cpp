@@ -1,13 +1,20 @@
 // Paints the client's own pictures at build time: artwork <program folder>.
 #include <QDir>
+#include <QFile>
+#include <QFont>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
+#include <algorithm>
 #include <cstdio>
 
+#include "card_art.h"
+#include "emf_writer.h"
 #include "gif_writer.h"
+#include "sounds.h"
 
 namespace {
 
@@ -36,23 +43,6 @@ void Begin(QPainter& p, QImage& image) {
     p.setPen(Qt::NoPen);
 }
 
-QPainterPath Spade(QRectF r) {
-    const qreal cx = r.center().x(), w = r.width(), h = r.height(), top = r.top();
-    QPainterPath leaf;
-    leaf.moveTo(cx, top);
-    leaf.cubicTo(cx + w * 0.15, top + h * 0.2, cx + w * 0.5, top + h * 0.3, cx + w * 0.5,
-                 top + h * 0.55);
-    leaf.cubicTo(cx + w * 0.5, top + h * 0.75, cx + w * 0.2, top + h * 0.82, cx + w * 0.04,
-                 top + h * 0.66);
-    leaf.lineTo(cx + w * 0.16, top + h);
-    leaf.lineTo(cx - w * 0.16, top + h);
-    leaf.lineTo(cx - w * 0.04, top + h * 0.66);
-    leaf.cubicTo(cx - w * 0.2, top + h * 0.82, cx - w * 0.5, top + h * 0.75, cx - w * 0.5,
-                 top + h * 0.55);
-    leaf.cubicTo(cx - w * 0.5, top + h * 0.3, cx - w * 0.15, top + h * 0.2, cx, top);
-    return leaf;
-}
-
 void Icon() {
     QImage image = Canvas(32, 32);
     QPainter p;
@@ -60,7 +50,7 @@ void Icon() {
     p.setBrush(QColor(0x1b, 0x5e, 0x20));
     p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
     p.setBrush(Qt::white);
-    p.drawPath(Spade(QRectF(7, 5, 18, 22)));
+    p.drawPath(Suit_Path(u's', QRectF(7, 5, 18, 22)));
     p.end();
     Save(image, QStringLiteral("favicon.ico"), "ICO");
 }
@@ -248,6 +238,141 @@ void Loading() {
     }
 }
 
+// Metafile rings: the outline of each shape without overlaps; outer rings run one way and
+// holes the other, so the reader's non-zero filling keeps the holes open.
+std::vector<Emf_Shape> To_Emf(const QList<Card_Shape>& shapes) {
+    std::vector<Emf_Shape> out;
+    for (const Card_Shape& s : shapes) {
+        QPainterPath path = s.path.simplified();
+        const QList<QPolygonF> rings = path.toSubpathPolygons();
+        Emf_Shape shape;
+        shape.rgb = s.colour.rgb() & 0xFFFFFF;
+        for (int i = 0; i < rings.size(); ++i) {
+            QPolygonF ring = rings[i];
+            if (ring.size() > 1 && ring.first() == ring.last()) ring.removeLast();
+            if (ring.size() < 3) continue;
+            int depth = 0;
+            for (int j = 0; j < rings.size(); ++j)
+                if (j != i && rings[j].containsPoint(ring.first(), Qt::OddEvenFill)) ++depth;
+            qreal area = 0;
+            for (int k = 0; k < ring.size(); ++k) {
+                const QPointF a = ring[k], b = ring[(k + 1) % ring.size()];
+                area += a.x() * b.y() - b.x() * a.y();
+            }
+            if ((area > 0) != (depth % 2 == 0)) std::reverse(ring.begin(), ring.end());
+            std::vector<std::pair<int, int>> points;
+            for (const QPointF& p : ring) points.emplace_back(qRound(p.x()), qRound(p.y()));
+            shape.rings.push_back(std::move(points));
+        }
+        if (!shape.rings.empty()) out.push_back(std::move(shape));
+    }
+    return out;
+}
+
+void Save_Emf(const QList<Card_Shape>& shapes, const QString& name) {
+    const QString path = Out + QStringLiteral("/images/") + name;
+    if (!Write_Emf(QFile::encodeName(path).toStdString(), kUnitsWide, kUnitsHigh, To_Emf(shapes))) {
+        std::fprintf(stderr, "artwork: cannot write %s\n", qPrintable(path));
+        Failed = true;
+    }
+}
+
+QImage Paint_Card(const QList<Card_Shape>& shapes, QSize size) {
+    QImage image = Canvas(size.width(), size.height());
+    QPainter p;
+    Begin(p, image);
+    p.scale(qreal(size.width()) / kUnitsWide, qreal(size.height()) / kUnitsHigh);
+    for (const Card_Shape& s : shapes) p.fillPath(s.path, s.colour);
+    p.end();
+    return image;
+}
+
+// The 52 faces as metafiles named by their codes ("Ah.emf"), the back as a metafile and as the
+// two raster files the table reads for it.
+void Cards() {
+    for (QChar suit : QStringLiteral("cdhs"))
+        for (QChar rank : QStringLiteral("23456789TJQKA"))
+            Save_Emf(Card_Face(rank, suit), QString(rank) + suit + QStringLiteral(".emf"));
+    const QList<Card_Shape> back = Card_Back();
+    Save_Emf(back, QStringLiteral("cardback.emf"));
+    const QImage raster = Paint_Card(back, QSize(108, 154));
+    Save(raster, QStringLiteral("cardback.png"), "PNG");
+    Save(raster, QStringLiteral("cardback.gif"));
+}
+
+// The dealer button: an ivory disc with a "D".
+void Dealer_Button() {
+    QImage image = Canvas(24, 24);
+    QPainter p;
+    Begin(p, image);
+    p.setBrush(QColor(0x5d, 0x4a, 0x2a));
+    p.drawEllipse(QRectF(0.5, 0.5, 23, 23));
+    p.setBrush(QColor(0xfa, 0xf6, 0xe8));
+    p.drawEllipse(QRectF(1.5, 1.5, 21, 21));
+    p.setPen(QPen(QColor(0xc9, 0xbf, 0xa0), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(4, 4, 16, 16));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    font.setPixelSize(13);
+    p.setFont(font);
+    p.setPen(QColor(0x21, 0x21, 0x21));
+    p.drawText(QRectF(0, 0, 24, 24), Qt::AlignCenter, QStringLiteral("D"));
+    p.end();
+    Save(image, QStringLiteral("dealer_chip.png"), "PNG");
+}
+
+// The header of the buy-in panels: a green band with a chair and a "+".
+void Join_Header() {
+    QImage image = Canvas(256, 40);
+    QPainter p;
+    Begin(p, image);
+    QLinearGradient g(0, 0, 0, 40);
+    g.setColorAt(0, QColor(0x3d, 0x8b, 0x40));
+    g.setColorAt(1, QColor(0x1b, 0x5e, 0x20));
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(0, 0, 256, 40), 6, 6);
+    p.setBrush(QColor(0xff, 0xff, 0xff, 230));
+    p.drawRoundedRect(QRectF(14, 9, 14, 12), 2, 2);  // chair back
+    p.drawRect(QRectF(14, 21, 20, 3));               // seat
+    p.drawRect(QRectF(14, 24, 3, 8));
+    p.drawRect(QRectF(31, 24, 3, 8));
+    p.drawRect(QRectF(44, 18.5, 12, 3));  // "+"
+    p.drawRect(QRectF(48.5, 14, 3, 12));
+    p.end();
+    Save(image, QStringLiteral("ImgJoin.png"), "PNG");
+}
+
+// The avatar of a player without one: a grey head and shoulders.
+void No_Avatar() {
+    QImage image = Canvas(64, 64, QColor(0x90, 0xa4, 0xae));
+    QPainter p;
+    Begin(p, image);
+    p.setBrush(QColor(0xec, 0xef, 0xf1));
+    p.drawEllipse(QRectF(20, 11, 24, 26));
+    p.drawEllipse(QRectF(8, 40, 48, 40));
+    p.end();
+    Save(image, QStringLiteral("no_img.png"), "PNG");
+}
+
+// The rank picture of a player without a rank: a plain silver shield.
+void No_Rank() {
+    QImage image = Canvas(32, 32);
+    QPainter p;
+    Begin(p, image);
+    const QPolygonF shield({QPointF(16, 2), QPointF(28, 6), QPointF(27, 18), QPointF(16, 30),
+                            QPointF(5, 18), QPointF(4, 6)});
+    p.setBrush(QColor(0x78, 0x90, 0x9c));
+    p.drawPolygon(shield);
+    p.setBrush(QColor(0xcf, 0xd8, 0xdc));
+    QTransform t;
+    t.translate(16, 16);
+    t.scale(0.78, 0.78);
+    t.translate(-16, -16);
+    p.drawPolygon(t.map(shield));
+    p.end();
+    Save(image, QStringLiteral("no_rank.png"), "PNG");
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -271,5 +396,11 @@ int main(int argc, char** argv) {
     Bars(QStringLiteral("bar_medium.gif"), 2, QColor(0xf5, 0x7c, 0x00));
     Bars(QStringLiteral("bar_high.gif"), 3, QColor(0x38, 0x8e, 0x3c));
     Loading();
+    Cards();
+    Dealer_Button();
+    Join_Header();
+    No_Avatar();
+    No_Rank();
+    if (!Write_Sounds(Out + QStringLiteral("/sounds"))) Failed = true;
     return Failed ? 1 : 0;
 }

@@ -10,6 +10,8 @@
 
 #include "client/dialogs/dialogs.h"
 #include "client/lobby/lobby.h"
+#include "client/services/sound_service.h"
+#include "client/start/game_options_record.h"
 #include "client/start/url_cache_clear.h"
 #include "client/table/table.h"
 #include "client/tournament/tournament.h"
@@ -83,6 +85,10 @@ int Lobby_Main(int argc, char** argv) {
 
     Clear_Start_Caches();
     Watch_Signals(&app);
+
+    // The one player of the table sounds; option slot 1 is read at every sound.
+    TSound_Service sounds([] { return GameOptions[0] == u"on"; }, Log_Note, Make_Media_Sink());
+    Set_Sound_Service(&sounds);
 
     // The data module and the forms, in their fixed order; frmLogs is the main form and is
     // never shown.

@@ -1,0 +1,79 @@
+#include "client/services/sound_service.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSoundEffect>
+#include <QThread>
+#include <QUrl>
+
+#include "platform/paths.h"
+
+namespace {
+
+TSound_Service* The_Service = nullptr;
+
+class Media_Sink : public TSound_Sink {
+public:
+    bool Play(const QString& path) override {
+        if (!effect) effect = std::make_unique<QSoundEffect>();
+        effect->stop();
+        effect->setSource(QUrl::fromLocalFile(path));
+        effect->play();
+        return effect->status() != QSoundEffect::Error;
+    }
+
+private:
+    std::unique_ptr<QSoundEffect> effect;
+};
+
+}  // namespace
+
+std::unique_ptr<TSound_Sink> Make_Media_Sink() {
+    return std::make_unique<Media_Sink>();
+}
+
+TSound_Service::TSound_Service(Option soundsOn, Logger log, std::unique_ptr<TSound_Sink> sink)
+    : soundsOn(std::move(soundsOn)), log(std::move(log)), sink(std::move(sink)) {}
+
+TSound_Service::~TSound_Service() {
+    if (The_Service == this) The_Service = nullptr;
+}
+
+void TSound_Service::Play(const QString& literal) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        QMetaObject::invokeMethod(
+            app,
+            [literal] {
+                if (TSound_Service* s = Sound_Service()) s->Play_On_Main_Thread(literal);
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    Play_On_Main_Thread(literal);
+}
+
+void TSound_Service::Play_On_Main_Thread(const QString& literal) {
+    if (!soundsOn || !soundsOn() || !sink) return;
+    // The names begin with a separator or not; both mean the program folder.
+    QString relative = literal;
+    while (relative.startsWith(u'\\') || relative.startsWith(u'/')) relative.remove(0, 1);
+    const QString path = platform::ResolvePath(relative);
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        if (log) log(QStringLiteral("sound file missing, skipped: ") + literal);
+        return;
+    }
+    if (!sink->Play(path) && log) log(QStringLiteral("sound could not be played: ") + literal);
+}
+
+TSound_Service* Sound_Service() {
+    return The_Service;
+}
+void Set_Sound_Service(TSound_Service* service) {
+    The_Service = service;
+}
+
+void Play_Sound(const QString& literal) {
+    if (The_Service) The_Service->Play(literal);
+}

@@ -1,0 +1,47 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <memory>
+
+// The table's sounds. One shared player on the main thread: a new sound replaces the one that
+// is playing, nothing plays while the player's "Play Sounds" option is off, and a sound file
+// that is missing is skipped with a log line.
+
+// Where a sound goes: the platform's player, or a recording stand-in in tests.
+class TSound_Sink {
+public:
+    virtual ~TSound_Sink() = default;
+    // Plays the file, stopping whatever this sink plays; false when it cannot be played.
+    virtual bool Play(const QString& path) = 0;
+};
+
+// Plays through one QSoundEffect.
+std::unique_ptr<TSound_Sink> Make_Media_Sink();
+
+class TSound_Service {
+public:
+    using Option = std::function<bool()>;
+    using Logger = std::function<void(const QString&)>;
+    // soundsOn reads option slot 1 at every sound; log takes the skipped files.
+    TSound_Service(Option soundsOn, Logger log, std::unique_ptr<TSound_Sink> sink);
+    ~TSound_Service();
+
+    // literal is the table's name of the file under the program folder ("\sounds\Bet.Wav",
+    // "sounds\Alert.wav"). Called from another thread, the sound is handed to the main thread.
+    void Play(const QString& literal);
+
+    TSound_Sink& Sink() { return *sink; }
+
+private:
+    void Play_On_Main_Thread(const QString& literal);
+
+    Option soundsOn;
+    Logger log;
+    std::unique_ptr<TSound_Sink> sink;
+};
+
+// The client's one sound service; null until the start wires it (then sounds are dropped).
+TSound_Service* Sound_Service();
+void Set_Sound_Service(TSound_Service* service);
+// Plays through the client's service when there is one.
+void Play_Sound(const QString& literal);

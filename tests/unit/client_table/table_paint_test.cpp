@@ -1,0 +1,108 @@
+// The painted table: a full hand as the player sees it, kept as screenshots.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPainter>
+
+#include "table_fixture.h"
+
+namespace {
+
+QString Artifact(const QString& name) {
+    const QString dir = QStringLiteral(ZENTAK_TEST_ARTIFACTS);
+    QDir().mkpath(dir);
+    return dir + u'/' + name;
+}
+
+class Table_Paint : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::SetProgramFolder(QStringLiteral(ZENTAK_CLIENT_DIR));
+        table.Points = Sample_Points(QSize(800, 600));
+    }
+    QImage Paint(bool fourColour) {
+        QImage image(table.Points.Table_Size, QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&image);
+        Paint_Table(p, table, pictures, fourColour);
+        p.end();
+        return image;
+    }
+    TRecording_Host host;
+    TSeat_Table table{host};
+    TTable_Pictures pictures{Folder_Loader()};
+};
+
+TEST_F(Table_Paint, FullTableScreenshots) {
+    Deal_Full_Table(table);
+    const QImage plain = Paint(false);
+    const QImage four = Paint(true);
+    ASSERT_TRUE(plain.save(Artifact(QStringLiteral("table_full.png"))));
+    ASSERT_TRUE(four.save(Artifact(QStringLiteral("table_full_four_colour.png"))));
+    // Only the club and diamond faces differ between the two decks.
+    const TCard& sevenOfClubs = table.Player(kBoardSeat).Cards[1];
+    const QRect clubRect = sevenOfClubs.Panel_Rect();
+    int changed = 0;
+    for (int y = clubRect.top(); y <= clubRect.bottom(); ++y)
+        for (int x = clubRect.left(); x <= clubRect.right(); ++x)
+            changed += plain.pixel(x, y) != four.pixel(x, y);
+    EXPECT_GT(changed, 30);
+    const QRect heartRect = table.Player(kBoardSeat).Cards[2].Panel_Rect().adjusted(26, 0, 0, 0);
+    EXPECT_EQ(plain.copy(heartRect), four.copy(heartRect));
+    EXPECT_TRUE(host.logs.isEmpty()) << host.logs.join(u'\n').toStdString();
+    // A larger window: the spots move, cards and chips keep their sizes.
+    table.Apply_Points(Sample_Points(QSize(1600, 1200)));
+    EXPECT_EQ(table.Player(2).Bet_Text, QStringLiteral("$39.30"));
+    ASSERT_TRUE(Paint(false).save(Artifact(QStringLiteral("table_full_1600.png"))));
+}
+
+TEST_F(Table_Paint, PlateIsTheFeltBelowDarkenedBy80) {
+    QImage fixture(3, 1, QImage::Format_ARGB32);
+    fixture.setPixel(0, 0, qRgb(200, 120, 60));
+    fixture.setPixel(1, 0, qRgb(79, 80, 81));
+    fixture.setPixel(2, 0, qRgb(0, 255, 10));
+    QImage once = fixture;
+    Shade_Plate(once);
+    EXPECT_EQ(once.pixel(0, 0), qRgb(120, 40, 0));
+    EXPECT_EQ(once.pixel(1, 0), qRgb(0, 0, 1));
+    EXPECT_EQ(once.pixel(2, 0), qRgb(0, 175, 0));
+    // The plate is shaded from the felt each time, so redrawing never darkens it further.
+    Deal_Full_Table(table);
+    const QRect plate = Seat_Items(table.Points, 0).Plate;
+    const QImage first = pictures.Plate(table.Points.Table_Size, plate);
+    const QImage felt = pictures.Felt(table.Points.Table_Size);
+    const QPoint inside(plate.width() / 2, plate.height() / 2);
+    const QColor under = felt.pixelColor(plate.topLeft() + inside);
+    const QColor shaded = first.pixelColor(inside);
+    EXPECT_NEAR(shaded.green(), std::max(under.green() - 80, 0), 12);
+    Paint(false);
+    EXPECT_EQ(pictures.Plate(table.Points.Table_Size, plate), first);
+}
+
+TEST_F(Table_Paint, SeatItemsFaceTheCentre) {
+    // Right half: avatar left of the plate; left half: right of it. The rank picture sits 5
+    // pixels right of and 32 above the avatar, the gauge 34 below the plate's top.
+    const TSeat_Items right = Seat_Items(table.Points, 1), left = Seat_Items(table.Points, 8);
+    EXPECT_EQ(right.Avatar.right() + 1, right.Plate.left());
+    EXPECT_EQ(left.Avatar.left(), left.Plate.right() + 1);
+    EXPECT_EQ(right.Rank.topLeft(), right.Avatar.topLeft() + QPoint(5, -32));
+    EXPECT_EQ(right.Gauge.top(), right.Plate.top() + 34);
+    EXPECT_EQ(Seat_Items(table.Points, 10).Plate, QRect());
+}
+
+TEST_F(Table_Paint, ClicksFindTheCardOnTop) {
+    table.My_Seat = 6;
+    table.Discard_Mode = true;
+    for (int seat : {1, 6})
+        for (const char* code : {"2c", "3d", "4h"})
+            table.Player(seat).Deal_Card(seat, QLatin1String(code));
+    // Fanned 15 pixels apart: on the right half the later card lies on top, on the left card 1.
+    const QPoint right = table.Points.Card_Pos[1] + QPoint(20, 5);
+    EXPECT_EQ(Card_At(table, right), &table.Player(1).Cards[1]);
+    const QPoint left = table.Points.Card_Pos[6] + QPoint(10, 5);
+    EXPECT_EQ(Card_At(table, left), &table.Player(6).Cards[0]);
+    Card_At(table, left)->Image_Click();
+    EXPECT_TRUE(table.Player(6).Cards[0].Selected);
+    EXPECT_EQ(Card_At(table, QPoint(1, 1)), nullptr);
+}
+
+}  // namespace
