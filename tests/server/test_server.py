@@ -568,6 +568,7 @@ class DemoTest(unittest.TestCase):
                 self.assertIn(key, values)
         game.send("LOGIN Wren s3cret VZD 0")
         self.assertEqual(game.line().split(" ")[:2], ["ACCEPTED", "Wren"])
+        self.assertEqual(game.line().split(" ")[:4], ["GR", "0", "tournament", "ulgames"])
         game.send("UPBAL ALL")
         balance = dict(word.split("=") for word in game.line().split(" ")[1:])
         self.assertTrue({"CRD", "PTS", "FUN", "XJQ"} <= set(balance))
