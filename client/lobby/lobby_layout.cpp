@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "client/lobby/list_models.h"
@@ -183,7 +184,8 @@ public:
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize s = QStyledItemDelegate::sizeHint(option, index);
-        if (index.row() == 2) s.setHeight(7);
+        // Each check box gets a row of its own height; the rule a thin one.
+        s.setHeight(index.row() == 2 ? 7 : std::max(s.height(), 19));
         return s;
     }
 };
