@@ -459,7 +459,7 @@ class HttpTest(unittest.TestCase):
 class DemoTest(unittest.TestCase):
     """The demo as the client sees it: every line has the record format the lobby reads."""
 
-    CURRENCIES = {"XJQ", "FUN", "EUR", "PTS", "BTC", "CRD"}
+    CURRENCIES = {"XJQ", "USD", "FUN", "EUR", "PTS", "BTC", "CRD"}
     KINDS = {"GS", "GM", "LS", "LM", "WS", "WM", "SS", "SM", "FS", "FM", "ES", "EM", "DS", "DM"}
 
     def setUp(self):

@@ -69,7 +69,8 @@ TEST_F(LobbyLinesTest, TournamentReJoinNeedsAnId) {
     Deliver("TSEXIT 2");
     Deliver("TSENTER");
     ASSERT_TRUE(Wait_Sent("TOURNJOIN 2 88"));
-    for (const QString& line : Sent()) EXPECT_FALSE(line.startsWith("TOURNJOIN 1")) << line.toStdString();
+    for (const QString& line : Sent())
+        EXPECT_FALSE(line.startsWith("TOURNJOIN 1")) << line.toStdString();
 }
 
 TEST_F(LobbyLinesTest, RefusedJoinsDropTheirPendingNames) {

@@ -274,6 +274,16 @@ TEST_F(LobbyCoreRoad, ListsStayCurrentAndTheFocusedTableFillsItsTabs) {
     EXPECT_EQ(TS_Poker, "1700000002");
     // The tournament list was never asked for: the timer's next turn sends nothing.
     EXPECT_FALSE(server.All("list").join('\n').contains("t_poker"));
+    // While the lobby is hidden the timer asks for nothing; shown again, it goes on with the
+    // stamp of the last burst (the timer is quickened to keep the test short).
+    lobby_form1->Timer_Update->setInterval(100);
+    lobby_form1->hide();
+    QTest::qWait(600);
+    EXPECT_FALSE(server.All("list").contains("UPDATE poker 1700000002"));
+    lobby_form1->show();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return server.All("list").contains("UPDATE poker 1700000002"); }, 3000));
+    lobby_form1->Timer_Update->setInterval(5000);
 
     // A click on another row asks for its tabs.
     QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, Row_Rect("Amberwood").center());
