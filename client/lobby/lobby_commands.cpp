@@ -54,14 +54,15 @@ void Tlobby_form1::Connect_Lobby_Commands() {
                              "mnuVorlakEquipment", "Contactus_menu", "mnuQuickHelp",
                              "mnuZentaktour", "Gamehelp_menu", "Mycount1", "mnuLogout"})
         if (auto* item = findChild<QAction*>(QLatin1StringView(name))) item->setEnabled(false);
-    for (const char* name :
-         {"btUser", "spSkinMenuHistories", "Support_button", "Store_button", "ShareSocial_Button",
-          "ImageAvatar", "LbPlayer", "ImgStars", "shTakeaTourTab", "lbTakeATourTab",
-          "shpReferAFriend", "lbReferAFriend"})
+    for (const char* name : {"btUser", "spSkinMenuHistories", "Support_button", "Store_button",
+                             "ShareSocial_Button", "shTakeaTourTab", "shpReferAFriend"})
         if (auto* c = findChild<QWidget*>(QLatin1StringView(name))) {
             c->setEnabled(false);
             c->unsetCursor();
         }
+    // The account panel's texts and pictures keep their look; they only stop looking clickable.
+    for (const char* name : {"ImageAvatar", "LbPlayer", "ImgStars"})
+        if (auto* c = findChild<QWidget*>(QLatin1StringView(name))) c->unsetCursor();
 }
 
 void Tlobby_form1::GameOptions1Click() {
