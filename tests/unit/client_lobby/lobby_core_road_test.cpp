@@ -35,6 +35,7 @@
 #include "client/table/table_form.h"
 #include "common/users_file.h"
 #include "platform/paths.h"
+#include "platform/registry.h"
 #include "test_server_process.h"
 
 namespace {
@@ -102,7 +103,7 @@ protected:
     // A client folder with the given settings, the server with the given game session, and
     // the lobby started the way the program starts it.
     void Start(const QByteArray& config, const QString& gameSession,
-               const char* langFile = "lang_en.txt") {
+               const char* langFile = "lang_en.txt", bool guestQuickHelpHidden = false) {
         ASSERT_TRUE(dir.isValid());
         root = QDir(dir.path()).absolutePath() + "/client/";
         QDir().mkpath(root + "files");
@@ -122,6 +123,12 @@ protected:
         ipdev.close();
         platform::SetProgramFolder(root);
         QDir::setCurrent(root);
+        if (guestQuickHelpHidden) {
+            platform::TRegistry reg;
+            reg.RootKey = platform::TRegistry::HKEY_LOCAL_MACHINE;
+            ASSERT_TRUE(reg.OpenKey("SOFTWARE\\Zentak\\GUEST\\QuickHelp", true));
+            reg.WriteString("ShowQuickAtStart", "0");
+        }
         frmLogs = new TfrmLogs;
         lobby_form1 = new Tlobby_form1;
         lobby_form1->FormCreate();
@@ -315,7 +322,7 @@ TEST_F(LobbyCoreRoad, LanguageColoursAndFreeVersionShow) {
     Start(
         "[Client]\nLang=lang_es\nName=VZD\nBack_Color=102030\n[Colors]\nrow_a_0=405060\n"
         "row_a_1=708090\n[Constants]\nFREE_VERSION=1\n",
-        "stay-open\n", "lang_esp.txt");
+        "stay-open\n", "lang_esp.txt", true);
     ASSERT_TRUE(Wait_List_Loaded()) << Report();
     Lobby_Window& w = *lobby_form1->Window;
     const auto header = [](QTableView* v, int c) {
@@ -328,6 +335,8 @@ TEST_F(LobbyCoreRoad, LanguageColoursAndFreeVersionShow) {
     // "&" is shown, not taken as a shortcut mark.
     EXPECT_EQ(w.tabGames->tabText(2), "SIT && GO");
     EXPECT_EQ(w.cxGridLobby->currentWidget(), w.ViewGames);
+    // The guest's quick-help flag, read at creation.
+    EXPECT_TRUE(Child<QCheckBox>("chkDontShowMeAgainQuickHelp")->isChecked());
     // The free version has no account menu.
     EXPECT_FALSE(Child<QMenu>("myaccount1")->menuAction()->isVisible());
 
