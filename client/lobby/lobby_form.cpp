@@ -211,19 +211,21 @@ void Tlobby_form1::FormCreate() {
 
 void Tlobby_form1::FormShow() {
     Connection_Lost = false;
-    if (!List_Never_Connected) Offer_Login();
+    if (!List_Never_Connected) Show_Login_For_Guest();
+}
+
+void Tlobby_form1::Show_Login_For_Guest() {
+    if (isMinimized() || App_Closing || platform::TerminateRequested()) return;
+    if (UserName == u"GUEST" && login) login->show();
 }
 
 void Tlobby_form1::Offer_Login(int tries) {
-    if (Login_Offered || App_Closing || platform::TerminateRequested()) return;
     if (!login) {
         // The dialog is created right after the lobby; the first connect can report earlier.
         if (tries < 50) QTimer::singleShot(100, this, [this, tries] { Offer_Login(tries + 1); });
         return;
     }
-    Login_Offered = true;
-    if (isMinimized()) return;
-    if (UserName == u"GUEST") login->show();
+    Show_Login_For_Guest();
 }
 
 void Tlobby_form1::FormActivate() { Lobby_Activated = true; }

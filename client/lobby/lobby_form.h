@@ -63,9 +63,10 @@ public:
     // Start and stop.
     void FormCreate();
     void FormShow();
-    // The show step for a guest: the login dialog, once, after the first connect report.
+    // The show step for a guest: the login dialog (not while minimised).
+    void Show_Login_For_Guest();
+    // That step once more when the first connect report arrives (the window was shown before).
     void Offer_Login(int tries = 0);
-    bool Login_Offered = false;
     void FormActivate();
     bool FormCloseQuery();
     void FormClose();
