@@ -59,6 +59,7 @@ QMenu::item:selected { background: #48751b; }
                       padding-top: 4px; }
 #spMenu QToolButton:hover { background: #2b3136; color: #ffffff; }
 #spMenu QToolButton:pressed { background: #48751b; }
+#spMenu QToolButton:disabled { color: #50575d; }
 #pnfilter0 { background: #23282c; }
 #tabGames::pane { border: 1px solid #0e1012; border-top: 2px solid #48751b; background: #262b30;
                   top: -1px; }
@@ -137,10 +138,12 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        // A command that is not built yet draws greyed.
+        const QColor color = isEnabled() ? color_ : QColor(70, 76, 82);
         QLinearGradient g(0, 0, 0, height());
-        g.setColorAt(0, color_.lighter(118));
-        g.setColorAt(1, color_);
-        p.setPen(QPen(color_.darker(150), 1));
+        g.setColorAt(0, color.lighter(118));
+        g.setColorAt(1, color);
+        p.setPen(QPen(color.darker(150), 1));
         p.setBrush(g);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     }

@@ -292,6 +292,10 @@ TEST_F(LobbyCoreRoad, ListsStayCurrentAndTheFocusedTableFillsItsTabs) {
         [&] { return server.All("list").contains("UPDATE poker 1700000002"); }, 3000));
     lobby_form1->Timer_Update->setInterval(5000);
 
+    // What the player sees now (looked at by hand, not compared).
+    QDir().mkpath(ZENTAK_TEST_ARTIFACTS);
+    lobby_form1->grab().save(QStringLiteral(ZENTAK_TEST_ARTIFACTS) + "/lobby_core_road.png");
+
     // A click on another row asks for its tabs.
     QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, Row_Rect("Amberwood").center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.Wating->rowCount() == 2; }, 10000)) << Report();
