@@ -59,8 +59,10 @@ void Tlobby_form1::Traiter_List_Message(const QString& received) {
         for (int k = 0; k < 3; ++k) {
             if (!Tourn_Rejoin[k]) continue;
             Tourn_Rejoin[k] = false;
-            // A tournament window closed since its exit has nothing to re-join.
-            if (k < ListTournaments.size() && ListTournaments[k])
+            // A tournament window closed since its exit, or without an id, has nothing to
+            // re-join.
+            if (k < ListTournaments.size() && ListTournaments[k] &&
+                !ListTournaments[k]->Tourn_Id.trimmed().isEmpty())
                 Sending_socket(QStringLiteral("TOURNJOIN ") + QString::number(k) + u' ' +
                                ListTournaments[k]->Tourn_Id);
         }
@@ -115,6 +117,9 @@ void Tlobby_form1::handle_message(const QString& line) {
         if (w1 == u"E1282") return;
         if (w1 == u"E1280") {
             if (Form_Loading && Form_Loading->isVisible()) Form_Loading->close();
+            // The refused join opened no window.
+            for (auto it = Pending_Joins.begin(); it != Pending_Joins.end();)
+                it = TableExists(it.key()) ? std::next(it) : Pending_Joins.erase(it);
             return;
         }
     }
@@ -261,6 +266,7 @@ void Tlobby_form1::handle_message(const QString& line) {
 
     // 15. Table and tournament window lines.
     if (w0 == u"GR" || w0 == u"TR" || w0 == u"TRB") {
+        Blind_Levels(w);
         Message_GR(line);
         return;
     }

@@ -12,7 +12,9 @@
 #include "client/dialogs/loading_form.h"
 #include "client/dialogs/sign_up_form.h"
 #include "client/lobby/gr_words.h"
+#include "client/lobby/list_models.h"
 #include "client/lobby/lobby_form.h"
+#include "client/lobby/lobby_lists.h"
 #include "client/lobby/logs_form.h"
 #include "client/lobby/message_form.h"
 #include "client/lobby/window_registry.h"
@@ -97,8 +99,14 @@ void Tlobby_form1::Message_GR(const QString& line) {
         if (!Rank_Gauge(this, w)) Drop(line, "rank points are not numbers");
         return;
     }
-    if (w0 == u"TR" && w3 == u"info" && w4 == u"stats") return;  // the lobby's tournament card
-    if (gr && w2 == u"tournament" && w3 == u"ulgames") return;   // the lobby's lock groups
+    if (w0 == u"TR" && w3 == u"info" && w4 == u"stats") {
+        Tournament_Card(w);
+        return;
+    }
+    if (gr && w2 == u"tournament" && w3 == u"ulgames") {
+        Lock_Groups_Line(w);
+        return;
+    }
 
     if (gr && w2 == u"tournament" && w3 == u"rejoin") {
         const QString id = w4;
@@ -163,6 +171,7 @@ void Tlobby_form1::Message_GR(const QString& line) {
     QPointer<TfrmTable> table = slot && TableExists(*slot) ? ListTables[*slot].data() : nullptr;
 
     if (w2 == u"CHNOTAVAIL") {
+        if (slot) Pending_Joins.remove(*slot);
         if (!table) {
             Display_message_Tournament(
                 QStringLiteral("Error"),
@@ -174,6 +183,21 @@ void Tlobby_form1::Message_GR(const QString& line) {
         return;
     }
     if (w2 != u"poker") return;
+
+    // The focused row's information tabs.
+    const QString w5 = Word_At(w, 5);
+    if (gr && w3 == u"info" && w5 == u"players" && lists::Ring_View_Shown(this)) {
+        Players_Tab(w);
+        return;
+    }
+    if (gr && w3 == u"info" && w5 == u"rules" && lists::Ring_View_Shown(this)) {
+        Rules_Tab(w);
+        return;
+    }
+    if (w3 == u"info" && w5 == u"waiting") {
+        Waiting_Tab(w);
+        return;
+    }
 
     if (table && table->Message_gr(line)) return;
 
@@ -190,14 +214,20 @@ void Tlobby_form1::Message_GR(const QString& line) {
             Drop(line, "not a table slot");
             return;
         }
-        // A join we sent for this slot names its table; the history is linked under it.
+        // A join we sent for this slot names its table; the history is linked under it and
+        // the window carries the name, so a second join of it finds the window.
+        std::optional<QString> name;
         if (const auto it = Pending_Joins.constFind(*slot); it != Pending_Joins.constEnd()) {
-            Joining_TableName = it.value();
+            name = it.value();
+            Joining_TableName = *name;
             Pending_Joins.remove(*slot);
         }
-        Create_TableWindow(*slot);
+        TfrmTable* created = Create_TableWindow(*slot);
+        if (created && name) created->Table_Name = *name;
         return;
     }
+    // A refused join names no window: its pending name goes.
+    if (w3 == u"ERR" && slot && !table) Pending_Joins.remove(*slot);
     if (w3 == u"ERR" && w4.mid(1, 4) == u"6202") {
         Display_message_Tournament(QStringLiteral("Error"),
                                    GetLangText(QStringLiteral("SAnErrorOccuredWhenTryingToCreate")),
@@ -215,4 +245,78 @@ void Tlobby_form1::Message_GR(const QString& line) {
         return;
     }
     if (!table) Drop(line, slot ? "no table window in the slot" : "not a table slot");
+}
+
+namespace {
+
+// The part of a word after its first "=", blanks removed (the whole word without one).
+QString After_Equals(const QStringList& w, int i) {
+    const QString word = Word_At(w, i);
+    return word.mid(word.indexOf(u'=') + 1).trimmed();
+}
+
+}  // namespace
+
+void Tlobby_form1::Blind_Levels(const QStringList& w) {
+    const QString w0 = Word_At(w, 0);
+    const bool round = w0 == u"TRB" && Word_At(w, 4) == u"round";
+    const bool update = w0 == u"TR" && Word_At(w, 3) == u"info" && Word_At(w, 4) == u"updateblind";
+    if (!round && !update) return;
+    const QString id = After_Equals(w, round ? 8 : 7);
+    QString small = After_Equals(w, round ? 7 : 6);
+    QString big = After_Equals(w, round ? 6 : 5);
+    if (id.isEmpty()) return;
+    TfrmTournament* t = Get_TournamentByIndex(Get_TournamentIndex(id));
+    if (!t) return;
+    if (small.contains(u'.') && big.contains(u'.')) {
+        small.truncate(small.indexOf(u'.'));
+        big.truncate(big.indexOf(u'.'));
+    }
+    t->Blind_Small = small;
+    t->Blind_Big = big;
+    if (t->lCurrBlindValue) t->lCurrBlindValue->setText(small + u'/' + big);
+    if (!round) return;
+    // Each table of the tournament's grid hears of the new round.
+    for (const QString& tableId : t->ViewTables_Ids) {
+        for (const QString& entry : t->Table_List) {
+            const QStringList e = entry.split(u' ');
+            if (e.value(1) != tableId) continue;
+            const int slot = Get_TableIndex(e.value(2));
+            if (slot >= 0 && ListTables[slot]) ListTables[slot]->Message_trb(w);
+            break;
+        }
+    }
+}
+
+void Tlobby_form1::Lock_Groups_Line(const QStringList& w) {
+    Rest_Request = QStringLiteral("REQRESTGAMES ") + Word_At(w, 9) + u' ' + Word_At(w, 10) + u' ' +
+                   Word_At(w, 4) + u' ' + UserName;
+    Lock_Groups.clear();
+    const auto apply = [this](const QString& word, const QString& state) {
+        const QString codes = word.mid(word.indexOf(u'=') + 1);
+        for (const QString& code : codes.split(u',', Qt::SkipEmptyParts)) {
+            Lock_Groups.append(code);
+            for (int i = 0; i < Tourn_Locks.Count(); ++i) {
+                const TlistTournID& e = Tourn_Locks.At(i);
+                if (e.Code != code || e.State == state) continue;
+                const QString id = e.Id;
+                Tourn_Locks.Set_State(i, state);
+                if (JvTourData)
+                    if (const int row = JvTourData->Find_Id(id); row >= 0)
+                        JvTourData->Set_Locked(row, state);
+            }
+        }
+    };
+    Lock_Groups.append(QStringLiteral("L"));
+    apply(Word_At(w, 5), QStringLiteral("Locked"));
+    Lock_Groups.append(QStringLiteral("U"));
+    apply(Word_At(w, 6), QStringLiteral("Unlocked"));
+}
+
+void Tlobby_form1::Unlock_All_Tournaments() {
+    const QString unlocked = QStringLiteral("Unlocked");
+    for (int i = 0; i < Tourn_Locks.Count(); ++i) Tourn_Locks.Set_State(i, unlocked);
+    if (JvTourData)
+        for (int row = 0; row < JvTourData->rowCount(); ++row)
+            JvTourData->Set_Locked(row, unlocked);
 }

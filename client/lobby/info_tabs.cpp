@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextDocumentFragment>
@@ -261,8 +262,6 @@ private:
 QTabWidget* Create_Info_Tabs(Tlobby_form1* f, Lobby_Window& w, QWidget* parent) {
     w.Players = new TInfo_Table({QStringLiteral("Names"), QStringLiteral("Balance")}, f);
     w.Wating = new TInfo_Table({QStringLiteral("NoPlayer"), QStringLiteral("WatingPlayer")}, f);
-    w.MyRooms = new TInfo_Table({QStringLiteral("RoomNo")}, f);
-    w.MyTournaments = new TInfo_Table({QStringLiteral("tournamentName")}, f);
     w.Rules = new TCard_Record(
         {QStringLiteral("MinPlayers"), QStringLiteral("MaxPlayers"), QStringLiteral("MaxByin"),
          QStringLiteral("MinByin"), QStringLiteral("Watching")},
@@ -290,7 +289,9 @@ QTabWidget* Create_Info_Tabs(Tlobby_form1* f, Lobby_Window& w, QWidget* parent) 
     tabWating->layout()->addWidget(w.ViewWating);
 
     QWidget* tabRooms = Page("tabRooms");
-    w.ViewMyRooms = Make_Info_View("ViewMyRooms", w.MyRooms, tabRooms);
+    // The rooms and tournaments the lobby keeps (Add_MyRoom, Add_MyTournament), shown here.
+    w.ViewMyRooms = Make_Info_View("ViewMyRooms", f->MyRooms_Data, tabRooms);
+    f->ViewMyRooms = w.ViewMyRooms;
     tabRooms->layout()->addWidget(w.ViewMyRooms);
 
     QWidget* tabRules = Page("tabRules");
@@ -312,7 +313,9 @@ QTabWidget* Create_Info_Tabs(Tlobby_form1* f, Lobby_Window& w, QWidget* parent) 
     tabTournInfo->layout()->addWidget(w.ViewTournamentInfo);
 
     QWidget* tabTournaments = Page("tabTournaments");
-    w.ViewMyTournaments = Make_Info_View("ViewMyTournaments", w.MyTournaments, tabTournaments);
+    w.ViewMyTournaments =
+        Make_Info_View("ViewMyTournaments", f->MyTournaments_Data, tabTournaments);
+    f->ViewMyTournaments = w.ViewMyTournaments;
     tabTournaments->layout()->addWidget(w.ViewMyTournaments);
 
     pc->addTab(tabPlayer, QStringLiteral("Player"));

@@ -30,7 +30,6 @@ bool Tlobby_form1::Add_Notification(const QString& title, const QString& text, c
     return false;
 }
 void Tlobby_form1::Load_Notifications() {}
-void Tlobby_form1::Unlock_All_Tournaments() {}
 void Tlobby_form1::Show_FBLike() {}
 void Tlobby_form1::SignUp1Click() {
     Note("Facebook sign-up");

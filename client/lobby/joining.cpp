@@ -24,17 +24,6 @@ namespace {
 const QString kRoomPrefix = QStringLiteral("Room #");
 const QString kTournamentPrefix = QStringLiteral("Tournament #");
 
-QTableView* One_Column_View(QWidget* parent, const QString& name, QStandardItemModel* model) {
-    auto* view = new QTableView(parent);
-    view->setObjectName(name);
-    view->setModel(model);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->verticalHeader()->hide();
-    view->horizontalHeader()->setStretchLastSection(true);
-    view->hide();  // the lobby's information panel places it
-    return view;
-}
-
 // Row of the first item whose text is exactly text, -1 when none.
 int Row_Of(const QStandardItemModel* model, const QString& text) {
     for (int r = 0; r < model->rowCount(); ++r)
@@ -55,9 +44,7 @@ void Tlobby_form1::Create_MyLists() {
     MyRooms_Data->setHorizontalHeaderLabels({QStringLiteral("RoomNo")});
     MyTournaments_Data = new QStandardItemModel(0, 1, this);
     MyTournaments_Data->setHorizontalHeaderLabels({QStringLiteral("tournamentName")});
-    ViewMyRooms = One_Column_View(this, QStringLiteral("ViewMyRooms"), MyRooms_Data);
-    ViewMyTournaments =
-        One_Column_View(this, QStringLiteral("ViewMyTournaments"), MyTournaments_Data);
+    // Their views are the information panel's "My Rooms" and "My Tournaments" tabs.
 
     spSkinPopupHistory = new QMenu(this);
     spSkinPopupHistory->setObjectName(QStringLiteral("spSkinPopupHistory"));

@@ -11,9 +11,11 @@
 #include <algorithm>
 
 #include "client/lobby/lobby_form.h"
+#include "client/lobby/lobby_lists.h"
 #include "client/lobby/login_form.h"
 #include "client/lobby/message_bye_form.h"
 #include "client/lobby/reconnect_dialog.h"
+#include "client/start/local_files.h"
 #include "client/table/table_form.h"
 #include "common/fields.h"
 #include "platform/application.h"
@@ -45,6 +47,11 @@ void Tlobby_form1::Create_Lobby_Timers() {
     Timer_connection->setInterval(15000);
     connect(Timer_connection, &QTimer::timeout, this, &Tlobby_form1::Timer_connectionTimer);
 
+    Timer_Update = new QTimer(this);
+    Timer_Update->setObjectName(QStringLiteral("Timer_Update"));
+    Timer_Update->setInterval(5000);
+    connect(Timer_Update, &QTimer::timeout, this, &Tlobby_form1::Timer_UpdateTimer);
+
     tmrGUID = new QTimer(this);
     tmrGUID->setObjectName(QStringLiteral("tmrGUID"));
     tmrGUID->setInterval(5000);
@@ -53,7 +60,20 @@ void Tlobby_form1::Create_Lobby_Timers() {
     tmrGUID->start();
 }
 
-QString Tlobby_form1::Ring_Selected_TableName() const { return {}; }
+QString Tlobby_form1::Ring_Selected_TableName() const {
+    return lists::Current_Ring_Name(const_cast<Tlobby_form1*>(this));
+}
+
+void Tlobby_form1::Timer_UpdateTimer() {
+    if (Connection_Lost) {
+        // Both connections come back before the lists are asked for again.
+        if (ClientGame && !ClientGame->GetHost().isEmpty()) ClientGame->Connect(true);
+        if (ClientLobby) ClientLobby->Connect(true);
+        return;
+    }
+    if (!isVisible()) return;
+    Send_List_Update();
+}
 
 void Tlobby_form1::Timer_connectionTimer() {
     if (!ClientGame) return;
@@ -80,8 +100,11 @@ void Tlobby_form1::Timer_connectionTimer() {
         Sending_socket(QStringLiteral("PING ") + QTime::currentTime().toString(kPingTimeFormat));
         Ping_State = QStringLiteral("PING");
         const QString table = Ring_Selected_TableName();
-        if (isVisible() && !table.trimmed().isEmpty())
+        if (!Ring_Controls_Disabled && isVisible() && !table.trimmed().isEmpty()) {
+            // The replies are shown for the table asked about.
+            Info_TableName = table;
             Sending_socket(QStringLiteral("INFO poker ") + table);
+        }
         return;
     }
     ClientGame->Disconnect(true);
@@ -124,8 +147,7 @@ void Tlobby_form1::Send_Guid_When_Ready() {
     // The GUID follows "PROTOCOL 4" on the game connection, never precedes it.
     if (!Guid_Due || !Game_Protocol_Sent) return;
     Guid_Due = false;
-    QFileInfo exe(QCoreApplication::applicationFilePath());
-    QFile f(exe.absolutePath() + u'/' + exe.completeBaseName() + QStringLiteral(".uid"));
+    QFile f(Identity_File_Path());
     if (!f.open(QIODevice::ReadOnly)) return;
     const QString guid = QString::fromUtf8(f.readAll()).trimmed();
     if (!guid.isEmpty()) Sending_socket(QStringLiteral("GUID ") + guid);

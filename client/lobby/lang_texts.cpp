@@ -17,6 +17,7 @@
 #include <QTabWidget>
 
 #include "client/lobby/lobby_form.h"
+#include "client/lobby/lobby_lists.h"
 #include "client/lobby/logs_form.h"
 #include "client/start/config.h"
 #include "common/lang_file.h"
@@ -279,8 +280,9 @@ void Apply_Caption(QObject* o, const QString& text) {
         // A page of a tab control carries its caption in the tab.
         auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
         auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+        // A tab draws "&" as a shortcut mark: it is doubled to show as typed ("SIT & GO").
         if (tabs && tabs->indexOf(w) >= 0)
-            tabs->setTabText(tabs->indexOf(w), text);
+            tabs->setTabText(tabs->indexOf(w), QString(text).replace(u'&', QStringLiteral("&&")));
         else if (w->metaObject()->indexOfProperty("text") >= 0)
             w->setProperty("text", text);
         else
@@ -522,6 +524,13 @@ void Tlobby_form1::setLangCaptions(const QString&) {
             item->setVisible(true);
             membership->addAction(item);
         }
+    }
+
+    // The lobby's own grids and cards take their captions, then the ring view is selected
+    // again.
+    if (Window) {
+        Set_List_Captions();
+        Show_RingGames();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "client/lobby/lobby_form.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDesktopServices>
@@ -8,10 +9,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMenu>
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <utility>
 
 #include "client/lobby/browser_mouse_hook.h"
 #include "client/dialogs/game_options_form.h"
@@ -117,6 +120,10 @@ void Tlobby_form1::FormCreate() {
     resize(kMinWidth, kStartHeight);
     QDir().mkpath(platform::ProgramFolder());
     Create_Lobby_Layout();
+    Connect_Lobby_Commands();
+    // (1.) The guest's quick-help flag.
+    if (auto* box = findChild<QCheckBox*>(QStringLiteral("chkDontShowMeAgainQuickHelp")))
+        box->setChecked(Read_QuickHelp_Hidden(QStringLiteral("GUEST")));
 
     // 4. The two connections, switched to line mode before their first connect.
     ClientLobby = std::make_unique<TmidClient>(this, 0);
@@ -125,11 +132,15 @@ void Tlobby_form1::FormCreate() {
     ClientGame->SetLineMode(true);
     Create_Lobby_Timers();
 
-    // 6. Settings.
+    // 6. Settings, and the colours they name.
     Init_Client();
+    Apply_Skin_Colors();
 
-    // 7.
-    // (the banking and account menus are hidden with the menus of the lobby window)
+    // 7. The free version has no account or banking menu; they exist before the settings.
+    if (Free_Version)
+        for (const char* name : {"myaccount1", "banking1"})
+            if (auto* menu = findChild<QMenu*>(QLatin1StringView(name)))
+                menu->menuAction()->setVisible(false);
 
     // 8. Update hand-over.
     AppPath = platform::ProgramFolder();
@@ -200,10 +211,21 @@ void Tlobby_form1::FormCreate() {
 
 void Tlobby_form1::FormShow() {
     Connection_Lost = false;
-    if (!List_Never_Connected) {
-        if (isMinimized()) return;
-        if (UserName == u"GUEST" && login) login->show();
+    if (!List_Never_Connected) Show_Login_For_Guest();
+}
+
+void Tlobby_form1::Show_Login_For_Guest() {
+    if (isMinimized() || App_Closing || platform::TerminateRequested()) return;
+    if (UserName == u"GUEST" && login) login->show();
+}
+
+void Tlobby_form1::Offer_Login(int tries) {
+    if (!login) {
+        // The dialog is created right after the lobby; the first connect can report earlier.
+        if (tries < 50) QTimer::singleShot(100, this, [this, tries] { Offer_Login(tries + 1); });
+        return;
     }
+    Show_Login_For_Guest();
 }
 
 void Tlobby_form1::FormActivate() { Lobby_Activated = true; }
@@ -398,7 +420,9 @@ void Tlobby_form1::OnSocketConnect(quintptr handle) {
                                         {}, this);
             return;
         }
-        List_Never_Connected = false;
+        // The window was shown before this first connect: its show step for a guest runs now.
+        if (std::exchange(List_Never_Connected, false))
+            QTimer::singleShot(0, this, [this] { Offer_Login(); });
         if (Balancer_Phase) {
             Sending_list_socket(QStringLiteral("LOBBY4"));
         } else {
@@ -533,6 +557,9 @@ void Tlobby_form1::After_server_balance() {
     Clear_PlayersGrid();
     Clear_WaitingGrid();
     Clear_MyTournaments();
+
+    // Game lines that came before the queues existed are handled now, not at the next read.
+    if (!Game_Queue->isEmpty()) Launch_Traiter_socket();
 }
 
 void Tlobby_form1::OnSocketDisconnect(quintptr handle) {

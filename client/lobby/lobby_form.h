@@ -63,6 +63,10 @@ public:
     // Start and stop.
     void FormCreate();
     void FormShow();
+    // The show step for a guest: the login dialog (not while minimised).
+    void Show_Login_For_Guest();
+    // That step once more when the first connect report arrives (the window was shown before).
+    void Offer_Login(int tries = 0);
     void FormActivate();
     bool FormCloseQuery();
     void FormClose();
@@ -112,6 +116,7 @@ public:
     // Keep-alive and lobby timers.
     void Create_Lobby_Timers();
     void Timer_connectionTimer();
+    void Timer_UpdateTimer();
     void Handle_Pong(const QString& line);
     static qint64 Tick_Count();  // ms, monotonic, 64-bit
     static qint64 Ping_Quality_Of(qint64 roundTripMs);
@@ -185,6 +190,9 @@ public:
     // Lobby lists and window -------------------------------------------------------------
     // Layout and game-type navigation.
     void Create_Lobby_Layout();
+    // The lobby's built commands; the visible ones not built yet are disabled.
+    void Connect_Lobby_Commands();
+    void GameOptions1Click();  // also btOptions
     void tabGamesChange(int index);
     void bGTMoneyClick();
     void bGTTourClick();
@@ -199,6 +207,8 @@ public:
     void Minimize_Lobby();
     void Fit_LabelHeight(QLabel* label, bool extraLine, int margin);
     void Set_List_Captions();
+    // The colours of the settings over the window's skin.
+    void Apply_Skin_Colors();
     // Grids, filters and the focused row's requests.
     QString Build_TableFilter();
     void Apply_TableFilter(const QString& clause);
@@ -287,6 +297,11 @@ public:
 
     // Every "GR", "TR" and "TRB" line of the game connection.
     void Message_GR(const QString& line);
+    // The blind levels of "TRB ... round" and "TR ... info updateblind", before Message_GR.
+    void Blind_Levels(const QStringList& words);
+    // "GR ... tournament ulgames": the lock groups and the deferred "REQRESTGAMES" line.
+    void Lock_Groups_Line(const QStringList& words);
+    QStringList Lock_Groups;  // "L", the codes locked, "U", the codes unlocked
 
     // The grid's current row as the join reads it.
     struct TJoin_Row {

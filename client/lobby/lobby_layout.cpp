@@ -1,6 +1,7 @@
 // The lobby window's layout and its game-type navigation: the header, the tool column, the
 // filter panel with the game-type tabs, the grid and the information panel, the status bar.
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QEvent>
 #include <QGridLayout>
@@ -17,12 +18,14 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "client/lobby/list_models.h"
@@ -56,6 +59,7 @@ QMenu::item:selected { background: #48751b; }
                       padding-top: 4px; }
 #spMenu QToolButton:hover { background: #2b3136; color: #ffffff; }
 #spMenu QToolButton:pressed { background: #48751b; }
+#spMenu QToolButton:disabled { color: #50575d; }
 #pnfilter0 { background: #23282c; }
 #tabGames::pane { border: 1px solid #0e1012; border-top: 2px solid #48751b; background: #262b30;
                   top: -1px; }
@@ -134,10 +138,12 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        // A command that is not built yet draws greyed.
+        const QColor color = isEnabled() ? color_ : QColor(70, 76, 82);
         QLinearGradient g(0, 0, 0, height());
-        g.setColorAt(0, color_.lighter(118));
-        g.setColorAt(1, color_);
-        p.setPen(QPen(color_.darker(150), 1));
+        g.setColorAt(0, color.lighter(118));
+        g.setColorAt(1, color);
+        p.setPen(QPen(color.darker(150), 1));
         p.setBrush(g);
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     }
@@ -181,7 +187,8 @@ public:
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize s = QStyledItemDelegate::sizeHint(option, index);
-        if (index.row() == 2) s.setHeight(7);
+        // Each check box gets a row of its own height; the rule a thin one.
+        s.setHeight(index.row() == 2 ? 7 : std::max(s.height(), 19));
         return s;
     }
 };
@@ -587,7 +594,9 @@ void Tlobby_form1::Create_Lobby_Layout() {
     QLabel* tourLabel = Label("lbTakeATourTab", {}, tourShape);
     tourLabel->setAlignment(Qt::AlignCenter);
     tourBox->addWidget(tourLabel);
-    floating("pnlQuickHelp", size(), false);
+    QWidget* quickHelp = floating("pnlQuickHelp", size(), false);
+    auto* dontShow = new QCheckBox(QStringLiteral("Don't show me again this help"), quickHelp);
+    dontShow->setObjectName(QStringLiteral("chkDontShowMeAgainQuickHelp"));
     floating("spSkinPanelFacebook", QSize(400, 300), false);
     floating("spSkinPanelWaitFacebook", QSize(120, 60), false);
 
@@ -607,6 +616,23 @@ void Tlobby_form1::Create_Lobby_Layout() {
     Set_List_Captions();
     Show_TableInfoTabs();
     Show_RingGames();
+}
+
+void Tlobby_form1::Apply_Skin_Colors() {
+    // The settings' colours win over the skin's own: the form's background, and the row
+    // colours of the players and waiting grids (text that stays readable on them).
+    bool ok = false;
+    const int back = Hex_To_Color(ClientConfig.Back_Color, &ok);
+    const QColor form = To_QColor(ok ? back : Hex_To_Color(QStringLiteral("00FF00")));
+    const QColor row0 = To_QColor(Color_row_a_0), row1 = To_QColor(Color_row_a_1);
+    const QColor text = row0.lightness() > 128 ? QColor(21, 24, 27) : QColor(223, 227, 231);
+    setStyleSheet(
+        QString::fromLatin1(kLobbyStyle) +
+        QStringLiteral(
+            "#lobby_form1 { background: %1; }\n"
+            "#pcLobby QTableView#ViewPlayers, #pcLobby QTableView#ViewWating { background: %2; "
+            "alternate-background-color: %3; color: %4; }\n")
+            .arg(form.name(), row0.name(), row1.name(), text.name()));
 }
 
 void Tlobby_form1::Set_List_Captions() {
@@ -640,8 +666,8 @@ void Tlobby_form1::Set_List_Captions() {
     w.Players->Set_Caption(1, T(QStringLiteral("SBalance")));
     w.Wating->Set_Caption(0, T(QStringLiteral("SNoPlayer")));
     w.Wating->Set_Caption(1, T(QStringLiteral("SWatingPlayer")));
-    w.MyRooms->Set_Caption(0, T(QStringLiteral("SRoomNo")));
-    w.MyTournaments->Set_Caption(0, T(QStringLiteral("StournamentName")));
+    MyRooms_Data->setHeaderData(0, Qt::Horizontal, T(QStringLiteral("SRoomNo")));
+    MyTournaments_Data->setHeaderData(0, Qt::Horizontal, T(QStringLiteral("StournamentName")));
     for (const QString& f : w.Rules->Fields()) w.Rules->Set_Caption(f, T(u'S' + f));
     for (const QString& f : w.TournamentInfo->Fields())
         w.TournamentInfo->Set_Caption(f, T(u'S' + f));
@@ -703,8 +729,16 @@ void Tlobby_form1::bGTMoneyClick() {
             : clause + QStringLiteral(
                            " and ((PlayType='FUN') or (PlayType='USD') or (PlayType='PTS') or "
                            "(PlayType='EUR') or (PlayType='BTC') or (PlayType='CRD'))");
-    ViewGamesRows->Set_Filter(filter);
-    ViewGamesRows->Set_Filtered(true);
+    // The focused table stays focused when the new filter still shows it, else the first row
+    // is; its tabs are asked for once, not for the rows passed on the way.
+    const QString before = lists::Current_Ring_Name(this);
+    {
+        const QSignalBlocker quiet(Window ? Window->ViewGames->selectionModel() : nullptr);
+        ViewGamesRows->Set_Filter(filter);
+        ViewGamesRows->Set_Filtered(true);
+        if (!lists::Locate_Ring(this, before)) lists::Focus_Ring_Row(this, 0);
+    }
+    ViewGamesFocusedRecordChanged();
 }
 
 namespace {

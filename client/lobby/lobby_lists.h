@@ -149,8 +149,6 @@ public:
 
     TInfo_Table* Players = nullptr;
     TInfo_Table* Wating = nullptr;
-    TInfo_Table* MyRooms = nullptr;
-    TInfo_Table* MyTournaments = nullptr;
     TCard_Record* Rules = nullptr;
     TCard_Record* TournamentInfo = nullptr;
     QPointer<QDialog> Empty_List_Dialog;

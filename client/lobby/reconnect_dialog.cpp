@@ -1,5 +1,6 @@
 #include "client/lobby/reconnect_dialog.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QMovie>
@@ -65,6 +66,12 @@ TfrmReconnectDialog::~TfrmReconnectDialog() {
 void TfrmReconnectDialog::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (Form_Loading && Form_Loading->isVisible()) Form_Loading->close();
+}
+
+void TfrmReconnectDialog::closeEvent(QCloseEvent* e) {
+    QDialog::closeEvent(e);
+    // Freed later; from now on a new loss opens a new dialog.
+    if (e->isAccepted() && instance == this) instance = nullptr;
 }
 
 bool TfrmReconnectDialog::eventFilter(QObject* watched, QEvent* e) {

@@ -163,6 +163,12 @@ TfrmTournament* Tlobby_form1::Create_TournamentWindow(int slot) {
 }
 
 void Tlobby_form1::Queue_Closed_Table(TfrmTable* table) {
+    // A join still waiting for this slot's answer is not this window's.
+    if (table) {
+        bool ok = false;
+        const int slot = table->Table_Index.toInt(&ok);
+        if (ok) Pending_Joins.remove(slot);
+    }
     QueueClosedTables.append(table);
     if (Release_Queued) return;
     Release_Queued = true;

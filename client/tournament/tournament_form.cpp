@@ -19,6 +19,9 @@ TfrmTournament::TfrmTournament(QWidget* parent) : QWidget(parent) {
     lTournNameValue = new QLabel(this);
     lTournNameValue->setObjectName(QStringLiteral("lTournNameValue"));
     lTournNameValue->setTextFormat(Qt::PlainText);
+    lCurrBlindValue = new QLabel(this);
+    lCurrBlindValue->setObjectName(QStringLiteral("lCurrBlindValue"));
+    lCurrBlindValue->setTextFormat(Qt::PlainText);
     Login_Button = new QPushButton(this);
     Login_Button->setObjectName(QStringLiteral("Login_Button"));
     Panel_buy = new QWidget(this);

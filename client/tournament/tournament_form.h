@@ -26,6 +26,13 @@ public:
     int Panel5_Height = 0;
     bool Closed_From_Lobby = false;  // the lobby is closing this window: it shows no more boxes
     QLabel* lTournNameValue = nullptr;
+    // Blind levels: the lobby writes them from the round and blind-update lines.
+    QString Blind_Small, Blind_Big;
+    QLabel* lCurrBlindValue = nullptr;
+    // The tournament's tables: entries of blank-separated words, the table id second and the
+    // table name third; and the table ids of the rows of the tables grid, in grid order.
+    QStringList Table_List;
+    QStringList ViewTables_Ids;
 
     // What the lobby handed to this window, in order (the window's content is built elsewhere).
     QList<QStringList> Lines_Received;

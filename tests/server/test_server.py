@@ -459,7 +459,7 @@ class HttpTest(unittest.TestCase):
 class DemoTest(unittest.TestCase):
     """The demo as the client sees it: every line has the record format the lobby reads."""
 
-    CURRENCIES = {"XJQ", "FUN", "EUR", "PTS", "BTC", "CRD"}
+    CURRENCIES = {"XJQ", "USD", "FUN", "EUR", "PTS", "BTC", "CRD"}
     KINDS = {"GS", "GM", "LS", "LM", "WS", "WM", "SS", "SM", "FS", "FM", "ES", "EM", "DS", "DM"}
 
     def setUp(self):
@@ -568,6 +568,7 @@ class DemoTest(unittest.TestCase):
                 self.assertIn(key, values)
         game.send("LOGIN Wren s3cret VZD 0")
         self.assertEqual(game.line().split(" ")[:2], ["ACCEPTED", "Wren"])
+        self.assertEqual(game.line().split(" ")[:4], ["GR", "0", "tournament", "ulgames"])
         game.send("UPBAL ALL")
         balance = dict(word.split("=") for word in game.line().split(" ")[1:])
         self.assertTrue({"CRD", "PTS", "FUN", "XJQ"} <= set(balance))

@@ -26,6 +26,7 @@
 #include "client/table/table_form.h"
 #include "common/users_file.h"
 #include "platform/paths.h"
+#include "test_server_process.h"
 
 namespace {
 
@@ -44,62 +45,6 @@ const char kGame[] =
     "expect UPBAL ALL\n"
     "send FREEBAL FUN=1 CRD=2 PTS=3 XJQ=4500\n"
     "stay-open\n";
-
-// server.py in a process of its own, its ports and its live report.
-class Test_Server {
-public:
-    bool Start(const QString& folder, const QMap<QString, QString>& scenarios) {
-        folder_ = folder;
-        QStringList args{QStringLiteral(ZENTAK_TEST_SERVER),
-                         "--report",
-                         folder + "/report.json",
-                         "--ready-file",
-                         folder + "/ready.json",
-                         "--timeout",
-                         "90"};
-        for (auto it = scenarios.begin(); it != scenarios.end(); ++it) {
-            QFile f(folder + '/' + it.key() + ".txt");
-            if (!f.open(QIODevice::WriteOnly)) return false;
-            f.write(it.value().toUtf8());
-            args << "--scenario" << it.key() + "=0:" + f.fileName();
-        }
-        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start("python3", args);
-        if (!QTest::qWaitFor([&] { return QFile::exists(folder + "/ready.json"); }, 10000))
-            return false;
-        QFile ready(folder + "/ready.json");
-        if (!ready.open(QIODevice::ReadOnly)) return false;
-        ports_ = QJsonDocument::fromJson(ready.readAll()).object()["ports"].toObject();
-        return true;
-    }
-    int Port(const char* name) const { return ports_[name].toInt(); }
-    QJsonObject Report() const {
-        QFile f(folder_ + "/report.json");
-        return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object()
-                                           : QJsonObject();
-    }
-    QJsonObject Scenario(const char* name) const {
-        return Report()["scenarios"].toObject()[name].toObject();
-    }
-    // Lines connection k of a scenario received.
-    QStringList Received(const char* name, int k) const {
-        QStringList lines;
-        const QJsonArray connections = Scenario(name)["connections"].toArray();
-        if (k < connections.size())
-            for (const auto& v : connections[k].toObject()["received"].toArray())
-                lines << v.toString();
-        return lines;
-    }
-    ~Test_Server() {
-        process_.terminate();
-        process_.waitForFinished(10000);
-    }
-
-private:
-    QString folder_;
-    QProcess process_;
-    QJsonObject ports_;
-};
 
 class LoginRoad : public testing::Test {
 protected:
