@@ -13,9 +13,9 @@
 #include "client/dialogs/sign_up_form.h"
 #include "client/lobby/gr_words.h"
 #include "client/lobby/lobby_form.h"
-#include "client/lobby/logs_form.h"
-#include "client/lobby/message_form.h"
 #include "client/lobby/window_registry.h"
+#include "client/services/logs_form.h"
+#include "client/services/message_form.h"
 #include "client/table/table_form.h"
 #include "client/tournament/tournament_form.h"
 

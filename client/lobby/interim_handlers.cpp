@@ -1,10 +1,9 @@
 // Interim handlers: each logs what reached it, so a line of a family whose window or store is
 // not built yet is seen in the output and dropped.
-#include "client/lobby/shared_routines.h"
-
 #include <QDebug>
 
 #include "client/lobby/lobby_form.h"
+#include "client/services/shared_routines.h"
 #include "client/start/config.h"
 #include "platform/message_dialogs.h"
 

@@ -10,6 +10,8 @@ class QPushButton;
 // tournament list and hands it the lines of that slot.
 class TfrmTournament : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(bool Closed_From_Lobby MEMBER Closed_From_Lobby)
+
 public:
     explicit TfrmTournament(QWidget* parent = nullptr);
 

@@ -11,7 +11,7 @@
 #include "client/dialogs/loading_form.h"
 #include "client/lobby/dispatch_words.h"
 #include "client/lobby/membership.h"
-#include "client/lobby/message_form.h"
+#include "client/services/message_form.h"
 #include "tests/unit/client_lobby/dispatch_fixture.h"
 
 namespace {
