@@ -5,6 +5,7 @@
 
 class QLabel;
 class QPushButton;
+class QTimer;
 
 // One window per tournament the player follows. The lobby creates it in a slot of its
 // tournament list and hands it the lines of that slot.
@@ -28,6 +29,18 @@ public:
     int Panel5_Height = 0;
     bool Closed_From_Lobby = false;  // the lobby is closing this window: it shows no more boxes
     QLabel* lTournNameValue = nullptr;
+
+    // What a table window of this tournament reads and resets when it closes.
+    bool Started = false;  // the tournament has begun
+    bool Moved = false;    // the player was moved to another table
+    bool Rejoin_Watch = false;
+    int Tables_Opened = 0;
+    QString Table_Name;
+    QStringList Prize_List;
+    QStringList Player_List;
+    QStringList Table_List;
+    qint64 Tourn_Fee = 0, Tourn_Buyin = 0, Tourn_Total = 0;  // cents
+    QTimer* Timer_tourn_messages = nullptr;
 
     // What the lobby handed to this window, in order (the window's content is built elsewhere).
     QList<QStringList> Lines_Received;

@@ -1,0 +1,79 @@
+#include "client/table/table_canvas.h"
+
+#include <QPainter>
+
+#include "client/table/table_form.h"
+
+namespace {
+const qint64 kChipValues[14] = {1,    5,     10,    25,     50,     100,     500,
+                                2500, 10000, 50000, 100000, 500000, 2500000, 10000000};
+}
+
+QList<qint64> Chips_Of(qint64 cents) {
+    QList<qint64> chips;
+    for (int i = 13; i >= 0 && cents > 0 && chips.size() < 20; --i)
+        while (cents >= kChipValues[i] && chips.size() < 20) {
+            chips.append(kChipValues[i]);
+            cents -= kChipValues[i];
+        }
+    return chips;
+}
+
+TTable_Canvas::TTable_Canvas(TfrmTable* table) : QWidget(table), table_(table) {
+    setObjectName(QStringLiteral("PanelMesa"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TTable_Canvas::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(20, 40, 30));
+    // The felt.
+    const QRectF felt =
+        QRectF(rect()).adjusted(width() * 0.08, height() * 0.12, -width() * 0.08, -height() * 0.12);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(90, 60, 30), 10));
+    p.setBrush(QColor(30, 110, 60));
+    p.drawEllipse(felt);
+
+    const TTable_Layout& l = table_->Layout;
+    const TTable_State& s = table_->State;
+    // Plates, cards and bets of every seat, then the pot and the board.
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < kSeats; ++i) {
+        const TPlayer& pl = table_->Players[i];
+        if (pl.Back_Visible) {
+            p.setBrush(QColor(25, 25, 25, 220));
+            p.drawRoundedRect(pl.Back_Image, 6, 6);
+        }
+    }
+    auto drawCards = [&](const TPlayer& pl) {
+        auto one = [&](const TCard& c) {
+            if (!c.visible || c.code.isEmpty() || c.code == u"00") return;
+            const QRect r(c.pos, QSize(Card_Width, Card_Height));
+            p.setBrush(c.code == u"xx" ? QColor(40, 60, 160) : QColor(250, 250, 250));
+            p.setPen(QColor(0, 0, 0));
+            p.drawRoundedRect(r, 3, 3);
+            if (c.code != u"xx")
+                p.drawText(r.adjusted(3, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, c.code);
+            p.setPen(Qt::NoPen);
+        };
+        if (pl.First_Card_On_Top)
+            for (int k = kSeatCards - 1; k >= 0; --k) one(pl.Cards[k]);
+        else
+            for (int k = 0; k < kSeatCards; ++k) one(pl.Cards[k]);
+    };
+    auto drawChips = [&](QPoint at, qint64 cents) {
+        const QList<qint64> chips = Chips_Of(cents);
+        for (int k = 0; k < chips.size(); ++k) {
+            const int hue = int((chips[k] * 37) % 360);
+            p.setBrush(QColor::fromHsv(hue, 160, 220));
+            p.setPen(QColor(0, 0, 0, 120));
+            p.drawEllipse(QRect(at + QPoint(0, -3 * k), QSize(17, 12)));
+        }
+        p.setPen(Qt::NoPen);
+    };
+    for (int i = 0; i <= kSeats; ++i) {
+        drawCards(table_->Players[i]);
+        if (s.seats[i].bet > 0) drawChips(l.Bet_Pos[i], s.seats[i].bet);
+    }
+}
