@@ -76,4 +76,11 @@ void TTable_Canvas::paintEvent(QPaintEvent*) {
         drawCards(table_->Players[i]);
         if (s.seats[i].bet > 0) drawChips(l.Bet_Pos[i], s.seats[i].bet);
     }
+    if (s.Dealer_Shown) {
+        p.setBrush(QColor(245, 245, 245));
+        p.setPen(QColor(0, 0, 0));
+        const QRect button(l.dealer_button, QSize(21, 21));
+        p.drawEllipse(button);
+        p.drawText(button, Qt::AlignCenter, QStringLiteral("D"));
+    }
 }

@@ -319,10 +319,8 @@ bool TfrmTable::Message_gr(const QString& line) {
             if (const TMoney* m = Money_Of(State.Currency)) Table_Mode = m->name;
             // The stud shift follows this table's own game, not the lobby's selection.
             const int shift = Game_Name.contains(QStringLiteral("7 Card Stud")) ? 30 : 0;
-            if (shift != Stud_Shift) {
-                Stud_Shift = shift;
-                MovePosInTable();
-            }
+            if (shift != Stud_Shift) Stud_Shift = shift;
+            MovePosInTable();  // the plates' width and the dealer button's seat
         }
         Room_Known = true;
         return true;

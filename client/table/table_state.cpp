@@ -40,7 +40,13 @@ void Apply_State_Room(TTable_State& state, const QStringList& words) {
         } else if (key == u"currency") {
             state.Currency = value;
         } else if (key == u"dealer") {
-            if (const auto n = Int_Of(value); n && *n >= 0 && *n < kSeats) state.Dealer_Seat = *n;
+            const auto n = Int_Of(value);
+            if (n && *n >= 0 && *n < kSeats) {
+                state.Dealer_Seat = *n;
+                state.Dealer_Shown = true;
+            } else if (value == u"-1") {
+                state.Dealer_Shown = false;
+            }
         } else if (key == u"pot") {
             bool ok = false;
             const qint64 cents = value.trimmed().toLongLong(&ok);

@@ -18,6 +18,7 @@ struct TSeat_State {
 struct TTable_State {
     std::array<TSeat_State, kSeats + 1> seats;  // entry 10: community cards, bet = the pot
     int Dealer_Seat = 0;
+    bool Dealer_Shown = false;  // the dealer button is on the table
     int Max_Players = 0;
     int Seated_Count = 0;
     int Watching = 0;
