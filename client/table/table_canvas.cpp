@@ -1,6 +1,8 @@
 #include "client/table/table_canvas.h"
 
+#include <QHash>
 #include <QPainter>
+#include <QPixmap>
 
 #include "client/table/table_form.h"
 
@@ -19,6 +21,44 @@ QList<qint64> Chips_Of(qint64 cents) {
     return chips;
 }
 
+namespace {
+
+// Card and chip pictures are drawn once and reused by every table.
+const QPixmap& Card_Picture(const QString& code) {
+    static QHash<QString, QPixmap> cache;
+    auto it = cache.find(code);
+    if (it != cache.end()) return *it;
+    QPixmap pm(Card_Width, Card_Height);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(code == u"xx" ? QColor(40, 60, 160) : QColor(250, 250, 250));
+    p.setPen(QColor(0, 0, 0));
+    p.drawRoundedRect(QRectF(0.5, 0.5, Card_Width - 1, Card_Height - 1), 3, 3);
+    if (code != u"xx")
+        p.drawText(QRect(3, 2, Card_Width - 3, Card_Height - 2), Qt::AlignLeft | Qt::AlignTop,
+                   code);
+    p.end();
+    return *cache.insert(code, pm);
+}
+
+const QPixmap& Chip_Picture(qint64 value) {
+    static QHash<qint64, QPixmap> cache;
+    auto it = cache.find(value);
+    if (it != cache.end()) return *it;
+    QPixmap pm(17, 12);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor::fromHsv(int((value * 37) % 360), 160, 220));
+    p.setPen(QColor(0, 0, 0, 120));
+    p.drawEllipse(QRectF(0.5, 0.5, 16, 11));
+    p.end();
+    return *cache.insert(value, pm);
+}
+
+}  // namespace
+
 TTable_Canvas::TTable_Canvas(TfrmTable* table) : QWidget(table), table_(table) {
     setObjectName(QStringLiteral("PanelMesa"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -26,14 +66,12 @@ TTable_Canvas::TTable_Canvas(TfrmTable* table) : QWidget(table), table_(table) {
 
 void TTable_Canvas::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    // The felt, without antialiasing: it is the largest surface and is redrawn at every size.
     p.fillRect(rect(), QColor(20, 40, 30));
-    // The felt.
-    const QRectF felt =
-        QRectF(rect()).adjusted(width() * 0.08, height() * 0.12, -width() * 0.08, -height() * 0.12);
-    p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(90, 60, 30), 10));
     p.setBrush(QColor(30, 110, 60));
-    p.drawEllipse(felt);
+    p.drawEllipse(QRectF(rect()).adjusted(width() * 0.08, height() * 0.12, -width() * 0.08,
+                                          -height() * 0.12));
 
     const TTable_Layout& l = table_->Layout;
     const TTable_State& s = table_->State;
@@ -48,14 +86,8 @@ void TTable_Canvas::paintEvent(QPaintEvent*) {
     }
     auto drawCards = [&](const TPlayer& pl) {
         auto one = [&](const TCard& c) {
-            if (!c.visible || c.code.isEmpty() || c.code == u"00") return;
-            const QRect r(c.pos, QSize(Card_Width, Card_Height));
-            p.setBrush(c.code == u"xx" ? QColor(40, 60, 160) : QColor(250, 250, 250));
-            p.setPen(QColor(0, 0, 0));
-            p.drawRoundedRect(r, 3, 3);
-            if (c.code != u"xx")
-                p.drawText(r.adjusted(3, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop, c.code);
-            p.setPen(Qt::NoPen);
+            if (c.visible && !c.code.isEmpty() && c.code != u"00")
+                p.drawPixmap(c.pos, Card_Picture(c.code));
         };
         if (pl.First_Card_On_Top)
             for (int k = kSeatCards - 1; k >= 0; --k) one(pl.Cards[k]);
@@ -64,13 +96,8 @@ void TTable_Canvas::paintEvent(QPaintEvent*) {
     };
     auto drawChips = [&](QPoint at, qint64 cents) {
         const QList<qint64> chips = Chips_Of(cents);
-        for (int k = 0; k < chips.size(); ++k) {
-            const int hue = int((chips[k] * 37) % 360);
-            p.setBrush(QColor::fromHsv(hue, 160, 220));
-            p.setPen(QColor(0, 0, 0, 120));
-            p.drawEllipse(QRect(at + QPoint(0, -3 * k), QSize(17, 12)));
-        }
-        p.setPen(Qt::NoPen);
+        for (int k = 0; k < chips.size(); ++k)
+            p.drawPixmap(at + QPoint(0, -3 * k), Chip_Picture(chips[k]));
     };
     for (int i = 0; i <= kSeats; ++i) {
         drawCards(table_->Players[i]);
