@@ -62,8 +62,10 @@ protected:
             << name.toStdString();
         return answer.value_or(false);
     }
-    QStringList Requests() {
-        // The report is rewritten shortly after each request.
+    // The request log once it holds at least count requests (the report is rewritten shortly
+    // after each request), and a little later so that a request too many shows as well.
+    QStringList Requests(int count = 0) {
+        QTest::qWaitFor([&] { return server.Requests("web").size() >= count; }, 5000);
         QTest::qWait(150);
         return server.Requests("web");
     }
@@ -93,7 +95,7 @@ TEST_F(ImageCache, OneRequestPerNameThenTheCachedFile) {
     EXPECT_EQ(Image_Cache().Download_Image(&c, "/images/avatars/", "ann.png", "tempAvatarImages"),
               TDownload_Result::Loaded);
     EXPECT_EQ(c.pixmap().size(), QSize(8, 8));
-    EXPECT_EQ(Requests(), QStringList{"/images/avatars/ann.png"});
+    EXPECT_EQ(Requests(1), QStringList{"/images/avatars/ann.png"});
     EXPECT_EQ(Image_Cache().In_Flight(), 0);
 }
 
@@ -118,7 +120,9 @@ TEST_F(ImageCache, NamesAreEncodedAndNoAvatarIsTheDefaultPicture) {
 }
 
 TEST_F(ImageCache, BadAnswersLeaveNothingAndAreAskedForAgain) {
+    int asked = 0;
     for (const char* name : {"page.png", "gone.png", "cut.png", "huge.png", "missing.png"}) {
+        const QString path = QString("/images/avatars/") + name;
         QLabel image;
         image.setText("before");
         EXPECT_FALSE(Fetch(&image, "/images/avatars/", name)) << name;
@@ -126,8 +130,13 @@ TEST_F(ImageCache, BadAnswersLeaveNothingAndAreAskedForAgain) {
         EXPECT_FALSE(QFile::exists(Cached(QString("avatars/") + name))) << name;
         EXPECT_TRUE(QDir(Cached("avatars")).entryList(QDir::Files | QDir::Hidden).isEmpty())
             << name;
+        // Qt's HTTP may resend a GET once when a reused connection breaks (the truncated
+        // body), so the second call is seen as more requests rather than an exact count.
+        const qsizetype first = Requests(asked + 1).count(path);
         EXPECT_FALSE(Fetch(&image, "/images/avatars/", name)) << name;
-        EXPECT_EQ(Requests().count(QString("/images/avatars/") + name), 2) << name;
+        const QStringList log = Requests(int(server.Requests("web").size()) + 1);
+        EXPECT_GT(log.count(path), first) << name;
+        asked = int(log.size());
     }
 }
 
