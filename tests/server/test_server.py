@@ -572,7 +572,10 @@ class DemoTest(unittest.TestCase):
         balance = dict(word.split("=") for word in game.line().split(" ")[1:])
         self.assertTrue({"CRD", "PTS", "FUN", "XJQ"} <= set(balance))
         game.send("JOIN 0 poker Amberwood")
-        self.assertEqual(game.line(), "GR 0 CHNOTAVAIL")
+        self.assertEqual(game.line(), "GR 0 poker ok join")
+        self.assertTrue(game.line().startswith("GR 0 poker state room ruleset="))
+        self.assertTrue(game.line().startswith("GR 0 poker state rules "))
+        self.assertEqual(game.line(), "GR 0 poker state end")
         game.close()
 
         report = self.server.stop()
