@@ -34,6 +34,8 @@ const char kGame[] =
     "dealer=2 pot=1250 timer=0\n"
     "reply GR ${slot} poker state rules max_player=${max} has_blind=1 watching=2\n"
     "reply GR ${slot} poker state end\n"
+    "on ECHO join (?P<slot>\\d+)\n"
+    "reply GR ${slot} poker ok join\n"
     "on ECHO end (?P<slot>\\d+)\n"
     "reply GR ${slot} poker state end\n"
     "expect PROTOCOL 4\nexpect PROMOINFO\n"
@@ -177,6 +179,33 @@ TEST_F(TableWindow, FirstSnapshotShowsTheWindowLaidOutAndHidesTheLobby) {
     lobby_form1->showMinimized();
     QTest::mouseClick(t->findChild<QPushButton*>("spSkinSpeedButton2"), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([] { return !lobby_form1->isMinimized(); }, 5000));
+}
+
+TEST_F(TableWindow, CreatedHiddenShownBesideTheLobbyAtTheSnapshotEnd) {
+    lobby_form1->show();
+    lobby_form1->move(100, 0);  // at the top edge: the table goes 25 below, not above
+    Sent();
+    lobby_form1->Sending_socket("ECHO join 0");
+    ASSERT_TRUE(QTest::qWaitFor([] { return lobby_form1->TableExists(0); }, 10000));
+    TfrmTable* t = lobby_form1->ListTables[0];
+    QTest::qWait(200);
+    EXPECT_FALSE(t->isVisible());
+    EXPECT_EQ(t->Show_Count, 0);
+    lobby_form1->Sending_socket("ECHO end 0");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t->isVisible(); }, 10000));
+    EXPECT_EQ(t->Show_Count, 1);
+    // The lobby reaches the right edge of the 800-pixel offscreen screen: 25 to its left.
+    ASSERT_GT(lobby_form1->frameGeometry().right() + 25, 800);
+    EXPECT_EQ(t->pos(), QPoint(75, 25));
+    ASSERT_TRUE(QTest::qWaitFor([] { return lobby_form1->isMinimized(); }, 5000));
+
+    // After a close, a new window in the same slot hides the lobby again at its snapshot end.
+    t->close();
+    EXPECT_EQ(Sent(), QStringList{"CLIENT 0 leave"});
+    ASSERT_TRUE(QTest::qWaitFor([] { return !lobby_form1->isMinimized(); }, 5000));
+    TfrmTable* again = Open("Amber");
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(QTest::qWaitFor([] { return lobby_form1->isMinimized(); }, 5000));
 }
 
 TEST_F(TableWindow, ResizeScalesTheTableAndKeepsFourToThree) {
