@@ -12,6 +12,7 @@
 #include "client/lobby/dispatch_words.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/login_form.h"
+#include "client/services/image_cache.h"
 #include "client/services/message_form.h"
 #include "client/services/money.h"
 #include "client/start/config.h"
@@ -365,4 +366,11 @@ void Tlobby_form1::Message_Balance(const QStringList& words) {
                 table->Panel_buy->raise();
             }
     }
+}
+
+void Tlobby_form1::Download_Avatar(const QString& file) {
+    // The picture arrives in the account panel once it is in the cache.
+    Image_Cache().Download_Image(findChild<QLabel*>(QStringLiteral("ImageAvatar")),
+                                 QStringLiteral("/images/avatars/"), file,
+                                 QStringLiteral("tempAvatarImages"));
 }

@@ -47,6 +47,3 @@ void Tlobby_form1::Show_Soldier(const QString& data) {
 void Tlobby_form1::Show_Equipment(const QString& line) {
     Note("equipment", line);
 }
-void Tlobby_form1::Download_Avatar(const QString& file) {
-    Note("avatar picture", file);
-}

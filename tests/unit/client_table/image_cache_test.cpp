@@ -134,8 +134,10 @@ TEST_F(ImageCache, BadAnswersLeaveNothingAndAreAskedForAgain) {
         // body), so the second call is seen as more requests rather than an exact count.
         const qsizetype first = Requests(asked + 1).count(path);
         EXPECT_FALSE(Fetch(&image, "/images/avatars/", name)) << name;
-        const QStringList log = Requests(int(server.Requests("web").size()) + 1);
-        EXPECT_GT(log.count(path), first) << name;
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return server.Requests("web").count(path) > first; }, 5000))
+            << name;
+        const QStringList log = Requests();
         asked = int(log.size());
     }
 }

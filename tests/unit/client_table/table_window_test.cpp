@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -36,6 +37,8 @@ const char kGame[] =
     "reply GR ${slot} poker state end\n"
     "on ECHO join (?P<slot>\\d+)\n"
     "reply GR ${slot} poker ok join\n"
+    "on ECHO member\n"
+    "reply MEMBER 1 2 1700000000 1690000000 face.png\n"
     "on ECHO end (?P<slot>\\d+)\n"
     "reply GR ${slot} poker state end\n"
     "expect PROTOCOL 4\nexpect PROMOINFO\n"
@@ -50,8 +53,13 @@ protected:
         for (const char* file : {"Config.Dat", "lang_en.txt"})
             QFile::copy(QStringLiteral(ZENTAK_ASSETS_FILES) + '/' + file, root + "files/" + file);
         ASSERT_TRUE(Write_Users_File(root + "files/users.dat", {"upd=1"}));
-        ASSERT_TRUE(
-            server.Start(dir.path(), {{"balancer", kBalancer}, {"list", kList}, {"game", kGame}}));
+        QDir().mkpath(dir.path() + "/web/images/avatars");
+        QImage face(9, 9, QImage::Format_RGB32);
+        face.fill(Qt::red);
+        ASSERT_TRUE(face.save(dir.path() + "/web/images/avatars/face.png"));
+        ASSERT_TRUE(server.Start(dir.path(),
+                                 {{"balancer", kBalancer}, {"list", kList}, {"game", kGame}},
+                                 {{"web", dir.path() + "/web"}}));
         QFile ipdev(root + "files/ipdev.txt");
         ASSERT_TRUE(ipdev.open(QIODevice::WriteOnly));
         ipdev.write("127.0.0.1," + QByteArray::number(server.Port("balancer")) + ",,\n");
@@ -358,6 +366,17 @@ TEST_F(TableWindow, TournamentCloses) {
     t->close();
     Answer(t, true);
     EXPECT_EQ(Sent(), QStringList{"CLIENT 0 leave"});
+}
+
+TEST_F(TableWindow, MemberAvatarComesThroughTheCache) {
+    ClientConfig.Domain_name = "http://127.0.0.1:" + QString::number(server.Port("web"));
+    auto* avatar = lobby_form1->findChild<QLabel*>("ImageAvatar");
+    ASSERT_TRUE(avatar);
+    lobby_form1->Sending_socket("ECHO member");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return avatar->pixmap().size() == QSize(9, 9); }, 10000));
+    EXPECT_TRUE(QFile::exists(root + "tempAvatarImages/avatars/face.png"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.Requests("web").isEmpty(); }, 5000));
+    EXPECT_EQ(server.Requests("web"), QStringList{"/images/avatars/face.png"});
 }
 
 TEST_F(TableWindow, RejoinAfterLogin) {
