@@ -119,7 +119,14 @@ TDownload_Result TImage_Cache::Download_Image(QLabel* image, const QString& urlP
 
 void TImage_Cache::Fetch_Url_File(const QString& url, const QString& file,
                                   std::function<void(bool)> done) {
-    QNetworkRequest request{QUrl(url)};
+    const QUrl target(url);
+    if (!target.isValid() || (target.scheme() != u"http" && target.scheme() != u"https")) {
+        Log_Note(QStringLiteral("picture not fetched, no web address: ") + url);
+        emit Stored(file, false);
+        if (done) done(false);
+        return;
+    }
+    QNetworkRequest request{target};
     // A stale copy of a proxy or of our own cache is never used.
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
                          QNetworkRequest::AlwaysNetwork);
