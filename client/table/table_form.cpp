@@ -542,7 +542,6 @@ void TfrmTable::Leave_Tournament() {
     TfrmTournament* t =
         lobby_form1->Get_TournamentByIndex(lobby_form1->Get_TournamentIndex(Tourn_Id));
     if (!t) return;
-    const QString id = Tourn_Id;
     Tourn_Id.clear();
     if (t->Timer_tourn_messages) t->Timer_tourn_messages->stop();
     const bool started = t->Started;
@@ -583,7 +582,6 @@ void TfrmTable::Leave_Tournament() {
         if (auto* c = t->findChild<QComboBox*>(QStringLiteral("Combo_prizes"))) c->clear();
     }
     if (!sitAndGo) Tourn_Index = -1;
-    Q_UNUSED(id);
 }
 
 bool TfrmTable::event(QEvent* e) {
