@@ -51,3 +51,13 @@ QString Replace_First(QString text, const QString& what, const QString& by) {
     if (at >= 0) text.replace(at, what.size(), by);
     return text;
 }
+
+std::optional<qint64> Balance_Of(const QStringList& words, const QString& code) {
+    bool found = false;
+    const QString value = Name_Value(words, code, &found);
+    if (!found) return std::nullopt;
+    bool ok = false;
+    const qint64 cents = value.trimmed().toLongLong(&ok);
+    if (!ok) return std::nullopt;
+    return cents;
+}

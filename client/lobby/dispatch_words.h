@@ -34,3 +34,7 @@ QString Format_Cents(qint64 cents);
 
 // The text with the first occurrence of what replaced by by.
 QString Replace_First(QString text, const QString& what, const QString& by);
+
+// The cents of code in the words of a balance line (code=cents); empty when the code is absent
+// or its value is not a whole number.
+std::optional<qint64> Balance_Of(const QStringList& words, const QString& code);

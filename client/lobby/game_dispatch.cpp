@@ -11,15 +11,16 @@
 #include "client/dialogs/loading_form.h"
 #include "client/lobby/dispatch_words.h"
 #include "client/lobby/lobby_form.h"
-#include "client/lobby/message_form.h"
-#include "common/format_text.h"
 #include "client/lobby/login_form.h"
-#include "client/lobby/money.h"
+#include "client/services/image_cache.h"
+#include "client/services/message_form.h"
+#include "client/services/money.h"
 #include "client/start/config.h"
 #include "client/start/game_options_record.h"
 #include "client/table/table_form.h"
 #include "client/tournament/tournament_form.h"
 #include "common/fields.h"
+#include "common/format_text.h"
 
 namespace {
 
@@ -187,8 +188,8 @@ void Tlobby_form1::handle_message(const QString& line) {
         const QString title = Word_Count(w) > 10
                                   ? Upper_First(QString(Word_At(w, 10)).replace(u'_', u' '))
                                   : GetLangText(QStringLiteral("sNotifFromCompany"));
-        Add_Notification(title, Word_At(w, 6) + u' ' + Word_At(w, 8), Now_Text(), Word_At(w, 4), QString(),
-                         false, QStringLiteral("S"), Word_At(w, 9));
+        Add_Notification(title, Word_At(w, 6) + u' ' + Word_At(w, 8), Now_Text(), Word_At(w, 4),
+                         QString(), false, QStringLiteral("S"), Word_At(w, 9));
     }
     if (w0 == u"NOTIFICATION" && w1 == u"SYSTEM") {
         Last_Notification_Id = w3;
@@ -281,13 +282,14 @@ void Tlobby_form1::handle_message(const QString& line) {
             Display_message_Tournament(
                 QStringLiteral("Error"),
                 Format_Text(GetLangText(QStringLiteral("STheConnectionToTableHasBeenLost")),
-                                 {table->Table_Name}),
+                            {table->Table_Name}),
                 this);
             table->My_Seat = 12;
             table->close();
         } else {
-            Display_message_Tournament(QStringLiteral("Error"),
-                          GetLangText(QStringLiteral("STheConnectionToThisTableHasBeenL")), this);
+            Display_message_Tournament(
+                QStringLiteral("Error"),
+                GetLangText(QStringLiteral("STheConnectionToThisTableHasBeenL")), this);
         }
     }
 
@@ -370,4 +372,11 @@ void Tlobby_form1::Message_Balance(const QStringList& words) {
                 table->Panel_buy->raise();
             }
     }
+}
+
+void Tlobby_form1::Download_Avatar(const QString& file) {
+    // The picture arrives in the account panel once it is in the cache.
+    Image_Cache().Download_Image(findChild<QLabel*>(QStringLiteral("ImageAvatar")),
+                                 QStringLiteral("/images/avatars/"), file,
+                                 QStringLiteral("tempAvatarImages"));
 }

@@ -15,9 +15,9 @@
 #include "client/lobby/list_models.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
-#include "client/lobby/logs_form.h"
-#include "client/lobby/message_form.h"
 #include "client/lobby/window_registry.h"
+#include "client/services/logs_form.h"
+#include "client/services/message_form.h"
 #include "client/table/table_form.h"
 #include "client/tournament/tournament_form.h"
 

@@ -1,10 +1,9 @@
 // Interim handlers: each logs what reached it, so a line of a family whose window or store is
 // not built yet is seen in the output and dropped.
-#include "client/lobby/shared_routines.h"
-
 #include <QDebug>
 
 #include "client/lobby/lobby_form.h"
+#include "client/services/shared_routines.h"
 #include "client/start/config.h"
 #include "platform/message_dialogs.h"
 
@@ -46,7 +45,4 @@ void Tlobby_form1::Show_Soldier(const QString& data) {
 }
 void Tlobby_form1::Show_Equipment(const QString& line) {
     Note("equipment", line);
-}
-void Tlobby_form1::Download_Avatar(const QString& file) {
-    Note("avatar picture", file);
 }

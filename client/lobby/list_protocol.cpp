@@ -10,7 +10,7 @@
 #include "client/lobby/list_standins.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
-#include "client/lobby/logs_form.h"
+#include "client/services/logs_form.h"
 #include "client/start/config.h"
 
 QString List_Kind;
@@ -66,17 +66,14 @@ const List_Context& Context(Tlobby_form1* form) {
     static List_Context ctx;
     static Tlobby_form1* owner = nullptr;
     const bool loggedIn = UserName != u"GUEST";
-    if (owner != form || ctx.Site != ClientConfig.Name ||
-        ctx.Currency_create != Currency_create ||
+    if (owner != form || ctx.Site != ClientConfig.Name || ctx.Currency_create != Currency_create ||
         ctx.TimeZone_Bias != TimeZone_Bias) {
         owner = form;
         ctx.Site = ClientConfig.Name;
         ctx.Currency_create = Currency_create;
         ctx.Money = Default_Money(Currency_create);
         ctx.TimeZone_Bias = TimeZone_Bias;
-        ctx.Lang = [form](const QString& key) {
-            return form->GetLangText(key);
-        };
+        ctx.Lang = [form](const QString& key) { return form->GetLangText(key); };
     }
     ctx.Logged_In = loggedIn;
     return ctx;

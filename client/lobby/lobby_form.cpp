@@ -16,16 +16,16 @@
 #include <QUrl>
 #include <utility>
 
-#include "client/lobby/browser_mouse_hook.h"
 #include "client/dialogs/game_options_form.h"
+#include "client/lobby/browser_mouse_hook.h"
 #include "client/lobby/login_form.h"
-#include "client/lobby/logs_form.h"
-#include "client/lobby/money.h"
 #include "client/lobby/message_bye_form.h"
 #include "client/lobby/reconnect_dialog.h"
-#include "client/lobby/picture_loader.h"
-#include "client/lobby/shared_routines.h"
 #include "client/lobby/window_registry.h"
+#include "client/services/logs_form.h"
+#include "client/services/money.h"
+#include "client/services/picture_loader.h"
+#include "client/services/shared_routines.h"
 #include "client/start/config.h"
 #include "client/start/game_options_record.h"
 #include "client/start/local_files.h"
@@ -57,7 +57,6 @@ std::unique_ptr<QStringList> Game_Queue;
 std::unique_ptr<QStringList> Chat_Queue;
 qint64 Chip_Values[14] = {};
 qint64 TimeZone_Bias = 0;
-QString Short_Date_Format;
 QStringList Hand_Names;
 QString AppPath;
 QString IconFile;
@@ -89,9 +88,24 @@ Tlobby_form1::Tlobby_form1(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_QuitOnClose, false);
     Create_Service_Menus();
     Create_MyLists();
+    Set_Lobby_Link(this);
 }
 
-Tlobby_form1::~Tlobby_form1() { FormDestroy(); }
+Tlobby_form1::~Tlobby_form1() {
+    FormDestroy();
+}
+
+QString Tlobby_form1::Link_UserName() const {
+    return UserName;
+}
+
+bool Tlobby_form1::Link_Connection_Lost() const {
+    return Connection_Lost;
+}
+
+const TGameOptions& Tlobby_form1::Link_Options() const {
+    return GameOptions;
+}
 
 void Tlobby_form1::Log_Line(const QString& arrow, const QString& line) {
     if (!frmLogs) return;
@@ -185,8 +199,8 @@ void Tlobby_form1::FormCreate() {
     }
 
     // 13. Chip denominations in cents, used from the largest down.
-    const qint64 chips[14] = {1,     5,      10,     25,      50,      100,     500,
-                              2500,  10000,  50000,  100000,  500000,  2500000, 10000000};
+    const qint64 chips[14] = {1,    5,     10,    25,     50,     100,     500,
+                              2500, 10000, 50000, 100000, 500000, 2500000, 10000000};
     std::copy(std::begin(chips), std::end(chips), Chip_Values);
 
     // 14.
@@ -228,7 +242,9 @@ void Tlobby_form1::Offer_Login(int tries) {
     Show_Login_For_Guest();
 }
 
-void Tlobby_form1::FormActivate() { Lobby_Activated = true; }
+void Tlobby_form1::FormActivate() {
+    Lobby_Activated = true;
+}
 
 void Tlobby_form1::Restore_Lobby(bool focus) {
     if (!focus) {
@@ -355,14 +371,29 @@ bool Tlobby_form1::event(QEvent* e) {
     if (platform::WindowMessage::Is(e)) {
         const auto* m = static_cast<platform::WindowMessage*>(e);
         switch (m->msg()) {
-            case WM_SOCKET_READ: OnSocketRead(m->wParam()); return true;
-            case WM_SOCKET_CONNECT: OnSocketConnect(m->wParam()); return true;
-            case WM_SOCKET_DISCONNECT: OnSocketDisconnect(m->wParam()); return true;
-            case WM_SOCKET_ERROR: OnSocketError(m->wParam()); return true;
-            case WM_SHOW_LOBBY: WM_Show_Lobby(m->wParam()); return true;
-            case WM_HIDE_LOBBY: WM_Hide_Lobby(); return true;
-            case WM_CLOSE_TOURN_LOBBY: WM_Close_Tourn_Lobby(m->wParam()); return true;
-            default: break;
+            case WM_SOCKET_READ:
+                OnSocketRead(m->wParam());
+                return true;
+            case WM_SOCKET_CONNECT:
+                OnSocketConnect(m->wParam());
+                return true;
+            case WM_SOCKET_DISCONNECT:
+                OnSocketDisconnect(m->wParam());
+                return true;
+            case WM_SOCKET_ERROR:
+                OnSocketError(m->wParam());
+                return true;
+            case WM_SHOW_LOBBY:
+                WM_Show_Lobby(m->wParam());
+                return true;
+            case WM_HIDE_LOBBY:
+                WM_Hide_Lobby();
+                return true;
+            case WM_CLOSE_TOURN_LOBBY:
+                WM_Close_Tourn_Lobby(m->wParam());
+                return true;
+            default:
+                break;
         }
     }
     if (e->type() == QEvent::WindowActivate) FormActivate();
@@ -415,9 +446,9 @@ void Tlobby_form1::Fatal_End(const QString& text, platform::DialogKind kind) {
 void Tlobby_form1::OnSocketConnect(quintptr handle) {
     if (ClientLobby && handle == ClientLobby->Handle()) {
         if (!ClientLobby->GetConnected()) {
-            platform::ShowMessageDialog(platform::DialogKind::Warning, ClientConfig.Designation,
-                                        GetLangText(QStringLiteral("SMessageYourConnectionHasBeen")),
-                                        {}, this);
+            platform::ShowMessageDialog(
+                platform::DialogKind::Warning, ClientConfig.Designation,
+                GetLangText(QStringLiteral("SMessageYourConnectionHasBeen")), {}, this);
             return;
         }
         // The window was shown before this first connect: its show step for a guest runs now.
@@ -483,7 +514,8 @@ void Tlobby_form1::Get_The_Ip(const QString& line) {
     bool ok = false;
     const int port = portText.trimmed().toInt(&ok);
     if (!ok || port <= 0 || port > 65535) {
-        Log_Line(QStringLiteral(" !! "), QStringLiteral("balancer line without a port dropped: ") + line);
+        Log_Line(QStringLiteral(" !! "),
+                 QStringLiteral("balancer line without a port dropped: ") + line);
         return;
     }
     if (kind == u"C") {
@@ -506,11 +538,14 @@ void Tlobby_form1::After_server_balance() {
     // 1. A pending web hand-over written to the registry by the operator's installer.
     platform::TRegistry reg;
     reg.RootKey = platform::TRegistry::HKEY_LOCAL_MACHINE;
-    if (reg.OpenKey(QStringLiteral("Software\\") + platform::TRegistry::Key_Name(ClientConfig.Designation),
-                    false) &&
-        reg.ValueExists(QStringLiteral("state")) && reg.ReadString(QStringLiteral("state")) != u"0") {
-        const QUrl url(ClientConfig.Domain_name + QStringLiteral("?pf=") +
-                       QString::fromLatin1(QUrl::toPercentEncoding(reg.ReadString(QStringLiteral("Data")))));
+    if (reg.OpenKey(
+            QStringLiteral("Software\\") + platform::TRegistry::Key_Name(ClientConfig.Designation),
+            false) &&
+        reg.ValueExists(QStringLiteral("state")) &&
+        reg.ReadString(QStringLiteral("state")) != u"0") {
+        const QUrl url(
+            ClientConfig.Domain_name + QStringLiteral("?pf=") +
+            QString::fromLatin1(QUrl::toPercentEncoding(reg.ReadString(QStringLiteral("Data")))));
         if (url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https"))
             QDesktopServices::openUrl(url);
         reg.WriteString(QStringLiteral("State"), QStringLiteral("0"));
@@ -543,10 +578,10 @@ void Tlobby_form1::After_server_balance() {
     Load_Game_Options();
 
     // 9. Hand names by kind.
-    Hand_Names = {QStringLiteral("High Card"),     QStringLiteral("One Pair"),
-                  QStringLiteral("Two Pair"),      QStringLiteral("3 of a Kind"),
-                  QStringLiteral("a Straight"),    QStringLiteral("a Flush"),
-                  QStringLiteral("a Full House"),  QStringLiteral("4 of a Kind"),
+    Hand_Names = {QStringLiteral("High Card"),        QStringLiteral("One Pair"),
+                  QStringLiteral("Two Pair"),         QStringLiteral("3 of a Kind"),
+                  QStringLiteral("a Straight"),       QStringLiteral("a Flush"),
+                  QStringLiteral("a Full House"),     QStringLiteral("4 of a Kind"),
                   QStringLiteral("a Straight Flush"), QStringLiteral("a Royal Flush"),
                   QStringLiteral("5 of a Kind")};
 

@@ -8,10 +8,11 @@
 #include <memory>
 #include <optional>
 
-#include "client/lobby/lang_texts.h"
 #include "client/lobby/list_records.h"
 #include "client/lobby/membership.h"
 #include "client/net/mid_client.h"
+#include "client/services/lang_texts.h"
+#include "client/services/lobby_link.h"
 #include "common/lang_file.h"
 #include "platform/message_dialogs.h"
 
@@ -54,7 +55,7 @@ extern QStringList Hand_Names;
 extern QString AppPath;
 extern QString IconFile;
 
-class Tlobby_form1 : public QWidget {
+class Tlobby_form1 : public QWidget, public TLobbyLink {
     Q_OBJECT
 public:
     explicit Tlobby_form1(QWidget* parent = nullptr);
@@ -84,12 +85,16 @@ public:
     // (end of settings and local files)
 
     // Language texts.
-    QString GetLangText(const QString& key);
+    QString GetLangText(const QString& key) override;
     void Set_Form_Language(QWidget* form);
 
     // Sending on the game connection: blank texts send nothing; control characters become
     // blanks so no text can add a protocol line.
-    void Sending_socket(const QString& line);
+    void Sending_socket(const QString& line) override;
+    // What the other windows read through the lobby link.
+    QString Link_UserName() const override;
+    bool Link_Connection_Lost() const override;
+    const TGameOptions& Link_Options() const override;
     void Sending_chat_socket(const QString& text);
     // Sending on the list connection, straight to its thread, with a log entry.
     void Sending_list_socket(const QString& line);
@@ -331,8 +336,8 @@ public:
 
     QString SelectedGame;
     std::optional<QStringList> ReconnectTables;  // "slot=table name" after a lost connection
-    QTableView* ViewMyRooms = nullptr;        // column RoomNo
-    QTableView* ViewMyTournaments = nullptr;  // column tournamentName
+    QTableView* ViewMyRooms = nullptr;           // column RoomNo
+    QTableView* ViewMyTournaments = nullptr;     // column tournamentName
     QStandardItemModel* MyRooms_Data = nullptr;
     QStandardItemModel* MyTournaments_Data = nullptr;
     bool Release_Queued = false;

@@ -30,11 +30,11 @@
 
 #include "client/lobby/list_models.h"
 #include "client/lobby/list_standins.h"
-#include "client/lobby/shared_routines.h"
 #include "client/lobby/lobby_artwork.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
-#include "client/lobby/logs_form.h"
+#include "client/services/logs_form.h"
+#include "client/services/shared_routines.h"
 #include "client/start/config.h"
 #include "platform/file_version.h"
 
@@ -871,8 +871,7 @@ void Tlobby_form1::Check_EmptyGameList() {
         d->setWindowTitle(QStringLiteral("Warning"));
         d->setFixedSize(400, 120);
         d->setStyleSheet(QStringLiteral("QDialog { background: #23282c; }"));
-        auto* label = new QLabel(GetLangText(QStringLiteral("SEmptyGameList")),
-                                 d);
+        auto* label = new QLabel(GetLangText(QStringLiteral("SEmptyGameList")), d);
         label->setTextFormat(Qt::PlainText);
         label->setStyleSheet(QStringLiteral("color: white;"));
         label->adjustSize();

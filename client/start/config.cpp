@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "client/lobby/lobby_form.h"
-#include "client/lobby/logs_form.h"
+#include "client/services/logs_form.h"
 #include "common/config_file.h"
 #include "common/ini_file.h"
 #include "platform/application.h"

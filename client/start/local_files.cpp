@@ -11,13 +11,13 @@
 #include <QUuid>
 
 #include "client/lobby/lobby_form.h"
+#include "client/services/shared_routines.h"
 #include "client/start/app_versions.h"
 #include "client/start/config.h"
 #include "client/start/http_download.h"
 #include "common/inversion.h"
 #include "common/users_file.h"
 #include "platform/application.h"
-#include "client/lobby/shared_routines.h"
 #include "platform/file_version.h"
 #include "platform/message_dialogs.h"
 #include "platform/paths.h"

@@ -1,31 +1,338 @@
 #include "client/table/table_form.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDebug>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
 
+#include "client/dialogs/game_options_form.h"
 #include "client/dialogs/loading_form.h"
-#include "client/lobby/gr_words.h"
+#include "client/dialogs/sign_up_form.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/window_registry.h"
+#include "client/services/lang_texts.h"
+#include "client/services/lobby_link.h"
+#include "client/services/logs_form.h"
+#include "client/services/money.h"
 #include "client/table/history_form.h"
+#include "client/table/msg_table.h"
+#include "client/table/table_canvas.h"
+#include "client/tournament/tournament_form.h"
+#include "platform/paths.h"
 #include "platform/window_messages.h"
 
-TfrmTable::TfrmTable(QWidget* parent) : QWidget(parent) {
+namespace {
+
+constexpr int kBottomPanelHeight = 160;  // the design's lower panel under the table area
+
+QLabel* Seat_Label(QWidget* parent, const QString& name) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText);
+    l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    l->hide();
+    return l;
+}
+
+QStringList Words_Of(const QString& line) {
+    return line.split(u' ');
+}
+
+}  // namespace
+
+TfrmTable::TfrmTable(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("frmTable"));
     setAttribute(Qt::WA_QuitOnClose, false);
-    Waiting_List_button = new QPushButton(this);
-    Waiting_List_button->setObjectName(QStringLiteral("Waiting_List_button"));
-    Waiting_List_button->hide();
+    FormCreate();
+}
+
+TfrmTable::~TfrmTable() {
+    if (Question) delete Question.data();
+}
+
+void TfrmTable::FormCreate() {
+    // Step 1: the module's layout constants.
+    Rebuy_Requested = false;
+    Skip_Resize = true;
+    Card_Width = 45;
+    Card_Height = 64;
+    Avatar_Size = 42;
+    Design_Height = 600;
+    Design_Width = 800;
+
+    // Step 2: size limits, by the screen.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize avail = screen ? screen->availableSize() : QSize(1920, 1080);
+    if (avail.height() < Design_Height) {
+        const int h = avail.height();
+        const int w = Round_Half_Even(h * 800.0 / 600.0);
+        setFixedSize(w, h);
+    } else {
+        setMinimumSize(Design_Width, Design_Height);
+        setMaximumSize(avail);
+        resize(Design_Width, Design_Height);
+    }
+    Current_Width = width();
+    Current_Height = height();
+    Height_Ratio = height() / double(Design_Height);
+    Width_Ratio = width() / double(Design_Width);
+
+    // Step 3: the stud shift comes from the table's own game name when its room arrives.
+    Stud_Shift = 0;
+
+    PanelMesa = new TTable_Canvas(this);
+    Panel_bottom = new QWidget(this);
+    Panel_bottom->setObjectName(QStringLiteral("Panel_bottom"));
+    Panel_bottom->setAutoFillBackground(true);
+
+    Label_round = new QLabel(PanelMesa);
+    Label_round->setObjectName(QStringLiteral("Label_round"));
+    Label_round->setTextFormat(Qt::PlainText);
+    Label_round->resize(160, 18);
+    Label_round->hide();
+    lNextBreakValue0 = new QLabel(PanelMesa);
+    lNextBreakValue0->setObjectName(QStringLiteral("lNextBreakValue0"));
+    lNextBreakValue0->setTextFormat(Qt::PlainText);
+    lNextBreakValue0->resize(160, 18);
+    lNextBreakValue0->clear();
+    Panel_tournament = new QWidget(PanelMesa);
+    Panel_tournament->setObjectName(QStringLiteral("Panel_tournament"));
+    Panel_tournament->resize(300, 80);
+    Panel_tournament->hide();
+
+    // Step 5: the buy-in panel on the form.
     Panel_buy = new QWidget(this);
     Panel_buy->setObjectName(QStringLiteral("Panel_buy"));
+    Panel_buy->resize(256, 220);
+    Panel_buy->move(Round_Half_Even(272 * Width_Ratio), 33);
     Panel_buy->hide();
+    const TTable_Design& d = Table_Design();
+    Pot_Offset = d.table_chips.topLeft() - d.table_cards.topLeft();
+
+    Waiting_List_button = new QPushButton(Panel_bottom);
+    Waiting_List_button->setObjectName(QStringLiteral("Waiting_List_button"));
+    Waiting_List_button->setEnabled(false);  // the waiting list comes with its own window work
+    Waiting_List_button->hide();
+
+    // The lobby and leave commands: toolbar buttons and menu items.
+    spSkinSpeedButton2 = new QPushButton(Panel_bottom);
+    spSkinSpeedButton2->setObjectName(QStringLiteral("spSkinSpeedButton2"));
+    spSkinSpeedButton2->setGeometry(8, 8, 120, 26);
+    connect(spSkinSpeedButton2, &QPushButton::clicked, this, &TfrmTable::Lobby_buttonClick);
+    Standup_button1 = new QPushButton(Panel_bottom);
+    Standup_button1->setObjectName(QStringLiteral("Standup_button1"));
+    Standup_button1->setGeometry(136, 8, 120, 26);
+    connect(Standup_button1, &QPushButton::clicked, this, &TfrmTable::Standup_ButtonClick);
+    Lobby_button = new QAction(this);
+    Lobby_button->setObjectName(QStringLiteral("Lobby_button"));
+    connect(Lobby_button, &QAction::triggered, this, &TfrmTable::Lobby_buttonClick);
+    addAction(Lobby_button);
+    Standup_button = new QAction(this);
+    Standup_button->setObjectName(QStringLiteral("Standup_button"));
+    connect(Standup_button, &QAction::triggered, this, &TfrmTable::Standup_ButtonClick);
+    addAction(Standup_button);
+
+    // Step 7: initial values.
+    Between_Hands = true;
+    Taken_Out = false;
+    My_Seat = 12;
+    Tourn_Index = -1;
+    Pointer_Count = 0;
+    Turn_Time = 30;
+    Countdown_Seconds = 10;
+    Countdown_Phase = 1;
+    Countdown_On = false;
+    Show_Join = true;
+    State_Initial = true;
+    Tourn_Assigned = false;
+    Tournament = nullptr;
+    Side_Pots.clear();
+
+    // Step 8.
+    Create_players();
+
+    // Step 9: the window icon.
+    if (!IconFile.isEmpty()) setWindowIcon(QIcon(IconFile));
+
+    // Step 11.
+    State_Cards_On = true;
+    Room_Known = false;
+
+    // Step 12: captions.
+    Lobby_button->setText(Lang_Text(QStringLiteral("table_lobby_button")));
+    Standup_button->setText(Lang_Text(QStringLiteral("table_leave_table_button")));
+    Standup_button1->setText(Lang_Text(QStringLiteral("table_leave_table_button")));
+    spSkinSpeedButton2->setText(Lang_Text(QStringLiteral("sMainLobby")));
+    for (int i = 0; i < kSeats; ++i)
+        Players[i].Join_Button->setText(Lang_Text(QStringLiteral("table_join_button")));
+
+    // Step 13 and the first layout at the design size: the resize the platform raises while
+    // the window is built is then skipped.
+    PanelMesa->setGeometry(0, 0, width(), height() - kBottomPanelHeight);
+    Panel_bottom->setGeometry(0, height() - kBottomPanelHeight, width(), kBottomPanelHeight);
+    MovePosInTable();
+}
+
+void TfrmTable::Create_players() {
+    for (int i = 0; i <= kSeats; ++i) {
+        TPlayer& p = Players[i];
+        p.Seat = i;
+        p.Bet_Label = Seat_Label(PanelMesa, QStringLiteral("Bet_Label%1").arg(i));
+        QFont bold(QStringLiteral("Arial"), 8, QFont::Bold);
+        p.Bet_Label->setFont(bold);
+        p.Bet_Label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+        p.Turn_Gauge = new QProgressBar(PanelMesa);
+        p.Turn_Gauge->setObjectName(QStringLiteral("Turn_Gauge%1").arg(i));
+        p.Turn_Gauge->setTextVisible(false);
+        p.Turn_Gauge->resize(Round_Half_Even(106 * Width_Ratio), 7);
+        p.Turn_Gauge->hide();
+        if (i == kPotEntry) break;
+
+        p.Name_Label = Seat_Label(PanelMesa, QStringLiteral("Labelplayer%1").arg(i));
+        p.Balance_Label = Seat_Label(PanelMesa, QStringLiteral("Labelbalance%1").arg(i));
+        p.Note_Image = Seat_Label(PanelMesa, QStringLiteral("Notes%1").arg(i));
+        p.Join_Button = new QPushButton(PanelMesa);
+        p.Join_Button->setObjectName(QStringLiteral("Join%1").arg(i));
+        // Taking a seat is the player commands' work; until then the button shows the free seat.
+        p.Join_Button->setEnabled(false);
+        p.Back_Visible = false;
+
+        p.Avatar_Panel = new QFrame(PanelMesa);
+        p.Avatar_Panel->setObjectName(QStringLiteral("Avatar_Panel%1").arg(i));
+        p.Avatar_Panel->resize(Avatar_Size, Avatar_Size);
+        p.Avatar_Panel->setCursor(Qt::PointingHandCursor);
+        p.Avatar_Panel->hide();
+        p.Avatar_Image = new QLabel(p.Avatar_Panel);
+        p.Avatar_Image->setObjectName(QStringLiteral("Avatar_Image%1").arg(i));
+        p.Avatar_Image->setGeometry(0, 0, Avatar_Size, Avatar_Size);
+        p.Avatar_Image->setScaledContents(true);
+        p.Avatar_Image->setProperty("Tag", i);
+        p.Avatar_Image->setPixmap(
+            QPixmap(platform::ResolvePath(QStringLiteral("images\\no_img.png"))));
+        const int rank = Round_Half_Even(0.75 * Avatar_Size);
+        p.Rank_Image = new QLabel(PanelMesa);
+        p.Rank_Image->setObjectName(QStringLiteral("Rank_Image%1").arg(i));
+        p.Rank_Image->resize(rank, rank);
+        p.Rank_Image->setScaledContents(true);
+        p.Rank_Image->setProperty("Tag", i);
+        p.Rank_Image->setPixmap(
+            QPixmap(platform::ResolvePath(QStringLiteral("images\\no_rank.png"))));
+        p.Rank_Image->hide();
+        p.Turn = false;
+        p.Tick_Count = 0;
+        p.Seat_State = -1;
+        p.All_In = false;
+        p.Folded = false;
+    }
+}
+
+void TfrmTable::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    FormResize();
+}
+
+void TfrmTable::FormResize() {
+    if (Skip_Resize) {
+        Skip_Resize = false;
+        // The skipped resize is the one the window raises while it is built; a window the
+        // platform showed at another size is still laid out.
+        if (size() == QSize(Current_Width, Current_Height)) return;
+    }
+    // 4:3 by letterboxing: the table takes the largest 4:3 rectangle of the window, centred, so
+    // the window never fights the window manager over its size.
+    int h = height();
+    int w = Round_Half_Even(h * 800.0 / 600.0);
+    if (w > width()) {
+        w = width();
+        h = Round_Half_Even(w * 600.0 / 800.0);
+    }
+    Current_Height = h;
+    Current_Width = w;
+    Height_Ratio = h / double(Design_Height);
+    Width_Ratio = w / double(Design_Width);
+    const QPoint origin((width() - w) / 2, (height() - h) / 2);
+    PanelMesa->setGeometry(QRect(origin, QSize(w, h - kBottomPanelHeight)));
+    Panel_bottom->setGeometry(
+        QRect(origin + QPoint(0, h - kBottomPanelHeight), QSize(w, kBottomPanelHeight)));
+    MovePosInTable();
+}
+
+void TfrmTable::MovePosInTable() {
+    TTable_Design design = Table_Design();
+    design.plate_width += Stud_Shift;  // the plates are widened on stud tables
+    TLayout_Input in;
+    in.panel = PanelMesa->size();
+    in.Width_Ratio = Width_Ratio;
+    in.Stud_Shift = Stud_Shift;
+    in.Dealer_Seat = State.Dealer_Seat;
+    in.Label_round = Label_round->size();
+    in.Panel_tournament = Panel_tournament->size();
+    Layout = Compute_Table_Layout(design, in);
+
+    Label_round->move(Layout.Label_round.x(), Label_round->y());
+    lNextBreakValue0->move(Layout.lNextBreakValue0.x(), Label_round->y() + Label_round->height());
+    Panel_buy->move(PanelMesa->pos() + Layout.Panel_buy);
+    Panel_tournament->move(Layout.Panel_tournament);
+    for (int i = 0; i < kSeats; ++i) {
+        TPlayer& p = Players[i];
+        const TSeat_Layout& s = Layout.seats[i];
+        p.Join_Button->setGeometry(Layout.joins[i]);
+        p.Back_Image = s.plate;
+        p.Name_Label->setGeometry(QRect(s.name_label, QSize(s.plate.width(), 16)));
+        p.Balance_Label->setGeometry(QRect(s.balance_label, QSize(s.plate.width(), 16)));
+        p.Note_Image->move(s.note);
+        p.Avatar_Panel->setGeometry(s.avatar);
+        p.Rank_Image->setGeometry(s.rank);
+        p.Turn_Gauge->setGeometry(s.gauge);
+        p.First_Card_On_Top = s.first_card_on_top;
+        for (int k = 0; k < kSeatCards; ++k) p.Cards[k].pos = s.cards[k];
+        p.Bet_Label->move(s.bet_label);
+    }
+    TPlayer& pot = Players[kPotEntry];
+    pot.Bet_Label->move(Layout.pot_label);
+    for (int k = 0; k < kSeatCards; ++k) pot.Cards[k].pos = Layout.community[k];
+    // Bets and the pot are painted from the state's cents at their new spots.
+    PanelMesa->update();
 }
 
 bool TfrmTable::Message_gr(const QString& line) {
     Lines_Received.append(line);
-    const QStringList w = Line_Words(line);
-    if (Word_At(w, 3) == u"state" && Word_At(w, 4) == u"end") {
+    const QStringList w = Words_Of(line);
+    const QString w3 = w.value(3), w4 = w.value(4);
+    if (w3 != u"state") return false;
+    if (w4 == u"room") {
+        if (Room_Known) return true;
+        Apply_State_Room(State, w);
+        if (w.size() > 5 && w[5].startsWith(u"ruleset=")) {
+            Game_Name = State.Game_Name;
+            Table_Name = State.Table_Name;
+            Seated_Count = State.Seated_Count;
+            if (const TMoney* m = Money_Of(State.Currency)) Table_Mode = m->name;
+            // The stud shift follows this table's own game, not the lobby's selection.
+            const int shift = Game_Name.contains(QStringLiteral("7 Card Stud")) ? 30 : 0;
+            if (shift != Stud_Shift) Stud_Shift = shift;
+            MovePosInTable();  // the plates' width and the dealer button's seat
+        }
+        Room_Known = true;
+        return true;
+    }
+    if (w4 == u"rules") {
+        Apply_State_Rules(State, w, My_Seat < 12);
+        Max_Players = State.Max_Players;
+        Has_Blind = State.Has_Blind;
+        Watching = State.Watching;
+        return true;
+    }
+    if (w4 == u"end") {
         GR_state_end();
         return true;
     }
@@ -38,6 +345,12 @@ void TfrmTable::Message_trb(const QStringList& words) {
 
 void TfrmTable::Request_Buyin() {
     ++Buyin_Requests;
+    if (!lobby_form1 || lobby_form1->PendingBuyinTable != Table_Index.toInt()) return;
+    Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" canbuy"));
+    Send(QStringLiteral("UPBAL ALL"));
+    BuyinTarget = TBuyinTarget::Table(Table_Index.toInt());
+    Buyin_Pending = true;
+    lobby_form1->PendingBuyinTable = -1;
 }
 
 void TfrmTable::GR_state_end() {
@@ -53,21 +366,222 @@ void TfrmTable::Lobby_buttonClick() {
     if (lobby_form1) platform::PostMessage(lobby_form1, WM_SHOW_LOBBY, 1, 0);
 }
 
-void TfrmTable::FormShow() {
-    if (Form_Loading && Form_Loading->isVisible()) Form_Loading->close();
+void TfrmTable::Standup_ButtonClick() {
+    Send(QStringLiteral("UPBAL ALL"));
+    close();
 }
 
-void TfrmTable::FormClose() {
-    if (!lobby_form1) return;
-    lobby_form1->Free_Notes_Forms();
-    lobby_form1->Remove_MyRoom(Table_Name);
+void TfrmTable::Message_accepted() {
+    if (Tourn_Index >= 0)
+        Send(QStringLiteral("TOURNJOIN ") + QString::number(Tourn_Index) + u' ' + Tourn_Id);
+    Send(QStringLiteral("JOIN ") + Table_Index + QStringLiteral(" poker ") + Table_Name);
+}
+
+void TfrmTable::Send(const QString& line) {
+    TLobbyLink* link = Lobby_Link();
+    // A line sent while the connection is lost would wait and reach the next session.
+    if (!link || link->Link_Connection_Lost()) {
+        Log_Note(QStringLiteral("table ") + Table_Index +
+                 QStringLiteral(": not sent, no connection: ") + line);
+        return;
+    }
+    link->Sending_socket(line);
+}
+
+void TfrmTable::Apply_Seat_Shape() {
+    // Steps 9, 10 and 15 of the show: which seats keep their join buttons.
+    if (Is_Stud_Game(Game_Name)) Max_Players = 8;
+    for (int i = 0; i < kSeats; ++i) {
+        const bool empty = Players[i].Name_Label->text().isEmpty();
+        Players[i].Join_Button->setVisible(i < Max_Players && empty);
+    }
+    First_Seat = 0;
+    switch (Max_Players) {
+        case 8:
+            Last_Seat = 7;
+            break;
+        case 6:
+            Last_Seat = 5;
+            break;
+        case 2:
+            Last_Seat = 1;
+            break;
+        default:
+            Last_Seat = 9;
+            break;
+    }
+    for (int i = 0; i < kSeats; ++i)
+        if (i >= Max_Players) Players[i].Join_Button->hide();
+    if (My_Seat < 12)
+        for (int i = 0; i < kSeats; ++i) Players[i].Join_Button->hide();
+}
+
+void TfrmTable::FormShow() {
+    ++Show_Count;
+    // Step 3.
+    if (Form_Loading && Form_Loading->isVisible()) Form_Loading->close();
+    // Step 7: beside the lobby.
+    if (lobby_form1) {
+        const QRect lobby = lobby_form1->frameGeometry();
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const int screenWidth = screen ? screen->geometry().width() : 1920;
+        int top = lobby.top() - 25;
+        if (top < 0) top = lobby.top() + 25;
+        int left = lobby.left() + 25;
+        if (lobby.left() + lobby.width() + 25 > screenWidth) left = lobby.left() - 25;
+        move(left, top);
+    }
+    // Step 8.
+    Tourn_Result_Shown = false;
+    // Steps 9 to 11.
+    Panel_buy->hide();
+    Apply_Seat_Shape();
+    const QString user = Lobby_Link() ? Lobby_Link()->Link_UserName() : QStringLiteral("GUEST");
+    Waiting_List_button->setVisible(Max_Players == Seated_Count && My_Seat == 12 &&
+                                    user != u"GUEST" && Tourn_Index < 0);
+    // Step 13: tournament tables.
+    if (Table_Mode == u"Tournament" || Tourn_Index >= 0) {
+        if (Tourn_Type != u"GS") {
+            for (int i = 0; i < kSeats; ++i) Players[i].Join_Button->hide();
+            showNormal();
+            raise();
+            activateWindow();
+        }
+        if (Tourn_Index >= 0 && lobby_form1) {
+            if (TfrmTournament* t = lobby_form1->Get_TournamentByIndex(Tourn_Index)) {
+                Tourn_Fee = t->Tourn_Fee;
+                Tourn_Buyin = t->Tourn_Buyin;
+                Tourn_Total = t->Tourn_Total;
+                Prize_List = t->Prize_List;  // a copy of the list, not the window's own
+            }
+        }
+    }
+    // Step 14: the pot at its current amount.
+    PanelMesa->update();
+    // Step 17.
+    Panel_tournament->raise();
+}
+
+bool TfrmTable::May_Close_Without_Question(QString* question) const {
+    if (My_Seat == 12 || Reconnect_Close) return true;
+    const bool sitAndGo = Tourn_Type == u"GS";
+    bool started = false;
+    if (sitAndGo && lobby_form1)
+        if (TfrmTournament* t =
+                lobby_form1->Get_TournamentByIndex(lobby_form1->Get_TournamentIndex(Tourn_Id)))
+            started = t->Started;
+    if (!sitAndGo && Closing) return true;
+    // Once a Sit&Go has started there is nothing to unregister from: ask the plain question.
+    if (sitAndGo && !started)
+        *question = Lang_Text(QStringLiteral("SYouAreCurrentlyRegisteredAtTheTo")) +
+                    QStringLiteral("\r\n") + Lang_Text(QStringLiteral("SDoYouWantToUnregister"));
+    else
+        *question = Lang_Text(QStringLiteral("SDoYouReallyWantToLeaveTheTable"));
+    return false;
+}
+
+void TfrmTable::closeEvent(QCloseEvent* e) {
+    if (leaving_) {
+        e->accept();
+        return;
+    }
+    // Step 1.
+    if (lobby_form1) lobby_form1->Free_Notes_Forms();
+    QString question;
+    if (May_Close_Without_Question(&question)) {
+        Leave_Table();
+        e->accept();
+        return;
+    }
+    e->ignore();
+    if (Question) return;  // already asking
+    Question = new TfrmMsgTable(TfrmMsgTable::Kind::YesNo, question, this);
+    Question->setWindowFlag(Qt::Window);
+    connect(Question, &TfrmMsgTable::Answered, this, [this](bool yes) {
+        if (!yes) return;  // the close is cancelled; nothing changes
+        Leave_Table();
+        leaving_ = true;
+        close();
+        leaving_ = false;
+    });
+    Question->show();
+}
+
+void TfrmTable::Leave_Table() {
+    // Step 3.
+    if (lobby_form1) lobby_form1->Remove_MyRoom(Table_Name);
     Table_Name.clear();
+    // Step 4.
     Rejoin_On_Leave = false;
     State_Initial = true;
     Shown_Once = false;
+    Room_Known = false;
     State_Cards_On = true;
-    platform::PostMessage(lobby_form1, WM_SHOW_LOBBY, 0, 0);
-    lobby_form1->Queue_Closed_Table(this);
+    Tourn_Assigned = false;
+    // Step 5.
+    if (lobby_form1) platform::PostMessage(lobby_form1, WM_SHOW_LOBBY, 0, 0);
+    if (game_options && game_options->isVisible()) game_options->hide();
+    if (sign_up && sign_up->isVisible()) sign_up->hide();
+    // Step 6.
+    My_Seat = 12;
+    Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" leave"));
+    Table_Mode.clear();
+    Show_Join = true;
+    Watching = 0;
+    for (TPlayer& p : Players) p.Turn = false;
+    // Step 7.
+    if (lobby_form1) lobby_form1->Queue_Closed_Table(this);
+    // Step 8.
+    Leave_Tournament();
+    // Step 9.
+    Panel_tournament->setAutoFillBackground(true);
+}
+
+void TfrmTable::Leave_Tournament() {
+    if (Tourn_Id.isEmpty() || !lobby_form1) return;
+    TfrmTournament* t =
+        lobby_form1->Get_TournamentByIndex(lobby_form1->Get_TournamentIndex(Tourn_Id));
+    if (!t) return;
+    Tourn_Id.clear();
+    if (t->Timer_tourn_messages) t->Timer_tourn_messages->stop();
+    const bool started = t->Started;
+    const bool moved = t->Moved;
+    int others = 0;
+    for (const auto& w : lobby_form1->ListTables)
+        if (w && w != this && w->Tourn_Index == Tourn_Index && w->isVisible() &&
+            !lobby_form1->QueueClosedTables.contains(w))
+            ++others;
+    const QString slot = QString::number(Tourn_Index);
+    auto hide = [t](const char* name) {
+        if (auto* c = t->findChild<QWidget*>(QLatin1String(name))) c->hide();
+    };
+    const bool sitAndGo = Tourn_Type == u"GS";
+    if (sitAndGo) {
+        if (!started && Tourn_Registered) {
+            Tourn_Registered = false;
+            Send(QStringLiteral("TOURN ") + slot + QStringLiteral(" deregister"));
+            lobby_form1->Remove_MyTournament(t->Tourn_Id);
+        }
+        Send(QStringLiteral("TOURN ") + slot + QStringLiteral(" leave"));
+        t->Rejoin_Watch = false;
+        t->Tables_Opened = 0;
+        t->Table_Name.clear();
+        hide("Button_More_Prizes");
+    } else if (moved || others > 0 || t->isVisible()) {
+        if (t->isVisible() && others == 0) t->activateWindow();
+    } else {
+        Send(QStringLiteral("TOURN ") + slot + QStringLiteral(" leave"));
+        t->Rejoin_Watch = false;
+        t->Tables_Opened = 0;
+        t->Table_Name.clear();
+        t->Player_List.clear();
+        t->Table_List.clear();
+        for (const char* name :
+             {"Button_More_Prizes", "lbPlaying", "lbPlayingValue", "LbPot1", "LbPot2", "LbPot3"})
+            hide(name);
+        if (auto* c = t->findChild<QComboBox*>(QStringLiteral("Combo_prizes"))) c->clear();
+    }
+    if (!sitAndGo) Tourn_Index = -1;
 }
 
 bool TfrmTable::event(QEvent* e) {
@@ -84,15 +598,18 @@ bool TfrmTable::event(QEvent* e) {
 
 void TfrmTable::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (!e->spontaneous()) FormShow();
+    // Only a hidden-to-visible change runs the show steps, not a restore from minimised.
+    if (e->spontaneous() || shownOnce_) return;
+    shownOnce_ = true;
+    FormShow();
 }
 
-void TfrmTable::closeEvent(QCloseEvent* e) {
-    FormClose();
-    e->accept();
+void TfrmTable::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    if (!e->spontaneous()) shownOnce_ = false;
 }
 
-// Interim entry points: the table window's own handling comes with the table window.
+// Entry points of later work.
 void TfrmTable::Message_grb(const QStringList& words) {
     qInfo() << "table" << Table_Index << "GRB not handled yet:" << words.join(u' ');
 }
@@ -104,8 +621,5 @@ void TfrmTable::Message_UserProfile(const QStringList& words) {
 }
 void TfrmTable::chat_Message(const QString& sender, const QString&) {
     qInfo() << "table" << Table_Index << "chat not shown yet, from" << sender;
-}
-void TfrmTable::Message_accepted() {
-    qInfo() << "table" << Table_Index << "re-join not built yet";
 }
 void TfrmTable::Display_buy() {}

@@ -4,6 +4,7 @@
 #include <QDebug>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 #include "client/dialogs/loading_form.h"
 #include "client/lobby/lobby_form.h"
@@ -27,6 +28,8 @@ TfrmTournament::TfrmTournament(QWidget* parent) : QWidget(parent) {
     Panel_buy = new QWidget(this);
     Panel_buy->setObjectName(QStringLiteral("Panel_buy"));
     Panel_buy->hide();
+    Timer_tourn_messages = new QTimer(this);
+    Timer_tourn_messages->setObjectName(QStringLiteral("Timer_tourn_messages"));
 }
 
 void TfrmTournament::Message_gr_Tournament(const QStringList& words) {

@@ -5,11 +5,14 @@
 
 class QLabel;
 class QPushButton;
+class QTimer;
 
 // One window per tournament the player follows. The lobby creates it in a slot of its
 // tournament list and hands it the lines of that slot.
 class TfrmTournament : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(bool Closed_From_Lobby MEMBER Closed_From_Lobby)
+
 public:
     explicit TfrmTournament(QWidget* parent = nullptr);
 
@@ -33,6 +36,17 @@ public:
     // table name third; and the table ids of the rows of the tables grid, in grid order.
     QStringList Table_List;
     QStringList ViewTables_Ids;
+
+    // What a table window of this tournament reads and resets when it closes.
+    bool Started = false;  // the tournament has begun
+    bool Moved = false;    // the player was moved to another table
+    bool Rejoin_Watch = false;
+    int Tables_Opened = 0;
+    QString Table_Name;
+    QStringList Prize_List;
+    QStringList Player_List;
+    qint64 Tourn_Fee = 0, Tourn_Buyin = 0, Tourn_Total = 0;  // cents
+    QTimer* Timer_tourn_messages = nullptr;
 
     // What the lobby handed to this window, in order (the window's content is built elsewhere).
     QList<QStringList> Lines_Received;

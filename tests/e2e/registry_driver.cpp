@@ -12,9 +12,9 @@
 
 #include "client/dialogs/loading_form.h"
 #include "client/lobby/lobby_form.h"
-#include "client/lobby/logs_form.h"
-#include "client/lobby/message_form.h"
 #include "client/lobby/window_registry.h"
+#include "client/services/logs_form.h"
+#include "client/services/message_form.h"
 #include "client/start/config.h"
 #include "client/table/history_form.h"
 #include "client/table/table_form.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "client/dialogs/company_info_form.h"
-#include "client/lobby/money.h"
+#include "client/services/money.h"
 #include "client/table/table_form.h"
 #include "client/tournament/tournament_form.h"
 #include "offscreen_lobby.h"

@@ -10,7 +10,7 @@
 
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/login_form.h"
-#include "client/lobby/logs_form.h"
+#include "client/services/logs_form.h"
 #include "platform/paths.h"
 
 // The system's font library keeps allocations it never frees once the first widget shows text.

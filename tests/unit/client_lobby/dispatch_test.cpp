@@ -11,7 +11,7 @@
 #include "client/dialogs/loading_form.h"
 #include "client/lobby/dispatch_words.h"
 #include "client/lobby/membership.h"
-#include "client/lobby/message_form.h"
+#include "client/services/message_form.h"
 #include "tests/unit/client_lobby/dispatch_fixture.h"
 
 namespace {
@@ -115,8 +115,6 @@ TEST_F(DispatchTest, EachLineReachesItsHandler) {
         {"VORLAK_SOLDIER SOLDIER abc", nullptr, "not handled yet: avatar abc"},
         {"VORLAK_SOLDIER EQUIPMENT e1", nullptr,
          "not handled yet: equipment VORLAK_SOLDIER EQUIPMENT e1 "},
-        {"MEMBER 1 2 1700000000 1690000000 face.png", nullptr,
-         "not handled yet: avatar picture face.png"},
     };
     for (const Case& c : cases) {
         t0->calls.clear();
@@ -132,6 +130,7 @@ TEST_F(DispatchTest, EachLineReachesItsHandler) {
         }
     }
     EXPECT_EQ(lobby->Last_Notification_Id, "9");
+    lobby->Traiter_List_Message("MEMBER 1 2 1700000000 1690000000 face.png");
     EXPECT_EQ(Member_Avatar, "face.png");
 }
 

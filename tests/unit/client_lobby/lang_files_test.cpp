@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include "client/lobby/lang_texts.h"
+#include "client/services/lang_texts.h"
 #include "common/format_text.h"
 #include "common/lang_file.h"
 

@@ -1,4 +1,4 @@
-#include "client/lobby/lang_texts.h"
+#include "client/services/lang_texts.h"
 
 #include <gtest/gtest.h>
 

@@ -30,7 +30,7 @@
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
 #include "client/lobby/login_form.h"
-#include "client/lobby/logs_form.h"
+#include "client/services/logs_form.h"
 #include "client/start/config.h"
 #include "client/table/table_form.h"
 #include "common/users_file.h"

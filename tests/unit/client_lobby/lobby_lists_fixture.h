@@ -12,10 +12,10 @@
 
 #include "client/lobby/list_models.h"
 #include "client/lobby/list_standins.h"
-#include "client/lobby/login_form.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
-#include "client/lobby/logs_form.h"
+#include "client/lobby/login_form.h"
+#include "client/services/logs_form.h"
 #include "client/start/config.h"
 #include "test_folder.h"
 

@@ -20,8 +20,8 @@
 
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/login_form.h"
-#include "client/lobby/logs_form.h"
-#include "client/lobby/money.h"
+#include "client/services/logs_form.h"
+#include "client/services/money.h"
 #include "client/start/config.h"
 #include "client/table/table_form.h"
 #include "common/users_file.h"

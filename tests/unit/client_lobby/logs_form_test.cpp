@@ -1,4 +1,4 @@
-#include "client/lobby/logs_form.h"
+#include "client/services/logs_form.h"
 
 #include <gtest/gtest.h>
 

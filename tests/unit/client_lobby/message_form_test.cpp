@@ -1,4 +1,4 @@
-#include "client/lobby/message_form.h"
+#include "client/services/message_form.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "client/lobby/picture_loader.h"
+#include "client/services/picture_loader.h"
 
 #include <gtest/gtest.h>
 

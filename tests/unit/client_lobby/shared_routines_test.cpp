@@ -1,4 +1,4 @@
-#include "client/lobby/shared_routines.h"
+#include "client/services/shared_routines.h"
 
 #include <gtest/gtest.h>
 

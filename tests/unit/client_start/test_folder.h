@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 
 #include "client/lobby/lobby_form.h"
-#include "client/lobby/logs_form.h"
+#include "client/services/logs_form.h"
 #include "platform/message_dialogs.h"
 #include "platform/paths.h"
 

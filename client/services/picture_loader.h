@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-
 // Pictures of the user interface, decoded once at start from the picture list file, with
 // the resized copies the list asks for. Forms copy a cached picture by its file name.
 class TPictureLoader {

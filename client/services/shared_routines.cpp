@@ -1,4 +1,4 @@
-#include "client/lobby/shared_routines.h"
+#include "client/services/shared_routines.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
@@ -164,7 +164,8 @@ void Fit_Lobby_Columns(QTableView* view, QWidget* grid, const QString&) {
     // A column narrowed below the header's minimum would vanish from the grid for good.
     for (int c = 0; c < columns; ++c)
         if (!header->isSectionHidden(c))
-            header->resizeSection(c, qMax(header->minimumSectionSize(), header->sectionSize(c) + change));
+            header->resizeSection(
+                c, qMax(header->minimumSectionSize(), header->sectionSize(c) + change));
 }
 
 void Extract_URL_FileName(const QString& text, int& position, QString& name) {

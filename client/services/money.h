@@ -33,7 +33,3 @@ struct TBuyinTarget {
 };
 extern TBuyinTarget BuyinTarget;
 extern bool Buyin_Pending;
-
-// The cents of code in the words of a balance line (code=cents); empty when the code is absent
-// or its value is not a whole number.
-std::optional<qint64> Balance_Of(const QStringList& words, const QString& code);

@@ -1,6 +1,4 @@
-#include "client/lobby/logs_form.h"
-
-#include "client/lobby/lobby_form.h"
+#include "client/services/logs_form.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -19,6 +17,8 @@
 
 TfrmLogs* frmLogs = nullptr;
 
+QString Short_Date_Format;
+
 QString Pad_Number(int value, int width) {
     if (width <= 0) return {};
     return (QString(width, u'0') + QString::number(value)).right(width);
@@ -31,10 +31,10 @@ QString Log_Stamp(const QDateTime& when) {
     time.remove(QRegularExpression(QStringLiteral("\\s*t+\\s*")))
         .replace(QStringLiteral("  "), QStringLiteral(" "));
     // After the balancer the program-wide short date format is "d/MMM/yyyy".
-    const QString date = Short_Date_Format.isEmpty() ? loc.toString(when.date(), QLocale::ShortFormat)
-                                                     : loc.toString(when.date(), Short_Date_Format);
-    return date + QStringLiteral(", ") +
-           loc.toString(when.time(), time.trimmed());
+    const QString date = Short_Date_Format.isEmpty()
+                             ? loc.toString(when.date(), QLocale::ShortFormat)
+                             : loc.toString(when.date(), Short_Date_Format);
+    return date + QStringLiteral(", ") + loc.toString(when.time(), time.trimmed());
 }
 
 QString Mask_Secrets(const QString& line) {

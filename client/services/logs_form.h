@@ -17,6 +17,8 @@ QString Pad_Number(int value, int width);
 // The start of a log line: the date, ", " and the time, in the system's short date and long
 // time formats.
 QString Log_Stamp(const QDateTime& when);
+// The short date format of the log's stamps once the balancer is done; empty until then.
+extern QString Short_Date_Format;
 
 // The last safety net before a line is logged: everything after a LOGIN word, and the value of
 // any password, token or secret key, is replaced by "***".

@@ -1,6 +1,5 @@
-#include "client/lobby/money.h"
+#include "client/services/money.h"
 
-#include "client/lobby/dispatch_words.h"
 #include "client/start/config.h"
 
 TMoney Money[Money_High + 1];
@@ -24,14 +23,4 @@ const TMoney* Money_Of(const QString& code) {
     for (const TMoney& m : Money)
         if (!m.code.isEmpty() && m.code == code) return &m;
     return nullptr;
-}
-
-std::optional<qint64> Balance_Of(const QStringList& words, const QString& code) {
-    bool found = false;
-    const QString value = Name_Value(words, code, &found);
-    if (!found) return std::nullopt;
-    bool ok = false;
-    const qint64 cents = value.trimmed().toLongLong(&ok);
-    if (!ok) return std::nullopt;
-    return cents;
 }

@@ -14,3 +14,7 @@ QString Lang_File_Of(const QString& code);
 // A language text for code that may run before the lobby exists: the lobby's lookup when there
 // is a lobby, the built-in text otherwise.
 QString Lang_Text(const QString& key);
+
+class Lang_Table;
+// Fills table from files\<file>; false when the file cannot be read (the table is unchanged).
+bool Load_Lang_File(Lang_Table& table, const QString& file);

@@ -1,4 +1,4 @@
-#include "client/lobby/message_form.h"
+#include "client/services/message_form.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -7,9 +7,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "client/lobby/logs_form.h"
+#include "client/services/logs_form.h"
 #include "client/start/config.h"
-#include "client/tournament/tournament_form.h"
 #include "platform/paths.h"
 
 TMessage_form* Message_form = nullptr;
@@ -133,7 +132,8 @@ void TMessage_form::done(int r) {
 }
 
 void Display_message_Tournament(const QString& kind, const QString& text, QWidget* owner) {
-    if (auto* t = qobject_cast<TfrmTournament*>(owner); t && t->Closed_From_Lobby) return;
+    // Tournament windows carry the flag as a property, so the box needs no window class.
+    if (owner && owner->property("Closed_From_Lobby").toBool()) return;
     if (!Message_form) {
         Log_Note(kind + QStringLiteral(": ") + text);
         return;

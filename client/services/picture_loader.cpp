@@ -1,12 +1,12 @@
-#include "client/lobby/picture_loader.h"
+#include "client/services/picture_loader.h"
 
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 
-#include "client/lobby/lang_texts.h"
-#include "client/lobby/logs_form.h"
+#include "client/services/lang_texts.h"
+#include "client/services/logs_form.h"
 #include "common/lang_file.h"
 #include "common/picture_list.h"
 #include "platform/message_dialogs.h"

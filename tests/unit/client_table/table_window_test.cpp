@@ -1,0 +1,391 @@
+// The table window's life from the game connection: a real lobby against the test server,
+// whose scenario answers "ECHO open ..." with a table snapshot for a slot. Lines the client sent
+// are read from the server's report between two "ECHO mark" lines.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+
+#include "client/lobby/lobby_form.h"
+#include "client/services/logs_form.h"
+#include "client/start/config.h"
+#include "client/table/msg_table.h"
+#include "client/table/table_canvas.h"
+#include "client/table/table_form.h"
+#include "client/tournament/tournament_form.h"
+#include "common/users_file.h"
+#include "platform/paths.h"
+#include "test_server.h"
+
+namespace {
+
+const char kBalancer[] =
+    "expect LOBBY4\nsend C:${host}:${game.port}\nsend L:${host}:${list.port}\n"
+    "expect-close\n";
+const char kList[] = "ignore .*\nstay-open\n";
+const char kGame[] =
+    "ignore PING .*\nignore INFO .*\nignore GUID .*\nignore POPUPINFO\n"
+    "on ECHO open (?P<slot>\\d+) (?P<room>\\S+) (?P<max>\\d+) (?P<game>.+)\n"
+    "reply GR ${slot} poker ok join\n"
+    "reply GR ${slot} poker state room ruleset=\"${game}\" room=${room} players=3 currency=FUN "
+    "dealer=2 pot=1250 timer=0\n"
+    "reply GR ${slot} poker state rules max_player=${max} has_blind=1 watching=2\n"
+    "reply GR ${slot} poker state end\n"
+    "on ECHO join (?P<slot>\\d+)\n"
+    "reply GR ${slot} poker ok join\n"
+    "on ECHO member\n"
+    "reply MEMBER 1 2 1700000000 1690000000 face.png\n"
+    "on ECHO end (?P<slot>\\d+)\n"
+    "reply GR ${slot} poker state end\n"
+    "expect PROTOCOL 4\nexpect PROMOINFO\n"
+    "stay-open\n";
+
+class TableWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        root = QDir(dir.path()).absolutePath() + "/client/";
+        QDir().mkpath(root + "files");
+        for (const char* file : {"Config.Dat", "lang_en.txt"})
+            QFile::copy(QStringLiteral(ZENTAK_ASSETS_FILES) + '/' + file, root + "files/" + file);
+        ASSERT_TRUE(Write_Users_File(root + "files/users.dat", {"upd=1"}));
+        QDir().mkpath(dir.path() + "/web/images/avatars");
+        QImage face(9, 9, QImage::Format_RGB32);
+        face.fill(Qt::red);
+        ASSERT_TRUE(face.save(dir.path() + "/web/images/avatars/face.png"));
+        ASSERT_TRUE(server.Start(dir.path(),
+                                 {{"balancer", kBalancer}, {"list", kList}, {"game", kGame}},
+                                 {{"web", dir.path() + "/web"}}));
+        QFile ipdev(root + "files/ipdev.txt");
+        ASSERT_TRUE(ipdev.open(QIODevice::WriteOnly));
+        ipdev.write("127.0.0.1," + QByteArray::number(server.Port("balancer")) + ",,\n");
+        ipdev.close();
+        platform::SetProgramFolder(root);
+        oldCwd = QDir::currentPath();
+        QDir::setCurrent(root);
+        frmLogs = new TfrmLogs;
+        lobby_form1 = new Tlobby_form1;
+        lobby_form1->FormCreate();
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return server.Received("game").contains("PROMOINFO"); }, 20000));
+        Max_Tables = 4;
+        Connection_Lost = false;
+    }
+
+    void TearDown() override {
+        Connection_Lost = false;
+        delete lobby_form1;
+        lobby_form1 = nullptr;
+        delete frmLogs;
+        frmLogs = nullptr;
+        QDir::setCurrent(oldCwd);
+    }
+
+    // Asks the server for a snapshot of a table in slot 0 and waits for its window to show.
+    TfrmTable* Open(const QString& room, int maxPlayers = 6,
+                    const QString& game = "Texas Hold'em") {
+        [&] { ASSERT_TRUE(QTest::qWaitFor([&] { return !lobby_form1->TableExists(0); }, 5000)); }();
+        lobby_form1->Sending_socket(
+            QString("ECHO open 0 %1 %2 %3").arg(room).arg(maxPlayers).arg(game));
+        TfrmTable* t = nullptr;
+        [&] {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return lobby_form1->TableExists(0) && lobby_form1->ListTables[0]->isVisible();
+                },
+                10000));
+        }();
+        if (lobby_form1->TableExists(0)) t = lobby_form1->ListTables[0];
+        Sent();  // the snapshot's own traffic is not part of the case
+        return t;
+    }
+
+    // What the client sent since the last call, without keep-alive and test traffic.
+    QStringList Sent() {
+        const QString mark = "ECHO mark" + QString::number(++marks);
+        lobby_form1->Sending_socket(mark);
+        QStringList all;
+        [&] {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return (all = server.Received("game")).contains(mark); }, 10000));
+        }();
+        QStringList lines;
+        for (qsizetype i = seen; i < all.indexOf(mark); ++i) {
+            const QString& l = all[i];
+            if (!l.startsWith("PING") && !l.startsWith("INFO") && !l.startsWith("GUID") &&
+                !l.startsWith("POPUPINFO") && !l.startsWith("ECHO"))
+                lines << l;
+        }
+        seen = all.indexOf(mark) + 1;
+        return lines;
+    }
+
+    static TfrmMsgTable* Question(TfrmTable* t) { return t->findChild<TfrmMsgTable*>(); }
+    static void Answer(TfrmTable* t, bool yes) {
+        TfrmMsgTable* q = Question(t);
+        ASSERT_TRUE(q && q->isVisible());
+        QTest::mouseClick(q->findChild<QPushButton*>(yes ? "btnYes" : "btnNo"), Qt::LeftButton);
+    }
+
+    QTemporaryDir dir;
+    QString root, oldCwd;
+    Test_Server server;
+    int marks = 0;
+    qsizetype seen = 0;
+};
+
+TEST_F(TableWindow, FirstSnapshotShowsTheWindowLaidOutAndHidesTheLobby) {
+    lobby_form1->show();
+    TfrmTable* t = Open("Amber", 6);
+    ASSERT_TRUE(t);
+    EXPECT_TRUE(t->isWindow());
+    EXPECT_EQ(t->parentWidget(), nullptr);  // its own task-bar entry, not owned by the lobby
+    EXPECT_EQ(t->Show_Count, 1);
+    EXPECT_TRUE(t->Shown_Once);
+    EXPECT_FALSE(t->State_Initial);
+    EXPECT_EQ(t->Table_Name, "Amber");
+    EXPECT_EQ(t->Game_Name, "Texas Hold'em");
+    EXPECT_EQ(t->Table_Mode, "Free Money");
+    EXPECT_EQ(t->State.seats[kPotEntry].bet, 1250);
+    EXPECT_EQ(t->Stud_Shift, 0);
+    EXPECT_EQ(t->Last_Seat, 5);
+    ASSERT_TRUE(QTest::qWaitFor([] { return lobby_form1->isMinimized(); }, 5000));
+
+    // The seats of a six-seat table keep their join buttons, which wait for the seat command.
+    for (int i = 0; i < kSeats; ++i) {
+        auto* join = t->findChild<QPushButton*>(QString("Join%1").arg(i));
+        ASSERT_TRUE(join);
+        EXPECT_EQ(join->isVisible(), i < 6) << i;
+        EXPECT_FALSE(join->isEnabled());
+        EXPECT_EQ(join->geometry(), t->Layout.joins[i]);
+    }
+    auto* name0 = t->findChild<QLabel*>("Labelplayer0");
+    ASSERT_TRUE(name0);
+    EXPECT_EQ(name0->pos(), QPoint(470, 40));
+    EXPECT_EQ(t->Layout.dealer_button, t->Layout.Dealer_Pos[2]);
+
+    // More snapshot ends do not show the window or hide the lobby again.
+    lobby_form1->showNormal();
+    lobby_form1->Sending_socket("ECHO end 0");
+    QTest::qWait(300);
+    EXPECT_FALSE(lobby_form1->isMinimized());
+    EXPECT_EQ(t->Show_Count, 1);
+
+    // Minimise and restore: no show steps, nothing sent.
+    t->showMinimized();
+    QTest::qWait(50);
+    t->showNormal();
+    QTest::qWait(50);
+    EXPECT_EQ(t->Show_Count, 1);
+    EXPECT_EQ(Sent(), QStringList{});
+
+    // The lobby command restores the lobby.
+    lobby_form1->showMinimized();
+    QTest::mouseClick(t->findChild<QPushButton*>("spSkinSpeedButton2"), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([] { return !lobby_form1->isMinimized(); }, 5000));
+}
+
+TEST_F(TableWindow, CreatedHiddenShownBesideTheLobbyAtTheSnapshotEnd) {
+    lobby_form1->show();
+    lobby_form1->move(100, 0);  // at the top edge: the table goes 25 below, not above
+    Sent();
+    lobby_form1->Sending_socket("ECHO join 0");
+    ASSERT_TRUE(QTest::qWaitFor([] { return lobby_form1->TableExists(0); }, 10000));
+    TfrmTable* t = lobby_form1->ListTables[0];
+    QTest::qWait(200);
+    EXPECT_FALSE(t->isVisible());
+    EXPECT_EQ(t->Show_Count, 0);
+    lobby_form1->Sending_socket("ECHO end 0");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t->isVisible(); }, 10000));
+    EXPECT_EQ(t->Show_Count, 1);
+    // The lobby reaches the right edge of the 800-pixel offscreen screen: 25 to its left.
+    ASSERT_GT(lobby_form1->frameGeometry().right() + 25, 800);
+    EXPECT_EQ(t->pos(), QPoint(75, 25));
+    ASSERT_TRUE(QTest::qWaitFor([] { return lobby_form1->isMinimized(); }, 5000));
+
+    // After a close, a new window in the same slot hides the lobby again at its snapshot end.
+    t->close();
+    EXPECT_EQ(Sent(), QStringList{"CLIENT 0 leave"});
+    ASSERT_TRUE(QTest::qWaitFor([] { return !lobby_form1->isMinimized(); }, 5000));
+    TfrmTable* again = Open("Amber");
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(QTest::qWaitFor([] { return lobby_form1->isMinimized(); }, 5000));
+}
+
+TEST_F(TableWindow, ResizeScalesTheTableAndKeepsFourToThree) {
+    TfrmTable* t = Open("Amber", 9);
+    ASSERT_TRUE(t);
+    // The window may grow to the screen's size; the offscreen screen is only 800 x 600.
+    EXPECT_EQ(t->maximumSize(), QGuiApplication::primaryScreen()->availableSize());
+    EXPECT_EQ(t->minimumSize(), QSize(800, 600));
+    t->setMaximumSize(2000, 1500);
+    t->resize(1000, 750);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t->size() == QSize(1000, 750); }, 5000));
+    EXPECT_DOUBLE_EQ(t->Width_Ratio, 1.25);
+    EXPECT_DOUBLE_EQ(t->Height_Ratio, 1.25);
+    EXPECT_EQ(t->Panel_buy->pos(), QPoint(340, 33));
+    EXPECT_EQ(t->PanelMesa->geometry(), QRect(0, 0, 1000, 590));
+    EXPECT_EQ(t->findChild<QLabel*>("Labelplayer0")->pos(), QPoint(594, 58));
+    EXPECT_EQ(t->findChild<QPushButton*>("Join9")->isVisible(), false);  // nine seats
+    EXPECT_EQ(t->findChild<QPushButton*>("Join8")->isVisible(), true);
+
+    // Too wide: the table keeps 4:3 in the middle of the window.
+    t->resize(1200, 750);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t->size() == QSize(1200, 750); }, 5000));
+    EXPECT_EQ(t->PanelMesa->geometry(), QRect(100, 0, 1000, 590));
+    EXPECT_EQ(Current_Width, 1000);
+    EXPECT_EQ(Current_Height, 750);
+    EXPECT_EQ(Sent(), QStringList{});
+}
+
+TEST_F(TableWindow, StudSeatsComeFromTheTablesOwnGame) {
+    lobby_form1->SelectedGame = "Texas Hold'em";  // the lobby's selection is not this table's
+    TfrmTable* t = Open("Birch", 10, "7 Card Stud Hi/Lo");
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->Game_Name, "7 Card Stud Hi/Lo");
+    EXPECT_EQ(t->Stud_Shift, 30);
+    EXPECT_EQ(t->Max_Players, 8);
+    EXPECT_EQ(t->Last_Seat, 7);
+    EXPECT_TRUE(t->findChild<QPushButton*>("Join7")->isVisible());
+    EXPECT_FALSE(t->findChild<QPushButton*>("Join8")->isVisible());
+    EXPECT_EQ(t->Players[2].Back_Image, QRect(627, 200, 137, 33));
+    EXPECT_EQ(t->Players[7].Back_Image, QRect(36, 200, 137, 33));
+}
+
+TEST_F(TableWindow, RingCloses) {
+    // Not seated: no question, the leave line, the slot freed.
+    TfrmTable* t = Open("Amber");
+    t->close();
+    EXPECT_FALSE(Question(t));
+    EXPECT_EQ(Sent(), QStringList{"CLIENT 0 leave"});
+
+    // Seated: the question; No keeps everything, Yes leaves.
+    t = Open("Amber");
+    t->My_Seat = 3;
+    t->close();
+    ASSERT_TRUE(Question(t));
+    EXPECT_EQ(Question(t)->Label1->text(),
+              lobby_form1->GetLangText("SDoYouReallyWantToLeaveTheTable"));
+    Answer(t, false);
+    EXPECT_TRUE(t->isVisible());
+    EXPECT_EQ(t->My_Seat, 3);
+    EXPECT_EQ(t->Table_Name, "Amber");
+    EXPECT_EQ(Sent(), QStringList{});
+    t->close();
+    Answer(t, true);
+    EXPECT_FALSE(t->isVisible());
+    EXPECT_EQ(t->My_Seat, 12);
+    EXPECT_FALSE(t->Shown_Once);
+    EXPECT_EQ(Sent(), QStringList{"CLIENT 0 leave"});
+
+    // The lobby's own close and the reconnect close ask nothing.
+    for (bool reconnect : {false, true}) {
+        t = Open("Amber");
+        t->My_Seat = 1;
+        (reconnect ? t->Reconnect_Close : t->Closing) = true;
+        t->close();
+        EXPECT_FALSE(Question(t));
+        EXPECT_EQ(Sent(), QStringList{"CLIENT 0 leave"}) << reconnect;
+    }
+
+    // "Leave Table" asks for the balance, then closes.
+    t = Open("Amber");
+    QTest::mouseClick(t->findChild<QPushButton*>("Standup_button1"), Qt::LeftButton);
+    EXPECT_EQ(Sent(), (QStringList{"UPBAL ALL", "CLIENT 0 leave"}));
+
+    // A close while the connection is lost sends nothing into the next session.
+    t = Open("Amber");
+    Connection_Lost = true;
+    t->close();
+    EXPECT_FALSE(t->isVisible());
+    Connection_Lost = false;
+    EXPECT_EQ(Sent(), QStringList{});
+}
+
+TEST_F(TableWindow, TournamentCloses) {
+    TfrmTournament* tourn = lobby_form1->Create_TournamentWindow(0);
+    tourn->Tourn_Id = "900";
+    auto open = [&](const char* type, bool registered) {
+        TfrmTable* t = Open("T900");
+        t->Tourn_Index = 0;
+        t->Tourn_Id = "900";
+        t->Tourn_Type = type;
+        t->Tourn_Registered = registered;
+        t->My_Seat = 2;
+        return t;
+    };
+    const QString unregister = lobby_form1->GetLangText("SYouAreCurrentlyRegisteredAtTheTo") +
+                               "\r\n" + lobby_form1->GetLangText("SDoYouWantToUnregister");
+    const QString leave = lobby_form1->GetLangText("SDoYouReallyWantToLeaveTheTable");
+
+    // A Sit&Go before its start: unregister; No sends nothing; the lobby's close still asks.
+    TfrmTable* t = open("GS", true);
+    t->Closing = true;
+    t->close();
+    ASSERT_TRUE(Question(t));
+    EXPECT_EQ(Question(t)->Label1->text(), unregister);
+    Answer(t, false);
+    EXPECT_EQ(Sent(), QStringList{});
+    t->close();
+    Answer(t, true);
+    EXPECT_EQ(Sent(), (QStringList{"CLIENT 0 leave", "TOURN 0 deregister", "TOURN 0 leave"}));
+    EXPECT_FALSE(t->Tourn_Registered);
+    EXPECT_EQ(t->Tourn_Index, 0);  // a Sit&Go table keeps its tournament slot
+
+    // Once it has started the question says so, and there is nothing to deregister.
+    tourn->Started = true;
+    t = open("GS", true);
+    t->close();
+    ASSERT_TRUE(Question(t));
+    EXPECT_EQ(Question(t)->Label1->text(), leave);
+    Answer(t, true);
+    EXPECT_EQ(Sent(), (QStringList{"CLIENT 0 leave", "TOURN 0 leave"}));
+
+    // Another tournament: leaves it while its window is hidden, not while it shows.
+    t = open("GM", true);
+    tourn->Tables_Opened = 1;
+    t->close();
+    Answer(t, true);
+    EXPECT_EQ(Sent(), (QStringList{"CLIENT 0 leave", "TOURN 0 leave"}));
+    EXPECT_EQ(t->Tourn_Index, -1);
+    EXPECT_EQ(tourn->Tables_Opened, 0);
+    tourn->show();
+    t = open("GM", true);
+    t->close();
+    Answer(t, true);
+    EXPECT_EQ(Sent(), QStringList{"CLIENT 0 leave"});
+
+    // A tournament window already gone: only the table leaves.
+    tourn->Tourn_Id = "closed";
+    t = open("GS", true);
+    tourn->Started = false;
+    t->close();
+    Answer(t, true);
+    EXPECT_EQ(Sent(), QStringList{"CLIENT 0 leave"});
+}
+
+TEST_F(TableWindow, MemberAvatarComesThroughTheCache) {
+    ClientConfig.Domain_name = "http://127.0.0.1:" + QString::number(server.Port("web"));
+    auto* avatar = lobby_form1->findChild<QLabel*>("ImageAvatar");
+    ASSERT_TRUE(avatar);
+    lobby_form1->Sending_socket("ECHO member");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return avatar->pixmap().size() == QSize(9, 9); }, 10000));
+    EXPECT_TRUE(QFile::exists(root + "tempAvatarImages/avatars/face.png"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.Requests("web").isEmpty(); }, 5000));
+    EXPECT_EQ(server.Requests("web"), QStringList{"/images/avatars/face.png"});
+}
+
+TEST_F(TableWindow, RejoinAfterLogin) {
+    TfrmTable* t = Open("Amber");
+    t->Message_accepted();
+    t->Tourn_Index = 1;
+    t->Tourn_Id = "901";
+    t->Message_accepted();
+    EXPECT_EQ(Sent(), (QStringList{"JOIN 0 poker Amber", "TOURNJOIN 1 901", "JOIN 0 poker Amber"}));
+}
+
+}  // namespace

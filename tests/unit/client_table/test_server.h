@@ -1,0 +1,76 @@
+#pragma once
+// tests/server/server.py in a process of its own: its scenarios, HTTP sites, ports and live
+// report.
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QProcess>
+#include <QStringList>
+#include <QTest>
+
+class Test_Server {
+public:
+    // scenarios: name -> scenario text; http: name -> folder; rules: --http-rule texts.
+    bool Start(const QString& folder, const QMap<QString, QString>& scenarios,
+               const QMap<QString, QString>& http = {}, const QStringList& rules = {}) {
+        folder_ = folder;
+        QStringList args{QStringLiteral(ZENTAK_TEST_SERVER),
+                         "--report",
+                         folder + "/report.json",
+                         "--ready-file",
+                         folder + "/ready.json",
+                         "--timeout",
+                         "120"};
+        for (auto it = scenarios.begin(); it != scenarios.end(); ++it) {
+            QFile f(folder + '/' + it.key() + ".txt");
+            if (!f.open(QIODevice::WriteOnly)) return false;
+            f.write(it.value().toUtf8());
+            args << "--scenario" << it.key() + "=0:" + f.fileName();
+        }
+        for (auto it = http.begin(); it != http.end(); ++it)
+            args << "--http" << it.key() + "=0:" + it.value();
+        for (const QString& r : rules) args << "--http-rule" << r;
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start("python3", args);
+        if (!QTest::qWaitFor([&] { return QFile::exists(folder + "/ready.json"); }, 10000))
+            return false;
+        QFile ready(folder + "/ready.json");
+        if (!ready.open(QIODevice::ReadOnly)) return false;
+        ports_ = QJsonDocument::fromJson(ready.readAll()).object()["ports"].toObject();
+        return true;
+    }
+    int Port(const char* name) const { return ports_[name].toInt(); }
+    QJsonObject Report() const {
+        QFile f(folder_ + "/report.json");
+        return f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object()
+                                           : QJsonObject();
+    }
+    QJsonObject Scenario(const char* name) const {
+        return Report()["scenarios"].toObject()[name].toObject();
+    }
+    // Every line the client sent to a scenario, in order.
+    QStringList Received(const char* name) const {
+        QStringList lines;
+        for (const auto& v : Scenario(name)["received"].toArray()) lines << v.toString();
+        return lines;
+    }
+    // The paths of the requests an HTTP site answered, in order.
+    QStringList Requests(const char* site) const {
+        QStringList paths;
+        const QJsonArray all = Report()["http"].toObject()[site].toObject()["requests"].toArray();
+        for (const auto& v : all) paths << v.toObject()["path"].toString();
+        return paths;
+    }
+    ~Test_Server() {
+        process_.terminate();
+        process_.waitForFinished(10000);
+    }
+
+private:
+    QString folder_;
+    QProcess process_;
+    QJsonObject ports_;
+};
