@@ -85,7 +85,7 @@ void With_Log(benchmark::State& state) {
     static TfrmLogs* logs = nullptr;
     if (state.range(0) && !logs) logs = new TfrmLogs;
     frmLogs = state.range(0) ? logs : nullptr;
-    if (logs) logs->MemoLog->clear();
+    if (logs) logs->Lines->Clear();
 }
 
 void BM_RingBurstIntoDataSets(benchmark::State& state) {

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -12,12 +13,12 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
-
 #include "client/lobby/browser_mouse_hook.h"
+
 #include "client/dialogs/game_options_form.h"
 #include "client/lobby/login_form.h"
-#include "client/lobby/logs_form.h"
 #include "client/lobby/money.h"
+#include "client/lobby/logs_form.h"
 #include "client/lobby/message_bye_form.h"
 #include "client/lobby/reconnect_dialog.h"
 #include "client/lobby/picture_loader.h"
@@ -72,12 +73,31 @@ bool Balancer_Handover = false;
 constexpr int kMinWidth = 926;
 constexpr int kStartHeight = 533;
 
-// Splits received text at "\n" only; the text holds complete lines.
-void Append_Lines(QStringList& queue, const QString& text) {
-    const QStringList lines = text.split(u'\n');
-    for (const QString& l : lines)
-        if (!l.isEmpty()) queue.append(l);
+// Splits received text at "\n" only; the text holds complete lines. Returns the characters
+// appended.
+qint64 Append_Lines(QStringList& queue, const QString& text) {
+    qint64 chars = 0;
+    for (QStringView l : QStringView(text).split(u'\n'))
+        if (!l.isEmpty()) {
+            queue.append(l.toString());
+            chars += l.size();
+        }
+    return chars;
 }
+
+// Text received but not yet handled, in characters, per connection. Past kMaxPendingBytes the
+// connection is cut rather than let grow.
+qint64 List_Pending = 0;
+qint64 Game_Pending = 0;
+
+void Handled(qint64& pending, const QString& line) {
+    pending = std::max<qint64>(0, pending - line.size());
+}
+
+// A drain hands the event loop back after this long or this many lines and goes on in a
+// queued call, so the other connection, the timers and a stop signal keep their turn.
+constexpr qint64 kDrainSliceNs = 4'000'000;
+constexpr int kDrainSliceLines = 1000;
 
 }  // namespace
 
@@ -92,7 +112,7 @@ Tlobby_form1::~Tlobby_form1() { FormDestroy(); }
 
 void Tlobby_form1::Log_Line(const QString& arrow, const QString& line) {
     if (!frmLogs) return;
-    frmLogs->Add_Line(Log_Stamp(QDateTime::currentDateTime()) + arrow + line);
+    frmLogs->Add_Line(Log_Stamp_Now() + arrow + line);
 }
 
 void Tlobby_form1::FormCreate() {
@@ -399,6 +419,7 @@ void Tlobby_form1::OnSocketConnect(quintptr handle) {
             return;
         }
         List_Never_Connected = false;
+        List_Backoff.Session_Start = Tick_Count();
         if (Balancer_Phase) {
             Sending_list_socket(QStringLiteral("LOBBY4"));
         } else {
@@ -406,6 +427,7 @@ void Tlobby_form1::OnSocketConnect(quintptr handle) {
             Sending_list_socket(List_Request);
         }
     } else if (ClientGame && handle == ClientGame->Handle()) {
+        Game_Backoff.Session_Start = Tick_Count();
         Ping_State = QStringLiteral("PONG");
         Ping_Echo.clear();
         Sending_socket(QStringLiteral("PROTOCOL 4"));
@@ -421,31 +443,107 @@ void Tlobby_form1::OnSocketConnect(quintptr handle) {
 void Tlobby_form1::OnSocketRead(quintptr handle) {
     if (ClientLobby && handle == ClientLobby->Handle()) {
         Connection_Lost = false;
-        Append_Lines(List_Queue, QString::fromUtf8(ClientLobby->TakeReceived()));
+        List_Pending += Append_Lines(List_Queue, QString::fromUtf8(ClientLobby->TakeReceived()));
+        if (List_Pending * 2 > kMaxPendingBytes) {
+            Drop_Pending(ClientLobby.get());
+            return;
+        }
         Launch_Traiter_socket_Lobby();
     } else if (ClientGame && handle == ClientGame->Handle()) {
         Connection_Lost = false;
         const QString text = QString::fromUtf8(ClientGame->TakeReceived());
         if (Game_Queue && Chat_Queue) {
-            Append_Lines(*Game_Queue, text);
-            Append_Lines(*Chat_Queue, text);
+            // Both queues share each line's text.
+            const qsizetype from = Game_Queue->size();
+            Game_Pending += Append_Lines(*Game_Queue, text);
+            Chat_Queue->append(Game_Queue->mid(from));
         } else {
-            Append_Lines(Early_Game_Lines, text);
+            Game_Pending += Append_Lines(Early_Game_Lines, text);
+        }
+        if (Game_Pending * 2 > kMaxPendingBytes) {
+            Drop_Pending(ClientGame.get());
+            return;
         }
         Launch_Traiter_socket();
     }
 }
 
+void Tlobby_form1::Drop_Pending(TmidClient* client) {
+    const bool list = client == ClientLobby.get();
+    Log_Note(QStringLiteral("%1 connection cut: more than %2 MB of text waiting to be handled")
+                 .arg(list ? QStringLiteral("list") : QStringLiteral("game"))
+                 .arg(kMaxPendingBytes >> 20));
+    if (list) {
+        List_Queue.clear();
+        List_Pending = 0;
+    } else {
+        if (Game_Queue) Game_Queue->clear();
+        if (Chat_Queue) Chat_Queue->clear();
+        Early_Game_Lines.clear();
+        Game_Pending = 0;
+    }
+    // Its disconnect report takes the usual road from here.
+    client->Disconnect(false);
+}
+
+void Tlobby_form1::Queue_Drain(bool list) {
+    bool& queued = list ? List_Drain_Queued : Game_Drain_Queued;
+    if (queued) return;
+    queued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, list] {
+            if (list) {
+                List_Drain_Queued = false;
+                Launch_Traiter_socket_Lobby();
+            } else {
+                Game_Drain_Queued = false;
+                Launch_Traiter_socket();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 void Tlobby_form1::Launch_Traiter_socket_Lobby() {
     QMutexLocker lock(&ListQueueLock);
+    QElapsedTimer slice;
+    slice.start();
     // A line leaves the queue before its handler runs, so a nested drain never sees it again.
-    while (!List_Queue.isEmpty()) Traiter_socket_Lobby(List_Queue.takeFirst());
+    for (int n = 0; !List_Queue.isEmpty(); ++n) {
+        if (n >= kDrainSliceLines || slice.nsecsElapsed() >= kDrainSliceNs) {
+            Queue_Drain(true);
+            return;
+        }
+        const QString line = List_Queue.takeFirst();
+        Handled(List_Pending, line);
+        Traiter_socket_Lobby(line);
+    }
 }
 
 void Tlobby_form1::Launch_Traiter_socket() {
     QMutexLocker lock(&GameQueueLock);
-    while (Game_Queue && !Game_Queue->isEmpty()) Traiter_List_Message(Game_Queue->takeFirst());
-    while (Chat_Queue && !Chat_Queue->isEmpty()) Traiter_List_chat_Message(Chat_Queue->takeFirst());
+    QElapsedTimer slice;
+    slice.start();
+    int n = 0;
+    const auto spent = [&] {
+        return ++n > kDrainSliceLines || slice.nsecsElapsed() >= kDrainSliceNs;
+    };
+    while (Game_Queue && !Game_Queue->isEmpty()) {
+        if (spent()) {
+            Queue_Drain(false);
+            return;
+        }
+        const QString line = Game_Queue->takeFirst();
+        Handled(Game_Pending, line);
+        Traiter_List_Message(line);
+    }
+    while (Chat_Queue && !Chat_Queue->isEmpty()) {
+        if (spent()) {
+            Queue_Drain(false);
+            return;
+        }
+        Traiter_List_chat_Message(Chat_Queue->takeFirst());
+    }
 }
 
 void Tlobby_form1::Get_The_Ip(const QString& line) {
@@ -513,6 +611,7 @@ void Tlobby_form1::After_server_balance() {
     *Game_Queue = Early_Game_Lines;
     *Chat_Queue = Early_Game_Lines;
     Early_Game_Lines.clear();
+    if (!Game_Queue->isEmpty()) Queue_Drain(false);  // handled now, not at the next data
     UserName = QStringLiteral("GUEST");
     Password.clear();
     Set_Money();
@@ -547,14 +646,48 @@ void Tlobby_form1::OnSocketDisconnect(quintptr handle) {
             ClientLobby->Connect(false);
             return;
         }
+        if (ClientLobby->Take_Overflow()) Log_Overflow(true);
         if (ClientGame) ClientGame->Disconnect(false);
         UserName = QStringLiteral("GUEST");
-        if (Reconnect_List) ClientLobby->Connect(false);
+        if (Reconnect_List) Schedule_Reconnect(true);
     }
     if (ClientGame && handle == ClientGame->Handle()) {
         Game_Protocol_Sent = false;
-        if (Reconnect_Game && Game_Address_Known) ClientGame->Connect(false);
+        if (ClientGame->Take_Overflow()) Log_Overflow(false);
+        if (Reconnect_Game && Game_Address_Known) Schedule_Reconnect(false);
     }
+}
+
+void Tlobby_form1::Log_Overflow(bool list) {
+    Log_Note(QStringLiteral("%1 connection cut: more than %2 MB received and not taken")
+                 .arg(list ? QStringLiteral("list") : QStringLiteral("game"))
+                 .arg(kMaxPendingBytes >> 20));
+}
+
+int Tlobby_form1::Next_Reconnect_Delay(bool list) {
+    TReconnect_Backoff& b = list ? List_Backoff : Game_Backoff;
+    // A session that lived a while starts the waits again from the shortest.
+    if (b.Session_Start > 0 && Tick_Count() - b.Session_Start >= kBackoffResetMs)
+        b.Next_Ms = kBackoffFirstMs;
+    b.Session_Start = 0;
+    const int delay = b.Next_Ms;
+    b.Next_Ms = std::min(2 * b.Next_Ms, kBackoffMaxMs);
+    return delay;
+}
+
+void Tlobby_form1::Schedule_Reconnect(bool list) {
+    TReconnect_Backoff& b = list ? List_Backoff : Game_Backoff;
+    if (!b.Timer) {
+        b.Timer = new QTimer(this);
+        b.Timer->setSingleShot(true);
+        connect(b.Timer, &QTimer::timeout, this, [this, list] {
+            TmidClient* c = list ? ClientLobby.get() : ClientGame.get();
+            if (!c || App_Closing || !(list ? Reconnect_List : Reconnect_Game)) return;
+            if (c->State() == TmidClient::kIdle) c->Connect(false);
+        });
+    }
+    const int delay = Next_Reconnect_Delay(list);
+    if (!b.Timer->isActive()) b.Timer->start(delay);
 }
 
 void Tlobby_form1::OnSocketError(quintptr handle) {

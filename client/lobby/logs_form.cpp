@@ -1,19 +1,17 @@
 #include "client/lobby/logs_form.h"
 
-#include "client/lobby/lobby_form.h"
-
 #include <QCloseEvent>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QTextBlock>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "client/lobby/lobby_form.h"
 #include "common/fields.h"
 #include "platform/message_dialogs.h"
 
@@ -24,20 +22,51 @@ QString Pad_Number(int value, int width) {
     return (QString(width, u'0') + QString::number(value)).right(width);
 }
 
+namespace {
+
+// The long time format without its time-zone part, as the original platform shows it.
+const QString& Time_Format() {
+    static const QString format = [] {
+        QString time = QLocale().timeFormat(QLocale::LongFormat);
+        time.remove(QRegularExpression(QStringLiteral("\\s*t+\\s*")))
+            .replace(QStringLiteral("  "), QStringLiteral(" "));
+        return time.trimmed();
+    }();
+    return format;
+}
+
+}  // namespace
+
 QString Log_Stamp(const QDateTime& when) {
     const QLocale loc;
-    // The long time format without its time-zone part, as the original platform shows it.
-    QString time = loc.timeFormat(QLocale::LongFormat);
-    time.remove(QRegularExpression(QStringLiteral("\\s*t+\\s*")))
-        .replace(QStringLiteral("  "), QStringLiteral(" "));
     // After the balancer the program-wide short date format is "d/MMM/yyyy".
-    const QString date = Short_Date_Format.isEmpty() ? loc.toString(when.date(), QLocale::ShortFormat)
-                                                     : loc.toString(when.date(), Short_Date_Format);
-    return date + QStringLiteral(", ") +
-           loc.toString(when.time(), time.trimmed());
+    const QString date = Short_Date_Format.isEmpty()
+                             ? loc.toString(when.date(), QLocale::ShortFormat)
+                             : loc.toString(when.date(), Short_Date_Format);
+    return date + QStringLiteral(", ") + loc.toString(when.time(), Time_Format());
+}
+
+QString Log_Stamp_Now() {
+    static qint64 second = -1;
+    static QString format;
+    static QString stamp;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch() / 1000;
+    if (now != second || format != Short_Date_Format) {
+        second = now;
+        format = Short_Date_Format;
+        stamp = Log_Stamp(QDateTime::fromSecsSinceEpoch(now));
+    }
+    return stamp;
 }
 
 QString Mask_Secrets(const QString& line) {
+    // Most lines hold none of the words; they are passed on without running the patterns.
+    static const QString words[] = {QStringLiteral("LOGIN"), QStringLiteral("pass"),
+                                    QStringLiteral("pwd"), QStringLiteral("token"),
+                                    QStringLiteral("secret")};
+    bool suspect = line.contains(words[0]);
+    for (int i = 1; i < 5 && !suspect; ++i) suspect = line.contains(words[i], Qt::CaseInsensitive);
+    if (!suspect) return line;
     QString s = line;
     static const QRegularExpression login(QStringLiteral("(^|\\s)LOGIN(\\s+\\S.*)$"));
     const QRegularExpressionMatch m = login.match(s);
@@ -50,6 +79,95 @@ QString Mask_Secrets(const QString& line) {
     return s;
 }
 
+// --- TLog_Lines --------------------------------------------------------------------------------
+
+TLog_Lines::TLog_Lines(int capacity, QObject* parent)
+    : QAbstractListModel(parent), capacity_(std::max(1, capacity)) {}
+
+void TLog_Lines::Append(const QString& line) {
+    QByteArray text = line.toUtf8();
+    if (count_ < capacity_) {
+        if (int(ring_.size()) < capacity_) {
+            ring_.push_back(std::move(text));
+        } else {
+            ring_[(first_ + count_) % capacity_] = std::move(text);
+        }
+        ++count_;
+    } else {
+        // Full: the oldest line makes room.
+        ring_[first_] = std::move(text);
+        first_ = (first_ + 1) % capacity_;
+        changed_ = true;
+    }
+    if (!publishQueued_) {
+        publishQueued_ = true;
+        QMetaObject::invokeMethod(this, &TLog_Lines::Publish, Qt::QueuedConnection);
+    }
+}
+
+QString TLog_Lines::Line(int i) const {
+    if (i < 0 || i >= count_) return {};
+    return QString::fromUtf8(ring_[size_t((first_ + i) % capacity_)]);
+}
+
+void TLog_Lines::Set_Capacity(int capacity) {
+    beginResetModel();
+    capacity_ = std::max(1, capacity);
+    ring_.clear();
+    first_ = count_ = shown_ = 0;
+    changed_ = false;
+    endResetModel();
+}
+
+void TLog_Lines::Clear() {
+    Set_Capacity(capacity_);
+}
+
+void TLog_Lines::Publish() {
+    publishQueued_ = false;
+    if (count_ > shown_) {
+        beginInsertRows(QModelIndex(), shown_, count_ - 1);
+        shown_ = count_;
+        endInsertRows();
+    }
+    if (changed_ && count_ > 0) {
+        changed_ = false;
+        emit dataChanged(index(0), index(count_ - 1));
+    }
+}
+
+int TLog_Lines::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : shown_;
+}
+
+QVariant TLog_Lines::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid()) return {};
+    return Line(index.row());
+}
+
+// --- TLog_View ---------------------------------------------------------------------------------
+
+TLog_View::TLog_View(TLog_Lines* lines, QWidget* parent) : QListView(parent), lines_(lines) {
+    setUniformItemSizes(true);
+    setLayoutMode(QListView::Batched);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setModel(lines);
+}
+
+QString TLog_View::toPlainText() const {
+    QStringList all;
+    all.reserve(lines_->Count());
+    for (int i = 0; i < lines_->Count(); ++i) all.append(lines_->Line(i));
+    return all.join(u'\n');
+}
+
+int TLog_View::Line_Count() const {
+    return lines_->Count();
+}
+
 TfrmLogs::TfrmLogs(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmLogs"));
     // No caption buttons: the window is closed only by the lobby's close.
@@ -57,11 +175,9 @@ TfrmLogs::TfrmLogs(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("PokerVorlak - Message log between client and server"));
     resize(786, 502);
 
-    MemoLog = new QPlainTextEdit(this);
+    Lines = new TLog_Lines(kMaxLogLines, this);
+    MemoLog = new TLog_View(Lines, this);
     MemoLog->setObjectName(QStringLiteral("MemoLog"));
-    MemoLog->setReadOnly(true);
-    MemoLog->setLineWrapMode(QPlainTextEdit::NoWrap);
-    MemoLog->setMaximumBlockCount(kMaxLogLines);
     btnGuardar = new QPushButton(QStringLiteral("Save"), this);
     btnGuardar->setObjectName(QStringLiteral("btnGuardar"));
     btnCerrar = new QPushButton(QStringLiteral("Close"), this);
@@ -88,7 +204,12 @@ void TfrmLogs::FormCreate() {
 }
 
 void TfrmLogs::Add_Line(const QString& line) {
-    MemoLog->appendPlainText(Blank_Controls(Mask_Secrets(line)));
+    if (line.size() > kMaxLogLineChars)
+        Lines->Append(Blank_Controls(Mask_Secrets(line.left(kMaxLogLineChars))) +
+                      QStringLiteral(" ... (") + QString::number(line.size()) +
+                      QStringLiteral(" characters)"));
+    else
+        Lines->Append(Blank_Controls(Mask_Secrets(line)));
 }
 
 bool TfrmLogs::Save_Log(const QDateTime& when) {
@@ -102,8 +223,8 @@ bool TfrmLogs::Save_Log(const QDateTime& when) {
     QSaveFile f(QDir::current().absoluteFilePath(name));
     bool ok = f.open(QIODevice::WriteOnly | QIODevice::Text);
     if (ok) {
-        for (QTextBlock b = MemoLog->document()->begin(); ok && b.isValid(); b = b.next())
-            ok = f.write(b.text().toUtf8() + '\n') >= 0;
+        for (int i = 0; ok && i < Lines->Count(); ++i)
+            ok = f.write(Lines->Line(i).toUtf8() + '\n') >= 0;
         ok = ok && f.commit();
     }
     if (!ok) {
@@ -136,6 +257,5 @@ void TfrmLogs::closeEvent(QCloseEvent* e) {
 }
 
 void Log_Note(const QString& text) {
-    if (frmLogs)
-        frmLogs->Add_Line(Log_Stamp(QDateTime::currentDateTime()) + QStringLiteral(" !! ") + text);
+    if (frmLogs) frmLogs->Add_Line(Log_Stamp_Now() + QStringLiteral(" !! ") + text);
 }

@@ -59,8 +59,8 @@ TEST(Logs, SecretsNeverReachTheLog) {
 TEST(Logs, KeepsOnlyTheRecentLines) {
     TfrmLogs logs;
     for (int k = 0; k < kMaxLogLines + 10; ++k) logs.Add_Line(QString::number(k));
-    EXPECT_EQ(logs.MemoLog->document()->blockCount(), kMaxLogLines);
-    EXPECT_EQ(logs.MemoLog->document()->firstBlock().text(), "10");
+    EXPECT_EQ(logs.MemoLog->Line_Count(), kMaxLogLines);
+    EXPECT_EQ(logs.Lines->Line(0), "10");
 }
 
 TEST(Logs, SaveWritesTheStampedFileInTheCurrentDirectory) {
