@@ -13,15 +13,16 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
-#include "client/lobby/browser_mouse_hook.h"
 
 #include "client/dialogs/game_options_form.h"
+#include "client/lobby/browser_mouse_hook.h"
 #include "client/lobby/login_form.h"
-#include "client/lobby/money.h"
 #include "client/lobby/logs_form.h"
 #include "client/lobby/message_bye_form.h"
-#include "client/lobby/reconnect_dialog.h"
+#include "client/lobby/message_form.h"
+#include "client/lobby/money.h"
 #include "client/lobby/picture_loader.h"
+#include "client/lobby/reconnect_dialog.h"
 #include "client/lobby/shared_routines.h"
 #include "client/lobby/window_registry.h"
 #include "client/start/config.h"
@@ -181,7 +182,9 @@ void Tlobby_form1::FormCreate() {
     // 12. First connect of the list connection, unless the start is already ending.
     ClientLobby->SetHost(host);
     bool portOk = false;
-    ClientLobby->SetPort(port.toInt(&portOk));
+    const int portNumber = port.toInt(&portOk);
+    portOk = portOk && portNumber >= 1 && portNumber <= 65535;
+    ClientLobby->SetPort(portNumber);
     Balancer_Phase = true;
     List_Queue.clear();
     if (!platform::TerminateRequested()) {
@@ -413,9 +416,10 @@ void Tlobby_form1::Fatal_End(const QString& text, platform::DialogKind kind) {
 void Tlobby_form1::OnSocketConnect(quintptr handle) {
     if (ClientLobby && handle == ClientLobby->Handle()) {
         if (!ClientLobby->GetConnected()) {
-            platform::ShowMessageDialog(platform::DialogKind::Warning, ClientConfig.Designation,
-                                        GetLangText(QStringLiteral("SMessageYourConnectionHasBeen")),
-                                        {}, this);
+            // The message box returns at once: the connection's reports go on meanwhile.
+            Display_message_Tournament(QStringLiteral("Warning"),
+                                       GetLangText(QStringLiteral("SMessageYourConnectionHasBeen")),
+                                       this);
             return;
         }
         List_Never_Connected = false;
@@ -518,6 +522,10 @@ void Tlobby_form1::Launch_Traiter_socket_Lobby() {
         Handled(List_Pending, line);
         Traiter_socket_Lobby(line);
     }
+    if (List_Error_Deferred && ClientLobby) {
+        List_Error_Deferred = false;
+        OnSocketError(ClientLobby->Handle());
+    }
 }
 
 void Tlobby_form1::Launch_Traiter_socket() {
@@ -536,6 +544,10 @@ void Tlobby_form1::Launch_Traiter_socket() {
         const QString line = Game_Queue->takeFirst();
         Handled(Game_Pending, line);
         Traiter_List_Message(line);
+    }
+    if (Game_Error_Deferred && ClientGame) {
+        Game_Error_Deferred = false;
+        OnSocketError(ClientGame->Handle());
     }
     while (Chat_Queue && !Chat_Queue->isEmpty()) {
         if (spent()) {
@@ -694,6 +706,16 @@ void Tlobby_form1::OnSocketError(quintptr handle) {
     const bool list = ClientLobby && handle == ClientLobby->Handle();
     const bool game = ClientGame && handle == ClientGame->Handle();
     if (!list && !game) return;
+    // Lines the connection delivered before it failed (a last "QUIT" or "ERR:") are handled
+    // first: the drain reports the failure once its queue is empty.
+    if (list && !List_Queue.isEmpty()) {
+        List_Error_Deferred = true;
+        return;
+    }
+    if (game && Game_Queue && !Game_Queue->isEmpty()) {
+        Game_Error_Deferred = true;
+        return;
+    }
     if (game) Game_Protocol_Sent = false;
     if (List_Never_Connected) {
         UserName = QStringLiteral("GUEST");

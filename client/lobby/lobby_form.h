@@ -107,6 +107,9 @@ public:
     void Drop_Pending(TmidClient* client);
     bool List_Drain_Queued = false;
     bool Game_Drain_Queued = false;
+    // A connection failed while lines it delivered wait in its queue.
+    bool List_Error_Deferred = false;
+    bool Game_Error_Deferred = false;
     void Log_Overflow(bool list);
     // A connection that dropped, or failed to connect, is tried again after a wait that doubles
     // from kBackoffFirstMs up to kBackoffMaxMs; a session that lived kBackoffResetMs resets it.

@@ -23,7 +23,8 @@ TfrmTable::TfrmTable(QWidget* parent) : QWidget(parent) {
 }
 
 bool TfrmTable::Message_gr(const QString& line) {
-    Lines_Received.append(line);
+    ++Lines_Count;
+    Last_Line = line;
     const QStringList w = Line_Words(line);
     if (Word_At(w, 3) == u"state" && Word_At(w, 4) == u"end") {
         GR_state_end();
@@ -33,7 +34,8 @@ bool TfrmTable::Message_gr(const QString& line) {
 }
 
 void TfrmTable::Message_trb(const QStringList& words) {
-    Trb_Received.append(words);
+    ++Trb_Count;
+    Last_Trb = words;
 }
 
 void TfrmTable::Request_Buyin() {

@@ -43,9 +43,12 @@ public:
     bool State_Initial = true;
     bool State_Cards_On = true;
 
-    // What the lobby handed to this window, in order (the window's content is built elsewhere).
-    QStringList Lines_Received;
-    QList<QStringList> Trb_Received;
+    // How many lines the lobby handed to this window, and the last of them; no copies are
+    // kept, so a long session does not grow the window.
+    int Lines_Count = 0;
+    QString Last_Line;
+    int Trb_Count = 0;
+    QStringList Last_Trb;
     int Buyin_Requests = 0;
 
     // What the lobby reads and writes. The entry points below only log until the table window
