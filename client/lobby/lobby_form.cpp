@@ -248,7 +248,8 @@ void Tlobby_form1::Free_Notes_Forms() {}
 bool Tlobby_form1::FormCloseQuery() {
     if (Message_Bye_form && Message_Bye_form->isVisible()) Message_Bye_form->close();
 
-    const QStringList pending = Get_OpenGMTournaments();
+    // A stop signal (the end of the desktop session) asks nothing: nobody is there to answer.
+    const QStringList pending = Stop_Signalled ? QStringList() : Get_OpenGMTournaments();
     if (!pending.isEmpty()) {
         QString text = GetLangText(QStringLiteral("SCheckedunregistersitandgo1"));
         for (const QString& id : pending) text += u' ' + id;
@@ -270,7 +271,7 @@ bool Tlobby_form1::FormCloseQuery() {
             warning += u' ' + GetLangText(QStringLiteral("sOpenedTable"));
             break;
         }
-    if (!warning.isEmpty()) {
+    if (!warning.isEmpty() && !Stop_Signalled) {
         warning += QStringLiteral("\r\n");
         if (platform::ShowMessageDialog(platform::DialogKind::Confirmation, windowTitle(),
                                         warning + GetLangText(QStringLiteral("SSurecloseapp")),
@@ -282,7 +283,12 @@ bool Tlobby_form1::FormCloseQuery() {
     if (frmLogs) frmLogs->AllowClose = true;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w == this || w == frmLogs || w->windowTitle() == windowTitle()) continue;
-        if (auto* table = qobject_cast<TfrmTable*>(w)) table->Closing = true;
+        if (auto* table = qobject_cast<TfrmTable*>(w)) {
+            // Shown or not yet, every table is left.
+            table->Closing = true;
+            table->close();
+            continue;
+        }
         if (w->isVisible()) w->close();
     }
     for (auto& t : ListTables) delete t.data();

@@ -67,6 +67,8 @@ public:
     void FormShow();
     void FormActivate();
     bool FormCloseQuery();
+    // Set by a stop signal: the close asks no question.
+    bool Stop_Signalled = false;
     void FormClose();
     void FormDestroy();
     void Restore_Lobby(bool focus);
