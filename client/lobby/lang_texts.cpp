@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -334,7 +335,13 @@ const QStringList& Built_In_Lang_Texts() {
 }
 
 QString Built_In_Lang_Text(const QString& key) {
-    return Find_Lang_Text(Built_In_Lang_Texts(), key).value_or(QString());
+    // Indexed once: a list burst looks up texts for every record.
+    static const Lang_Table table = [] {
+        Lang_Table t;
+        t.Load(Built_In_Lang_Texts());
+        return t;
+    }();
+    return table.Text(key).value_or(QString());
 }
 
 QString Lang_File_Of(const QString& code) {
@@ -348,9 +355,16 @@ QString Lang_Text(const QString& key) {
 }
 
 QString Tlobby_form1::GetLangText(const QString& key) {
-    // A file that cannot be read leaves the list empty, so the next lookup tries it again.
-    if (Lang_Texts.Empty() && !Load_Lang_File(Lang_Texts, QStringLiteral("lang_en.txt")))
+    // A file that cannot be read leaves the list empty, so a later lookup tries it again; not
+    // at every lookup, which would search the folder for each text of a list burst.
+    static QElapsedTimer failed;
+    if (Lang_Texts.Empty() && (failed.isValid() && failed.elapsed() < 2000))
         return Built_In_Lang_Text(key);
+    if (Lang_Texts.Empty() && !Load_Lang_File(Lang_Texts, QStringLiteral("lang_en.txt"))) {
+        failed.start();
+        return Built_In_Lang_Text(key);
+    }
+    failed.invalidate();
     return Lang_Texts.Text(key).value_or(QString());
 }
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStringEncoder>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -59,14 +60,31 @@ QString Log_Stamp_Now() {
     return stamp;
 }
 
+namespace {
+
+// Whether the text holds one of the words the masks look for, in any case: one pass, so that
+// the lines that hold none (almost all) cost no pattern.
+bool Might_Hold_Secret(QStringView text) {
+    static constexpr const char* kWords[] = {"login", "pass", "pwd", "token", "secret"};
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i] | 0x20;
+        if (c != u'l' && c != u'p' && c != u't' && c != u's') continue;
+        for (const char* w : kWords) {
+            if (char16_t(w[0]) != c) continue;
+            qsizetype k = 1;
+            while (w[k] && i + k < n && (p[i + k] | 0x20) == char16_t(w[k])) ++k;
+            if (!w[k]) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 QString Mask_Secrets(const QString& line) {
-    // Most lines hold none of the words; they are passed on without running the patterns.
-    static const QString words[] = {QStringLiteral("LOGIN"), QStringLiteral("pass"),
-                                    QStringLiteral("pwd"), QStringLiteral("token"),
-                                    QStringLiteral("secret")};
-    bool suspect = line.contains(words[0]);
-    for (int i = 1; i < 5 && !suspect; ++i) suspect = line.contains(words[i], Qt::CaseInsensitive);
-    if (!suspect) return line;
+    if (!Might_Hold_Secret(line)) return line;
     QString s = line;
     static const QRegularExpression login(QStringLiteral("(^|\\s)LOGIN(\\s+\\S.*)$"));
     const QRegularExpressionMatch m = login.match(s);
@@ -85,20 +103,22 @@ TLog_Lines::TLog_Lines(int capacity, QObject* parent)
     : QAbstractListModel(parent), capacity_(std::max(1, capacity)) {}
 
 void TLog_Lines::Append(const QString& line) {
-    QByteArray text = line.toUtf8();
+    QByteArray* slot;
     if (count_ < capacity_) {
-        if (int(ring_.size()) < capacity_) {
-            ring_.push_back(std::move(text));
-        } else {
-            ring_[(first_ + count_) % capacity_] = std::move(text);
-        }
+        if (int(ring_.size()) < capacity_) ring_.emplace_back();
+        slot = &ring_[size_t((first_ + count_) % capacity_)];
         ++count_;
     } else {
         // Full: the oldest line makes room.
-        ring_[first_] = std::move(text);
+        slot = &ring_[size_t(first_)];
         first_ = (first_ + 1) % capacity_;
         changed_ = true;
     }
+    // Encoded into the slot's own buffer, which a full ring reuses without allocating.
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    slot->resize(utf8.requiredSpace(line.size()));
+    char* end = utf8.appendToBuffer(slot->data(), line);
+    slot->truncate(end - slot->constData());
     if (!publishQueued_) {
         publishQueued_ = true;
         QMetaObject::invokeMethod(this, &TLog_Lines::Publish, Qt::QueuedConnection);
