@@ -334,6 +334,8 @@ const QStringList& Built_In_Lang_Texts() {
     return texts;
 }
 
+int Lang_File_Retry_Ms = 2000;
+
 QString Built_In_Lang_Text(const QString& key) {
     // Indexed once: a list burst looks up texts for every record.
     static const Lang_Table table = [] {
@@ -358,7 +360,7 @@ QString Tlobby_form1::GetLangText(const QString& key) {
     // A file that cannot be read leaves the list empty, so a later lookup tries it again; not
     // at every lookup, which would search the folder for each text of a list burst.
     static QElapsedTimer failed;
-    if (Lang_Texts.Empty() && (failed.isValid() && failed.elapsed() < 2000))
+    if (Lang_Texts.Empty() && (failed.isValid() && failed.elapsed() < Lang_File_Retry_Ms))
         return Built_In_Lang_Text(key);
     if (Lang_Texts.Empty() && !Load_Lang_File(Lang_Texts, QStringLiteral("lang_en.txt"))) {
         failed.start();

@@ -14,3 +14,7 @@ QString Lang_File_Of(const QString& code);
 // A language text for code that may run before the lobby exists: the lobby's lookup when there
 // is a lobby, the built-in text otherwise.
 QString Lang_Text(const QString& key);
+
+// How long after a failed read of the language file lookups use the built-in texts before
+// the file is tried again.
+extern int Lang_File_Retry_Ms;
