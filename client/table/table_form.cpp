@@ -70,8 +70,9 @@ void TfrmTable::FormClose() {
     State_Cards_On = true;
     platform::PostMessage(lobby_form1, WM_SHOW_LOBBY, 0, 0);
     My_Seat = 12;
-    // Text sent while the game connection is down would wait for the next session.
-    if (lobby_form1->ClientGame && lobby_form1->ClientGame->GetConnected())
+    // A table closed for a lost connection is joined again after it: no leave. Text sent while
+    // the game connection is down would wait for the next session.
+    if (!Reconnect_Close && lobby_form1->ClientGame && lobby_form1->ClientGame->GetConnected())
         lobby_form1->Sending_socket(QStringLiteral("CLIENT ") + Table_Index +
                                     QStringLiteral(" leave"));
     lobby_form1->Queue_Closed_Table(this);

@@ -22,6 +22,7 @@ expect JOIN 1 poker Birch
 send GR 1 poker ok join
 send GR 0 poker chat hello0
 send GR 1 poker chat hello1
+expect CLIENT 0 leave
 expect JOIN 0 poker Cedar
 send GR 0 poker ok join
 send GR 0 poker chat cedar
@@ -81,7 +82,7 @@ class RegistryJoin(unittest.TestCase):
     def test_ring_join_limit_and_slot_reuse(self):
         sent = self.drive("RingTablesLimitAndSlotReuse", RING)
         self.assertEqual(sent[2:], ["JOIN 0 poker Amber", "JOIN 1 poker Birch",
-                                    "JOIN 0 poker Cedar"])
+                                    "CLIENT 0 leave", "JOIN 0 poker Cedar"])
 
     def test_lines_reach_slots_zero_one_and_twelve(self):
         sent = self.drive("LinesForSlotsZeroOneAndTwelve", TWELVE)
