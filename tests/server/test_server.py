@@ -358,15 +358,14 @@ class ScenarioTest(unittest.TestCase):
         self.assertEqual(client.lines(5), [f"L{k} xxx 127.0.0.1" for k in range(5)])
         self.assertEqual(client.lines(4), ["M0", "M1", "M0", "M1"])
         self.assertEqual(client.lines(3), ["B"] * 3)
-        client.send("DONE")
         for name in ("shut", "mute"):
             socket.create_connection(("127.0.0.1", server.ports[name]), timeout=5).close()
         with socket.create_connection(("127.0.0.1", server.ports["shut"]), timeout=5) as shut:
             self.assertEqual(shut.recv(10), b"")  # closed at once
-        report = server.wait_until(
-            lambda r: r["hostile"]["listeners"]["shut"]["connections"] == 2
-            and r["hostile"]["listeners"]["mute"]["connections"] == 1
-            and "end" in r["hostile"]["marks"])
+        server.wait_until(lambda r: r["hostile"]["listeners"]["shut"]["connections"] == 2
+                          and r["hostile"]["listeners"]["mute"]["connections"] == 1)
+        client.send("DONE")
+        report = server.wait(10)
         marks = report["hostile"]["marks"]
         self.assertGreaterEqual(marks["end"], marks["start"])
         self.assertIn("<flood of 5 lines>", report["scenarios"]["game"]["connections"][0]["sent"])
