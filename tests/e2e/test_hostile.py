@@ -65,12 +65,12 @@ class Hostile(unittest.TestCase):
             return report, peak, out
 
     def test_pings_are_answered_within_a_second_during_a_list_flood(self):
-        # 200,000 records for 200 rows at 50,000 a second; PINGs on both connections meanwhile.
+        # 200,000 records for 20,000 tables at 50,000 a second; PINGs on both connections meanwhile.
         list_ = LIST_HEADER + """\
 expect PROTOCOL 5
 expect LIST POKER 0 0
 send TOTAL POKER 200
-flood-start 200000 50000 CHANNEL POKER|FUN|Table${i%200}|1/2 NL|Texas Hold'em|3|6|1250|0|all
+flood-start 200000 50000 CHANNEL POKER|FUN|Table${i%20000}|1/2 NL|Texas Hold'em|3|6|1250|0|all
 pause 1.5
 mark list-ping
 send PING 1
@@ -95,6 +95,7 @@ stay-open
             {"balancer": BALANCER, "list": list_, "game": game_},
             lambda r: {"list-pong-2", "game-pong"} <= r["hostile"]["marks"].keys())
         marks = report["hostile"]["marks"]
+        print({k: round(v - marks["list-ping"], 3) for k, v in marks.items()}, flush=True)
         for ping, pong in (("list-ping", "list-pong"), ("list-ping-2", "list-pong-2"),
                            ("game-ping", "game-pong")):
             self.assertLess(marks[pong] - marks[ping], 1.0, (ping, marks))
