@@ -175,6 +175,7 @@ stay-open
             self.assertIsNone(lobby.poll())
             folder.stop(lobby)
             count = server.stop()["hostile"]["listeners"]["balancer"]["connections"]
+        print(f"{count} connections, {cpu:.2f} s of CPU in 10 s", flush=True)
         # Pauses of 0.5, 1, 2, 4 and 5 s: five or six connections in 10 s.
         self.assertGreaterEqual(count, 3)
         self.assertLessEqual(count, 8)
