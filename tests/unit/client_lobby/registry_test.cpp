@@ -529,3 +529,13 @@ TEST_F(Registry, JoinWithoutAConnectionIsRefused) {
 }
 
 }  // namespace
+
+TEST_F(Registry, AConnectReportOfADownListConnectionWarnsInTheMessageBox) {
+    lobby->ClientLobby = std::make_unique<TmidClient>(lobby, 0);  // never connected
+    platform::PostMessage(lobby, WM_SOCKET_CONNECT, lobby->ClientLobby->Handle(), 0);
+    Idle();
+    // The program's own box, which returns at once: no modal dialog was opened.
+    EXPECT_EQ(Message(), lobby->GetLangText("SMessageYourConnectionHasBeen"));
+    EXPECT_TRUE(platform::TakeShownDialogs().isEmpty());
+    EXPECT_TRUE(List_Never_Connected);
+}
