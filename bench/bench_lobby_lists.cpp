@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTableView>
+#include <chrono>
 
 #include "client/lobby/list_models.h"
 #include "client/lobby/list_standins.h"
@@ -85,7 +86,7 @@ void With_Log(benchmark::State& state) {
     static TfrmLogs* logs = nullptr;
     if (state.range(0) && !logs) logs = new TfrmLogs;
     frmLogs = state.range(0) ? logs : nullptr;
-    if (logs) logs->MemoLog->clear();
+    if (logs) logs->Lines->Clear();
 }
 
 void BM_RingBurstIntoDataSets(benchmark::State& state) {
@@ -135,6 +136,48 @@ void BM_UpdateBurstOf1000ChangedRows(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_UpdateBurstOf1000ChangedRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The 10,000-record ring burst with the message log present and without it, alternately in the
+// same run, so the machine's load weighs on both alike; "log_ratio" is with / without.
+void BM_RingBurstLogRatio(benchmark::State& state) {
+    Lobby& lobby = The_Lobby();
+    static TfrmLogs* logs = new TfrmLogs;
+    logs->Lines->Clear();
+    const QStringList burst = Lines(10000, 0, Ring);
+    double with = 0, without = 0;
+    for (auto _ : state) {
+        for (TfrmLogs* log : {static_cast<TfrmLogs*>(nullptr), logs}) {
+            state.PauseTiming();
+            lobby.form->JvData->Clear();
+            frmLogs = log;
+            state.ResumeTiming();
+            const auto start = std::chrono::steady_clock::now();
+            lobby.Feed(burst);
+            const double s =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            (log ? with : without) += s;
+        }
+    }
+    frmLogs = nullptr;
+    state.counters["log_ratio"] = without > 0 ? with / without : 0;
+    state.counters["ms_without_log"] = 1000 * without / double(state.iterations());
+    state.counters["ms_with_log"] = 1000 * with / double(state.iterations());
+}
+BENCHMARK(BM_RingBurstLogRatio)->Unit(benchmark::kMillisecond);
+
+// One line added to a message log that already holds its 100,000 lines.
+void BM_LogAppendAtFullRing(benchmark::State& state) {
+    static TfrmLogs* logs = new TfrmLogs;
+    The_Lobby();
+    for (int k = logs->Lines->Count(); k < kMaxLogLines; ++k)
+        logs->Add_Line(Log_Stamp_Now() + QStringLiteral(" -> ") + Ring(k, 0));
+    QApplication::processEvents();
+    const QString line = QStringLiteral(" -> ") + Ring(7, 3);
+    for (auto _ : state) logs->Add_Line(Log_Stamp_Now() + line);
+    QApplication::processEvents();
+    state.counters["lines"] = logs->Lines->Count();
+}
+BENCHMARK(BM_LogAppendAtFullRing)->Unit(benchmark::kMicrosecond);
 
 // From the first line of a 10,000-record burst to the filtered ring grid laid out for painting.
 void BM_BurstToReadyToPaint(benchmark::State& state) {

@@ -86,11 +86,15 @@ long double Str_To_Float(const QString& text) {
 }
 
 QString Blank_Controls(const QString& text) {
+    const auto control = [](char16_t u) {
+        return u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0) || u == 0x2028 || u == 0x2029;
+    };
+    // A clean text (almost every one) is shared, not copied.
+    qsizetype first = 0;
+    while (first < text.size() && !control(text.at(first).unicode())) ++first;
+    if (first == text.size()) return text;
     QString out = text;
-    for (QChar& c : out) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0) || u == 0x2028 || u == 0x2029)
-            c = u' ';
-    }
+    for (qsizetype i = first; i < out.size(); ++i)
+        if (control(out.at(i).unicode())) out[i] = u' ';
     return out;
 }

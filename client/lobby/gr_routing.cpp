@@ -18,6 +18,7 @@
 #include "client/lobby/window_registry.h"
 #include "client/services/logs_form.h"
 #include "client/services/message_form.h"
+#include "client/start/config.h"
 #include "client/table/table_form.h"
 #include "client/tournament/tournament_form.h"
 
@@ -116,9 +117,18 @@ void Tlobby_form1::Message_GR(const QString& line) {
         }
         int slot = Get_TournamentIndex(id);
         TfrmTournament* t = Get_TournamentByIndex(slot);
-        if (!t) slot = First_Free_TournamentSlot();
+        if (!t) {
+            if (Get_TournamentsCount() >= Max_Tournaments) {
+                Drop(line, "as many tournament windows open as allowed");
+                return;
+            }
+            slot = First_Free_TournamentSlot();
+        }
         Sending_socket(QStringLiteral("TOURNJOIN ") + QString::number(slot) + u' ' + id);
-        if (!t) t = Create_TournamentWindow(slot);
+        if (!t) {
+            t = Create_TournamentWindow(slot);
+            t->Tourn_Id = id;  // the next rejoin for this id finds it
+        }
         t->Message_gr_Tournament(w);
         Card_Refresh = true;
         Add_MyTournament(w);
@@ -132,6 +142,10 @@ void Tlobby_form1::Message_GR(const QString& line) {
             if (!t) {
                 if (!slot || *slot > Max_Slot()) {
                     Drop(line, "not a tournament slot");
+                    return;
+                }
+                if (Get_TournamentsCount() >= Max_Tournaments) {
+                    Drop(line, "as many tournament windows open as allowed");
                     return;
                 }
                 t = Create_TournamentWindow(*slot);
@@ -212,6 +226,10 @@ void Tlobby_form1::Message_GR(const QString& line) {
         }
         if (!slot || *slot > Max_Slot()) {
             Drop(line, "not a table slot");
+            return;
+        }
+        if (Get_TablesCount() >= Max_Tables) {
+            Drop(line, "as many table windows open as allowed");
             return;
         }
         // A join we sent for this slot names its table; the history is linked under it and

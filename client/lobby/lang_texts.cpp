@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -92,9 +93,16 @@ void Set_Items(QWidget* list, const QStringList& items, bool selectFirst) {
 }  // namespace
 
 QString Tlobby_form1::GetLangText(const QString& key) {
-    // A file that cannot be read leaves the list empty, so the next lookup tries it again.
-    if (Lang_Texts.Empty() && !Load_Lang_File(Lang_Texts, QStringLiteral("lang_en.txt")))
+    // A file that cannot be read leaves the list empty, so a later lookup tries it again; not
+    // at every lookup, which would search the folder for each text of a list burst.
+    static QElapsedTimer failed;
+    if (Lang_Texts.Empty() && (failed.isValid() && failed.elapsed() < Lang_File_Retry_Ms))
         return Built_In_Lang_Text(key);
+    if (Lang_Texts.Empty() && !Load_Lang_File(Lang_Texts, QStringLiteral("lang_en.txt"))) {
+        failed.start();
+        return Built_In_Lang_Text(key);
+    }
+    failed.invalidate();
     return Lang_Texts.Text(key).value_or(QString());
 }
 

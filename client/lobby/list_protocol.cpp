@@ -106,10 +106,20 @@ void Send_Game(Tlobby_form1* f, const QString& line) {
     if (!line.trimmed().isEmpty()) Current_Transport->Send_Game(f, line);
 }
 
+// The burst ends (and the view sorts again) once the list drain has caught up, not between
+// the slices of one drain: a flood would otherwise sort the whole list at every slice.
+void End_Burst_When_Drained(Tlobby_form1* form, TList_View_Model* rows) {
+    if (form->List_Drain_Queued) {
+        QTimer::singleShot(0, form, [form, rows] { End_Burst_When_Drained(form, rows); });
+        return;
+    }
+    rows->End_Burst();
+}
+
 void Begin_Burst(Tlobby_form1* form, TList_View_Model* rows) {
     if (rows->In_Burst()) return;
     rows->Begin_Burst();
-    QTimer::singleShot(0, form, [rows] { rows->End_Burst(); });
+    QTimer::singleShot(0, form, [form, rows] { End_Burst_When_Drained(form, rows); });
 }
 
 }  // namespace lists

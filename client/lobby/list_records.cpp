@@ -144,8 +144,28 @@ QString Amount_Text(long double cents) {
 
 QString Start_Date_Text(qint64 localSeconds) {
     if (localSeconds < kMinSeconds || localSeconds > kMaxSeconds) return {};
-    const QDateTime t = QDateTime::fromSecsSinceEpoch(localSeconds, Qt::UTC);
-    return QLocale::c().toString(t, QStringLiteral("dd MMM yyyy  hh:mm"));
+    // "dd MMM yyyy  hh:mm" in the C locale, written out: a tournament burst dates every record.
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const qint64 days = localSeconds >= 0 ? localSeconds / 86400 : (localSeconds - 86399) / 86400;
+    const qint64 secs = localSeconds - days * 86400;
+    const QDate d = QDate(1970, 1, 1).addDays(days);
+    const auto two = [](QString& out, int v) {
+        out += QChar(u'0' + v / 10 % 10);
+        out += QChar(u'0' + v % 10);
+    };
+    QString text;
+    text.reserve(18);
+    two(text, d.day());
+    text += u' ';
+    text += QLatin1StringView(kMonths[d.month() - 1]);
+    text += u' ';
+    text += QString::number(d.year()).rightJustified(4, u'0');
+    text += QStringLiteral("  ");
+    two(text, int(secs / 3600));
+    text += u':';
+    two(text, int(secs / 60 % 60));
+    return text;
 }
 
 double Leading_Number(const QString& text) {

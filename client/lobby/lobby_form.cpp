@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -21,6 +22,7 @@
 #include "client/lobby/login_form.h"
 #include "client/lobby/message_bye_form.h"
 #include "client/lobby/reconnect_dialog.h"
+#include "client/services/message_form.h"
 #include "client/lobby/window_registry.h"
 #include "client/services/logs_form.h"
 #include "client/services/money.h"
@@ -74,12 +76,31 @@ bool Balancer_Handover = false;
 constexpr int kMinWidth = 926;
 constexpr int kStartHeight = 533;
 
-// Splits received text at "\n" only; the text holds complete lines.
-void Append_Lines(QStringList& queue, const QString& text) {
-    const QStringList lines = text.split(u'\n');
-    for (const QString& l : lines)
-        if (!l.isEmpty()) queue.append(l);
+// Splits received text at "\n" only; the text holds complete lines. Returns the characters
+// appended.
+qint64 Append_Lines(QStringList& queue, const QString& text) {
+    qint64 chars = 0;
+    for (QStringView l : QStringView(text).split(u'\n'))
+        if (!l.isEmpty()) {
+            queue.append(l.toString());
+            chars += l.size();
+        }
+    return chars;
 }
+
+// Text received but not yet handled, in characters, per connection. Past kMaxPendingBytes the
+// connection is cut rather than let grow.
+qint64 List_Pending = 0;
+qint64 Game_Pending = 0;
+
+void Handled(qint64& pending, const QString& line) {
+    pending = std::max<qint64>(0, pending - line.size());
+}
+
+// A drain hands the event loop back after this long or this many lines and goes on in a
+// queued call, so the other connection, the timers and a stop signal keep their turn.
+constexpr qint64 kDrainSliceNs = 4'000'000;
+constexpr int kDrainSliceLines = 1000;
 
 }  // namespace
 
@@ -100,7 +121,8 @@ QString Tlobby_form1::Link_UserName() const {
 }
 
 bool Tlobby_form1::Link_Connection_Lost() const {
-    return Connection_Lost;
+    // Text sent while the game connection is down would wait for the next session.
+    return Connection_Lost || !ClientGame || !ClientGame->GetConnected();
 }
 
 const TGameOptions& Tlobby_form1::Link_Options() const {
@@ -109,7 +131,7 @@ const TGameOptions& Tlobby_form1::Link_Options() const {
 
 void Tlobby_form1::Log_Line(const QString& arrow, const QString& line) {
     if (!frmLogs) return;
-    frmLogs->Add_Line(Log_Stamp(QDateTime::currentDateTime()) + arrow + line);
+    frmLogs->Add_Line(Log_Stamp_Now() + arrow + line);
 }
 
 void Tlobby_form1::FormCreate() {
@@ -186,7 +208,9 @@ void Tlobby_form1::FormCreate() {
     // 12. First connect of the list connection, unless the start is already ending.
     ClientLobby->SetHost(host);
     bool portOk = false;
-    ClientLobby->SetPort(port.toInt(&portOk));
+    const int portNumber = port.toInt(&portOk);
+    portOk = portOk && portNumber >= 1 && portNumber <= 65535;
+    ClientLobby->SetPort(portNumber);
     Balancer_Phase = true;
     List_Queue.clear();
     if (!platform::TerminateRequested()) {
@@ -263,7 +287,8 @@ void Tlobby_form1::Free_Notes_Forms() {}
 bool Tlobby_form1::FormCloseQuery() {
     if (Message_Bye_form && Message_Bye_form->isVisible()) Message_Bye_form->close();
 
-    const QStringList pending = Get_OpenGMTournaments();
+    // A stop signal (the end of the desktop session) asks nothing: nobody is there to answer.
+    const QStringList pending = Stop_Signalled ? QStringList() : Get_OpenGMTournaments();
     if (!pending.isEmpty()) {
         QString text = GetLangText(QStringLiteral("SCheckedunregistersitandgo1"));
         for (const QString& id : pending) text += u' ' + id;
@@ -285,7 +310,7 @@ bool Tlobby_form1::FormCloseQuery() {
             warning += u' ' + GetLangText(QStringLiteral("sOpenedTable"));
             break;
         }
-    if (!warning.isEmpty()) {
+    if (!warning.isEmpty() && !Stop_Signalled) {
         warning += QStringLiteral("\r\n");
         if (platform::ShowMessageDialog(platform::DialogKind::Confirmation, windowTitle(),
                                         warning + GetLangText(QStringLiteral("SSurecloseapp")),
@@ -297,7 +322,12 @@ bool Tlobby_form1::FormCloseQuery() {
     if (frmLogs) frmLogs->AllowClose = true;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w == this || w == frmLogs || w->windowTitle() == windowTitle()) continue;
-        if (auto* table = qobject_cast<TfrmTable*>(w)) table->Closing = true;
+        if (auto* table = qobject_cast<TfrmTable*>(w)) {
+            // Shown or not yet, every table is left.
+            table->Closing = true;
+            table->close();
+            continue;
+        }
         if (w->isVisible()) w->close();
     }
     for (auto& t : ListTables) delete t.data();
@@ -446,11 +476,13 @@ void Tlobby_form1::Fatal_End(const QString& text, platform::DialogKind kind) {
 void Tlobby_form1::OnSocketConnect(quintptr handle) {
     if (ClientLobby && handle == ClientLobby->Handle()) {
         if (!ClientLobby->GetConnected()) {
-            platform::ShowMessageDialog(
-                platform::DialogKind::Warning, ClientConfig.Designation,
-                GetLangText(QStringLiteral("SMessageYourConnectionHasBeen")), {}, this);
+            // The message box returns at once: the connection's reports go on meanwhile.
+            Display_message_Tournament(QStringLiteral("Warning"),
+                                       GetLangText(QStringLiteral("SMessageYourConnectionHasBeen")),
+                                       this);
             return;
         }
+        List_Backoff.Session_Start = Tick_Count();
         // The window was shown before this first connect: its show step for a guest runs now.
         if (std::exchange(List_Never_Connected, false))
             QTimer::singleShot(0, this, [this] { Offer_Login(); });
@@ -461,6 +493,7 @@ void Tlobby_form1::OnSocketConnect(quintptr handle) {
             Sending_list_socket(List_Request);
         }
     } else if (ClientGame && handle == ClientGame->Handle()) {
+        Game_Backoff.Session_Start = Tick_Count();
         Ping_State = QStringLiteral("PONG");
         Ping_Echo.clear();
         Sending_socket(QStringLiteral("PROTOCOL 4"));
@@ -476,31 +509,115 @@ void Tlobby_form1::OnSocketConnect(quintptr handle) {
 void Tlobby_form1::OnSocketRead(quintptr handle) {
     if (ClientLobby && handle == ClientLobby->Handle()) {
         Connection_Lost = false;
-        Append_Lines(List_Queue, QString::fromUtf8(ClientLobby->TakeReceived()));
+        List_Pending += Append_Lines(List_Queue, QString::fromUtf8(ClientLobby->TakeReceived()));
+        if (List_Pending * 2 > kMaxPendingBytes) {
+            Drop_Pending(ClientLobby.get());
+            return;
+        }
         Launch_Traiter_socket_Lobby();
     } else if (ClientGame && handle == ClientGame->Handle()) {
         Connection_Lost = false;
         const QString text = QString::fromUtf8(ClientGame->TakeReceived());
         if (Game_Queue && Chat_Queue) {
-            Append_Lines(*Game_Queue, text);
-            Append_Lines(*Chat_Queue, text);
+            // Both queues share each line's text.
+            const qsizetype from = Game_Queue->size();
+            Game_Pending += Append_Lines(*Game_Queue, text);
+            Chat_Queue->append(Game_Queue->mid(from));
         } else {
-            Append_Lines(Early_Game_Lines, text);
+            Game_Pending += Append_Lines(Early_Game_Lines, text);
+        }
+        if (Game_Pending * 2 > kMaxPendingBytes) {
+            Drop_Pending(ClientGame.get());
+            return;
         }
         Launch_Traiter_socket();
     }
 }
 
+void Tlobby_form1::Drop_Pending(TmidClient* client) {
+    const bool list = client == ClientLobby.get();
+    Log_Note(QStringLiteral("%1 connection cut: more than %2 MB of text waiting to be handled")
+                 .arg(list ? QStringLiteral("list") : QStringLiteral("game"))
+                 .arg(kMaxPendingBytes >> 20));
+    if (list) {
+        List_Queue.clear();
+        List_Pending = 0;
+    } else {
+        if (Game_Queue) Game_Queue->clear();
+        if (Chat_Queue) Chat_Queue->clear();
+        Early_Game_Lines.clear();
+        Game_Pending = 0;
+    }
+    // Its disconnect report takes the usual road from here.
+    client->Disconnect(false);
+}
+
+void Tlobby_form1::Queue_Drain(bool list) {
+    bool& queued = list ? List_Drain_Queued : Game_Drain_Queued;
+    if (queued) return;
+    queued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, list] {
+            if (list) {
+                List_Drain_Queued = false;
+                Launch_Traiter_socket_Lobby();
+            } else {
+                Game_Drain_Queued = false;
+                Launch_Traiter_socket();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 void Tlobby_form1::Launch_Traiter_socket_Lobby() {
     QMutexLocker lock(&ListQueueLock);
+    QElapsedTimer slice;
+    slice.start();
     // A line leaves the queue before its handler runs, so a nested drain never sees it again.
-    while (!List_Queue.isEmpty()) Traiter_socket_Lobby(List_Queue.takeFirst());
+    for (int n = 0; !List_Queue.isEmpty(); ++n) {
+        if (n >= kDrainSliceLines || slice.nsecsElapsed() >= kDrainSliceNs) {
+            Queue_Drain(true);
+            return;
+        }
+        const QString line = List_Queue.takeFirst();
+        Handled(List_Pending, line);
+        Traiter_socket_Lobby(line);
+    }
+    if (List_Error_Deferred && ClientLobby) {
+        List_Error_Deferred = false;
+        OnSocketError(ClientLobby->Handle());
+    }
 }
 
 void Tlobby_form1::Launch_Traiter_socket() {
     QMutexLocker lock(&GameQueueLock);
-    while (Game_Queue && !Game_Queue->isEmpty()) Traiter_List_Message(Game_Queue->takeFirst());
-    while (Chat_Queue && !Chat_Queue->isEmpty()) Traiter_List_chat_Message(Chat_Queue->takeFirst());
+    QElapsedTimer slice;
+    slice.start();
+    int n = 0;
+    const auto spent = [&] {
+        return ++n > kDrainSliceLines || slice.nsecsElapsed() >= kDrainSliceNs;
+    };
+    while (Game_Queue && !Game_Queue->isEmpty()) {
+        if (spent()) {
+            Queue_Drain(false);
+            return;
+        }
+        const QString line = Game_Queue->takeFirst();
+        Handled(Game_Pending, line);
+        Traiter_List_Message(line);
+    }
+    if (Game_Error_Deferred && ClientGame) {
+        Game_Error_Deferred = false;
+        OnSocketError(ClientGame->Handle());
+    }
+    while (Chat_Queue && !Chat_Queue->isEmpty()) {
+        if (spent()) {
+            Queue_Drain(false);
+            return;
+        }
+        Traiter_List_chat_Message(Chat_Queue->takeFirst());
+    }
 }
 
 void Tlobby_form1::Get_The_Ip(const QString& line) {
@@ -572,6 +689,7 @@ void Tlobby_form1::After_server_balance() {
     *Game_Queue = Early_Game_Lines;
     *Chat_Queue = Early_Game_Lines;
     Early_Game_Lines.clear();
+    if (!Game_Queue->isEmpty()) Queue_Drain(false);  // handled now, not at the next data
     UserName = QStringLiteral("GUEST");
     Password.clear();
     Set_Money();
@@ -609,20 +727,64 @@ void Tlobby_form1::OnSocketDisconnect(quintptr handle) {
             ClientLobby->Connect(false);
             return;
         }
+        if (ClientLobby->Take_Overflow()) Log_Overflow(true);
         if (ClientGame) ClientGame->Disconnect(false);
         UserName = QStringLiteral("GUEST");
-        if (Reconnect_List) ClientLobby->Connect(false);
+        if (Reconnect_List) Schedule_Reconnect(true);
     }
     if (ClientGame && handle == ClientGame->Handle()) {
         Game_Protocol_Sent = false;
-        if (Reconnect_Game && Game_Address_Known) ClientGame->Connect(false);
+        if (ClientGame->Take_Overflow()) Log_Overflow(false);
+        if (Reconnect_Game && Game_Address_Known) Schedule_Reconnect(false);
     }
+}
+
+void Tlobby_form1::Log_Overflow(bool list) {
+    Log_Note(QStringLiteral("%1 connection cut: more than %2 MB received and not taken")
+                 .arg(list ? QStringLiteral("list") : QStringLiteral("game"))
+                 .arg(kMaxPendingBytes >> 20));
+}
+
+int Tlobby_form1::Next_Reconnect_Delay(bool list) {
+    TReconnect_Backoff& b = list ? List_Backoff : Game_Backoff;
+    // A session that lived a while starts the waits again from the shortest.
+    if (b.Session_Start > 0 && Tick_Count() - b.Session_Start >= kBackoffResetMs)
+        b.Next_Ms = kBackoffFirstMs;
+    b.Session_Start = 0;
+    const int delay = b.Next_Ms;
+    b.Next_Ms = std::min(2 * b.Next_Ms, kBackoffMaxMs);
+    return delay;
+}
+
+void Tlobby_form1::Schedule_Reconnect(bool list) {
+    TReconnect_Backoff& b = list ? List_Backoff : Game_Backoff;
+    if (!b.Timer) {
+        b.Timer = new QTimer(this);
+        b.Timer->setSingleShot(true);
+        connect(b.Timer, &QTimer::timeout, this, [this, list] {
+            TmidClient* c = list ? ClientLobby.get() : ClientGame.get();
+            if (!c || App_Closing || !(list ? Reconnect_List : Reconnect_Game)) return;
+            if (c->State() == TmidClient::kIdle) c->Connect(false);
+        });
+    }
+    const int delay = Next_Reconnect_Delay(list);
+    if (!b.Timer->isActive()) b.Timer->start(delay);
 }
 
 void Tlobby_form1::OnSocketError(quintptr handle) {
     const bool list = ClientLobby && handle == ClientLobby->Handle();
     const bool game = ClientGame && handle == ClientGame->Handle();
     if (!list && !game) return;
+    // Lines the connection delivered before it failed (a last "QUIT" or "ERR:") are handled
+    // first: the drain reports the failure once its queue is empty.
+    if (list && !List_Queue.isEmpty()) {
+        List_Error_Deferred = true;
+        return;
+    }
+    if (game && Game_Queue && !Game_Queue->isEmpty()) {
+        Game_Error_Deferred = true;
+        return;
+    }
     if (game) Game_Protocol_Sent = false;
     if (List_Never_Connected) {
         UserName = QStringLiteral("GUEST");

@@ -48,6 +48,8 @@ extern QString Ping_Echo;
 extern QStringList List_Queue;
 extern std::unique_ptr<QStringList> Game_Queue;
 extern std::unique_ptr<QStringList> Chat_Queue;
+// The most text a connection may have waiting to be handled, in bytes.
+inline constexpr qint64 kMaxPendingBytes = qint64(64) << 20;
 extern qint64 Chip_Values[14];
 extern qint64 TimeZone_Bias;       // seconds: UTC minus local time
 extern QString Short_Date_Format;  // of the message log's dates, once the balancer is done
@@ -70,6 +72,8 @@ public:
     void Offer_Login(int tries = 0);
     void FormActivate();
     bool FormCloseQuery();
+    // Set by a stop signal: the close asks no question.
+    bool Stop_Signalled = false;
     void FormClose();
     void FormDestroy();
     void Restore_Lobby(bool focus);
@@ -106,8 +110,31 @@ public:
     void OnSocketRead(quintptr handle);
     void OnSocketDisconnect(quintptr handle);
     void OnSocketError(quintptr handle);
+    // Each drain handles a bounded slice of its queues and continues in a queued call.
     void Launch_Traiter_socket_Lobby();
     void Launch_Traiter_socket();
+    void Queue_Drain(bool list);
+    // The connection's waiting text passed kMaxPendingBytes: dropped, and the connection cut.
+    void Drop_Pending(TmidClient* client);
+    bool List_Drain_Queued = false;
+    bool Game_Drain_Queued = false;
+    // A connection failed while lines it delivered wait in its queue.
+    bool List_Error_Deferred = false;
+    bool Game_Error_Deferred = false;
+    void Log_Overflow(bool list);
+    // A connection that dropped, or failed to connect, is tried again after a wait that doubles
+    // from kBackoffFirstMs up to kBackoffMaxMs; a session that lived kBackoffResetMs resets it.
+    static constexpr int kBackoffFirstMs = 500;
+    static constexpr int kBackoffMaxMs = 5000;
+    static constexpr int kBackoffResetMs = 10000;
+    struct TReconnect_Backoff {
+        QTimer* Timer = nullptr;
+        int Next_Ms = kBackoffFirstMs;
+        qint64 Session_Start = 0;  // tick of the session's connect, 0 when none
+    };
+    TReconnect_Backoff List_Backoff, Game_Backoff;
+    int Next_Reconnect_Delay(bool list);
+    void Schedule_Reconnect(bool list);
     void Traiter_socket_Lobby(const QString& line);
     void Traiter_List_Message(const QString& line);
     void Traiter_List_chat_Message(const QString& line);

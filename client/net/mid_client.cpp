@@ -1,5 +1,6 @@
 #include "client/net/mid_client.h"
 
+#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cstring>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -172,6 +174,7 @@ struct TmidClient::Impl {
     std::atomic<bool> linkUp{false};      // the socket is connected
     std::atomic<bool> readPosted{false};  // a WM_SOCKET_READ is out that TakeReceived has not met
     std::atomic<bool> terminated{false};
+    std::atomic<bool> overflow{false};
     bool lineMode = false;
 
     std::mutex configMutex;
@@ -241,13 +244,16 @@ struct TmidClient::Impl {
     }
 
     void Run();
+    addrinfo* Lookup(const QByteArray& hostName, const QByteArray& service,
+                     Clock::time_point deadline, bool& aborted);
     void Connect();
     void Serve();
     bool TakeSend();
     bool Write();
     void Flush();
     bool Read(bool& closed);
-    void Publish(qsizetype n);
+    void ReadRemaining();
+    bool Publish(qsizetype n);
     void CloseSocket();
     void Ended(quint8 to, int msg);
 };
@@ -285,6 +291,74 @@ void TmidClient::Impl::Run() {
     state = kIdle;
 }
 
+namespace {
+
+// A name lookup on a thread of its own, so that neither a slow resolver nor Terminate has to
+// wait for it; whoever finishes last frees it.
+struct Lookup_Job {
+    std::mutex m;
+    int pipe[2] = {-1, -1};
+    bool done = false;
+    addrinfo* result = nullptr;
+    ~Lookup_Job() {
+        if (result) ::freeaddrinfo(result);
+        for (int fd : pipe)
+            if (fd >= 0) ::close(fd);
+    }
+};
+
+addrinfo Stream_Hints(int flags) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = flags;
+    return hints;
+}
+
+}  // namespace
+
+addrinfo* TmidClient::Impl::Lookup(const QByteArray& hostName, const QByteArray& service,
+                                   Clock::time_point deadline, bool& aborted) {
+    addrinfo* found = nullptr;
+    // An address needs no resolver.
+    const addrinfo numeric = Stream_Hints(AI_NUMERICHOST | AI_NUMERICSERV);
+    if (::getaddrinfo(hostName.constData(), service.constData(), &numeric, &found) == 0)
+        return found;
+
+    auto job = std::make_shared<Lookup_Job>();
+    if (::pipe2(job->pipe, O_CLOEXEC | O_NONBLOCK) != 0) return nullptr;
+    try {
+        std::thread([job, hostName, service] {
+            const addrinfo hints = Stream_Hints(AI_NUMERICSERV);
+            addrinfo* r = nullptr;
+            if (::getaddrinfo(hostName.constData(), service.constData(), &hints, &r) != 0)
+                r = nullptr;
+            {
+                std::lock_guard g(job->m);
+                job->result = r;
+                job->done = true;
+            }
+            const char c = 1;
+            [[maybe_unused]] ssize_t n = ::write(job->pipe[1], &c, 1);
+        }).detach();
+    } catch (const std::system_error&) {
+        return nullptr;
+    }
+    for (;;) {
+        const int left = MsLeft(deadline);
+        if (left <= 0) return nullptr;
+        pollfd p[2] = {{job->pipe[0], POLLIN, 0}, {wakeFd, POLLIN, 0}};
+        if (::poll(p, 2, PollTimeout(left)) < 0 && errno != EINTR) return nullptr;
+        if (p[1].revents) DrainWake();
+        if (terminated || state != kConnecting) {
+            aborted = true;
+            return nullptr;
+        }
+        std::lock_guard g(job->m);
+        if (job->done) return std::exchange(job->result, nullptr);
+    }
+}
+
 void TmidClient::Impl::Connect() {
     QByteArray hostName;
     QByteArray service;
@@ -293,18 +367,15 @@ void TmidClient::Impl::Connect() {
         hostName = host.toUtf8();
         service = QByteArray::number(port);
     }
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* found = nullptr;
-    if (hostName.isEmpty() ||
-        ::getaddrinfo(hostName.constData(), service.constData(), &hints, &found) != 0) {
-        if (!terminated) Ended(kIdle, WM_SOCKET_ERROR);
+    // The name lookup and the connect share one deadline.
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kConnectTimeoutMs);
+    bool aborted = false;
+    addrinfo* found = hostName.isEmpty() ? nullptr : Lookup(hostName, service, deadline, aborted);
+    if (!found) {
+        if (!terminated) Ended(kIdle, aborted ? WM_SOCKET_DISCONNECT : WM_SOCKET_ERROR);
         return;
     }
 
-    const auto deadline = Clock::now() + std::chrono::milliseconds(kConnectTimeoutMs);
-    bool aborted = false;
     for (addrinfo* a = found; a && fd < 0 && !aborted && MsLeft(deadline) > 0; a = a->ai_next) {
         const int s =
             ::socket(a->ai_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
@@ -367,6 +438,8 @@ void TmidClient::Impl::Serve() {
         if (st != kConnected && st != kWriting) return;
         TakeSend();
         if (!Write()) {
+            // What the peer sent before the failure (a last "QUIT" or "ERR:") is still delivered.
+            ReadRemaining();
             CloseSocket();
             Ended(kIdle, WM_SOCKET_ERROR);
             return;
@@ -446,7 +519,7 @@ void TmidClient::Impl::Flush() {
 bool TmidClient::Impl::Read(bool& closed) {
     const ssize_t n = ::recv(fd, chunk.get(), kReadChunk, 0);
     if (n > 0) {
-        Publish(n);
+        if (!Publish(n)) closed = true;
         return true;
     }
     if (n == 0 || errno == ECONNRESET) {
@@ -456,17 +529,32 @@ bool TmidClient::Impl::Read(bool& closed) {
     return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
 }
 
-void TmidClient::Impl::Publish(qsizetype n) {
+void TmidClient::Impl::ReadRemaining() {
+    // Bounded: a peer that keeps writing cannot hold the thread here.
+    for (int i = 0; i < 64; ++i) {
+        const ssize_t n = ::recv(fd, chunk.get(), kReadChunk, MSG_DONTWAIT);
+        if (n <= 0 || !Publish(n)) return;
+    }
+}
+
+bool TmidClient::Impl::Publish(qsizetype n) {
     int lines;
     {
         // Framed straight into the receive buffer: one copy of each byte on the way in.
         std::lock_guard g(lock);
         const qsizetype size = receiveBuffer.size();
+        if (size + n > kMaxReceiveBytes) {
+            // The owner does not keep up: the connection is cut rather than let grow.
+            receiveBuffer = QByteArray();
+            overflow = true;
+            return false;
+        }
         if (receiveBuffer.capacity() - size < n)
-            receiveBuffer.reserve(std::max(2 * size, size + n));  // the framed text is <= n
+            receiveBuffer.reserve(std::min(std::max(2 * size, size + n), kMaxReceiveBytes));
         lines = framer.Feed(chunk.get(), n, receiveBuffer);
     }
     if (lines > 0 && !readPosted.exchange(true)) Post(WM_SOCKET_READ);
+    return true;
 }
 
 void TmidClient::Impl::CloseSocket() {
@@ -602,6 +690,10 @@ void TmidClient::Terminate() {
     if (d_->worker.joinable() && d_->worker.get_id() != std::this_thread::get_id())
         d_->worker.join();
     d_->state = kIdle;
+}
+
+bool TmidClient::Take_Overflow() {
+    return d_->overflow.exchange(false);
 }
 
 bool TmidClient::Terminated() const {

@@ -77,6 +77,10 @@ public:
     void Terminate();
     bool Terminated() const;
     quint8 State() const;
+    // True once after the thread cut a connection whose received text passed
+    // kMaxReceiveBytes before the owner took it.
+    bool Take_Overflow();
+    static constexpr qsizetype kMaxReceiveBytes = qsizetype(64) << 20;
     // The value posted as WParam, unique per instance.
     quintptr Handle() const { return reinterpret_cast<quintptr>(this); }
 

@@ -255,8 +255,16 @@ const QStringList& Built_In_Lang_Texts() {
     return texts;
 }
 
+int Lang_File_Retry_Ms = 2000;
+
 QString Built_In_Lang_Text(const QString& key) {
-    return Find_Lang_Text(Built_In_Lang_Texts(), key).value_or(QString());
+    // Indexed once: a list burst looks up texts for every record.
+    static const Lang_Table table = [] {
+        Lang_Table t;
+        t.Load(Built_In_Lang_Texts());
+        return t;
+    }();
+    return table.Text(key).value_or(QString());
 }
 
 QString Lang_File_Of(const QString& code) {

@@ -18,3 +18,6 @@ QString Lang_Text(const QString& key);
 class Lang_Table;
 // Fills table from files\<file>; false when the file cannot be read (the table is unchanged).
 bool Load_Lang_File(Lang_Table& table, const QString& file);
+// How long after a failed read of the language file lookups use the built-in texts before
+// the file is tried again.
+extern int Lang_File_Retry_Ms;

@@ -5,12 +5,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QTextBlock>
+#include <QStringEncoder>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "common/fields.h"
 #include "platform/message_dialogs.h"
@@ -24,20 +24,68 @@ QString Pad_Number(int value, int width) {
     return (QString(width, u'0') + QString::number(value)).right(width);
 }
 
+namespace {
+
+// The long time format without its time-zone part, as the original platform shows it.
+const QString& Time_Format() {
+    static const QString format = [] {
+        QString time = QLocale().timeFormat(QLocale::LongFormat);
+        time.remove(QRegularExpression(QStringLiteral("\\s*t+\\s*")))
+            .replace(QStringLiteral("  "), QStringLiteral(" "));
+        return time.trimmed();
+    }();
+    return format;
+}
+
+}  // namespace
+
 QString Log_Stamp(const QDateTime& when) {
     const QLocale loc;
-    // The long time format without its time-zone part, as the original platform shows it.
-    QString time = loc.timeFormat(QLocale::LongFormat);
-    time.remove(QRegularExpression(QStringLiteral("\\s*t+\\s*")))
-        .replace(QStringLiteral("  "), QStringLiteral(" "));
     // After the balancer the program-wide short date format is "d/MMM/yyyy".
     const QString date = Short_Date_Format.isEmpty()
                              ? loc.toString(when.date(), QLocale::ShortFormat)
                              : loc.toString(when.date(), Short_Date_Format);
-    return date + QStringLiteral(", ") + loc.toString(when.time(), time.trimmed());
+    return date + QStringLiteral(", ") + loc.toString(when.time(), Time_Format());
 }
 
+QString Log_Stamp_Now() {
+    static qint64 second = -1;
+    static QString format;
+    static QString stamp;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch() / 1000;
+    if (now != second || format != Short_Date_Format) {
+        second = now;
+        format = Short_Date_Format;
+        stamp = Log_Stamp(QDateTime::fromSecsSinceEpoch(now));
+    }
+    return stamp;
+}
+
+namespace {
+
+// Whether the text holds one of the words the masks look for, in any case: one pass, so that
+// the lines that hold none (almost all) cost no pattern.
+bool Might_Hold_Secret(QStringView text) {
+    static constexpr const char* kWords[] = {"login", "pass", "pwd", "token", "secret"};
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i] | 0x20;
+        if (c != u'l' && c != u'p' && c != u't' && c != u's') continue;
+        for (const char* w : kWords) {
+            if (char16_t(w[0]) != c) continue;
+            qsizetype k = 1;
+            while (w[k] && i + k < n && (p[i + k] | 0x20) == char16_t(w[k])) ++k;
+            if (!w[k]) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 QString Mask_Secrets(const QString& line) {
+    if (!Might_Hold_Secret(line)) return line;
     QString s = line;
     static const QRegularExpression login(QStringLiteral("(^|\\s)LOGIN(\\s+\\S.*)$"));
     const QRegularExpressionMatch m = login.match(s);
@@ -50,6 +98,97 @@ QString Mask_Secrets(const QString& line) {
     return s;
 }
 
+// --- TLog_Lines --------------------------------------------------------------------------------
+
+TLog_Lines::TLog_Lines(int capacity, QObject* parent)
+    : QAbstractListModel(parent), capacity_(std::max(1, capacity)) {}
+
+void TLog_Lines::Append(const QString& line) {
+    QByteArray* slot;
+    if (count_ < capacity_) {
+        if (int(ring_.size()) < capacity_) ring_.emplace_back();
+        slot = &ring_[size_t((first_ + count_) % capacity_)];
+        ++count_;
+    } else {
+        // Full: the oldest line makes room.
+        slot = &ring_[size_t(first_)];
+        first_ = (first_ + 1) % capacity_;
+        changed_ = true;
+    }
+    // Encoded into the slot's own buffer, which a full ring reuses without allocating.
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    slot->resize(utf8.requiredSpace(line.size()));
+    char* end = utf8.appendToBuffer(slot->data(), line);
+    slot->truncate(end - slot->constData());
+    if (!publishQueued_) {
+        publishQueued_ = true;
+        QMetaObject::invokeMethod(this, &TLog_Lines::Publish, Qt::QueuedConnection);
+    }
+}
+
+QString TLog_Lines::Line(int i) const {
+    if (i < 0 || i >= count_) return {};
+    return QString::fromUtf8(ring_[size_t((first_ + i) % capacity_)]);
+}
+
+void TLog_Lines::Set_Capacity(int capacity) {
+    beginResetModel();
+    capacity_ = std::max(1, capacity);
+    ring_.clear();
+    first_ = count_ = shown_ = 0;
+    changed_ = false;
+    endResetModel();
+}
+
+void TLog_Lines::Clear() {
+    Set_Capacity(capacity_);
+}
+
+void TLog_Lines::Publish() {
+    publishQueued_ = false;
+    if (count_ > shown_) {
+        beginInsertRows(QModelIndex(), shown_, count_ - 1);
+        shown_ = count_;
+        endInsertRows();
+    }
+    if (changed_ && count_ > 0) {
+        changed_ = false;
+        emit dataChanged(index(0), index(count_ - 1));
+    }
+}
+
+int TLog_Lines::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : shown_;
+}
+
+QVariant TLog_Lines::data(const QModelIndex& index, int role) const {
+    if (role != Qt::DisplayRole || !index.isValid()) return {};
+    return Line(index.row());
+}
+
+// --- TLog_View ---------------------------------------------------------------------------------
+
+TLog_View::TLog_View(TLog_Lines* lines, QWidget* parent) : QListView(parent), lines_(lines) {
+    setUniformItemSizes(true);
+    setLayoutMode(QListView::Batched);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setModel(lines);
+}
+
+QString TLog_View::toPlainText() const {
+    QStringList all;
+    all.reserve(lines_->Count());
+    for (int i = 0; i < lines_->Count(); ++i) all.append(lines_->Line(i));
+    return all.join(u'\n');
+}
+
+int TLog_View::Line_Count() const {
+    return lines_->Count();
+}
+
 TfrmLogs::TfrmLogs(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmLogs"));
     // No caption buttons: the window is closed only by the lobby's close.
@@ -57,11 +196,9 @@ TfrmLogs::TfrmLogs(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("PokerVorlak - Message log between client and server"));
     resize(786, 502);
 
-    MemoLog = new QPlainTextEdit(this);
+    Lines = new TLog_Lines(kMaxLogLines, this);
+    MemoLog = new TLog_View(Lines, this);
     MemoLog->setObjectName(QStringLiteral("MemoLog"));
-    MemoLog->setReadOnly(true);
-    MemoLog->setLineWrapMode(QPlainTextEdit::NoWrap);
-    MemoLog->setMaximumBlockCount(kMaxLogLines);
     btnGuardar = new QPushButton(QStringLiteral("Save"), this);
     btnGuardar->setObjectName(QStringLiteral("btnGuardar"));
     btnCerrar = new QPushButton(QStringLiteral("Close"), this);
@@ -88,7 +225,12 @@ void TfrmLogs::FormCreate() {
 }
 
 void TfrmLogs::Add_Line(const QString& line) {
-    MemoLog->appendPlainText(Blank_Controls(Mask_Secrets(line)));
+    if (line.size() > kMaxLogLineChars)
+        Lines->Append(Blank_Controls(Mask_Secrets(line.left(kMaxLogLineChars))) +
+                      QStringLiteral(" ... (") + QString::number(line.size()) +
+                      QStringLiteral(" characters)"));
+    else
+        Lines->Append(Blank_Controls(Mask_Secrets(line)));
 }
 
 bool TfrmLogs::Save_Log(const QDateTime& when) {
@@ -102,8 +244,8 @@ bool TfrmLogs::Save_Log(const QDateTime& when) {
     QSaveFile f(QDir::current().absoluteFilePath(name));
     bool ok = f.open(QIODevice::WriteOnly | QIODevice::Text);
     if (ok) {
-        for (QTextBlock b = MemoLog->document()->begin(); ok && b.isValid(); b = b.next())
-            ok = f.write(b.text().toUtf8() + '\n') >= 0;
+        for (int i = 0; ok && i < Lines->Count(); ++i)
+            ok = f.write(Lines->Line(i).toUtf8() + '\n') >= 0;
         ok = ok && f.commit();
     }
     if (!ok) {
@@ -136,6 +278,5 @@ void TfrmLogs::closeEvent(QCloseEvent* e) {
 }
 
 void Log_Note(const QString& text) {
-    if (frmLogs)
-        frmLogs->Add_Line(Log_Stamp(QDateTime::currentDateTime()) + QStringLiteral(" !! ") + text);
+    if (frmLogs) frmLogs->Add_Line(Log_Stamp_Now() + QStringLiteral(" !! ") + text);
 }

@@ -1,12 +1,13 @@
 #include "client/start/start.h"
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QSocketNotifier>
 #include <clocale>
 #include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "client/dialogs/dialogs.h"
 #include "client/lobby/lobby.h"
@@ -17,6 +18,7 @@
 #include "client/tournament/tournament.h"
 #include "platform/application.h"
 #include "platform/instance_guard.h"
+#include "platform/log_output.h"
 #include "platform/paths.h"
 
 namespace {
@@ -36,9 +38,10 @@ void Watch_Signals(QObject* parent) {
     QObject::connect(notifier, &QSocketNotifier::activated, parent, [] {
         char c;
         [[maybe_unused]] const ssize_t n = ::read(signalPipe[0], &c, 1);
-        if (lobby_form1 && lobby_form1->isVisible())
+        if (lobby_form1 && lobby_form1->isVisible()) {
+            lobby_form1->Stop_Signalled = true;
             lobby_form1->close();
-        else
+        } else
             platform::RequestTerminate(platform::TerminateExitCode());
     });
     struct sigaction sa = {};
@@ -64,6 +67,8 @@ void Destroy(T*& instance) {
 }  // namespace
 
 int Lobby_Main(int argc, char** argv) {
+    // Server text reaches the log output through stand-ins: never as terminal controls.
+    platform::Install_Clean_Log_Output();
     QApplication app(argc, argv);
     // Numbers travel with "." whatever the player's locale.
     std::setlocale(LC_NUMERIC, "C");

@@ -305,7 +305,8 @@ void TfrmTable::MovePosInTable() {
 }
 
 bool TfrmTable::Message_gr(const QString& line) {
-    Lines_Received.append(line);
+    ++Lines_Count;
+    Last_Line = line;
     const QStringList w = Words_Of(line);
     const QString w3 = w.value(3), w4 = w.value(4);
     if (w3 != u"state") return false;
@@ -340,7 +341,8 @@ bool TfrmTable::Message_gr(const QString& line) {
 }
 
 void TfrmTable::Message_trb(const QStringList& words) {
-    Trb_Received.append(words);
+    ++Trb_Count;
+    Last_Trb = words;
 }
 
 void TfrmTable::Request_Buyin() {
@@ -524,6 +526,7 @@ void TfrmTable::Leave_Table() {
     if (sign_up && sign_up->isVisible()) sign_up->hide();
     // Step 6.
     My_Seat = 12;
+    // Send drops it while the game connection is down: it would reach the next session.
     Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" leave"));
     Table_Mode.clear();
     Show_Join = true;

@@ -98,9 +98,12 @@ public:
     QWidget* Panel_tournament = nullptr;
     QPointer<TfrmMsgTable> Question;  // the open close question, if any
 
-    // What the lobby handed to this window, in order.
-    QStringList Lines_Received;
-    QList<QStringList> Trb_Received;
+    // How many lines the lobby handed to this window, and the last of them; no copies are
+    // kept, so a long session does not grow the window.
+    int Lines_Count = 0;
+    QString Last_Line;
+    int Trb_Count = 0;
+    QStringList Last_Trb;
     int Buyin_Requests = 0;
     int Show_Count = 0;  // FormShow runs: once per hidden-to-visible change
 

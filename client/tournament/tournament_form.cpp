@@ -33,7 +33,8 @@ TfrmTournament::TfrmTournament(QWidget* parent) : QWidget(parent) {
 }
 
 void TfrmTournament::Message_gr_Tournament(const QStringList& words) {
-    Lines_Received.append(words);
+    ++Lines_Count;
+    Last_Words = words;
 }
 
 void TfrmTournament::Show_Requirements(bool show) {

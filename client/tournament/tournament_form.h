@@ -48,8 +48,10 @@ public:
     qint64 Tourn_Fee = 0, Tourn_Buyin = 0, Tourn_Total = 0;  // cents
     QTimer* Timer_tourn_messages = nullptr;
 
-    // What the lobby handed to this window, in order (the window's content is built elsewhere).
-    QList<QStringList> Lines_Received;
+    // How many lines the lobby handed to this window, and the last of them; no copies are
+    // kept, so a long session does not grow the window.
+    int Lines_Count = 0;
+    QStringList Last_Words;
     bool Requirements_Shown = false;
 
     // The entry points below only log until the tournament window is built; they are virtual so

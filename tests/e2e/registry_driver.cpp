@@ -129,7 +129,7 @@ protected:
         return Message_form->isVisible() ? Message_form->Label1->text() : QString();
     }
     bool Got(TfrmTable* t, const QString& line) {
-        return Wait_Until([&] { return t && t->Lines_Received.contains(line); });
+        return Wait_Until([&] { return t && t->Last_Line == line; });
     }
 
     QTemporaryDir dir;
@@ -192,9 +192,9 @@ TEST_F(Join, LinesForSlotsZeroOneAndTwelve) {
     EXPECT_TRUE(Got(zinc, "GR 12 poker chat twelve"));
     EXPECT_TRUE(Got(lobby->ListTables[1], "GR 1 poker chat one"));
     EXPECT_TRUE(Got(lobby->ListTables[0], "GR 0 poker chat zero"));
-    EXPECT_EQ(zinc->Lines_Received, QStringList{"GR 12 poker chat twelve"});
-    EXPECT_EQ(lobby->ListTables[1]->Lines_Received, QStringList{"GR 1 poker chat one"});
-    EXPECT_EQ(lobby->ListTables[0]->Lines_Received, QStringList{"GR 0 poker chat zero"});
+    EXPECT_EQ(zinc->Lines_Count, 1);
+    EXPECT_EQ(lobby->ListTables[1]->Lines_Count, 1);
+    EXPECT_EQ(lobby->ListTables[0]->Lines_Count, 1);
 }
 
 TEST_F(Join, Tournaments) {
@@ -216,8 +216,8 @@ TEST_F(Join, Tournaments) {
     EXPECT_TRUE(Form_Loading->isVisible());
     ASSERT_TRUE(Wait_Until([this] { return lobby->TournamentExists(0); }));
     TfrmTournament* t = lobby->ListTournaments[0];
-    ASSERT_TRUE(Wait_Until([&] { return !t->Lines_Received.isEmpty(); }));
-    EXPECT_EQ(t->Lines_Received[0].join(u' '), "GR 0 tournament ok join 900");
+    ASSERT_TRUE(Wait_Until([&] { return t->Lines_Count > 0; }));
+    EXPECT_EQ(t->Last_Words.join(u' '), "GR 0 tournament ok join 900");
     t->Tourn_Id = "900";
     Form_Loading->close();
 

@@ -53,13 +53,15 @@ class LobbyStart(unittest.TestCase):
             self.assertIn("QUIT leaving morvelant", server.received("game"))
 
     def test_servers_down_ends_with_one_message_and_no_connection(self):
-        with ClientFolder() as folder:
-            folder.point_at(closed_port())
-            code, out = ClientFolder.wait(folder.start_lobby())
-            self.assertEqual(folder.dialogs(), [
-                "We\u2019re sorry, our servers are unreachable at the moment. This could be because "
-                "they are receiving maintenance, or your internet connection has been lost. Please "
-                "try again later or contact support for more info."], out)
+        # Nobody listening, and ports that are no ports at all.
+        for port in (closed_port(), 0, 65536, 70000):
+            with self.subTest(port=port), ClientFolder() as folder:
+                folder.point_at(port)
+                code, out = ClientFolder.wait(folder.start_lobby())
+                self.assertEqual(folder.dialogs(), [
+                    "We\u2019re sorry, our servers are unreachable at the moment. This could be "
+                    "because they are receiving maintenance, or your internet connection has been "
+                    "lost. Please try again later or contact support for more info."], out)
 
     def test_second_instance_in_the_same_folder_exits_with_1(self):
         game = "ignore .*\nstay-open\n"

@@ -49,7 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Game_Queue->append(line);
         Chat_Queue->append(line);
     }
-    lobby_form1->Launch_Traiter_socket();
+    // Each drain handles a slice; a bounded number of them empties the queues.
+    for (int k = 0; k < 100000 && (!Game_Queue->isEmpty() || !Chat_Queue->isEmpty()); ++k)
+        lobby_form1->Launch_Traiter_socket();
     if (!Game_Queue->isEmpty() || !Chat_Queue->isEmpty()) __builtin_trap();
     return 0;
 }

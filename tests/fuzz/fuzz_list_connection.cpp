@@ -24,7 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     for (const QString& line : text.split(u'\n'))
         if (!line.isEmpty()) List_Queue.append(line);
-    lobby_form1->Launch_Traiter_socket_Lobby();
+    // Each drain handles a slice; a bounded number of them empties the queue.
+    for (int k = 0; k < 100000 && !List_Queue.isEmpty(); ++k)
+        lobby_form1->Launch_Traiter_socket_Lobby();
     if (!List_Queue.isEmpty()) __builtin_trap();
     return 0;
 }

@@ -30,7 +30,7 @@ inline void Set_Up_Offscreen_Lobby(const char* program) {
     platform::SetProgramFolder(folder.path() + '/');
     QDir::setCurrent(folder.path());
     frmLogs = new TfrmLogs;
-    frmLogs->MemoLog->setMaximumBlockCount(64);
+    frmLogs->Lines->Set_Capacity(64);
     lobby_form1 = new Tlobby_form1;
     login = new Tlogin;
     // A modal dialog opened by a line (the login dialog) closes at once.

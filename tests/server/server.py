@@ -23,6 +23,7 @@ import urllib.parse
 from http import HTTPStatus
 
 import dealer as dealing
+import hostile
 
 HOST = "127.0.0.1"
 DEFAULT_LINE_TIMEOUT = 10.0
@@ -38,7 +39,7 @@ VAR_RE = re.compile(r"\$(?:(\$)|\{([A-Za-z_][A-Za-z0-9_.]*)(?:([+-])(\d+))?\})")
 WAIT_KINDS = ("expect", "match", "skip-until", "skip-until-match")
 REGEX_KINDS = ("match", "skip-until-match")
 END_KINDS = ("close", "expect-close", "stay-open")
-STEP_KINDS = ("send", "pause") + WAIT_KINDS + END_KINDS
+STEP_KINDS = ("send", "pause") + WAIT_KINDS + END_KINDS + hostile.STEPS
 
 
 # ---------------------------------------------------------------------------------------------
@@ -144,6 +145,8 @@ def parse_script(path, text, default_timeout):
                 rest = str(_number(path, number, word, rest.strip(), 0))
             elif word in END_KINDS and rest.strip():
                 raise ScriptError(f"{path}:{number}: '{word}' takes nothing after it")
+            elif word in hostile.STEPS and hostile.Hostile().check_step(word, rest):
+                raise ScriptError(f"{path}:{number}: {hostile.Hostile().check_step(word, rest)}")
             block.append(Step(word, rest, number, timeout))
         else:
             raise ScriptError(f"{path}:{number}: unknown directive {word!r}")
@@ -299,6 +302,9 @@ class Scenario:
                 await self.send(conn, substitute(step.text, self.lookup(None), step.line), step.line)
             elif step.kind == "pause":
                 await asyncio.sleep(float(step.text))
+            elif step.kind in hostile.STEPS:
+                await self.server.hostile.play(
+                    self, conn, step, lambda t, n=step.line: substitute(t, self.lookup(None), n))
             elif step.kind in WAIT_KINDS:
                 await self.wait_line(conn, step)
             elif step.kind == "close":
@@ -708,6 +714,8 @@ class Server:
         self.stop_reason = None
         self.first_failure = None
         self.dirty = None
+        self.hostile = hostile.Hostile(self.changed)
+        self.hostile_args = args.hostile
         for name, port, path, script in args.scenario:
             self.scenarios[name] = Scenario(self, name, port, path, script)
         for name, port, root in args.http:
@@ -841,10 +849,12 @@ class Server:
                 raise ScriptError(f"cannot listen on {HOST}:{item.requested_port} for "
                                   f'"{item.name}": {e.strerror or e}') from None
             item.port = item.listener.sockets[0].getsockname()[1]
+        self.hostile_servers = [await self.hostile.listen(HOST, *a) for a in self.hostile_args]
 
     def ready(self):
         ports = {name: item.port for name, item in
                  list(self.scenarios.items()) + list(self.sites.items())}
+        ports.update({name: e["port"] for name, e in self.hostile.listeners.items()})
         text = json.dumps({"ports": ports, "pid": os.getpid()})
         if self.ready_path:
             write_atomically(self.ready_path, text + "\n")
@@ -862,7 +872,8 @@ class Server:
             message = next((s["message"] for s in scenarios.values() if s["message"]), "")
         return {"ok": ok, "final": final, "message": message, "stopped_by": self.stop_reason,
                 "scenarios": scenarios,
-                "http": {name: site.report() for name, site in self.sites.items()}}
+                "http": {name: site.report() for name, site in self.sites.items()},
+                "hostile": self.hostile.report()}
 
     def write_report(self, final):
         if self.report_path:
@@ -894,6 +905,8 @@ class Server:
         items = list(self.scenarios.values()) + list(self.sites.values())
         for item in items:
             item.listener.close()
+        for listener in self.hostile_servers:
+            listener.close()
         tasks = [t for item in items for t in item.tasks]
         for t in tasks:
             t.cancel()
@@ -953,6 +966,8 @@ def parse_args(argv):
     parser.add_argument("--report", metavar="FILE", help="write the JSON report to FILE")
     parser.add_argument("--ready-file", metavar="FILE",
                         help="write the bound ports as JSON to FILE once listening")
+    parser.add_argument("--hostile", action="append", default=[], metavar="NAME=PORT:KIND",
+                        help="a misbehaving listener: close or silent (see hostile.py)")
     parser.add_argument("-v", "--verbose", action="store_true",
                         help="print every line and request on stderr")
     dealing.add_arguments(parser)
@@ -1007,6 +1022,14 @@ def parse_args(argv):
         rules += parse_rules(text, f"--http-rule #{n}")
     args.http_rule = rules
 
+    listeners = []
+    for text in args.hostile:
+        name, port, kind = name_port_rest("--hostile", text)
+        if kind not in hostile.KINDS:
+            parser.error(f"--hostile: unknown kind {kind!r}")
+        listeners.append((name, port, kind))
+    args.hostile = listeners
+
     variables = []
     for text in args.var:
         key, eq, value = text.partition("=")
@@ -1014,7 +1037,7 @@ def parse_args(argv):
             parser.error(f"--var wants KEY=VALUE, not {text!r}")
         variables.append((key, value))
     args.var = variables
-    if not scenarios and not sites:
+    if not scenarios and not sites and not listeners:
         parser.error("nothing to serve: give --scenario or --http")
     return args
 

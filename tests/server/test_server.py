@@ -335,7 +335,8 @@ class ScenarioTest(unittest.TestCase):
                  ("match (unclosed\n", 1, "bad regular expression"),
                  ("close\nsend A\n", 2, "nothing may follow 'close'"),
                  ("reply A\n", 1, "'reply' must follow an 'on' line"),
-                 ("pause soon\n", 1, "'pause' needs a number of seconds")]
+                 ("pause soon\n", 1, "'pause' needs a number of seconds"),
+                 ("flood many 0 X\n", 1, "'flood' wants COUNT RATE TEXT")]
         with tempfile.TemporaryDirectory() as folder:
             for text, line, message in cases:
                 with self.subTest(message=message):
@@ -347,6 +348,27 @@ class ScenarioTest(unittest.TestCase):
                         capture_output=True, text=True, timeout=10)
                     self.assertEqual(result.returncode, 2)
                     self.assertIn(f"{path}:{line}: {message}", result.stderr)
+
+    def test_hostile_floods_marks_and_listeners(self):
+        server = self.serve(
+            {"game": "mark start\nflood 5 0 L${i} ${pad:3} ${host}\nflood 4 1000 M${i%2}\n"
+                     "flood-start 3 0 B\nexpect DONE\nmark end\n"},
+            extra_args=["--hostile", "shut=0:close", "--hostile", "mute=0:silent"])
+        client = self.connect(server.ports["game"])
+        self.assertEqual(client.lines(5), [f"L{k} xxx 127.0.0.1" for k in range(5)])
+        self.assertEqual(client.lines(4), ["M0", "M1", "M0", "M1"])
+        self.assertEqual(client.lines(3), ["B"] * 3)
+        for name in ("shut", "mute"):
+            socket.create_connection(("127.0.0.1", server.ports[name]), timeout=5).close()
+        with socket.create_connection(("127.0.0.1", server.ports["shut"]), timeout=5) as shut:
+            self.assertEqual(shut.recv(10), b"")  # closed at once
+        server.wait_until(lambda r: r["hostile"]["listeners"]["shut"]["connections"] == 2
+                          and r["hostile"]["listeners"]["mute"]["connections"] == 1)
+        client.send("DONE")
+        report = server.wait(10)
+        marks = report["hostile"]["marks"]
+        self.assertGreaterEqual(marks["end"], marks["start"])
+        self.assertIn("<flood of 5 lines>", report["scenarios"]["game"]["connections"][0]["sent"])
 
     def test_undefined_variable_fails_at_its_line(self):
         server = self.serve({"game": "send ${nobody}\n"})

@@ -12,6 +12,7 @@
 #include "client/lobby/dispatch_words.h"
 #include "client/lobby/membership.h"
 #include "client/services/message_form.h"
+#include "platform/window_messages.h"
 #include "tests/unit/client_lobby/dispatch_fixture.h"
 
 namespace {
@@ -340,3 +341,28 @@ TEST_F(DispatchTest, OnlyTheFirstPopupOfTheRunIsRead) {
 }
 
 }  // namespace
+
+TEST_F(DispatchTest, AFailedGameConnectionHasItsDeliveredLinesHandledFirst) {
+    List_Never_Connected = false;
+    Connection_Lost = false;
+    lobby->ClientLobby = std::make_unique<TmidClient>(lobby, 0);  // never connected
+    Game_Queue = std::make_unique<QStringList>();
+    Chat_Queue = std::make_unique<QStringList>();
+    // More than one slice of lines, the last of them a PING.
+    for (int k = 0; k < 3000; ++k) Game_Queue->append(QString("ZZ %1").arg(k));
+    Game_Queue->append("PING 07:07:07");
+    *Chat_Queue = *Game_Queue;
+    lobby->Launch_Traiter_socket();  // one slice; the rest goes on in queued calls
+    EXPECT_FALSE(Game_Queue->isEmpty());
+    platform::PostMessage(lobby, WM_SOCKET_ERROR, lobby->ClientGame->Handle(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([] { return App_Closing; }, 5000));
+    EXPECT_TRUE(Game_Queue->isEmpty());
+    EXPECT_TRUE(Wait_Sent("PONG 07:07:07"));
+    const QStringList dialogs = platform::TakeShownDialogs();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_TRUE(dialogs[0].contains(lobby->GetLangText("SMessageC008YourConnectionHasBeen")))
+        << dialogs[0].toStdString();
+    Game_Queue.reset();
+    Chat_Queue.reset();
+    List_Never_Connected = true;
+}

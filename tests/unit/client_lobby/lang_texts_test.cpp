@@ -73,7 +73,7 @@ TEST(LangTexts, TheFileWinsAndAMissingKeyIsEmpty) {
     EXPECT_EQ(lobby.GetLangText("SThisTournamentHasEnded"), "");
 }
 
-TEST(LangTexts, AnUnreadableFileIsTriedAgainAtTheNextLookup) {
+TEST(LangTexts, AnUnreadableFileIsTriedAgainAfterAPause) {
     Test_Folder folder;
     QDir().mkpath(folder.Path("files/lang_en.txt"));  // a folder in the file's place
     Tlobby_form1 lobby;
@@ -81,7 +81,12 @@ TEST(LangTexts, AnUnreadableFileIsTriedAgainAtTheNextLookup) {
     EXPECT_TRUE(lobby.Lang_Texts.Empty());
     QDir().rmdir(folder.Path("files/lang_en.txt"));
     folder.Write("files/lang_en.txt", "table_call_caption=Appeler\n");
+    // Lookups right after the failure (a list burst's) do not search the folder again.
+    EXPECT_EQ(lobby.GetLangText("table_call_caption"), "Call");
+    const int retry = Lang_File_Retry_Ms;
+    Lang_File_Retry_Ms = 0;
     EXPECT_EQ(lobby.GetLangText("table_call_caption"), "Appeler");
+    Lang_File_Retry_Ms = retry;
 }
 
 TEST(LangTexts, LoadingAtStartFollowsTheLanguageCode) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+#include <QLocale>
+
 #include "client/lobby/list_filter.h"
 #include "client/lobby/list_models.h"
 
@@ -287,4 +290,14 @@ TEST(TournData, SortsBuyInAndStartByValue) {
     EXPECT_EQ(order(TTourn_Data::WaitingPlayers), u"10,100,9");
     EXPECT_EQ(order(TTourn_Data::Id), u"9,10,100");
     EXPECT_EQ(order(TTourn_Data::CurrPlay), u"9,100,10");
+}
+
+TEST(ListRecords, StartDateTextIsTheCLocaleFormat) {
+    for (qint64 s : {qint64(-62135596800LL), qint64(-1), qint64(0), qint64(59), qint64(951782400),
+                     qint64(1767225600 + 13 * 3600 + 7 * 60 + 5), qint64(253402300799LL)}) {
+        const QString want = QLocale::c().toString(QDateTime::fromSecsSinceEpoch(s, Qt::UTC),
+                                                   QStringLiteral("dd MMM yyyy  hh:mm"));
+        EXPECT_EQ(Start_Date_Text(s), want) << s;
+    }
+    EXPECT_EQ(Start_Date_Text(253402300800LL), "");
 }

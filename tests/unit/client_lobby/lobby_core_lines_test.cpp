@@ -48,13 +48,13 @@ TEST_F(LobbyLinesTest, BlindLevelsReachTheTournamentAndItsTables) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return t->lCurrBlindValue->text() == "10/20"; }, 3000));
     EXPECT_EQ(t->Blind_Small, "10");
     EXPECT_EQ(t->Blind_Big, "20");
-    ASSERT_EQ(harbor->Trb_Received.size(), 1);  // the table of the grid's row
-    EXPECT_EQ(harbor->Trb_Received[0].value(4), "round");
-    EXPECT_TRUE(bay->Trb_Received.isEmpty());
+    ASSERT_EQ(harbor->Trb_Count, 1);  // the table of the grid's row
+    EXPECT_EQ(harbor->Last_Trb.value(4), "round");
+    EXPECT_EQ(bay->Trb_Count, 0);
     // Without a decimal point on both, the values stay whole; the tables are not told.
     Deliver("TR 0 tournament info updateblind big=40 small=20.5 id=777");
     ASSERT_TRUE(QTest::qWaitFor([&] { return t->lCurrBlindValue->text() == "20.5/40"; }, 3000));
-    EXPECT_EQ(harbor->Trb_Received.size(), 1);
+    EXPECT_EQ(harbor->Trb_Count, 1);
     // Another tournament's line changes nothing here.
     Deliver("TRB 0 tournament x round lvl=4 big=80 small=40 id=778");
     Deliver("ECHO done");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -59,8 +60,8 @@ TEST(Logs, SecretsNeverReachTheLog) {
 TEST(Logs, KeepsOnlyTheRecentLines) {
     TfrmLogs logs;
     for (int k = 0; k < kMaxLogLines + 10; ++k) logs.Add_Line(QString::number(k));
-    EXPECT_EQ(logs.MemoLog->document()->blockCount(), kMaxLogLines);
-    EXPECT_EQ(logs.MemoLog->document()->firstBlock().text(), "10");
+    EXPECT_EQ(logs.MemoLog->Line_Count(), kMaxLogLines);
+    EXPECT_EQ(logs.Lines->Line(0), "10");
 }
 
 TEST(Logs, SaveWritesTheStampedFileInTheCurrentDirectory) {
@@ -112,3 +113,25 @@ TEST(Logs, TheMenuItemIsHiddenAndShowsTheWindow) {
 }
 
 }  // namespace
+
+TEST(Logs, TheViewShowsTheRingOnceTheEventLoopRuns) {
+    TfrmLogs logs;
+    logs.Lines->Set_Capacity(5);
+    logs.show();
+    for (int k = 0; k < 8; ++k) logs.Add_Line(QString("line %1").arg(k));
+    // Views hear of the lines once per turn of the event loop.
+    EXPECT_EQ(logs.MemoLog->model()->rowCount(), 0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(logs.MemoLog->model()->rowCount(), 5);
+    EXPECT_EQ(logs.MemoLog->model()->index(0, 0).data().toString(), "line 3");
+    EXPECT_EQ(logs.MemoLog->model()->index(4, 0).data().toString(), "line 7");
+    logs.Add_Line("line 8");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(logs.MemoLog->model()->index(0, 0).data().toString(), "line 4");
+    EXPECT_EQ(logs.MemoLog->toPlainText(), "line 4\nline 5\nline 6\nline 7\nline 8");
+
+    // A long line is cut, with its length noted.
+    logs.Add_Line(QString(5000, u'y'));
+    EXPECT_EQ(logs.Lines->Line(4), QString(kMaxLogLineChars, u'y') + " ... (5000 characters)");
+    logs.AllowClose = true;
+}

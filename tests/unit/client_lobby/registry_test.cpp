@@ -251,9 +251,12 @@ TEST_F(Registry, LinesReachTheWindowOfTheirWholeSlot) {
     lobby->Message_GR("GR 0 poker state player a=1");
     lobby->Message_GR("GR 1 poker state player a=2");
     lobby->Message_GR("GR 12 poker state player a=3");
-    EXPECT_EQ(tables[0]->Lines_Received, QStringList{"GR 0 poker state player a=1"});
-    EXPECT_EQ(tables[1]->Lines_Received, QStringList{"GR 1 poker state player a=2"});
-    EXPECT_EQ(tables[12]->Lines_Received, QStringList{"GR 12 poker state player a=3"});
+    EXPECT_EQ(tables[0]->Last_Line, "GR 0 poker state player a=1");
+    EXPECT_EQ(tables[0]->Lines_Count, 1);
+    EXPECT_EQ(tables[1]->Last_Line, "GR 1 poker state player a=2");
+    EXPECT_EQ(tables[1]->Lines_Count, 1);
+    EXPECT_EQ(tables[12]->Last_Line, "GR 12 poker state player a=3");
+    EXPECT_EQ(tables[12]->Lines_Count, 1);
 
     for (const char* bad : {"GR 1x poker state player", "GR  poker state player",
                             "GR 13 poker state player", "GR -1 poker state player"}) {
@@ -261,7 +264,7 @@ TEST_F(Registry, LinesReachTheWindowOfTheirWholeSlot) {
         EXPECT_TRUE(Log().contains(QString("): ") + bad)) << bad;
     }
     for (int i = 0; i <= 12; ++i)
-        EXPECT_EQ(tables[i]->Lines_Received.size(), i == 0 || i == 1 || i == 12 ? 1 : 0) << i;
+        EXPECT_EQ(tables[i]->Lines_Count, i == 0 || i == 1 || i == 12 ? 1 : 0) << i;
 }
 
 TEST_F(Registry, OkJoinCreatesTheWindowInTheNamedSlot) {
@@ -316,13 +319,13 @@ TEST_F(Registry, TournamentLines) {
     lobby->Message_GR("GR 5 tournament rejoin 900");
     ASSERT_TRUE(lobby->TournamentExists(0));
     TfrmTournament* t = lobby->ListTournaments[0];
-    EXPECT_EQ(t->Lines_Received.size(), 1);
+    EXPECT_EQ(t->Lines_Count, 1);
     EXPECT_TRUE(lobby->Card_Refresh);
     EXPECT_EQ(lobby->My_Tournaments(), QStringList{"Tournament #900"});
-    t->Tourn_Id = "900";
+    EXPECT_EQ(t->Tourn_Id, "900");                    // taken on creation
     lobby->Message_GR("GR 5 tournament rejoin 900");  // the same window again
     EXPECT_EQ(lobby->Get_TournamentsCount(), 1);
-    EXPECT_EQ(t->Lines_Received.size(), 2);
+    EXPECT_EQ(t->Lines_Count, 2);
     EXPECT_EQ(lobby->My_Tournaments().size(), 1);
     lobby->Message_GR("GR 5 tournament rejoin ");
     EXPECT_TRUE(Log().contains("no tournament id"));
@@ -333,9 +336,29 @@ TEST_F(Registry, TournamentLines) {
     EXPECT_EQ(lobby->ListTournaments[11]->Tourn_Index, "11");
     lobby->Message_GR("GR 11 tournament info rules a=1");
     lobby->Message_GR("GR 1 tournament info rules a=1");
-    EXPECT_EQ(lobby->ListTournaments[11]->Lines_Received.size(), 2);
-    EXPECT_EQ(t->Lines_Received.size(), 2);
+    EXPECT_EQ(lobby->ListTournaments[11]->Lines_Count, 2);
+    EXPECT_EQ(t->Lines_Count, 2);
     EXPECT_TRUE(Log().contains("no tournament window in the slot): GR 1 tournament"));
+}
+
+TEST_F(Registry, EveryWindowPathKeepsTheLimits) {
+    // One id, many rejoins: one window, one slot.
+    for (int k = 0; k < 200; ++k) lobby->Message_GR("GR 0 tournament rejoin 9001");
+    EXPECT_EQ(lobby->Get_TournamentsCount(), 1);
+    Max_Tournaments = 3;
+    for (int k = 0; k < 10; ++k) lobby->Message_GR(QString("GR 0 tournament rejoin %1").arg(k));
+    EXPECT_EQ(lobby->Get_TournamentsCount(), 3);
+    lobby->Message_GR("GR 4 tournament ok join 77");
+    EXPECT_EQ(lobby->Get_TournamentsCount(), 3);
+    EXPECT_TRUE(Log().contains("as many tournament windows open as allowed): GR 4 tournament"));
+
+    Max_Tables = 2;
+    for (int slot = 0; slot < 5; ++slot)
+        lobby->Message_GR(QString("GR %1 poker ok join").arg(slot));
+    EXPECT_EQ(lobby->Get_TablesCount(), 2);
+    EXPECT_TRUE(Log().contains("as many table windows open as allowed): GR 2 poker ok join"));
+    for (const auto& t : lobby->ListTables)
+        if (t) histories << t->History_Form;
 }
 
 TEST_F(Registry, TournamentRefusals) {
@@ -348,7 +371,7 @@ TEST_F(Registry, TournamentRefusals) {
     EXPECT_FALSE(Form_Loading->isVisible());
     EXPECT_EQ(Message(), "Thank you! This tournament has ended");
     EXPECT_EQ(lobby->My_Tournaments(), QStringList{"Tournament #9000"});
-    EXPECT_EQ(t->Lines_Received.size(), 1);  // still passed on
+    EXPECT_EQ(t->Lines_Count, 1);  // still passed on
 
     // A slot word that is not a number is no slot at all: slot 0's window is left alone.
     lobby->Add_MyTournament({}, "900");
@@ -356,7 +379,7 @@ TEST_F(Registry, TournamentRefusals) {
     lobby->Message_GR("GR zz tournament ERR E7027");
     EXPECT_FALSE(Form_Loading->isVisible());
     EXPECT_EQ(lobby->My_Tournaments().size(), 2);
-    EXPECT_EQ(t->Lines_Received.size(), 1);
+    EXPECT_EQ(t->Lines_Count, 1);
 
     t->Show_Requirements(true);
     lobby->Message_GR("GR 0 tournament ERR E7029x");
@@ -375,7 +398,7 @@ TEST_F(Registry, LobbyHandledTableLines) {
 
     lobby->Message_GR("GR 0 poker ERR x6202y");
     EXPECT_EQ(Message(), lobby->GetLangText("SAnErrorOccuredWhenTryingToCreate"));
-    EXPECT_EQ(t->Lines_Received.size(), 1);
+    EXPECT_EQ(t->Lines_Count, 1);
 }
 
 TEST_F(Registry, RankGauge) {
@@ -491,7 +514,7 @@ TEST_F(Registry, ShortAndOddLinesAreHarmless) {
     EXPECT_EQ(lobby->Get_TablesCount(), 1);
     EXPECT_EQ(lobby->Get_TournamentsCount(), 1);
     EXPECT_TRUE(lobby->TableExists(0));
-    EXPECT_EQ(t->Lines_Received.size(), 5);  // the poker lines of slot 0 but the rank one
+    EXPECT_EQ(t->Lines_Count, 5);  // the poker lines of slot 0 but the rank one
 }
 
 TEST_F(Registry, JoinWithoutAConnectionIsRefused) {
@@ -506,3 +529,13 @@ TEST_F(Registry, JoinWithoutAConnectionIsRefused) {
 }
 
 }  // namespace
+
+TEST_F(Registry, AConnectReportOfADownListConnectionWarnsInTheMessageBox) {
+    lobby->ClientLobby = std::make_unique<TmidClient>(lobby, 0);  // never connected
+    platform::PostMessage(lobby, WM_SOCKET_CONNECT, lobby->ClientLobby->Handle(), 0);
+    Idle();
+    // The program's own box, which returns at once: no modal dialog was opened.
+    EXPECT_EQ(Message(), lobby->GetLangText("SMessageYourConnectionHasBeen"));
+    EXPECT_TRUE(platform::TakeShownDialogs().isEmpty());
+    EXPECT_TRUE(List_Never_Connected);
+}

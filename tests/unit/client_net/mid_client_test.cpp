@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QList>
 #include <QObject>
@@ -401,3 +402,44 @@ TEST_F(MidClient, DestroyedWhileLinesArrive) {
 }
 
 }  // namespace
+
+TEST_F(MidClient, ReceivedTextTheOwnerDoesNotTakeIsBounded) {
+    owner.take = false;
+    Open();
+    // More than the limit, in lines of 16,000 characters.
+    const QByteArray line = QByteArray(16000, 'x') + '\n';
+    QByteArray block;
+    for (int k = 0; k < 64; ++k) block += line;  // about 1 MB
+    const qsizetype blocks = TmidClient::kMaxReceiveBytes / block.size() + 2;
+    std::thread writer([&] {
+        for (qsizetype k = 0; k < blocks; ++k) peer.Write(block);
+    });
+    const bool cut = WaitUntil([&] { return owner.Count(WM_SOCKET_DISCONNECT) == 1; }, 20000);
+    writer.join();
+    ASSERT_TRUE(cut);
+    EXPECT_TRUE(client->Take_Overflow());
+    EXPECT_FALSE(client->Take_Overflow());  // reported once
+    EXPECT_TRUE(client->TakeReceived().isEmpty());
+    EXPECT_EQ(client->State(), TmidClient::kIdle);
+    // The thread serves the next connection.
+    owner.take = true;
+    Open();
+    peer.Write("AGAIN\n");
+    EXPECT_TRUE(Received("AGAIN\n"));
+}
+
+TEST_F(MidClient, NamesAreLookedUpWithoutHoldingTerminate) {
+    client->SetHost(QStringLiteral("localhost"));
+    Open();
+    peer.Write("BY NAME\n");
+    EXPECT_TRUE(Received("BY NAME\n"));
+
+    // A lookup in flight does not hold the end of the thread.
+    client->Disconnect(true);
+    client->SetHost(QStringLiteral("no-such-host.invalid"));
+    client->Connect(false);
+    QElapsedTimer t;
+    t.start();
+    client->Terminate();
+    EXPECT_LT(t.elapsed(), 1000);
+}

@@ -1,0 +1,33 @@
+#include "platform/log_output.h"
+
+#include <QtGlobal>
+#include <cstdio>
+
+namespace platform {
+
+QString Clean_Log_Text(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0) || u == 0x2028 || u == 0x2029)
+            out += QStringLiteral("\\x") + QString::number(u, 16).rightJustified(2, u'0');
+        else
+            out += c;
+    }
+    return out;
+}
+
+namespace {
+void Write_Clean(QtMsgType, const QMessageLogContext&, const QString& message) {
+    const QByteArray line = Clean_Log_Text(message).toLocal8Bit() + '\n';
+    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+    std::fflush(stderr);
+}
+}  // namespace
+
+void Install_Clean_Log_Output() {
+    qInstallMessageHandler(Write_Clean);
+}
+
+}  // namespace platform

@@ -1,0 +1,115 @@
+"""The hostile side of the test server: floods, time marks and listeners that misbehave.
+
+Scenario steps (one connection each, like the other steps):
+
+    flood COUNT RATE TEXT        send TEXT COUNT times, at RATE lines per second (0: as fast
+                                 as the client takes them); ${i} is the line's number from 0,
+                                 ${i%N} that number modulo N, ${pad:N} N "x" characters; the
+                                 step ends when all are sent
+    flood-start COUNT RATE TEXT  the same in the background: the next steps run meanwhile
+    mark NAME                    notes the time (seconds, monotonic) under NAME in the report
+
+Listeners (`--hostile NAME=PORT:KIND`): `close` accepts every connection and closes it at
+once; `silent` accepts, reads and never answers. The report counts their connections under
+"hostile" with the marks.
+"""
+
+from __future__ import annotations
+
+import asyncio
+import re
+import time
+
+STEPS = ("flood", "flood-start", "mark")
+KINDS = ("close", "silent")
+CHUNK = 256  # lines per write
+
+PAD_RE = re.compile(r"\$\{pad:(\d+)\}")
+MOD_RE = re.compile(r"\$\{i%(\d+)\}")
+
+
+class Hostile:
+    def __init__(self, changed=lambda: None):
+        self.marks = {}
+        self.listeners = {}
+        self.changed = changed
+
+    def check_step(self, word, rest):
+        """An error text for a malformed step, else None."""
+        if word == "mark":
+            return None if rest.strip() else "'mark' wants a name"
+        parts = rest.split(" ", 2)
+        if len(parts) < 3 or not parts[0].isdigit() or not re.fullmatch(r"\d+(\.\d+)?", parts[1]):
+            return f"'{word}' wants COUNT RATE TEXT"
+        return None
+
+    async def play(self, scenario, conn, step, substitute):
+        if step.kind == "mark":
+            self.marks[step.text.strip()] = time.monotonic()
+            self.changed()
+            return
+        count, rate, text = step.text.split(" ", 2)
+        text = PAD_RE.sub(lambda m: "x" * int(m.group(1)), text)
+        modulo = 0
+        found = MOD_RE.search(text)
+        if found:
+            modulo = int(found.group(1)) or 1
+            text = MOD_RE.sub("${i}", text)
+        # Everything but ${i} is substituted once; ${i} is kept through the substitution.
+        text = substitute(text.replace("${i}", "\0"))
+        flood = self.flood(conn, int(count), float(rate), text, modulo)
+        if step.kind == "flood":
+            await flood
+        else:
+            task = asyncio.ensure_future(flood)
+            scenario.tasks.add(task)
+            task.add_done_callback(scenario.tasks.discard)
+
+    @staticmethod
+    async def flood(conn, count, rate, text, modulo=0):
+        head, numbered, tail = text.partition("\0")
+        start = time.monotonic()
+        sent = 0
+        try:
+            while sent < count:
+                n = min(CHUNK, count - sent)
+                if numbered:
+                    block = "".join(f"{head}{k % modulo if modulo else k}{tail}\n"
+                                    for k in range(sent, sent + n))
+                else:
+                    block = (text + "\n") * n
+                conn.writer.write(block.encode("utf-8"))
+                await conn.writer.drain()
+                sent += n
+                if rate > 0:
+                    ahead = sent / rate - (time.monotonic() - start)
+                    if ahead > 0:
+                        await asyncio.sleep(ahead)
+        except (ConnectionError, OSError):
+            pass  # the client cut the connection: the flood ends with it
+        conn.sent.append(f"<flood of {sent} lines>")
+
+    # listeners ---------------------------------------------------------------------------
+
+    async def listen(self, host, name, port, kind):
+        entry = {"kind": kind, "connections": 0, "port": None}
+        self.listeners[name] = entry
+
+        async def on_connect(reader, writer):
+            entry["connections"] += 1
+            self.changed()
+            try:
+                if kind == "silent":
+                    while await reader.read(65536):
+                        pass
+            except (ConnectionError, OSError):
+                pass
+            finally:
+                writer.close()
+
+        server = await asyncio.start_server(on_connect, host, port)
+        entry["port"] = server.sockets[0].getsockname()[1]
+        return server
+
+    def report(self):
+        return {"marks": self.marks, "listeners": self.listeners}
