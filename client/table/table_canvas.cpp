@@ -68,10 +68,14 @@ void TTable_Canvas::paintEvent(QPaintEvent*) {
     QPainter p(this);
     // The felt, without antialiasing: it is the largest surface and is redrawn at every size.
     p.fillRect(rect(), QColor(20, 40, 30));
-    p.setPen(QPen(QColor(90, 60, 30), 10));
+    // Rim and cloth as two filled ovals: a wide pen's stroke costs more than a fill.
+    const QRectF rim =
+        QRectF(rect()).adjusted(width() * 0.08, height() * 0.12, -width() * 0.08, -height() * 0.12);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(90, 60, 30));
+    p.drawEllipse(rim);
     p.setBrush(QColor(30, 110, 60));
-    p.drawEllipse(QRectF(rect()).adjusted(width() * 0.08, height() * 0.12, -width() * 0.08,
-                                          -height() * 0.12));
+    p.drawEllipse(rim.adjusted(8, 8, -8, -8));
 
     const TTable_Layout& l = table_->Layout;
     const TTable_State& s = table_->State;
