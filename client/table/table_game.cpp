@@ -509,7 +509,7 @@ void TTable_Game::GR_poker_state_player(const QStringList& w) {
         Host.Redraw();
         return;
     }
-    if (!Int_Of(balance)) {
+    if (const auto b = Int_Of(balance); !b || *b < 0) {
         Host.Log(QStringLiteral("state player: balance refused, line dropped: ") +
                  balance.left(16));
         return;
