@@ -15,27 +15,18 @@ TfrmTable* Seated_Table() {
     auto* t = new TfrmTable;
     t->setMaximumSize(4000, 3000);
     t->Max_Players = 10;
+    t->Community_Cards = 5;
     for (int i = 0; i < kSeats; ++i) {
-        TPlayer& p = t->Players[i];
-        p.Name_Label->setText(QStringLiteral("player%1").arg(i));
-        p.Name_Label->show();
-        p.Balance_Label->setText(QStringLiteral("1234.56"));
-        p.Balance_Label->show();
-        p.Back_Visible = true;
-        p.Avatar_Panel->show();
-        p.Rank_Image->show();
-        t->State.seats[i].bet = 2575 + 100 * i;  // several chip kinds per seat
-        for (int k = 0; k < 2; ++k) {
-            p.Cards[k].code = k ? QStringLiteral("Ah") : QStringLiteral("xx");
-            p.Cards[k].visible = true;
-        }
+        TPlayer& p = t->Player(i);
+        p.Set_Seated(i, QStringLiteral("player%1").arg(i), false, QStringLiteral("123456"));
+        p.Avatar_Visible = p.Rank_Visible = true;
+        p.Deal_Card(i, QStringLiteral("xx"));
+        p.Deal_Card(i, QStringLiteral("Ah"));
+        p.Player_Bet(i, 2575 + 100 * i);  // several chip kinds per seat
     }
-    for (int k = 0; k < 5; ++k) {
-        t->Players[kPotEntry].Cards[k].code = QStringLiteral("Td");
-        t->Players[kPotEntry].Cards[k].visible = true;
-    }
-    t->State.seats[kPotEntry].bet = 123456;
-    t->State.Dealer_Shown = true;
+    for (int k = 0; k < 5; ++k) t->Player(kBoardSeat).Deal_Card(kBoardSeat, QStringLiteral("Td"));
+    t->Player(kBoardSeat).Draw_Chips(kBoardSeat, false, 123456);
+    t->Dealer_Visible = true;
     t->show();
     QCoreApplication::processEvents();
     return t;

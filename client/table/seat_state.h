@@ -137,6 +137,7 @@ public:
     bool Avatar_Visible = false;
     QString Avatar_File = QStringLiteral("images\\no_img.png");
     bool Rank_Visible = false;
+    QString Rank_File = QStringLiteral("images\\no_rank.png");
     int Gauge_Value = 0;
     bool Gauge_Visible = false;
     bool On_Turn = false;

@@ -5,5 +5,5 @@
 #include "client/table/msg_table.h"
 #include "client/table/table_form.h"
 #include "client/table/table_layout.h"
-#include "client/table/table_state.h"
+#include "client/table/table_game.h"
 #include "client/table/window_history_form.h"

@@ -1,6 +1,7 @@
 #pragma once
 // The table area (PanelMesa): one painted surface for the felt, the name plates, the cards, the
-// chips, the dealer button and the pot. Controls the player uses are widgets on top of it.
+// chips, the dealer button and the pot, drawn from the window's table state. Controls the player
+// uses are widgets on top of it.
 #include <QWidget>
 
 class TfrmTable;
@@ -12,10 +13,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
 
 private:
     TfrmTable* table_;
 };
-
-// Chip denominations for an amount, from the largest down; at most 20 chips are drawn.
-QList<qint64> Chips_Of(qint64 cents);

@@ -18,6 +18,7 @@
 #include "client/dialogs/loading_form.h"
 #include "client/dialogs/sign_up_form.h"
 #include "client/lobby/lobby_form.h"
+#include "client/lobby/login_form.h"
 #include "client/lobby/window_registry.h"
 #include "client/services/lang_texts.h"
 #include "client/services/lobby_link.h"
@@ -25,8 +26,10 @@
 #include "client/services/money.h"
 #include "client/table/history_form.h"
 #include "client/table/msg_table.h"
+#include "client/services/image_cache.h"
 #include "client/table/table_canvas.h"
 #include "client/tournament/tournament_form.h"
+#include "platform/metafile.h"
 #include "platform/paths.h"
 #include "platform/window_messages.h"
 
@@ -43,15 +46,37 @@ QLabel* Seat_Label(QWidget* parent, const QString& name) {
     return l;
 }
 
-QStringList Words_Of(const QString& line) {
-    return line.split(u' ');
+
+// Pictures by name from the program folder, as the picture loader hands them out.
+QImage Program_Picture(const QString& name) {
+    QString file = name;
+    if (!file.contains(u'\\') && !file.contains(u'/')) file = QStringLiteral("images\\") + file;
+    return platform::Load_Picture_File(platform::ResolvePath(file));
 }
 
 }  // namespace
 
-TfrmTable::TfrmTable(QWidget* parent) : QWidget(parent, Qt::Window) {
+TTable_Services::TTable_Services() : Pictures(Program_Picture), Seat_Host(Pictures) {}
+
+TfrmTable::TfrmTable(QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      TTable_Game(static_cast<TTable_Services*>(this)->Seat_Host,
+                  *static_cast<TTable_Effects*>(this)) {
     setObjectName(QStringLiteral("frmTable"));
     setAttribute(Qt::WA_QuitOnClose, false);
+    Seat_Host.On_Redraw = [this] { PanelMesa->update(); };
+    Seat_Host.On_Dealer_Chat = [this](const QString& name, const QString& phrase,
+                                      const QString& amount) {
+        Stand_In(QStringLiteral("dealer chat"), {name, phrase, amount});
+    };
+    Seat_Host.On_Set_Actions_invisible = [this] {
+        Stand_In(QStringLiteral("action buttons"), {QStringLiteral("hide")});
+    };
+    Seat_Host.On_Hide_PrePlayButtons = [] {};  // the pre-play boxes come with the prompt
+    Seat_Host.On_Hide_Gauge1 = [] {};          // the window's clock gauge comes with the timers
+    Seat_Host.On_Waiting_List = [this](bool visible) {
+        Waiting_List_button->setVisible(visible);
+    };
     FormCreate();
 }
 
@@ -63,9 +88,6 @@ void TfrmTable::FormCreate() {
     // Step 1: the module's layout constants.
     Rebuy_Requested = false;
     Skip_Resize = true;
-    Card_Width = 45;
-    Card_Height = 64;
-    Avatar_Size = 42;
     Design_Height = 600;
     Design_Width = 800;
 
@@ -173,7 +195,7 @@ void TfrmTable::FormCreate() {
     Standup_button1->setText(Lang_Text(QStringLiteral("table_leave_table_button")));
     spSkinSpeedButton2->setText(Lang_Text(QStringLiteral("sMainLobby")));
     for (int i = 0; i < kSeats; ++i)
-        Players[i].Join_Button->setText(Lang_Text(QStringLiteral("table_join_button")));
+        Join_Buttons[i]->setText(Lang_Text(QStringLiteral("table_join_button")));
 
     // Step 13 and the first layout at the design size: the resize the platform raises while
     // the window is built is then skipped.
@@ -183,56 +205,31 @@ void TfrmTable::FormCreate() {
 }
 
 void TfrmTable::Create_players() {
-    for (int i = 0; i <= kSeats; ++i) {
-        TPlayer& p = Players[i];
-        p.Seat = i;
-        p.Bet_Label = Seat_Label(PanelMesa, QStringLiteral("Bet_Label%1").arg(i));
-        QFont bold(QStringLiteral("Arial"), 8, QFont::Bold);
-        p.Bet_Label->setFont(bold);
-        p.Bet_Label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-        p.Turn_Gauge = new QProgressBar(PanelMesa);
-        p.Turn_Gauge->setObjectName(QStringLiteral("Turn_Gauge%1").arg(i));
-        p.Turn_Gauge->setTextVisible(false);
-        p.Turn_Gauge->resize(Round_Half_Even(106 * Width_Ratio), 7);
-        p.Turn_Gauge->hide();
-        if (i == kPotEntry) break;
-
-        p.Name_Label = Seat_Label(PanelMesa, QStringLiteral("Labelplayer%1").arg(i));
-        p.Balance_Label = Seat_Label(PanelMesa, QStringLiteral("Labelbalance%1").arg(i));
-        p.Note_Image = Seat_Label(PanelMesa, QStringLiteral("Notes%1").arg(i));
-        p.Join_Button = new QPushButton(PanelMesa);
-        p.Join_Button->setObjectName(QStringLiteral("Join%1").arg(i));
+    // The seats themselves are the state's; the window keeps the controls the player uses and
+    // the targets of the avatar downloads.
+    for (int i = 0; i < kSeats; ++i) {
+        auto* join = new QPushButton(PanelMesa);
+        join->setObjectName(QStringLiteral("Join%1").arg(i));
         // Taking a seat is the player commands' work; until then the button shows the free seat.
-        p.Join_Button->setEnabled(false);
-        p.Back_Visible = false;
-
-        p.Avatar_Panel = new QFrame(PanelMesa);
-        p.Avatar_Panel->setObjectName(QStringLiteral("Avatar_Panel%1").arg(i));
-        p.Avatar_Panel->resize(Avatar_Size, Avatar_Size);
-        p.Avatar_Panel->setCursor(Qt::PointingHandCursor);
-        p.Avatar_Panel->hide();
-        p.Avatar_Image = new QLabel(p.Avatar_Panel);
-        p.Avatar_Image->setObjectName(QStringLiteral("Avatar_Image%1").arg(i));
-        p.Avatar_Image->setGeometry(0, 0, Avatar_Size, Avatar_Size);
-        p.Avatar_Image->setScaledContents(true);
-        p.Avatar_Image->setProperty("Tag", i);
-        p.Avatar_Image->setPixmap(
-            QPixmap(platform::ResolvePath(QStringLiteral("images\\no_img.png"))));
-        const int rank = Round_Half_Even(0.75 * Avatar_Size);
-        p.Rank_Image = new QLabel(PanelMesa);
-        p.Rank_Image->setObjectName(QStringLiteral("Rank_Image%1").arg(i));
-        p.Rank_Image->resize(rank, rank);
-        p.Rank_Image->setScaledContents(true);
-        p.Rank_Image->setProperty("Tag", i);
-        p.Rank_Image->setPixmap(
-            QPixmap(platform::ResolvePath(QStringLiteral("images\\no_rank.png"))));
-        p.Rank_Image->hide();
-        p.Turn = false;
-        p.Tick_Count = 0;
-        p.Seat_State = -1;
-        p.All_In = false;
-        p.Folded = false;
+        join->setEnabled(false);
+        Join_Buttons[i] = join;
+        auto* avatar = new QLabel(this);
+        avatar->setObjectName(QStringLiteral("Avatar_Image%1").arg(i));
+        avatar->setProperty("Tag", i);
+        avatar->hide();
+        Avatar_Images[i] = avatar;
+        auto* rank = new QLabel(this);
+        rank->setObjectName(QStringLiteral("Rank_Image%1").arg(i));
+        rank->setProperty("Tag", i);
+        rank->hide();
+        Rank_Images[i] = rank;
     }
+    Label_Watching = Seat_Label(PanelMesa, QStringLiteral("Label_Watching"));
+    Label_Watching->setGeometry(8, 8, 160, 18);
+    Label_rake = Seat_Label(PanelMesa, QStringLiteral("Label_rake"));
+    Label_rake->setGeometry(8, 26, 160, 18);
+    Label_Expire = Seat_Label(PanelMesa, QStringLiteral("Label_Expire"));
+    Label_Expire->setGeometry(8, 44, 240, 18);
 }
 
 void TfrmTable::resizeEvent(QResizeEvent* e) {
@@ -273,7 +270,7 @@ void TfrmTable::MovePosInTable() {
     in.panel = PanelMesa->size();
     in.Width_Ratio = Width_Ratio;
     in.Stud_Shift = Stud_Shift;
-    in.Dealer_Seat = State.Dealer_Seat;
+    in.Dealer_Seat = Dealer_Seat;
     in.Label_round = Label_round->size();
     in.Panel_tournament = Panel_tournament->size();
     Layout = Compute_Table_Layout(design, in);
@@ -282,67 +279,144 @@ void TfrmTable::MovePosInTable() {
     lNextBreakValue0->move(Layout.lNextBreakValue0.x(), Label_round->y() + Label_round->height());
     Panel_buy->move(PanelMesa->pos() + Layout.Panel_buy);
     Panel_tournament->move(Layout.Panel_tournament);
+    TTable_Points points;
+    points.Table_Size = PanelMesa->size();
+    points.Plate_Width = design.plate_width;
     for (int i = 0; i < kSeats; ++i) {
-        TPlayer& p = Players[i];
-        const TSeat_Layout& s = Layout.seats[i];
-        p.Join_Button->setGeometry(Layout.joins[i]);
-        p.Back_Image = s.plate;
-        p.Name_Label->setGeometry(QRect(s.name_label, QSize(s.plate.width(), 16)));
-        p.Balance_Label->setGeometry(QRect(s.balance_label, QSize(s.plate.width(), 16)));
-        p.Note_Image->move(s.note);
-        p.Avatar_Panel->setGeometry(s.avatar);
-        p.Rank_Image->setGeometry(s.rank);
-        p.Turn_Gauge->setGeometry(s.gauge);
-        p.First_Card_On_Top = s.first_card_on_top;
-        for (int k = 0; k < kSeatCards; ++k) p.Cards[k].pos = s.cards[k];
-        p.Bet_Label->move(s.bet_label);
+        points.Seat_Pos[size_t(i)] = Layout.Seat_Pos[size_t(i)];
+        Join_Buttons[i]->setGeometry(Layout.joins[i]);
     }
-    TPlayer& pot = Players[kPotEntry];
-    pot.Bet_Label->move(Layout.pot_label);
-    for (int k = 0; k < kSeatCards; ++k) pot.Cards[k].pos = Layout.community[k];
+    for (int i = 0; i <= kSeats; ++i) {
+        points.Dealer_Pos[size_t(i)] = Layout.Dealer_Pos[size_t(i)];
+        points.Bet_Pos[size_t(i)] = Layout.Bet_Pos[size_t(i)];
+        points.Card_Pos[size_t(i)] = Layout.Card_Pos[size_t(i)];
+        points.Card_Origin[size_t(i)] = Layout.Card_Origin[size_t(i)];
+        points.Gauge_Pos[size_t(i)] = Layout.Gauge_Pos[size_t(i)];
+        points.Turn_Frame_Pos[size_t(i)] = Layout.Turn_Frame_Pos[size_t(i)];
+    }
+    Apply_Points(points);
     // Bets and the pot are painted from the state's cents at their new spots.
     PanelMesa->update();
 }
 
+void TfrmTable::Sync_Identity() {
+    TSeat_Table::UserName = ::UserName;
+    TTable_Game::ScreenName = ::UserName == u"GUEST" ? QString() : ::ScreenName;
+    if (lobby_form1) {
+        Word_user_table = lobby_form1->Word_user_table;
+        Word_user_enter = lobby_form1->Word_user_enter;
+    }
+}
+
 bool TfrmTable::Message_gr(const QString& line) {
+    Sync_Identity();
     ++Lines_Count;
     Last_Line = line;
-    const QStringList w = Words_Of(line);
-    const QString w3 = w.value(3), w4 = w.value(4);
-    if (w3 != u"state") return false;
-    if (w4 == u"room") {
-        if (Room_Known) return true;
-        Apply_State_Room(State, w);
-        if (w.size() > 5 && w[5].startsWith(u"ruleset=")) {
-            Game_Name = State.Game_Name;
-            Table_Name = State.Table_Name;
-            Seated_Count = State.Seated_Count;
-            if (const TMoney* m = Money_Of(State.Currency)) Table_Mode = m->name;
-            // The stud shift follows this table's own game, not the lobby's selection.
-            const int shift = Game_Name.contains(QStringLiteral("7 Card Stud")) ? 30 : 0;
-            if (shift != Stud_Shift) Stud_Shift = shift;
-            MovePosInTable();  // the plates' width and the dealer button's seat
-        }
-        Room_Known = true;
-        return true;
-    }
-    if (w4 == u"rules") {
-        Apply_State_Rules(State, w, My_Seat < 12);
-        Max_Players = State.Max_Players;
-        Has_Blind = State.Has_Blind;
-        Watching = State.Watching;
-        return true;
-    }
-    if (w4 == u"end") {
-        GR_state_end();
-        return true;
-    }
-    return false;
+    const int stud = Stud_Shift;
+    const bool handled = TTable_Game::Message_gr(line);
+    // The plates widen on a stud table: the stud shift follows this table's own game.
+    Stud_Shift = Game_Name.contains(QStringLiteral("7 Card Stud")) ? 30 : 0;
+    if (Stud_Shift != stud) MovePosInTable();
+    After_Line();
+    return handled;
 }
 
 void TfrmTable::Message_trb(const QStringList& words) {
     ++Trb_Count;
     Last_Trb = words;
+    TTable_Game::Message_trb(words);
+    After_Line();
+}
+
+void TfrmTable::After_Line() {
+    if (Want_Show) {
+        Want_Show = false;
+        Shown_Once = true;
+        show();
+        if (lobby_form1) platform::PostMessage(lobby_form1, WM_HIDE_LOBBY, 0, 0);
+    }
+}
+
+void TfrmTable::Refresh() {
+    PanelMesa->update();
+}
+
+void TfrmTable::Texts_Changed() {
+    if (!Caption.isEmpty()) setWindowTitle(Caption);
+    if (History_Form) History_Form->setWindowTitle(History_Caption);
+    Label_round->setText(Label_round_Text);
+    Label_round->setVisible(Label_round_Visible);
+    Label_Watching->setText(QString::number(Watching));
+    Label_Watching->show();
+    Label_rake->setText(Label_rake_Text);
+    Label_rake->setVisible(!Label_rake_Text.isEmpty());
+    Label_Expire->setText(Label_Expire_Text);
+    Label_Expire->setVisible(Label_Expire_Visible && !Label_Expire_Text.isEmpty());
+}
+
+void TfrmTable::Message_Log(const QString& line) {
+    if (frmLogs) frmLogs->Add_Line(line);
+}
+
+void TfrmTable::Show_Message_Bar(const QString& kind, const QString& text, int seconds) {
+    Stand_In(QStringLiteral("message bar"), {kind, text, QString::number(seconds)});
+}
+
+void TfrmTable::Hide_Message_Bar() {
+    if (Panel_tournament->isVisible())
+        Stand_In(QStringLiteral("message bar"), {QStringLiteral("hide")});
+}
+
+void TfrmTable::Load_Avatar(int seat, const QString& avatar, const QString& rank) {
+    if (seat < 0 || seat >= kSeats) return;
+    QPointer<TfrmTable> self(this);
+    const QString avatarPath = QStringLiteral("/images/avatars/");
+    const QString rankPath = QStringLiteral("/images/rank_img/");
+    const QString folder = QStringLiteral("tempAvatarImages");
+    const QString avatarFile = TImage_Cache::Cache_File(avatarPath, avatar, folder);
+    if (avatar.isEmpty() || avatarFile.isEmpty()) return;
+    Image_Cache().Download_Image(Avatar_Images[seat], avatarPath, avatar, folder,
+                                 [self, seat, avatarFile](bool ok) {
+                                     if (!self || !ok) return;
+                                     self->Player(seat).Avatar_File = avatarFile;
+                                     self->PanelMesa->update();
+                                 });
+    // "null" stands for the plain rank picture.
+    if (rank.isEmpty() || rank == u"null") {
+        Player(seat).Rank_File = QStringLiteral("images\\no_rank.png");
+        return;
+    }
+    const QString rankFile = TImage_Cache::Cache_File(rankPath, rank, folder);
+    if (rankFile.isEmpty()) return;
+    Image_Cache().Download_Image(Rank_Images[seat], rankPath, rank, folder,
+                                 [self, seat, rankFile](bool ok) {
+                                     if (!self || !ok) return;
+                                     self->Player(seat).Rank_File = rankFile;
+                                     self->PanelMesa->update();
+                                 });
+}
+
+std::optional<TTourn_Info> TfrmTable::Tournament_Info() {
+    if (Tourn_Index < 0 || !lobby_form1) return std::nullopt;
+    const TfrmTournament* t = lobby_form1->Get_TournamentByIndex(Tourn_Index);
+    if (!t) return std::nullopt;
+    TTourn_Info info;
+    info.Registered = Tourn_Registered;
+    info.Buyin = t->Tourn_Buyin;
+    info.Fee = t->Tourn_Fee;
+    info.Blind_Small = t->Blind_Small;
+    info.Blind_Big = t->Blind_Big;
+    return info;
+}
+
+void TfrmTable::Stand_In(const QString& what, const QStringList& words) {
+    ++Stand_In_Count;
+    qInfo().noquote() << "table" << Table_Index << what
+                      << "not built yet:" << words.join(u' ').left(120);
+}
+
+quint64 TfrmTable::Tick_Count() {
+    return quint64(QDateTime::currentMSecsSinceEpoch());
 }
 
 void TfrmTable::Request_Buyin() {
@@ -356,12 +430,8 @@ void TfrmTable::Request_Buyin() {
 }
 
 void TfrmTable::GR_state_end() {
-    State_Cards_On = false;
-    State_Initial = false;
-    if (Shown_Once) return;
-    show();
-    if (lobby_form1) platform::PostMessage(lobby_form1, WM_HIDE_LOBBY, 0, 0);
-    Shown_Once = true;
+    TTable_Game::GR_state_end();
+    After_Line();
 }
 
 void TfrmTable::Lobby_buttonClick() {
@@ -394,8 +464,8 @@ void TfrmTable::Apply_Seat_Shape() {
     // Steps 9, 10 and 15 of the show: which seats keep their join buttons.
     if (Is_Stud_Game(Game_Name)) Max_Players = 8;
     for (int i = 0; i < kSeats; ++i) {
-        const bool empty = Players[i].Name_Label->text().isEmpty();
-        Players[i].Join_Button->setVisible(i < Max_Players && empty);
+        const bool empty = Player(i).Name.isEmpty();
+        Player(i).Join_Visible = i < Max_Players && empty;
     }
     First_Seat = 0;
     switch (Max_Players) {
@@ -413,9 +483,10 @@ void TfrmTable::Apply_Seat_Shape() {
             break;
     }
     for (int i = 0; i < kSeats; ++i)
-        if (i >= Max_Players) Players[i].Join_Button->hide();
+        if (i >= Max_Players) Player(i).Join_Visible = false;
     if (My_Seat < 12)
-        for (int i = 0; i < kSeats; ++i) Players[i].Join_Button->hide();
+        for (int i = 0; i < kSeats; ++i) Player(i).Join_Visible = false;
+    Sync_Join_Buttons();
 }
 
 void TfrmTable::FormShow() {
@@ -444,7 +515,8 @@ void TfrmTable::FormShow() {
     // Step 13: tournament tables.
     if (Table_Mode == u"Tournament" || Tourn_Index >= 0) {
         if (Tourn_Type != u"GS") {
-            for (int i = 0; i < kSeats; ++i) Players[i].Join_Button->hide();
+            for (int i = 0; i < kSeats; ++i) Player(i).Join_Visible = false;
+            Sync_Join_Buttons();
             showNormal();
             raise();
             activateWindow();
@@ -531,7 +603,7 @@ void TfrmTable::Leave_Table() {
     Table_Mode.clear();
     Show_Join = true;
     Watching = 0;
-    for (TPlayer& p : Players) p.Turn = false;
+    for (TPlayer& p : Players) p.On_Turn = false;
     // Step 7.
     if (lobby_form1) lobby_form1->Queue_Closed_Table(this);
     // Step 8.
@@ -612,13 +684,22 @@ void TfrmTable::hideEvent(QHideEvent* e) {
     if (!e->spontaneous()) shownOnce_ = false;
 }
 
-// Entry points of later work.
+void TfrmTable::Sync_Join_Buttons() {
+    for (int i = 0; i < kSeats; ++i) Join_Buttons[i]->setVisible(Player(i).Join_Visible);
+}
+
 void TfrmTable::Message_grb(const QStringList& words) {
-    qInfo() << "table" << Table_Index << "GRB not handled yet:" << words.join(u' ');
+    Sync_Identity();
+    TTable_Game::Message_grb(words);
+    Sync_Join_Buttons();
+    After_Line();
 }
+
 void TfrmTable::message_GBO(const QStringList& words) {
-    qInfo() << "table" << Table_Index << "GBO not handled yet:" << words.join(u' ');
+    TTable_Game::message_GBO(words);
 }
+
+// Entry points of later work.
 void TfrmTable::Message_UserProfile(const QStringList& words) {
     qInfo() << "table" << Table_Index << "profile not handled yet:" << words.size() << "words";
 }

@@ -4,9 +4,10 @@
 #include <QWidget>
 #include <array>
 
+#include "client/table/seat_host.h"
+#include "client/table/table_game.h"
 #include "client/table/table_layout.h"
-#include "client/table/table_players.h"
-#include "client/table/table_state.h"
+#include "client/table/table_paint.h"
 
 class QAction;
 class QLabel;
@@ -19,7 +20,19 @@ class TTable_Canvas;
 // One window per table the player follows: a top-level window with its own task-bar entry,
 // created hidden and shown at the end of its first snapshot. The lobby creates it in a slot of
 // its table list, routes the slot's lines to it and frees it after it closed.
-class TfrmTable : public QWidget {
+// The pictures and the seat host exist before the table state that uses them.
+struct TTable_Services {
+    TTable_Services();
+    TTable_Pictures Pictures;
+    TWindow_Seat_Host Seat_Host;
+};
+
+// The window owns one widget-free table state (TTable_Game, its base) and is its effects: it
+// paints the state on its canvas and keeps its few real controls in step with it.
+class TfrmTable : public QWidget,
+                  public TTable_Services,
+                  public TTable_Effects,
+                  public TTable_Game {
     Q_OBJECT
 public:
     explicit TfrmTable(QWidget* parent = nullptr);
@@ -29,6 +42,8 @@ public:
     bool Message_gr(const QString& line);
     // A tournament round line for this table.
     void Message_trb(const QStringList& words);
+    // The state changed: the canvas and the labels follow.
+    void Refresh();
     // The join answer for a window that already holds the slot.
     void Request_Buyin();
     // The end of a table snapshot: the first one shows the window and minimises the lobby.
@@ -44,37 +59,18 @@ public:
     void MovePosInTable();
     void Create_players();
 
-    QString Table_Index;     // the slot as text
-    QString Table_Name;      // the server's name of the table
     QString Hist_TableName;  // the name under which the lobby linked the history window
     QPointer<TfHistory> History_Form;
-    QString Game_Name;
-    int Tourn_Index = -1;  // slot of the owning tournament window, -1 for a ring table
-    QString Tourn_Id;
-    QString Tourn_Type;  // "GS" for a Sit&Go table
     QPointer<TfrmTournament> Tournament;
-    bool Tourn_Registered = false;
     bool Tourn_Assigned = false;
-    qint64 Tourn_Fee = 0, Tourn_Buyin = 0, Tourn_Total = 0;  // cents
+    qint64 Tourn_Total = 0;  // cents
     QStringList Prize_List;  // a copy: the tournament window may be freed first
     bool Tourn_Result_Shown = false;
     bool Closing = false;          // the lobby closes every window: leave without asking
     bool Reconnect_Close = false;  // the lobby closes it after a lost connection
     bool Not_Available = false;    // the server said the table is not available
-    bool Shown_Once = false;
-    bool State_Initial = true;
-    bool State_Cards_On = true;
-    bool Room_Known = false;
-    bool Between_Hands = true;
-    bool Taken_Out = false;
     bool Rebuy_Requested = false;
-    bool Show_Join = true;
-    int Turn_Time = 30;
-    int Countdown_Seconds = 10;
-    int Countdown_Phase = 1;
-    bool Countdown_On = false;
     int Pointer_Count = 0;
-    int Turn_Tick = 0;
     int First_Seat = 0;
     int Last_Seat = 9;
     int Stud_Shift = 0;
@@ -82,11 +78,13 @@ public:
     double Width_Ratio = 1;
     QPoint Pot_Offset;
     bool Skip_Resize = true;
-    QStringList Side_Pots;
 
-    TTable_State State;
     TTable_Layout Layout;
-    std::array<TPlayer, kSeats + 1> Players;
+    std::array<QPushButton*, kSeats> Join_Buttons{};  // Join0 .. Join9
+    std::array<QLabel*, kSeats> Avatar_Images{}, Rank_Images{};  // download targets
+    QLabel* Label_Watching = nullptr;
+    QLabel* Label_rake = nullptr;
+    QLabel* Label_Expire = nullptr;
     TTable_Canvas* PanelMesa = nullptr;
     QWidget* Panel_bottom = nullptr;
     QPushButton* spSkinSpeedButton2 = nullptr;  // main lobby
@@ -107,12 +105,6 @@ public:
     int Buyin_Requests = 0;
     int Show_Count = 0;  // FormShow runs: once per hidden-to-visible change
 
-    QString Table_Mode;
-    int My_Seat = 12;  // 12: the player holds no seat
-    int Seated_Count = 0;
-    int Max_Players = 0;
-    int Watching = 0;
-    bool Has_Blind = false;
     QPushButton* Waiting_List_button = nullptr;
     QWidget* Panel_buy = nullptr;
 
@@ -138,8 +130,26 @@ private:
     // Steps 3 onwards of the close, once it may go on.
     void Leave_Table();
     void Leave_Tournament();
-    void Send(const QString& line);
     void Apply_Seat_Shape();
+    void Sync_Join_Buttons();
+    void Sync_Identity();  // the lobby's user and screen names
+
+    // TTable_Effects.
+public:
+    void Send(const QString& line) override;
+    void Message_Log(const QString& line) override;
+    void Texts_Changed() override;
+    void Show_Message_Bar(const QString& kind, const QString& text, int seconds) override;
+    void Hide_Message_Bar() override;
+    void Load_Avatar(int seat, const QString& avatar, const QString& rank) override;
+    std::optional<TTourn_Info> Tournament_Info() override;
+    void Stand_In(const QString& what, const QStringList& words) override;
+    quint64 Tick_Count() override;
+    // Stand-in lines logged so far (tests read them).
+    int Stand_In_Count = 0;
+
+private:
+    void After_Line();
     bool shownOnce_ = false;  // FormShow ran since the window was last hidden
     bool leaving_ = false;    // the close steps are running
 };

@@ -2,9 +2,6 @@
 
 #include <cmath>
 
-int Card_Width = 45;
-int Card_Height = 64;
-int Avatar_Size = 42;
 int Design_Width = 800;
 int Design_Height = 600;
 int Current_Width = 800;

@@ -6,10 +6,9 @@
 #include <QSize>
 #include <array>
 
+#include "client/table/seat_state.h"  // Card_Width, Card_Height, Avatar_Size
+
 // Globals of the table module, set when a table window is created.
-extern int Card_Width;
-extern int Card_Height;
-extern int Avatar_Size;
 extern int Design_Width;
 extern int Design_Height;
 extern int Current_Width;

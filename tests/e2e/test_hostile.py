@@ -199,7 +199,7 @@ stay-open
         game_ = game("""\
 send GR 0 poker ok join
 send GR 0 poker state end
-send GRB 0 poker \x1b]0;owned\x07\x1b[2J seat
+send GR 0 poker can fold \x1b]0;owned\x07\x1b[2J
 send PING 10:00:05
 expect PONG 10:00:05
 expect CLIENT 0 leave
@@ -220,7 +220,7 @@ expect-close
             self.assertEqual(folder.dialogs(), [])
         self.assertEqual(code, 0, out)
         self.assertLess(elapsed, 2.0)
-        self.assertIn("GRB not handled yet", out)
+        self.assertIn("not built yet", out)
         self.assertNotIn("\x1b", out)
         self.assertNotIn("\x07", out)
 

@@ -396,9 +396,12 @@ TEST_F(Registry, LobbyHandledTableLines) {
     EXPECT_TRUE(t->Not_Available);
     EXPECT_EQ(Message(), "");
 
+    // A refusal for a table window is the window's; for a slot without one the lobby's.
     lobby->Message_GR("GR 0 poker ERR x6202y");
-    EXPECT_EQ(Message(), lobby->GetLangText("SAnErrorOccuredWhenTryingToCreate"));
+    EXPECT_EQ(Message(), "");
     EXPECT_EQ(t->Lines_Count, 1);
+    lobby->Message_GR("GR 4 poker ERR x6202y");
+    EXPECT_EQ(Message(), lobby->GetLangText("SAnErrorOccuredWhenTryingToCreate"));
 }
 
 TEST_F(Registry, RankGauge) {

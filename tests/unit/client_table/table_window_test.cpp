@@ -150,7 +150,8 @@ TEST_F(TableWindow, FirstSnapshotShowsTheWindowLaidOutAndHidesTheLobby) {
     EXPECT_EQ(t->Table_Name, "Amber");
     EXPECT_EQ(t->Game_Name, "Texas Hold'em");
     EXPECT_EQ(t->Table_Mode, "Free Money");
-    EXPECT_EQ(t->State.seats[kPotEntry].bet, 1250);
+    EXPECT_EQ(t->Pot, 1250);
+    EXPECT_EQ(t->Player(kBoardSeat).Bet_Text, t->Shown_Amount(1250));
     EXPECT_EQ(t->Stud_Shift, 0);
     EXPECT_EQ(t->Last_Seat, 5);
     ASSERT_TRUE(QTest::qWaitFor([] { return lobby_form1->isMinimized(); }, 5000));
@@ -163,10 +164,11 @@ TEST_F(TableWindow, FirstSnapshotShowsTheWindowLaidOutAndHidesTheLobby) {
         EXPECT_FALSE(join->isEnabled());
         EXPECT_EQ(join->geometry(), t->Layout.joins[i]);
     }
-    auto* name0 = t->findChild<QLabel*>("Labelplayer0");
-    ASSERT_TRUE(name0);
-    EXPECT_EQ(name0->pos(), QPoint(470, 40));
-    EXPECT_EQ(t->Layout.dealer_button, t->Layout.Dealer_Pos[2]);
+    // The canvas paints the seats at the layout's points.
+    EXPECT_EQ(t->Points.Seat_Pos[0], t->Layout.Seat_Pos[0]);
+    EXPECT_EQ(t->Points.Dealer_Pos[2], t->Layout.Dealer_Pos[2]);
+    EXPECT_TRUE(t->Dealer_Visible);
+    EXPECT_EQ(t->Dealer_Seat, 2);
 
     // More snapshot ends do not show the window or hide the lobby again.
     lobby_form1->showNormal();
@@ -229,7 +231,8 @@ TEST_F(TableWindow, ResizeScalesTheTableAndKeepsFourToThree) {
     EXPECT_DOUBLE_EQ(t->Height_Ratio, 1.25);
     EXPECT_EQ(t->Panel_buy->pos(), QPoint(340, 33));
     EXPECT_EQ(t->PanelMesa->geometry(), QRect(0, 0, 1000, 590));
-    EXPECT_EQ(t->findChild<QLabel*>("Labelplayer0")->pos(), QPoint(594, 58));
+    EXPECT_EQ(t->Layout.seats[0].name_label, QPoint(594, 58));
+    EXPECT_EQ(t->Points.Seat_Pos[0], t->Layout.Seat_Pos[0]);  // the canvas paints there
     EXPECT_EQ(t->findChild<QPushButton*>("Join9")->isVisible(), false);  // nine seats
     EXPECT_EQ(t->findChild<QPushButton*>("Join8")->isVisible(), true);
 
@@ -252,8 +255,9 @@ TEST_F(TableWindow, StudSeatsComeFromTheTablesOwnGame) {
     EXPECT_EQ(t->Last_Seat, 7);
     EXPECT_TRUE(t->findChild<QPushButton*>("Join7")->isVisible());
     EXPECT_FALSE(t->findChild<QPushButton*>("Join8")->isVisible());
-    EXPECT_EQ(t->Players[2].Back_Image, QRect(627, 200, 137, 33));
-    EXPECT_EQ(t->Players[7].Back_Image, QRect(36, 200, 137, 33));
+    EXPECT_EQ(t->Points.Plate_Width, 137);
+    EXPECT_EQ(t->Layout.seats[2].plate, QRect(627, 200, 137, 33));
+    EXPECT_EQ(t->Layout.seats[7].plate, QRect(36, 200, 137, 33));
 }
 
 TEST_F(TableWindow, RingCloses) {

@@ -15,7 +15,8 @@ class Test_Server {
 public:
     // scenarios: name -> scenario text; http: name -> folder; rules: --http-rule texts.
     bool Start(const QString& folder, const QMap<QString, QString>& scenarios,
-               const QMap<QString, QString>& http = {}, const QStringList& rules = {}) {
+               const QMap<QString, QString>& http = {}, const QStringList& rules = {},
+               const QStringList& extra = {}) {
         folder_ = folder;
         QStringList args{QStringLiteral(ZENTAK_TEST_SERVER),
                          "--report",
@@ -33,6 +34,7 @@ public:
         for (auto it = http.begin(); it != http.end(); ++it)
             args << "--http" << it.key() + "=0:" + it.value();
         for (const QString& r : rules) args << "--http-rule" << r;
+        args << extra;
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start("python3", args);
         if (!QTest::qWaitFor([&] { return QFile::exists(folder + "/ready.json"); }, 10000))

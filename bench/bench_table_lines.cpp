@@ -1,0 +1,122 @@
+// The lines of 100 seeded hands through the game drain and dispatch of a logged-in lobby into
+// a table window's state and canvas (the canvas is asked to update, not painted).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include "client/lobby/lobby_form.h"
+#include "client/lobby/login_form.h"
+#include "client/table/table_form.h"
+#include "platform/paths.h"
+
+namespace {
+
+// A six-seat Hold'em hand in the dealer's words, its choices from a small seeded generator.
+QStringList Hand_Lines(quint32& seed, int hand) {
+    auto next = [&seed](quint32 n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    static const char* const kCards[] = {"Ah", "Kd", "7c", "2s", "Th", "9d", "Qc", "5h", "Js"};
+    QStringList l;
+    const QString grb = QStringLiteral("GRB 0 poker ");
+    const int button = hand % 6;
+    l << grb + "timer start 1" << grb + "start" << grb + "stage ante 20"
+      << grb + QStringLiteral("dealer %1").arg(button)
+      << grb + QStringLiteral("ante %1 50 kind=1").arg((button + 1) % 6)
+      << grb + QStringLiteral("ante %1 100 kind=2").arg((button + 2) % 6) << grb + "end ante";
+    for (int round = 0; round < 2; ++round)
+        for (int s = 0; s < 6; ++s) l << grb + QStringLiteral("deal %1 xx").arg(s);
+    bool folded[6] = {};
+    for (int street = 0; street < 4; ++street) {
+        l << grb + "stage bet 20";
+        for (int s = 0; s < 6; ++s) {
+            if (folded[s]) continue;
+            l << grb + QStringLiteral("turn 20 %1").arg(s);
+            switch (next(4)) {
+                case 0:
+                    if (street > 0) {  // keep two players to the end
+                        folded[s] = s > 1;
+                        l << grb + QString::fromLatin1(folded[s] ? "fold %1" : "check %1").arg(s);
+                        break;
+                    }
+                    [[fallthrough]];
+                case 1:
+                    l << grb + QStringLiteral("call %1 100").arg(s);
+                    break;
+                case 2:
+                    l << grb + QStringLiteral("raise %1 100 200 300").arg(s);
+                    break;
+                default:
+                    l << grb + QStringLiteral("check %1").arg(s);
+            }
+        }
+        l << grb + "end bet" << "GR 0 poker state room pot=1500 active_pot=0 timer=20";
+        l << grb + "stage deal 20";
+        for (int c = 0; c < (street == 0 ? 3 : street < 3 ? 1 : 0); ++c)
+            l << QStringLiteral("GBO 0 poker deal community ") + kCards[next(9)];
+    }
+    l << grb + "stage score 20" << grb + "end game";
+    for (int s = 0; s < 6; ++s) l << grb + QStringLiteral("deposit %1 2000").arg(s);
+    return l;
+}
+
+struct Table {
+    Table() {
+        static int argc = 1;
+        static char name[] = "bench_table_lines";
+        static char* argv[] = {name, nullptr};
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        if (!qApp) new QApplication(argc, argv);
+        // The built program folder: its language file and pictures, as the program reads them.
+        platform::SetProgramFolder(QStringLiteral(ZENTAK_CLIENT_DIR));
+        Balancer_Phase = false;
+        lobby = new Tlobby_form1;
+        lobby_form1 = lobby;
+        lobby->After_server_balance();
+        UserName = ScreenName = Login_UserName = QStringLiteral("watcher");
+        table = new TfrmTable;
+        table->Table_Index = QStringLiteral("0");
+        lobby->ListTables.append(table);
+        Feed({"GR 0 poker state rules max_player=6 watching=1 has_blind=1 community_cards=5",
+              "GR 0 poker state room ruleset=\"Texas Hold'em\" room=Bench players=6 currency=FUN "
+              "dealer=0 pot=0 timer=20"});
+        QStringList seats;
+        for (int s = 0; s < 6; ++s)
+            seats << QStringLiteral("GR 0 poker state player seat=%1 name=p%1 balance=100000000 "
+                                    "out= bet= folded= allin= country=- avatar=no_avatar")
+                         .arg(s);
+        Feed(seats << QStringLiteral("GR 0 poker state end"));
+        quint32 seed = 2026;
+        for (int h = 0; h < 100; ++h) lines << Hand_Lines(seed, h);
+    }
+    void Feed(const QStringList& batch) {
+        for (const QString& line : batch) Game_Queue->append(line);
+        lobby->Launch_Traiter_socket();
+    }
+    Tlobby_form1* lobby;
+    TfrmTable* table;
+    QStringList lines;
+};
+
+Table& The_Table() {
+    static Table* t = new Table;
+    return *t;
+}
+
+void BM_HundredHands(benchmark::State& state) {
+    Table& t = The_Table();
+    for (auto _ : state) t.Feed(t.lines);
+    const double lines = double(t.lines.size());
+    state.counters["lines_per_s"] =
+        benchmark::Counter(lines * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["s_per_hand"] = benchmark::Counter(
+        100.0 * double(state.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["lines_per_hand"] = lines / 100;
+}
+BENCHMARK(BM_HundredHands)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,1074 @@
+#include "client/table/table_game.h"
+
+#include <QDateTime>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "client/services/money.h"
+#include "common/fields.h"
+#include "common/format_text.h"
+
+QString Key_Of(const QString& word) {
+    const qsizetype eq = word.indexOf(u'=');
+    return eq < 0 ? QString() : word.left(eq);
+}
+
+QString Value_Of(const QString& word) {
+    const qsizetype eq = word.indexOf(u'=');
+    return eq < 0 ? QString() : word.mid(eq + 1);
+}
+
+QString Shortest_Number(double value) {
+    return QString::number(value, 'g', 15);
+}
+
+namespace {
+
+std::optional<qint64> Int_Of(const QString& text) {
+    bool ok = false;
+    const qint64 v = text.toLongLong(&ok);
+    return ok ? std::optional<qint64>(v) : std::nullopt;
+}
+
+// A lenient server amount in cents, kept inside what the seats can add up.
+qint64 Amount_Of(const QString& text) {
+    const long double v = Str_To_Float(text);
+    if (!(v == v)) return 0;
+    constexpr long double kMax = 1e15L;
+    return qint64(std::llround(std::clamp(v, -kMax, kMax)));
+}
+
+// A value of a key=value word by its key, else the word at the fallback position.
+QString Value_By_Key(const QStringList& w, const QString& key, int fallback) {
+    for (qsizetype k = 5; k < w.size(); ++k)
+        if (Key_Of(w[k]) == key) return Value_Of(w[k]);
+    return Value_Of(w.value(fallback));
+}
+
+// "#0.00" of cents.
+QString Two_Decimals(qint64 cents) {
+    const bool negative = cents < 0;
+    const quint64 a = negative ? quint64(0) - quint64(cents) : quint64(cents);
+    return (negative ? QStringLiteral("-") : QString()) + QString::number(a / 100) + u'.' +
+           QStringLiteral("%1").arg(a % 100, 2, 10, QChar(u'0'));
+}
+
+QString Cut_At_Dot(const QString& text) {
+    const qsizetype dot = text.indexOf(u'.');
+    return dot < 0 ? text : text.left(dot);
+}
+
+bool W(const QStringList& w, int i, const char* word) {
+    return w.value(i) == QLatin1String(word);
+}
+
+}  // namespace
+
+TTable_Game::TTable_Game(TSeat_Host& host, TTable_Effects& effects)
+    : TSeat_Table(host), Effects(effects) {}
+
+bool TTable_Game::Is_User(const QString& name) const {
+    return !ScreenName.isEmpty() && name.compare(ScreenName, Qt::CaseInsensitive) == 0;
+}
+
+std::optional<int> TTable_Game::Seat_Word(const QStringList& w, int i, bool community,
+                                          const char* what) {
+    const QString raw = w.value(i);
+    const QString word = raw.contains(u'=') ? Value_Of(raw) : raw;
+    if (community && word == u"community") return kBoardSeat;
+    const auto n = Int_Of(word);
+    if (n && *n >= 0 && *n < kChairs) return int(*n);
+    Host.Log(QStringLiteral("table ") + Table_Index + u' ' + QLatin1String(what) +
+             QStringLiteral(": seat word refused, line dropped: ") + word.left(16));
+    return std::nullopt;
+}
+
+void TTable_Game::Set_Watching_Label() {
+    Effects.Texts_Changed();
+}
+
+void TTable_Game::One_Watcher_Less() {
+    if (Watching > 0) --Watching;
+    if (Watching == 0 && My_Seat == kNoSeat) Watching = 1;
+    Set_Watching_Label();
+}
+
+void TTable_Game::Avatar_Step(int seat, const QString& avatar, const QString& rank,
+                              const QString& key) {
+    TPlayer& p = Player(seat);
+    Effects.Load_Avatar(seat, avatar.trimmed(), rank.trimmed());
+    p.Avatar_Visible = true;
+    p.Profile_Key = key;
+    p.Rank_Visible = p.Avatar_Visible;
+}
+
+// ---------------------------------------------------------------- GR lines
+
+const QList<TTable_Game::Gr_Row>& TTable_Game::Gr_Rows() {
+    using G = TTable_Game;
+    static const QList<Gr_Row> rows = {
+        {[](const QStringList& w) { return W(w, 2, "poker") && W(w, 3, "TOURN_REBUYXXX"); },
+         &G::Gr_rebuy, false},
+        {[](const QStringList& w) { return W(w, 3, "info") && W(w, 4, "buyin"); },
+         &G::Gr_info_buyin, true},
+        {[](const QStringList& w) { return W(w, 3, "info") && W(w, 5, "rules"); },
+         &G::Gr_info_rules_row, true},
+        {[](const QStringList& w) { return W(w, 3, "ERR"); }, &G::Gr_err, true},
+        {[](const QStringList& w) { return W(w, 3, "ok") && W(w, 4, "buyin"); },
+         &G::Gr_ok_buyin_row, true},
+        {[](const QStringList& w) { return W(w, 3, "ok") && W(w, 4, "waiting"); },
+         &G::Gr_ok_waiting, true},
+        {[](const QStringList& w) { return W(w, 3, "state") && W(w, 4, "room"); },
+         &G::Gr_state_room, true},
+        {[](const QStringList& w) { return W(w, 3, "state") && W(w, 4, "rules"); },
+         &G::Gr_state_rules, true},
+        {[](const QStringList& w) { return W(w, 3, "time") && W(w, 4, "expired"); },
+         &G::Gr_time_expired, true},
+        {[](const QStringList& w) { return W(w, 3, "expire") && W(w, 4, "close"); },
+         &G::Gr_expire_close, true},
+        {[](const QStringList& w) { return W(w, 3, "state") && W(w, 4, "player"); },
+         &G::Gr_state_player, true},
+        {[](const QStringList& w) { return W(w, 3, "state") && W(w, 4, "cards"); },
+         &G::Gr_state_cards, true},
+        {[](const QStringList& w) { return W(w, 3, "state") && W(w, 4, "allin"); },
+         &G::Gr_state_allin, true},
+        {[](const QStringList& w) { return W(w, 3, "state") && W(w, 4, "end"); },
+         &G::Gr_state_end, true},
+        {[](const QStringList& w) { return W(w, 3, "can") && W(w, 4, "ante"); }, &G::Gr_can,
+         true},
+        {[](const QStringList& w) { return W(w, 3, "deal"); }, &G::Gr_deal, true},
+        {[](const QStringList& w) { return W(w, 3, "can") && W(w, 4, "discard"); }, &G::Gr_can,
+         true},
+        {[](const QStringList& w) { return W(w, 3, "can") && W(w, 4, "buyin"); },
+         &G::Gr_can_buyin, true},
+        {[](const QStringList& w) {
+             return W(w, 3, "can") && !W(w, 4, "ante") && !W(w, 4, "start") &&
+                    !W(w, 4, "discard");
+         },
+         &G::Gr_can, true},
+    };
+    return rows;
+}
+
+bool TTable_Game::Message_gr(const QString& line) {
+    const QStringList w = line.split(u' ');
+    for (const Gr_Row& row : Gr_Rows()) {
+        if (!row.Test(w)) continue;
+        const bool result = (this->*row.Handle)(w);
+        if (row.Stop) return result;
+    }
+    return false;
+}
+
+bool TTable_Game::Gr_rebuy(const QStringList& w) {
+    const QDateTime now = QDateTime::currentDateTime();
+    Effects.Message_Log(now.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(", ") +
+                        now.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" -> ") +
+                        w.join(u' '));
+    Tbuyin_Countdown = 15;
+    Effects.Stand_In(QStringLiteral("tournament rebuy panel"), w);
+    return false;
+}
+
+bool TTable_Game::Gr_info_buyin(const QStringList& w) {
+    Info_buyin(w);
+    Effects.Stand_In(QStringLiteral("Display_buy"), w);
+    return true;
+}
+
+bool TTable_Game::Gr_info_rules_row(const QStringList& w) {
+    Gr_info_rules(w);
+    return true;
+}
+
+bool TTable_Game::Gr_err(const QStringList& w) {
+    Effects.Stand_In(QStringLiteral("Message_erreur"), w);
+    return true;
+}
+
+bool TTable_Game::Gr_ok_buyin_row(const QStringList&) {
+    GR_ok_buyin();
+    return true;
+}
+
+bool TTable_Game::Gr_ok_waiting(const QStringList& w) {
+    Effects.Stand_In(QStringLiteral("ok_waiting"), w);
+    return true;
+}
+
+bool TTable_Game::Gr_state_room(const QStringList& w) {
+    GR_poker_state_room(w);
+    return true;
+}
+
+bool TTable_Game::Gr_state_rules(const QStringList& w) {
+    GR_state_rules(w);
+    return true;
+}
+
+bool TTable_Game::Gr_time_expired(const QStringList&) {
+    if (My_Seat == kNoSeat) return true;
+    TPlayer& p = Player(My_Seat);
+    p.On_Turn = false;
+    p.Gauge_Value = 0;
+    p.Gauge_Visible = false;
+    if (!Tourn_Id.trimmed().isEmpty()) {
+        Taken_Out = true;  // the "Take Out" box is checked
+        Effects.Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" autofold") +
+                     u' ' + QString::number(My_Seat) + u' ' + u'1');
+    }
+    Host.Redraw();
+    return true;
+}
+
+bool TTable_Game::Gr_expire_close(const QStringList& w) {
+    Label_Expire_Text = Host.Text(QStringLiteral("SThisTableIsNowClosed"));
+    Label_Expire2_Visible = false;
+    Label_Expire_Visible = true;
+    Expire_Seconds = 0;
+    Timer_Expire_On = false;
+    Effects.Stand_In(QStringLiteral("Panel_Error_Buy"), w);
+    Effects.Texts_Changed();
+    return true;
+}
+
+bool TTable_Game::Gr_state_player(const QStringList& w) {
+    GR_poker_state_player(w);
+    return true;
+}
+
+bool TTable_Game::Gr_state_cards(const QStringList& w) {
+    GR_State_cards(w);
+    return true;
+}
+
+bool TTable_Game::Gr_state_allin(const QStringList& w) {
+    GR_State_Allin_cards(w);
+    return true;
+}
+
+bool TTable_Game::Gr_state_end(const QStringList&) {
+    GR_state_end();
+    return true;
+}
+
+bool TTable_Game::Gr_can(const QStringList& w) {
+    Effects.Stand_In(QStringLiteral("action prompt"), w);
+    return true;
+}
+
+bool TTable_Game::Gr_deal(const QStringList& w) {
+    if (const auto seat = Seat_Word(w, 4, false, "deal"))
+        Player(*seat).Deal_Card(*seat, w.value(5));
+    return true;
+}
+
+bool TTable_Game::Gr_can_buyin(const QStringList& w) {
+    Effects.Stand_In(QStringLiteral("Can_buyin"), w);
+    return true;
+}
+
+void TTable_Game::GR_state_rules(const QStringList& w) {
+    int maxPlayers = 0, watching = 1, communityCards = 0, playerCards = 0;
+    bool hiLo = false, potLimit = false, noRestrict = false, hasBlind = false;
+    for (qsizetype k = 5; k < w.size(); ++k) {
+        const QString key = Key_Of(w[k]), value = Value_Of(w[k]);
+        const auto n = Int_Of(value);
+        const int clamped = n ? int(std::clamp<qint64>(*n, -1000000, 1000000)) : 0;
+        if (key == u"max_player")
+            maxPlayers = clamped;
+        else if (key == u"hi_lo")
+            hiLo = value == u"1";
+        else if (key == u"watching")
+            watching = n ? clamped : 1;
+        else if (key == u"pot_limit")
+            potLimit = value == u"1";
+        else if (key == u"no_restrict")
+            noRestrict = value == u"1";
+        else if (key == u"has_blind")
+            hasBlind = value == u"1";
+        else if (key == u"community_cards")
+            communityCards = clamped;
+        else if (key == u"player_cards")
+            playerCards = clamped;
+    }
+    Max_Players = maxPlayers;
+    Hi_Lo = hiLo;
+    Watching = watching - 1;
+    Limit_Type = potLimit ? 1 : noRestrict ? 2 : 0;
+    Has_Blind = hasBlind;
+    Community_Cards = communityCards;
+    Player_Cards = playerCards;
+    if (My_Seat == kNoSeat) ++Watching;
+    Set_Watching_Label();
+}
+
+void TTable_Game::Gr_info_rules(const QStringList& w) {
+    Hi_Lo = false;
+    for (qsizetype k = 6; k < w.size(); ++k) {
+        const QString key = Key_Of(w[k]), value = Value_Of(w[k]);
+        const auto n = Int_Of(value);
+        if (!n && key != u"hi_lo") continue;
+        const int v = n ? int(std::clamp<qint64>(*n, -1000000, 1000000)) : 0;
+        if (key == u"max_seats")
+            Max_Seats = v;
+        else if (key == u"max_player")
+            Max_Players = v;
+        else if (key == u"hi_lo")
+            Hi_Lo = value == u"1";
+        else if (key == u"watching")
+            Watching = v - 1;
+    }
+    if (Watching < 0) Watching = 0;
+    if (Watching == 0 && My_Seat == kNoSeat) Watching = 1;
+    Set_Watching_Label();
+}
+
+void TTable_Game::Info_buyin(const QStringList& w) {
+    for (qsizetype k = 5; k < w.size(); ++k) {
+        const auto n = Int_Of(Value_Of(w[k]));
+        if (!n) continue;
+        if (Key_Of(w[k]) == u"minbuyin") Min_Buyin = *n;
+        if (Key_Of(w[k]) == u"maxbuyin") Max_Buyin = *n;
+    }
+}
+
+void TTable_Game::Rebuild_Pot_Hint(qint64 pot, qint64 active) {
+    const qint64 main = pot - active;
+    auto shown = [&](qint64 cents) {
+        return Currency_Prefix + Two_Decimals(cents) + Currency_Suffix;
+    };
+    Pot_Hint = QStringLiteral(" MAIN POT  : ") + shown(main) + u' ';
+    if (Side_Pots.isEmpty()) return;
+    QString sides;
+    qint64 sum = 0;
+    for (qsizetype i = 0; i < Side_Pots.size(); ++i) {
+        if (i > 0) sides += QStringLiteral("\n\r");
+        sides += QStringLiteral(" SIDE POT ") + QString::number(i + 1) + QStringLiteral(": ") +
+                 shown(Side_Pots[i].second) + u' ';
+        sum += Side_Pots[i].second;
+    }
+    Pot_Hint = QStringLiteral(" MAIN POT  : ") + shown(main - sum) + QStringLiteral("\n\r") + sides;
+}
+
+void TTable_Game::GR_poker_state_room(const QStringList& w) {
+    // The pot text, every time.
+    if (!w.contains(QStringLiteral("sidepot"))) {
+        qint64 pot = 0, active = 0;
+        for (qsizetype k = 5; k < w.size(); ++k) {
+            if (Key_Of(w[k]) == u"pot") pot = Int_Of(Value_Of(w[k])).value_or(0);
+            if (Key_Of(w[k]) == u"active_pot") active = Int_Of(Value_Of(w[k])).value_or(0);
+        }
+        Rebuild_Pot_Hint(pot, active);
+        for (TChip& chip : Player(kBoardSeat).Chips) chip.Hint = Pot_Hint;
+    }
+    if (Room_Known) return;
+    if (w.size() <= 5 || Key_Of(w[5]) != u"ruleset") {
+        // Without a ruleset nothing of the room is known yet: the next snapshot is applied.
+        Player(kBoardSeat).Draw_Chips(kBoardSeat, false, 0);
+        Pot = 0;
+        return;
+    }
+    // The ruleset's name may spread over several words up to the room word.
+    Table_Mode.clear();
+    QString name = Value_Of(w[5]).mid(1);
+    for (qsizetype i = 6; i < w.size() && Key_Of(w[i]) != u"room"; ++i) name += u' ' + w[i];
+    name.chop(1);
+    Game_Name = name;
+    qint64 pot = 0;
+    QString tournText;
+    for (qsizetype k = 1; k < w.size(); ++k) {
+        const QString key = Key_Of(w[k]), value = Value_Of(w[k]);
+        const auto n = Int_Of(value);
+        if (key == u"minbuyin" && n) {
+            Min_Buyin = *n;
+        } else if (key == u"maxbuyin" && n) {
+            Max_Buyin = *n;
+        } else if (key == u"room") {
+            Table_Name = value;
+        } else if (key == u"currency") {
+            const TMoney* money = Money_Of(value);
+            QChar sign;
+            if (money) {
+                Table_Mode = money->name;
+                sign = money->sign;
+            }
+            if (value != u"TRN") {
+                Currency = value;
+                if (value == u"FUN") {
+                    Currency_Prefix.clear();
+                    Currency_Suffix = sign.isNull() ? QString() : QString(sign);
+                } else if (money && value != u"USD") {
+                    Currency_Prefix.clear();
+                    Currency_Suffix = sign.isNull() ? QString() : QString(sign);
+                } else {
+                    Currency_Prefix = QStringLiteral("$");
+                    Currency_Suffix.clear();
+                }
+                PanelWaringHandPoint_Visible = Currency == u"PTS";
+            } else {
+                Currency_Prefix = QStringLiteral(" ");
+                Currency_Suffix = QStringLiteral(" ");
+                const std::optional<TTourn_Info> t = Effects.Tournament_Info();
+                if (Tourn_Index < 0 || !t) return;  // the next room snapshot is applied again
+                Table_Mode = QStringLiteral("Tournament");
+                tournText = QStringLiteral(" #") + Tourn_Id + u' ';
+                Tourn_Registered = t->Registered;
+                Tourn_Buyin = t->Buyin;
+                Tourn_Fee = t->Fee;
+                Selected_Stakes = t->Stakes;
+                const QString blinds = t->Stakes.section(u' ', 0, 0).trimmed();
+                if (!blinds.isEmpty()) Blinds_Text = blinds;
+            }
+        } else if (key == u"dealer") {
+            if (value == u"-1") {
+                Dealer_Text = value;
+                Dealer_Visible = false;
+            } else if (n && *n >= 0 && *n < kChairs) {
+                Dealer_Text = value;
+                Dealer_Seat = int(*n);
+                Dealer_Visible = true;
+            } else {
+                Host.Log(QStringLiteral("state room: dealer seat refused: ") + value.left(16));
+            }
+        } else if (key == u"pot" && n) {
+            Pot = *n;
+            pot = *n;
+        } else if (key == u"active_pot" && n) {
+            Active_Pot = *n;
+        } else if (key == u"players" && n) {
+            Seated_Count = int(std::clamp<qint64>(*n, 0, kChairs));
+        } else if (key == u"rake" && n) {
+            Label_rake_Text =
+                Host.Text(QStringLiteral("table_label_rake")) + u' ' + Shown_Amount(*n);
+        } else if (key == u"expire" && n && *n > 0) {
+            Label_Expire_Visible = Label_Expire2_Visible = true;
+            Expire_Seconds = int(std::min<qint64>(*n, std::numeric_limits<int>::max()));
+            Timer_Expire_On = true;
+        }
+    }
+    if (Hi_Lo) Game_Name += QStringLiteral(" Hi/Lo ");
+    const QString mode =
+        Table_Mode == u"Tournament" && Tourn_Type == u"GM" ? QStringLiteral("Sit&Go") : Table_Mode;
+    if (Table_Mode == u"Tournament")
+        if (const std::optional<TTourn_Info> t = Effects.Tournament_Info())
+            if (!t->Blind_Small.trimmed().isEmpty() && !t->Blind_Big.trimmed().isEmpty()) {
+                // Read only: the tournament window keeps its own fields.
+                QString small = t->Blind_Small, big = t->Blind_Big;
+                if (small.contains(u'.') && big.contains(u'.')) {
+                    small = Cut_At_Dot(small);
+                    big = Cut_At_Dot(big);
+                }
+                Message_Ini_Blind(small, big);
+            }
+    // Captions by concatenation: a language text is never used as a format.
+    const QString user = UserName == u"GUEST" ? Word_user_enter : UserName;
+    const QString head = Game_Name + u' ' + mode + u' ' + tournText + u' ' + Word_user_table +
+                         QStringLiteral(": ") + Table_Name;
+    Caption = head + QStringLiteral(" - Stakes: ") + Selected_Stakes + QStringLiteral(" (") +
+              user + u')';
+    History_Caption = QStringLiteral("Instant hand history - ") + head;
+    Room_Known = true;
+    const qint64 shown = std::max<qint64>(0, pot - Active_Pot);
+    Player(kBoardSeat).Draw_Chips(kBoardSeat, false, shown);
+    Pot = shown;
+    Effects.Texts_Changed();
+    Host.Redraw();
+}
+
+void TTable_Game::Message_Ini_Blind(QString small, QString big) {
+    if (small.trimmed().isEmpty() || big.trimmed().isEmpty()) return;
+    Timer_LefTime_On = true;
+    Label_round_Visible = true;
+    if (small.contains(u'.') && big.contains(u'.')) {
+        small = Cut_At_Dot(small);
+        big = Cut_At_Dot(big);
+    }
+    Label_round_Text = QStringLiteral("Blinds (") + small + u'/' + big + u')';
+    Effects.Texts_Changed();
+}
+
+void TTable_Game::GR_poker_state_player(const QStringList& w) {
+    const QString seatText = Value_By_Key(w, QStringLiteral("seat"), 5);
+    const auto n = Int_Of(seatText);
+    if (!n || *n < 0 || *n >= kChairs) {
+        Host.Log(QStringLiteral("state player: seat word refused, line dropped: ") +
+                 seatText.left(16));
+        return;
+    }
+    const int seat = int(*n);
+    const QString name = Value_By_Key(w, QStringLiteral("name"), 6);
+    const QString balance = Value_By_Key(w, QStringLiteral("balance"), 7);
+    QString rank;
+    for (const QString& word : w)
+        if (Key_Of(word) == u"rank") rank = Value_Of(word);
+    Avatar_Step(seat, Value_By_Key(w, QStringLiteral("avatar"), 13), rank,
+                Value_By_Key(w, QStringLiteral("key"), 15));
+    if (!State_Initial) {
+        Host.Redraw();
+        return;
+    }
+    if (const auto b = Int_Of(balance); !b || *b < 0) {
+        Host.Log(QStringLiteral("state player: balance refused, line dropped: ") +
+                 balance.left(16));
+        return;
+    }
+    if (Is_User(name)) {
+        My_Seat = seat;
+        Show_Join = false;
+        Player(seat).Is_Me = true;
+    }
+    bool out = false;
+    for (qsizetype k = 8; k < w.size(); ++k) {
+        const QString key = Key_Of(w[k]), value = Value_Of(w[k]);
+        if (key == u"out" && value == u"1") out = true;
+        if (key == u"bet")
+            if (const auto bet = Int_Of(value); bet && *bet >= 0) {
+                Player(seat).Draw_Chips(seat, false, *bet);
+                Player(seat).Bet = *bet;
+            }
+    }
+    Player(seat).Set_Seated(seat, name, out, balance);
+}
+
+void TTable_Game::GR_State_cards(const QStringList& w) {
+    if (!State_Cards_On) return;
+    const QString run = Value_Of(w.value(6));
+    if (run == u"0") return;
+    const std::optional<int> seat = Seat_Word(w, 5, true, "state cards");
+    if (!seat) return;
+    if (run.size() % 2 != 0 || run.size() > 2 * kCardsPerSeat) {
+        Host.Log(QStringLiteral("state cards: card run refused: ") + run.left(16));
+        return;
+    }
+    TPlayer& p = Player(*seat);
+    p.Card_Count = 0;
+    for (qsizetype i = 0; i + 1 < run.size(); i += 2) p.Deal_Card(*seat, run.mid(i, 2));
+}
+
+void TTable_Game::GR_State_Allin_cards(const QStringList& w) {
+    const std::optional<int> seat = Seat_Word(w, 6, false, "state allin");
+    if (!seat) return;
+    const QString codes = Value_Of(w.value(7));
+    TPlayer& p = Player(*seat);
+    if (!(p.All_In || !p.Folded)) return;
+    // The faces stay out of the message log until they are shown.
+    Effects.Message_Log(QStringLiteral("------------------> Llegan cartas de Allin del Player ") +
+                        QString::number(*seat) + QStringLiteral(" (") +
+                        QString(int(std::min<qsizetype>(codes.size(), 14)), u'x') + u')');
+    for (int i = 0; i < kCardsPerSeat && 2 * i + 1 < codes.size(); ++i)
+        p.Cards[size_t(i)].Face = codes.mid(2 * i, 2);
+}
+
+void TTable_Game::GR_ok_buyin() {
+    Show_Join = false;
+    for (int i = 0; i < kChairs; ++i) Player(i).Join_Visible = false;
+    if (Table_Mode != u"Tournament")
+        Effects.Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" wait_BB 1"));
+    Effects.Stand_In(QStringLiteral("buy-in panel and seated controls"),
+                     {QStringLiteral("ok"), QStringLiteral("buyin")});
+    Host.Redraw();
+}
+
+void TTable_Game::GR_state_end() {
+    State_Cards_On = false;
+    State_Initial = false;
+    if (Shown_Once) return;
+    Want_Show = true;
+}
+
+// ---------------------------------------------------------------- GRB lines
+
+const QList<TTable_Game::Grb_Row>& TTable_Game::Grb_Rows() {
+    using G = TTable_Game;
+    static const QList<Grb_Row> rows = {
+        {[](const QStringList& w) { return W(w, 3, "out"); }, &G::Grb_out, false},
+        {[](const QStringList& w) { return W(w, 3, "timer") && W(w, 4, "start"); },
+         &G::Grb_timer_start, false},
+        {[](const QStringList& w) { return W(w, 3, "expire") && W(w, 4, "close"); },
+         &G::Grb_expire_close, false},
+        {[](const QStringList& w) { return W(w, 3, "end") && W(w, 4, "ante"); }, &G::Grb_end_ante,
+         false},
+        {[](const QStringList& w) { return W(w, 3, "end") && W(w, 4, "bet"); },
+         &G::Grb_end_bet_line, true},
+        {[](const QStringList& w) { return W(w, 3, "sidepot"); }, &G::Grb_sidepot, true},
+        {[](const QStringList& w) { return W(w, 3, "round"); }, &G::Grb_round, true},
+        {[](const QStringList& w) { return W(w, 3, "stage"); }, &G::Grb_stage, false},
+        {[](const QStringList& w) { return W(w, 3, "stage") && W(w, 4, "deal"); },
+         &G::Grb_stage_deal, true},
+        {[](const QStringList& w) { return W(w, 3, "distribute"); }, &G::Grb_stand_in, true},
+        {[](const QStringList& w) { return W(w, 3, "stage") && W(w, 4, "score"); },
+         &G::Grb_stage_score, true},
+        {[](const QStringList& w) { return W(w, 3, "end") && W(w, 4, "discard"); },
+         &G::Grb_end_discard, true},
+        {[](const QStringList& w) { return W(w, 3, "end") && W(w, 4, "game"); },
+         &G::Grb_stand_in, true},
+        {[](const QStringList& w) {
+             return W(w, 3, "stage") && (W(w, 4, "bet") || W(w, 4, "discard"));
+         },
+         &G::Grb_stage_bet, false},
+        {[](const QStringList& w) { return W(w, 3, "stage") && W(w, 4, "ante"); },
+         &G::Grb_stage_ante, true},
+        {[](const QStringList& w) { return W(w, 3, "start"); }, &G::Grb_start, true},
+        {[](const QStringList& w) { return W(w, 3, "turn"); }, &G::Grb_turn, true},
+        {[](const QStringList& w) { return W(w, 3, "dealer"); }, &G::Grb_dealer, true},
+        {[](const QStringList& w) { return W(w, 3, "seat") && W(w, 4, "use"); }, &G::Grb_seat_use,
+         true},
+        {[](const QStringList& w) { return W(w, 3, "deposit"); }, &G::Grb_deposit, true},
+        {[](const QStringList& w) { return W(w, 3, "raise"); }, &G::Grb_raise, true},
+        {[](const QStringList& w) { return W(w, 3, "join"); }, &G::Grb_join, true},
+        {[](const QStringList& w) { return W(w, 3, "ante"); }, &G::Grb_ante, true},
+        {[](const QStringList& w) { return W(w, 3, "winner") || W(w, 3, "hand"); },
+         &G::Grb_stand_in, true},
+        {[](const QStringList& w) { return W(w, 3, "call"); }, &G::Grb_call, true},
+        {[](const QStringList& w) { return W(w, 3, "bet"); }, &G::Grb_bet, true},
+        {[](const QStringList& w) { return W(w, 3, "fold"); }, &G::Grb_fold, true},
+        {[](const QStringList& w) { return W(w, 3, "check"); }, &G::Grb_check, true},
+        {[](const QStringList& w) { return W(w, 3, "discard"); }, &G::Grb_discard, true},
+        {[](const QStringList& w) { return W(w, 3, "deal"); }, &G::Grb_deal, true},
+        {[](const QStringList& w) { return W(w, 3, "cut"); }, &G::Grb_cut, true},
+        {[](const QStringList& w) { return W(w, 3, "waiting"); }, &G::Grb_waiting, true},
+        {[](const QStringList& w) { return W(w, 3, "remove"); }, &G::Grb_remove, true},
+        {[](const QStringList& w) { return W(w, 3, "leave"); }, &G::Grb_leave, true},
+    };
+    return rows;
+}
+
+void TTable_Game::Message_grb(const QStringList& w) {
+    if (Host.Tables_Count() == 0) return;
+    if (w.value(2) != u"poker") return;
+    for (const Grb_Row& row : Grb_Rows()) {
+        if (!row.Test(w)) continue;
+        (this->*row.Handle)(w);
+        if (row.Stop) return;
+    }
+}
+
+void TTable_Game::Grb_out(const QStringList& w) {
+    const auto seat = Seat_Word(w, 4, false, "out");
+    if (!seat) return;
+    TPlayer& p = Player(*seat);
+    if (w.value(5) == u"1") {
+        p.Balance_Text = Host.Text(QStringLiteral("table_out_caption"));
+        if (*seat == My_Seat) Effects.Stand_In(QStringLiteral("sitting-out controls"), w);
+    } else {
+        p.Balance_Text = Shown_Amount(p.Balance);
+        if (*seat == My_Seat) Effects.Stand_In(QStringLiteral("back controls"), w);
+    }
+    Host.Redraw();
+}
+
+void TTable_Game::Grb_timer_start(const QStringList& w) {
+    Timer_NoGame_On = false;
+    Between_Hands = false;
+    In_Round = true;
+    // The announced seconds decide whether the countdown is shown.
+    const int seconds = int(std::clamp<qint64>(Int_Of(w.value(5)).value_or(0), 0, 3600));
+    if (seconds > 3 && My_Seat != kNoSeat) {
+        Countdown_Seconds = seconds;
+        Countdown_Phase = 1;
+        Effects.Show_Message_Bar(
+            QStringLiteral("I"),
+            Format_Text(Host.Text(QStringLiteral("STheGameWillStartInSeconds")), {seconds}),
+            seconds);
+        Countdown_On = true;
+    }
+}
+
+void TTable_Game::Grb_expire_close(const QStringList&) {
+    Label_Expire_Text = Host.Text(QStringLiteral("SThisTableIsNowClosed"));
+    Label_Expire2_Visible = false;
+    Expire_Seconds = 0;
+    Timer_Expire_On = false;
+    Effects.Texts_Changed();
+}
+
+void TTable_Game::Grb_end_ante(const QStringList&) {
+    const QString out = Host.Text(QStringLiteral("table_out_caption"));
+    for (int i = 0; i < kChairs; ++i) {
+        TPlayer& p = Player(i);
+        p.Balance_Visible = p.Name_Visible;
+        if (QString::number(i) != Dealer_Text && p.Balance_Text != out)
+            p.Balance_Text = Shown_Amount(p.Balance);
+    }
+    ini_chip_array();
+    Player(kBoardSeat).Draw_Chips(kBoardSeat, false, Pot);
+    for (TPlayer& p : Players) p.Bet = 0;
+}
+
+void TTable_Game::Grb_end_bet_line(const QStringList&) {
+    Grb_end_bet();
+    if (!Winner_Drawn) Host.Redraw();
+}
+
+void TTable_Game::Grb_end_bet() {
+    Bets_In_Round = 0;
+    PrePlay_Bets = 0;
+    Active_Count = 0;
+    Host.Hide_PrePlayButtons();
+    const QString out = Host.Text(QStringLiteral("table_out_caption"));
+    for (int i = 0; i < kChairs; ++i) {
+        TPlayer& p = Player(i);
+        p.Balance_Visible = p.Name_Visible;
+        if (QString::number(i) != Dealer_Text && p.Balance_Text != out)
+            p.Balance_Text = Shown_Amount(p.Balance);
+    }
+    if (!Winner_Drawn) {
+        ini_chip_array();
+        for (int i = 0; i < kSeatCount; ++i)
+            if (Player(i).Bet > 0) Player(i).Draw_Chips(i, false, Player(i).Bet);
+    }
+    All_In_Seen = false;
+    for (int i = 0; i < kChairs; ++i) {
+        const TPlayer& p = Player(i);
+        if (!p.All_In && !p.Folded && p.Seat_State >= 0) ++Active_Count;
+        if (p.All_In && p.Seat_State >= 0) All_In_Seen = true;
+    }
+    if (All_In_Seen && Active_Count <= 1) {
+        for (int i = 0; i < kChairs; ++i) {
+            TPlayer& p = Player(i);
+            if (p.Seat_State < 0 || !(p.All_In || !p.Folded)) continue;
+            if (!p.Folded) p.All_In = true;
+            QString faces;
+            for (TCard& card : p.Cards)
+                if (!card.Face.isEmpty()) {
+                    card.Reveal(true);
+                    faces += QStringLiteral("xx");
+                }
+            Effects.Message_Log(
+                QStringLiteral("------------------> Se muestran cartas de Allin del Player ") +
+                QString::number(i) + QStringLiteral(" (") + faces + u')');
+        }
+    }
+    In_Round = false;
+}
+
+void TTable_Game::Grb_sidepot(const QStringList& w) {
+    QString seat, chips;
+    for (qsizetype k = 4; k < w.size(); ++k) {
+        if (Key_Of(w[k]) == u"seat") seat = Value_Of(w[k]);
+        if (Key_Of(w[k]) == u"chips") chips = Value_Of(w[k]);
+    }
+    chips = chips.trimmed();
+    if (chips == u"0") return;
+    const auto cents = Int_Of(chips);
+    if (!cents || seat.isEmpty()) {
+        Host.Log(QStringLiteral("sidepot: words refused: ") + w.join(u' ').left(64));
+        return;
+    }
+    for (auto& entry : Side_Pots)
+        if (entry.first == seat) {
+            entry.second = *cents;
+            return;
+        }
+    if (Side_Pots.size() < kChairs) Side_Pots.append({seat, *cents});
+}
+
+void TTable_Game::Grb_round(const QStringList& w) {
+    if (Host.Tables_Count() == 0) return;
+    const auto sb = Int_Of(w.value(4));
+    if (!sb || *sb < 0 || *sb > qint64(1) << 50) {
+        Host.Log(QStringLiteral("round: small blind refused: ") + w.value(4).left(16));
+        return;
+    }
+    Timer_LefTime_On = true;
+    const QString text = Shortest_Number(double(*sb) / 100) + u'/' + Shortest_Number(double(*sb) / 50);
+    Label_round_Text = QStringLiteral("Blinds (") + text + u')';
+    if (!Caption.contains(text) && !Blinds_Text.isEmpty()) Caption.replace(Blinds_Text, text);
+    Blinds_Text = text;
+    Effects.Texts_Changed();
+}
+
+void TTable_Game::Grb_stage(const QStringList&) {
+    Gauge1_Visible = false;
+    Host.Hide_Gauge1();
+    if (In_Round) return;
+    for (TPlayer& p : Players) {
+        p.Bet = 0;
+        p.On_Turn = false;
+    }
+}
+
+void TTable_Game::Grb_stage_deal(const QStringList&) {
+    if (In_Round) return;
+    ini_chip_array();
+    Player(kBoardSeat).Draw_Chips(kBoardSeat, false, Pot);
+}
+
+void TTable_Game::Grb_stand_in(const QStringList& w) {
+    if (w.value(3) == u"winner") Winner_Drawn = true;
+    if (w.value(3) == u"end") Between_Hands = true;
+    Effects.Stand_In(QStringLiteral("hand end"), w);
+}
+
+void TTable_Game::Grb_stage_score(const QStringList& w) {
+    Effects.Stand_In(QStringLiteral("Low_Winners"), w);
+    ini_chip_array();
+}
+
+void TTable_Game::Grb_end_discard(const QStringList&) {
+    Discard_Replace = false;
+}
+
+void TTable_Game::Grb_stage_bet(const QStringList& w) {
+    const auto seconds = Int_Of(w.value(5));
+    if (!seconds) {
+        Host.Log(QStringLiteral("stage: turn seconds refused: ") + w.value(5).left(16));
+        return;
+    }
+    Turn_Time = int(std::clamp<qint64>(*seconds, 2, 3600));  // a gauge needs a range
+}
+
+void TTable_Game::Grb_stage_ante(const QStringList& w) {
+    Grb_stage_bet(w);
+    GRB_Stage_Ante();
+    In_Round = true;
+    Timer_NoGame_On = false;
+    Label_rake_Text = Host.Text(QStringLiteral("table_label_rake")) + u' ' + Currency_Prefix +
+                      QStringLiteral("0.00") + Currency_Suffix;
+    Effects.Texts_Changed();
+}
+
+void TTable_Game::GRB_Stage_Ante() {
+    In_Round = true;
+    ini_chip_array();
+    for (int i = 0; i <= std::min(Max_Players, kChairs); ++i) {
+        TPlayer& p = Player(i);
+        for (TCard& card : p.Cards) card.Hide();
+        p.Card_Count = 0;
+        p.Bet = 0;
+    }
+    if (Max_Players < 10) Player(kBoardSeat).Card_Count = 0;
+    for (TCard& card : Player(kBoardSeat).Cards) card.Set_Visible(false);
+    Host.Redraw();
+}
+
+void TTable_Game::Grb_start(const QStringList&) {
+    Winner_Drawn = false;
+    Timer_NoGame_On = true;
+    for (int i = 0; i < kChairs; ++i) {
+        TPlayer& p = Player(i);
+        p.All_In = false;
+        p.Folded = false;
+        for (TCard& card : p.Cards) {
+            card.Show_Code(QStringLiteral("cardback"));
+            card.Face.clear();
+            card.Hide();
+        }
+    }
+    ini_chip_array();
+    Host.Redraw();
+}
+
+void TTable_Game::Grb_turn(const QStringList& w) {
+    const auto seat = Seat_Word(w, 5, false, "turn");
+    if (!seat) return;
+    Turn_Tick = Effects.Tick_Count();
+    Turn_Seat = *seat;
+    TPlayer& p = Player(*seat);
+    p.Gauge_Value = 0;
+    p.Gauge_Visible = true;
+    p.On_Turn = true;
+    Turn_Frame_Visible = true;
+    Effects.Hide_Message_Bar();
+    Host.Redraw();
+}
+
+void TTable_Game::Grb_dealer(const QStringList& w) {
+    if (w.value(4) == u"-1") {  // no dealer: the button is hidden, as in the snapshot
+        Dealer_Text = w.value(4);
+        Dealer_Visible = false;
+        Host.Redraw();
+        return;
+    }
+    const auto seat = Seat_Word(w, 4, false, "dealer");
+    if (!seat) return;
+    Dealer_Seat = *seat;
+    Dealer_Visible = true;
+    Dealer_Text = QString::number(*seat);
+    Host.Redraw();
+}
+
+void TTable_Game::Grb_seat_use(const QStringList& w) {
+    const auto seat = Seat_Word(w, 5, false, "seat use");
+    if (!seat) return;
+    const QString name = w.value(6);
+    if (name.isEmpty()) {
+        Host.Log(QStringLiteral("seat use: no name, line dropped"));
+        return;
+    }
+    Avatar_Step(*seat, w.value(7), w.value(8), w.value(9));
+    if (Is_User(name)) {
+        Player(*seat).Is_Me = true;
+        Player(*seat).Seat_State = *seat;
+    }
+    One_Watcher_Less();
+    Player(*seat).Set_Name(name);
+}
+
+void TTable_Game::Grb_deposit(const QStringList& w) {
+    const auto seat = Seat_Word(w, 4, false, "deposit");
+    const auto amount = Int_Of(w.value(5));
+    if (!seat || !amount || *amount < 0) return;
+    Player(*seat).Deposit(*seat, *amount);
+}
+
+void TTable_Game::Grb_raise(const QStringList& w) {
+    const auto seat = Seat_Word(w, 4, false, "raise");
+    const auto callPart = Int_Of(w.value(5)), raisePart = Int_Of(w.value(6));
+    if (!seat || !callPart || !raisePart) {
+        if (seat) Host.Log(QStringLiteral("raise: amount refused, line dropped"));
+        return;
+    }
+    Player(*seat).Player_Raise(*seat, *callPart, *raisePart, Int_Of(w.value(7)).value_or(0));
+    ++Bets_In_Round;
+}
+
+void TTable_Game::Grb_join(const QStringList& w) {
+    const auto seat = Int_Of(w.value(5));
+    if (!seat) {
+        Host.Log(QStringLiteral("join: seat word refused, line dropped: ") + w.value(5).left(16));
+        return;
+    }
+    if (*seat >= 0) {
+        if (*seat >= kChairs) {
+            Host.Log(QStringLiteral("join: seat word refused, line dropped: ") + w.value(5));
+            return;
+        }
+        Avatar_Step(int(*seat), w.value(6), w.value(7), w.value(8));
+    }
+    if (Watching < std::numeric_limits<int>::max()) ++Watching;
+    Set_Watching_Label();
+}
+
+void TTable_Game::Grb_ante(const QStringList& w) {
+    bool seatOk = false, amountOk = false;
+    const int seat = w.value(4).toInt(&seatOk);
+    const double amount = w.value(5).toDouble(&amountOk);
+    if (!seatOk || !amountOk || !(amount == amount) || seat < 0 || seat >= kChairs || amount < 0 || amount > 1e15)
+        return;  // an ante line that cannot be read is ignored
+    Player(seat).Player_Ante(seat, w, qint64(std::llround(amount)));
+    ++Bets_In_Round;
+}
+
+void TTable_Game::Grb_call(const QStringList& w) {
+    const auto seat = Seat_Word(w, 4, false, "call");
+    if (!seat) return;
+    Player(*seat).Player_Call(*seat, Amount_Of(w.value(5)));
+}
+
+void TTable_Game::Grb_bet(const QStringList& w) {
+    const auto seat = Seat_Word(w, 4, false, "bet");
+    if (!seat) return;
+    Player(*seat).Player_Bet(*seat, Amount_Of(w.value(5)));
+    ++Bets_In_Round;
+}
+
+void TTable_Game::Grb_fold(const QStringList& w) {
+    const auto seat = Seat_Word(w, 4, false, "fold");
+    if (!seat) return;
+    if (Taken_Out) Effects.Stand_In(QStringLiteral("taken-out controls"), w);
+    Player(*seat).Player_Fold(*seat);
+}
+
+void TTable_Game::Grb_check(const QStringList& w) {
+    const auto seat = Seat_Word(w, 4, false, "check");
+    if (!seat) return;
+    if (Player(*seat).Balance > 0) Player(*seat).Player_Check();
+}
+
+void TTable_Game::Grb_discard(const QStringList& w) {
+    const auto seat = Seat_Word(w, 4, false, "discard");
+    if (!seat) return;
+    if (w.size() <= 6 || w.value(5) == u"0") return;
+    QList<int> numbers;
+    for (qsizetype k = 6; k < w.size(); ++k) {
+        if (w[k].isEmpty()) continue;
+        const auto n = Int_Of(w[k].section(u',', 0, 0));
+        if (!n || *n < 1 || *n > kCardsPerSeat) {
+            Host.Log(QStringLiteral("discard: card word refused, line dropped: ") + w[k].left(16));
+            return;
+        }
+        numbers.append(int(*n));
+    }
+    for (int n : numbers) Player(*seat).Cards[size_t(n - 1)].Selected = true;
+}
+
+void TTable_Game::Grb_deal(const QStringList& w) {
+    const auto seat = Seat_Word(w, 4, true, "deal");
+    if (!seat) return;
+    Player(*seat).Deal_Card(*seat, w.value(5));
+}
+
+void TTable_Game::Grb_cut(const QStringList& w) {
+    Label_rake_Text =
+        Host.Text(QStringLiteral("table_label_rake")) + u' ' + Shown_Amount(Amount_Of(w.value(5)));
+    Effects.Texts_Changed();
+}
+
+void TTable_Game::Grb_waiting(const QStringList& w) {
+    Effects.Stand_In(QStringLiteral("Set_WaitingCount"), w);
+}
+
+void TTable_Game::Grb_remove(const QStringList& w) {
+    if (w.value(4) == u"-1") {
+        One_Watcher_Less();
+        return;
+    }
+    const auto seat = Seat_Word(w, 4, false, "remove");
+    if (!seat) return;
+    Player(*seat).Clear_Seat(*seat, Show_Join);
+}
+
+void TTable_Game::Grb_leave(const QStringList& w) {
+    const bool tournament = Table_Mode == u"Tournament";
+    if (w.value(4) == u"visitor") {
+        if (tournament && Watching > 0) {
+            --Watching;
+            Set_Watching_Label();
+        }
+        return;
+    }
+    const auto seat = Seat_Word(w, 5, false, "leave");
+    if (!seat) return;
+    if (!tournament) {
+        if (*seat == My_Seat) return;  // the user's own leaving is the window's
+        Player(*seat).Clear_Seat(*seat, Show_Join);
+        return;
+    }
+    Player(*seat).Clear_Seat(*seat, My_Seat == kNoSeat);
+    if (*seat == My_Seat) My_Seat = kNoSeat;
+}
+
+// ---------------------------------------------------------------- GBO and TRB lines
+
+void TTable_Game::message_GBO(const QStringList& w) {
+    const auto seat = Seat_Word(w, 4, true, "GBO deal");
+    if (!seat) return;
+    Player(*seat).Deal_Card(*seat, w.value(5));
+}
+
+void TTable_Game::Message_trb(const QStringList& w) {
+    if (w.value(4) != u"round" || Host.Tables_Count() == 0) return;
+    QString a = w.value(7).section(u'=', 1).trimmed(), b = w.value(6).section(u'=', 1).trimmed();
+    if (a.isEmpty() || b.isEmpty()) {
+        Timer_LefTime_On = false;
+        Label_round_Visible = false;
+        Effects.Texts_Changed();
+        return;
+    }
+    Blinds_Text = a + u'/' + b;
+    Timer_LefTime_On = true;
+    Label_round_Visible = true;
+    if (a.contains(u'.') && b.contains(u'.')) {
+        a = Cut_At_Dot(a);
+        b = Cut_At_Dot(b);
+    }
+    Label_round_Text = QStringLiteral("Blinds (") + a + u'/' + b + u')';
+    Effects.Texts_Changed();
+}
+
+bool Is_Stud_Game(const QString& gameName) {
+    return gameName == u"7 Card Stud" || gameName == u"7 Card Stud Hi/Lo";
+}

@@ -1,0 +1,68 @@
+// Arbitrary GR, GRB and GBO lines for a table window with seated players, through the game
+// drain and the dispatch of a logged-in lobby (offscreen): no crash, no hang, and the state
+// stays bounded.
+#include <cstddef>
+#include <cstdint>
+
+#include "client/table/table_form.h"
+#include "offscreen_lobby.h"
+
+namespace {
+
+TfrmTable* table = nullptr;
+
+// Each drain handles a slice; a bounded number of them empties the queue.
+void Drain() {
+    for (int k = 0; k < 100000 && !Game_Queue->isEmpty(); ++k) lobby_form1->Launch_Traiter_socket();
+}
+
+void Seat_Players() {
+    table->Room_Known = false;
+    table->State_Initial = table->State_Cards_On = true;
+    for (const char* line :
+         {"GR 0 poker state rules max_player=6 watching=2 has_blind=1 community_cards=5",
+          "GR 0 poker state room ruleset=\"Texas Hold'em\" room=Fuzz players=3 currency=FUN "
+          "dealer=1 pot=300 timer=0",
+          "GR 0 poker state player seat=1 name=Jonas balance=10000 out= bet=100",
+          "GR 0 poker state player seat=2 name=fuzzer balance=5000 out= bet=200",
+          "GR 0 poker state player seat=4 name=Nadia balance=8000 out=1 bet=",
+          "GR 0 poker state cards seat=2 cards=AhKd", "GR 0 poker state end"})
+        Game_Queue->append(QString::fromLatin1(line));
+    Drain();
+}
+
+void Set_Up() {
+    Set_Up_Offscreen_Lobby("fuzz_table_lines");
+    lobby_form1->After_server_balance();
+    table = new TfrmTable;
+    table->Table_Index = QStringLiteral("0");
+    table->Table_Name = QStringLiteral("Fuzz");
+    lobby_form1->ListTables.append(table);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool ready = (Set_Up(), true);
+    (void)ready;
+    App_Closing = false;
+    UserName = ScreenName = Login_UserName = QStringLiteral("fuzzer");
+    Seat_Players();
+    static const char* const kPrefixes[] = {"GR 0 poker ", "GRB 0 poker ", "GBO 0 poker deal "};
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    int n = 0;
+    for (const QString& line : text.split(u'\n')) {
+        if (line.isEmpty()) continue;
+        Game_Queue->append(QString::fromLatin1(kPrefixes[n++ % 3]) + line);
+    }
+    Drain();
+    if (!Game_Queue->isEmpty()) __builtin_trap();
+    if (lobby_form1->ListTables.value(0) != table) __builtin_trap();
+    if (table->Side_Pots.size() > kChairs) __builtin_trap();
+    for (const TPlayer& p : table->Players) {
+        if (p.Chips.size() > 14 * kChipsPerColumn || p.Card_Count < 0) __builtin_trap();
+        if (p.Balance < 0) __builtin_trap();
+    }
+    if (table->Dealer_Seat < 0 || table->Dealer_Seat >= kChairs) __builtin_trap();
+    return 0;
+}

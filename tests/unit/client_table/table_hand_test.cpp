@@ -1,0 +1,107 @@
+// A seeded hand from the dealing test server watched by a real lobby: the lines come through
+// the socket, the drain, the dispatch and the window's table state, which the canvas paints.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include "client/lobby/lobby_form.h"
+#include "client/services/logs_form.h"
+#include "client/start/config.h"
+#include "client/table/table_canvas.h"
+#include "client/table/table_form.h"
+#include "common/users_file.h"
+#include "platform/paths.h"
+#include "test_server.h"
+
+namespace {
+
+const char kBalancer[] =
+    "expect LOBBY4\nsend C:${host}:${game.port}\nsend L:${host}:${list.port}\n"
+    "expect-close\n";
+const char kList[] = "ignore .*\nstay-open\n";
+const char kGame[] =
+    "ignore PING .*\nignore INFO .*\nignore GUID .*\nignore POPUPINFO\n"
+    "expect PROTOCOL 4\nexpect PROMOINFO\nstay-open\n";
+
+qint64 Stacks(const TfrmTable* t) {
+    qint64 sum = 0;
+    for (int i = 0; i < kChairs; ++i) sum += t->Player(i).Balance;
+    return sum;
+}
+
+TEST(TableHand, ASeededHandFromTheDealerPlaysOutOnScreen) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = QDir(dir.path()).absolutePath() + "/client/";
+    QDir().mkpath(root + "files");
+    for (const char* file : {"Config.Dat", "lang_en.txt"})
+        QFile::copy(QStringLiteral(ZENTAK_ASSETS_FILES) + '/' + file, root + "files/" + file);
+    ASSERT_TRUE(Write_Users_File(root + "files/users.dat", {"upd=1"}));
+    const QString scenarios = QStringLiteral(ZENTAK_TEST_SERVER).section('/', 0, -2) + "/scenarios/";
+    Test_Server server;
+    ASSERT_TRUE(server.Start(dir.path(), {{"balancer", kBalancer}, {"list", kList}, {"game", kGame}},
+                             {}, {},
+                             {"--dealer", "game", "--tables", scenarios + "demo_list.txt",
+                              "--tables", scenarios + "demo_game.txt", "--seed", "7",
+                              "--bot-pause", "0", "--hand-pause", "3", "--start-delay", "1"}));
+    QFile ipdev(root + "files/ipdev.txt");
+    ASSERT_TRUE(ipdev.open(QIODevice::WriteOnly));
+    ipdev.write("127.0.0.1," + QByteArray::number(server.Port("balancer")) + ",,\n");
+    ipdev.close();
+    platform::SetProgramFolder(root);
+    const QString oldCwd = QDir::currentPath();
+    QDir::setCurrent(root);
+    frmLogs = new TfrmLogs;
+    lobby_form1 = new Tlobby_form1;
+    lobby_form1->FormCreate();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return server.Received("game").contains("PROMOINFO"); }, 20000));
+    Max_Tables = 4;
+
+    // Watch the table: the dealer's join answer opens the window, its snapshot fills it.
+    lobby_form1->Sending_socket("JOIN 0 poker Jasperglen");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return lobby_form1->TableExists(0) && lobby_form1->ListTables[0]->isVisible(); },
+        10000));
+    TfrmTable* t = lobby_form1->ListTables[0];
+    EXPECT_EQ(t->Table_Name, "Jasperglen");
+    EXPECT_EQ(t->Game_Name, "Texas Hold'em");
+    EXPECT_GE(t->Seated_Count, 2);
+
+    // The next hand's announcement: nothing is dealt yet.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !t->Between_Hands; }, 20000));
+    const qint64 chips = Stacks(t) + t->Pot;
+    // Its end: the pot holds what the seats paid (the shares are the hand end's work).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t->Between_Hands; }, 20000));
+    EXPECT_GT(t->Pot, 0);
+    EXPECT_EQ(Stacks(t) + t->Pot, chips);
+    int inHand = 0;
+    for (int i = 0; i < kChairs; ++i) {
+        const TPlayer& p = t->Player(i);
+        if (p.Name.isEmpty() || p.Folded) continue;
+        ++inHand;
+        int shown = 0;
+        for (const TCard& c : p.Cards) shown += c.Visible;
+        EXPECT_EQ(shown, 2) << "seat " << i;
+        EXPECT_EQ(p.Balance_Visible, true);
+    }
+    EXPECT_GE(inHand, 1);
+    const TPlayer& board = t->Player(kBoardSeat);
+    EXPECT_TRUE(board.Card_Count == 0 || (board.Card_Count >= 3 && board.Card_Count <= 5))
+        << board.Card_Count;
+    for (int k = 0; k < board.Card_Count; ++k) {
+        EXPECT_TRUE(board.Cards[size_t(k)].Visible);
+        EXPECT_TRUE(Is_Card_Code(board.Cards[size_t(k)].Code)) << board.Cards[size_t(k)].Code.toStdString();
+    }
+    // The canvas paints it.
+    t->PanelMesa->repaint();
+
+    delete lobby_form1;
+    lobby_form1 = nullptr;
+    delete frmLogs;
+    frmLogs = nullptr;
+    QDir::setCurrent(oldCwd);
+}
+
+}  // namespace
