@@ -410,7 +410,8 @@ void TfHistory::acExportExecute() {
     QList<QStringList> rows;
     for (int r = 0; r < m->rowCount(); ++r) {
         QStringList row;
-        for (int c : columns) row << m->index(r, c).data().toString();
+        // A cell holds at most 32,767 characters.
+        for (int c : columns) row << m->index(r, c).data().toString().left(32767);
         rows << row;
     }
     QString error;
