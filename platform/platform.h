@@ -6,11 +6,13 @@
 //  - instance_guard.h   one running instance per program folder
 //  - file_version.h     the executables' file version
 //  - message_dialogs.h  modal message dialogs, with scripted answers for tests
+//  - file_dialogs.h     the open and save file dialogs, with scripted names for tests
 //  - url_cache.h        the internet cache: a folder of downloaded URLs, entries removable by URL
 //  - registry.h         the registry, kept in the program folder's files\registry.ini
 //  - metafile.h         reading pictures, EMF ones among them
 //  - program_names.h    the names of the two programs
 #include "platform/application.h"
+#include "platform/file_dialogs.h"
 #include "platform/file_version.h"
 #include "platform/instance_guard.h"
 #include "platform/metafile.h"

@@ -8,8 +8,10 @@
 #include <limits>
 
 #include "client/lobby/lobby_form.h"
+#include "client/services/logs_form.h"
 #include "client/start/config.h"
 #include "client/table/history_form.h"
+#include "client/table/msg_table.h"
 #include "client/table/table_form.h"
 #include "client/tournament/tournament_form.h"
 #include "common/format_text.h"
@@ -134,7 +136,8 @@ TfrmTable* Tlobby_form1::Create_TableWindow(int slot) {
 
     TfHistory* history = nullptr;
     for (const auto& h : ListHistories)
-        if (h && h->Table_Name == Joining_TableName) history = h;  // the last one wins
+        // The last one wins; a window loaded from files belongs to no live table.
+        if (h && !h->Archive && h->Table_Name == Joining_TableName) history = h;
     if (!history) {
         history = new TfHistory;
         ListHistories.append(history);
@@ -205,7 +208,19 @@ void Tlobby_form1::WM_Close_Tourn_Lobby(quintptr slot) {
 void Tlobby_form1::sbMnuHandHistClick(QAction* item) {
     if (!item) return;
     const int tag = item->data().toInt();
-    // Tag -1 opens a saved history: that is the history window's own load action.
+    if (tag == -1) {
+        // A saved history opens in a new window through the start-up history window.
+        QString error;
+        if (!fHistory) {
+            Log_Note(QStringLiteral("Hand history: no history window to load with"));
+            return;
+        }
+        if (fHistory->acLoadExecute(&error)) return;
+        Log_Note(QStringLiteral("Hand history not loaded: ") + error);
+        Show_Table_Message(TfrmMsgTable::Kind::Ok, QStringLiteral("Error"),
+                           GetLangText(QStringLiteral("sCorruptedInfo")), this);
+        return;
+    }
     if (tag < 0 || tag >= ListHistories.size() || !ListHistories[tag]) return;
     TfHistory* history = ListHistories[tag];
     history->show();

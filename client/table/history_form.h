@@ -1,12 +1,96 @@
 #pragma once
+// The instant hand-history window of one table name: the hand rows, a statistics pivot with a
+// chart, the chat rows; saved and loaded as a three-file set, exported as a spreadsheet. The
+// table window feeds it through the three Add_ operations.
 #include <QWidget>
+
+#include "client/table/hand_history_file.h"
+
+class QAction;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QSortFilterProxyModel;
+class QStandardItemModel;
+class QTabWidget;
+class QTableView;
+class QChartView;
 
 class TfHistory : public QWidget {
     Q_OBJECT
 public:
     explicit TfHistory(QWidget* parent = nullptr);
+
     QString Table_Name;   // the table name under which the window was created
     QString Table_Index;  // slot of the table window it serves now
+    // A window loaded from files: it belongs to no table, whatever its name.
+    bool Archive = false;
+
+    // What the table window writes (dealer and hand-result rows, chat rows, plays). Each row is
+    // numbered by this window, so rows of a reopened table stay newest first.
+    void Add_ViewHistory_Row(const QString& dealer, const QString& player, const QString& game,
+                             const QString& comment);
+    void Add_ViewChat_Row(const QString& dealer, const QString& player, const QString& game,
+                          const QString& comment);
+    void Add_setHistory(const QString& player, const QString& game, int quantity = 1);
+
+    // Everything the window holds, in insertion order.
+    THistorySet History_Set() const;
+    void Set_History_Set(const THistorySet& set);
+
+    void FormCreate();
+    void TrackBar1Change(int value);
+    void JvSpeedButton1Click();
+    void acSaveExecute();
+    // Opens a saved set in a new window; false with error set when the files cannot be read
+    // (no window is then made). Choosing nothing is not a failure.
+    bool acLoadExecute(QString* error = nullptr);
+    void acExportExecute();
+
+    QTabWidget* PageControl1 = nullptr;
+    QTableView* cxGridChat = nullptr;     // the Hand History grid
+    QLabel* ViewHistoryFooter = nullptr;  // "Play = 00"
+    QTableView* cxDBPivotGrid1 = nullptr;
+    QChartView* cxGrid1ChartView1 = nullptr;
+    QTableView* cxGridChatText = nullptr;  // the Chat grid
+    QSlider* TrackBar1 = nullptr;
+    QAction* acSave = nullptr;
+    QAction* acLoad = nullptr;
+    QAction* acExport = nullptr;
+    QPushButton* btnSave = nullptr;
+    QPushButton* btnLoad = nullptr;
+    QPushButton* btnExport = nullptr;
+    QPushButton* JvSpeedButton1 = nullptr;  // Close
+
+    // The lowest opacity the slider offers: below it the window could no longer be found.
+    static constexpr int Min_Opacity = 64;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void Append(QStandardItemModel* model, const THistoryRow& row);
+    void Refresh_Footer();
+    void Refresh_Stats();
+    void Stats_Changed();
+    QStandardItemModel* ViewHistory = nullptr;
+    QStandardItemModel* ViewChat = nullptr;
+    QStandardItemModel* PivotModel = nullptr;
+    QList<THistoryStat> setHistory;
+    bool stats_dirty_ = false;
+    bool stats_queued_ = false;
 };
 
 extern TfHistory* fHistory;
+
+// Fits the view's columns to the grid's width: every column changes by the same amount. A
+// column is never made narrower than the header allows, so none vanishes.
+void FitGridColumns(QTableView* view, QWidget* grid);
+
+// A name a table gives a proposed file name: without the characters a path cannot hold.
+QString File_Safe_Name(const QString& name);
+
+// Writes the rows, newest first, with the visible columns of the grid as a spreadsheet.
+bool Export_History_Xlsx(const QString& fileName, const QStringList& captions,
+                         const QList<QStringList>& rows, QString* error);

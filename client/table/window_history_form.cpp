@@ -1,8 +1,113 @@
 #include "client/table/window_history_form.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
+#include "client/services/lang_texts.h"
+#include "client/services/logs_form.h"
+#include "client/services/message_form.h"
+#include "client/services/shared_routines.h"
+#include "client/table/history_form.h"
+#include "platform/file_dialogs.h"
+
 TfrmWindowHistory* frmWindowHistory = nullptr;
+std::function<void(TfrmWindowHistory&)> TfrmWindowHistory::Share_Handler;
 
 TfrmWindowHistory::TfrmWindowHistory(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmWindowHistory"));
-    setWindowTitle(QStringLiteral("Last hand"));
+    setWindowFlag(Qt::Window);
+    resize(640, 480);
+    imgLastHistory = new QLabel(this);
+    imgLastHistory->setObjectName(QStringLiteral("imgLastHistory"));
+    imgLastHistory->setScaledContents(true);  // stretched over the whole client area
+    btnSave = new QPushButton(QStringLiteral("Save"), this);
+    btnSave->setObjectName(QStringLiteral("btnSave"));
+    spSkinBtnShare =
+        new QPushButton(style()->standardIcon(QStyle::SP_ArrowUp), QStringLiteral("Share"), this);
+    spSkinBtnShare->setObjectName(QStringLiteral("spSkinBtnShare"));
+    spSkinBtnShare->hide();
+    connect(btnSave, &QPushButton::clicked, this, &TfrmWindowHistory::btnSaveClick);
+    connect(spSkinBtnShare, &QPushButton::clicked, this, &TfrmWindowHistory::spSkinBtnShareClick);
+    FormCreate();
+}
+
+void TfrmWindowHistory::FormCreate() {
+    const QString caption = Lang_Text(QStringLiteral("sLastHandScreenShot")).trimmed();
+    setWindowTitle(caption.isEmpty() ? QStringLiteral("Last hand") : caption);
+}
+
+void TfrmWindowHistory::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    imgLastHistory->setGeometry(rect());
+    const int y = height() - btnSave->sizeHint().height() - 8;
+    btnSave->adjustSize();
+    spSkinBtnShare->adjustSize();
+    btnSave->move(width() - btnSave->width() - 8, y);
+    spSkinBtnShare->move(width() - spSkinBtnShare->width() - 8, y);
+    btnSave->raise();
+    spSkinBtnShare->raise();
+}
+
+void TfrmWindowHistory::Show_Picture() {
+    imgLastHistory->setPixmap(QPixmap::fromImage(Picture));
+}
+
+void TfrmWindowHistory::Picture_Taken() {
+    btnSave->show();
+    spSkinBtnShare->hide();
+}
+
+void TfrmWindowHistory::Show_Last_Hand(const QImage& picture, const QString& tableName,
+                                       const QString& gameName) {
+    Picture = picture;
+    Table_Name = tableName;
+    Game_Name = gameName;
+    Show_Picture();
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    raise();
+}
+
+void TfrmWindowHistory::btnSaveClick() {
+    Time_Stamp_Suffix =
+        u'_' + QDateTime::currentDateTime().toString(QStringLiteral("dd_MM_yyyy_hhmmss"));
+    const QString proposed =
+        QStringLiteral("LastHand_Table") + File_Safe_Name(Table_Name) + Time_Stamp_Suffix;
+    // The dialog must not open behind this window.
+    const bool onTop = windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    const bool shown = isVisible();
+    if (onTop) {
+        setWindowFlag(Qt::WindowStaysOnTopHint, false);
+        if (shown) show();
+    }
+    QString f = platform::GetSaveFileName(this, QStringLiteral("File (*.jpg)|*.jpg"), proposed);
+    if (onTop) {
+        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        if (shown) show();
+    }
+    if (f.isEmpty()) return;
+    if (QFileInfo(f).suffix().isEmpty()) f += QStringLiteral(".jpg");
+    if (!Save_Bitmap_Jpeg(Picture, f)) {
+        Log_Note(QStringLiteral("Last hand picture not saved: ") + f);
+        Display_message_Tournament(QStringLiteral("Error"),
+                                   QStringLiteral("The picture could not be saved."), this);
+        return;
+    }
+    Saved_File_Path = f;
+    Uploaded_File_Path.clear();
+    btnSave->hide();
+    spSkinBtnShare->setEnabled(bool(Share_Handler));
+    spSkinBtnShare->show();
+}
+
+void TfrmWindowHistory::spSkinBtnShareClick() {
+    if (!Share_Handler) {
+        Log_Note(QStringLiteral("Last hand share: the share popup is not built yet"));
+        return;
+    }
+    Share_Handler(*this);
 }

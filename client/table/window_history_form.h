@@ -1,10 +1,46 @@
 #pragma once
+// The last-hand window: the picture of the table taken at the end of the last hand, saved as a
+// JPEG file. Sharing the saved picture is the share popup's; it plugs in through Share_Handler.
+#include <QImage>
 #include <QWidget>
+#include <functional>
+
+class QLabel;
+class QPushButton;
 
 class TfrmWindowHistory : public QWidget {
     Q_OBJECT
 public:
     explicit TfrmWindowHistory(QWidget* parent = nullptr);
+
+    QString Table_Name;
+    QString Game_Name;
+    QString Upload_Reply;  // the stored file name the upload page answered
+    QString Saved_File_Path;
+    QString Uploaded_File_Path;  // the saved path that was last uploaded
+    QString Time_Stamp_Suffix;
+
+    void FormCreate();
+    // The end of a hand the user took part in: a new picture can be saved.
+    void Picture_Taken();
+    // The table's Last Hand button: fills the window and shows it, modal and on top.
+    void Show_Last_Hand(const QImage& picture, const QString& tableName, const QString& gameName);
+    void btnSaveClick();
+    void spSkinBtnShareClick();
+
+    // Filled by the share popup once it exists; until then the Share button stays disabled.
+    static std::function<void(TfrmWindowHistory&)> Share_Handler;
+
+    QLabel* imgLastHistory = nullptr;
+    QPushButton* btnSave = nullptr;
+    QPushButton* spSkinBtnShare = nullptr;
+    QImage Picture;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void Show_Picture();
 };
 
 extern TfrmWindowHistory* frmWindowHistory;

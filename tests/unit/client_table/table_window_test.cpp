@@ -128,7 +128,8 @@ protected:
     static void Answer(TfrmTable* t, bool yes) {
         TfrmMsgTable* q = Question(t);
         ASSERT_TRUE(q && q->isVisible());
-        QTest::mouseClick(q->findChild<QPushButton*>(yes ? "btnYes" : "btnNo"), Qt::LeftButton);
+        QTest::mouseClick(q->findChild<QPushButton*>(yes ? "spSkinButton1" : "spSkinButton2"),
+                          Qt::LeftButton);
     }
 
     QTemporaryDir dir;
@@ -272,7 +273,7 @@ TEST_F(TableWindow, RingCloses) {
     t->My_Seat = 3;
     t->close();
     ASSERT_TRUE(Question(t));
-    EXPECT_EQ(Question(t)->Label1->text(),
+    EXPECT_EQ(Question(t)->lComments->text(),
               lobby_form1->GetLangText("SDoYouReallyWantToLeaveTheTable"));
     Answer(t, false);
     EXPECT_TRUE(t->isVisible());
@@ -331,7 +332,7 @@ TEST_F(TableWindow, TournamentCloses) {
     t->Closing = true;
     t->close();
     ASSERT_TRUE(Question(t));
-    EXPECT_EQ(Question(t)->Label1->text(), unregister);
+    EXPECT_EQ(Question(t)->lComments->text(), unregister);
     Answer(t, false);
     EXPECT_EQ(Sent(), QStringList{});
     t->close();
@@ -345,7 +346,7 @@ TEST_F(TableWindow, TournamentCloses) {
     t = open("GS", true);
     t->close();
     ASSERT_TRUE(Question(t));
-    EXPECT_EQ(Question(t)->Label1->text(), leave);
+    EXPECT_EQ(Question(t)->lComments->text(), leave);
     Answer(t, true);
     EXPECT_EQ(Sent(), (QStringList{"CLIENT 0 leave", "TOURN 0 leave"}));
 
