@@ -8,7 +8,7 @@ ZENTAK_FUZZ_BUILD="${ZENTAK_FUZZ_BUILD:-$ZENTAK_ROOT/build-fuzz}"
 ZENTAK_PACKAGES=(
   cmake ninja-build g++ ccache clang libclang-rt-14-dev libssl-dev
   qt6-base-dev qt6-charts-dev qt6-multimedia-dev qt6-svg-dev qt6-webengine-dev
-  libemf2svg-dev libemf-dev libxlsxwriter-dev libbenchmark-dev libgtest-dev libgmock-dev python3
+  libemf2svg-dev libemf-dev libxlsxwriter-dev zlib1g-dev libbenchmark-dev libgtest-dev libgmock-dev python3
   openssl  # the signing tool the updater tests sign their manifests with
 )
 

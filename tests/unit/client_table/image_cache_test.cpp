@@ -12,7 +12,7 @@
 
 #include "client/start/config.h"
 #include "platform/paths.h"
-#include "test_server.h"
+#include "test_server_process.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "client/table/table_form.h"
 #include "common/users_file.h"
 #include "platform/paths.h"
-#include "test_server.h"
+#include "test_server_process.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ TEST(TableHand, ASeededHandFromTheDealerPlaysOutOnScreen) {
     lobby_form1 = new Tlobby_form1;
     lobby_form1->FormCreate();
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return server.Received("game").contains("PROMOINFO"); }, 20000));
+        QTest::qWaitFor([&] { return server.All("game").contains("PROMOINFO"); }, 20000));
     Max_Tables = 4;
 
     // Watch the table: the dealer's join answer opens the window, its snapshot fills it.

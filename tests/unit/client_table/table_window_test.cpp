@@ -19,7 +19,7 @@
 #include "client/tournament/tournament_form.h"
 #include "common/users_file.h"
 #include "platform/paths.h"
-#include "test_server.h"
+#include "test_server_process.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ protected:
         lobby_form1 = new Tlobby_form1;
         lobby_form1->FormCreate();
         ASSERT_TRUE(
-            QTest::qWaitFor([&] { return server.Received("game").contains("PROMOINFO"); }, 20000));
+            QTest::qWaitFor([&] { return server.All("game").contains("PROMOINFO"); }, 20000));
         Max_Tables = 4;
         Connection_Lost = false;
     }
@@ -111,7 +111,7 @@ protected:
         QStringList all;
         [&] {
             ASSERT_TRUE(QTest::qWaitFor(
-                [&] { return (all = server.Received("game")).contains(mark); }, 10000));
+                [&] { return (all = server.All("game")).contains(mark); }, 10000));
         }();
         QStringList lines;
         for (qsizetype i = seen; i < all.indexOf(mark); ++i) {

@@ -53,10 +53,19 @@ public:
     QJsonObject Scenario(const char* name) const {
         return Report()["scenarios"].toObject()[name].toObject();
     }
-    // Every line the client sent to a scenario, in order.
-    QStringList Received(const char* name) const {
+    // Every line the client sent to a scenario, over all its connections, in order.
+    QStringList All(const char* name) const {
         QStringList lines;
         for (const auto& v : Scenario(name)["received"].toArray()) lines << v.toString();
+        return lines;
+    }
+    // Lines connection k of a scenario received.
+    QStringList Received(const char* name, int k) const {
+        QStringList lines;
+        const QJsonArray connections = Scenario(name)["connections"].toArray();
+        if (k < connections.size())
+            for (const auto& v : connections[k].toObject()["received"].toArray())
+                lines << v.toString();
         return lines;
     }
     // The paths of the requests an HTTP site answered, in order.
