@@ -11,6 +11,13 @@
 #include <QStringList>
 #include <QTest>
 
+// The balancer most in-process tests start with: it names both servers, then closes.
+inline constexpr char kBalancer[] =
+    "expect LOBBY4\nsend C:${host}:${game.port}\nsend L:${host}:${list.port}\n"
+    "expect-close\n";
+// A list server that takes everything and says nothing.
+inline constexpr char kQuietList[] = "ignore .*\nstay-open\n";
+
 class Test_Server {
 public:
     // scenarios: name -> scenario text; http: name -> folder; rules: --http-rule texts.

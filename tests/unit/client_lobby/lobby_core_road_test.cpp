@@ -40,9 +40,6 @@
 
 namespace {
 
-const char kBalancer[] =
-    "expect LOBBY4\nsend C:${host}:${game.port}\nsend L:${host}:${list.port}\n"
-    "expect-close\n";
 
 // Two ring tables; the first UPDATE gets a changed row and a new time stamp.
 const char kList[] =

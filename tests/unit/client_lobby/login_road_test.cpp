@@ -30,10 +30,6 @@
 
 namespace {
 
-const char kBalancer[] =
-    "expect LOBBY4\nsend C:${host}:${game.port}\nsend L:${host}:${list.port}\n"
-    "expect-close\n";
-const char kList[] = "ignore .*\nstay-open\n";
 const char kGame[] =
     "ignore PING .*\nignore INFO .*\nignore GUID .*\nignore POPUPINFO\n"
     // One session: moving the list connection to the list server leaves it up.
@@ -63,8 +59,8 @@ protected:
         for (const char* file : {"Config.Dat", "lang_en.txt"})
             QFile::copy(QStringLiteral(ZENTAK_ASSETS_FILES) + '/' + file, root + "files/" + file);
         ASSERT_TRUE(Write_Users_File(root + "files/users.dat", {"upd=1"}));
-        ASSERT_TRUE(
-            server.Start(dir.path(), {{"balancer", kBalancer}, {"list", kList}, {"game", kGame}}));
+        ASSERT_TRUE(server.Start(dir.path(),
+                                 {{"balancer", kBalancer}, {"list", kQuietList}, {"game", kGame}}));
         QFile ipdev(root + "files/ipdev.txt");
         ASSERT_TRUE(ipdev.open(QIODevice::WriteOnly));
         ipdev.write("127.0.0.1," + QByteArray::number(server.Port("balancer")) + ",,\n");

@@ -16,10 +16,6 @@
 
 namespace {
 
-const char kBalancer[] =
-    "expect LOBBY4\nsend C:${host}:${game.port}\nsend L:${host}:${list.port}\n"
-    "expect-close\n";
-const char kList[] = "ignore .*\nstay-open\n";
 const char kGame[] =
     "ignore PING .*\nignore INFO .*\nignore GUID .*\nignore POPUPINFO\n"
     "expect PROTOCOL 4\nexpect PROMOINFO\nstay-open\n";
@@ -38,13 +34,14 @@ TEST(TableHand, ASeededHandFromTheDealerPlaysOutOnScreen) {
     for (const char* file : {"Config.Dat", "lang_en.txt"})
         QFile::copy(QStringLiteral(ZENTAK_ASSETS_FILES) + '/' + file, root + "files/" + file);
     ASSERT_TRUE(Write_Users_File(root + "files/users.dat", {"upd=1"}));
-    const QString scenarios = QStringLiteral(ZENTAK_TEST_SERVER).section('/', 0, -2) + "/scenarios/";
+    const QString scenarios =
+        QStringLiteral(ZENTAK_TEST_SERVER).section('/', 0, -2) + "/scenarios/";
     Test_Server server;
-    ASSERT_TRUE(server.Start(dir.path(), {{"balancer", kBalancer}, {"list", kList}, {"game", kGame}},
-                             {}, {},
-                             {"--dealer", "game", "--tables", scenarios + "demo_list.txt",
-                              "--tables", scenarios + "demo_game.txt", "--seed", "7",
-                              "--bot-pause", "0", "--hand-pause", "3", "--start-delay", "1"}));
+    ASSERT_TRUE(server.Start(
+        dir.path(), {{"balancer", kBalancer}, {"list", kQuietList}, {"game", kGame}}, {}, {},
+        {"--dealer", "game", "--tables", scenarios + "demo_list.txt", "--tables",
+         scenarios + "demo_game.txt", "--seed", "7", "--bot-pause", "0", "--hand-pause", "3",
+         "--start-delay", "1"}));
     QFile ipdev(root + "files/ipdev.txt");
     ASSERT_TRUE(ipdev.open(QIODevice::WriteOnly));
     ipdev.write("127.0.0.1," + QByteArray::number(server.Port("balancer")) + ",,\n");
@@ -55,8 +52,7 @@ TEST(TableHand, ASeededHandFromTheDealerPlaysOutOnScreen) {
     frmLogs = new TfrmLogs;
     lobby_form1 = new Tlobby_form1;
     lobby_form1->FormCreate();
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return server.All("game").contains("PROMOINFO"); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.All("game").contains("PROMOINFO"); }, 20000));
     Max_Tables = 4;
 
     // Watch the table: the dealer's join answer opens the window, its snapshot fills it.
@@ -92,7 +88,8 @@ TEST(TableHand, ASeededHandFromTheDealerPlaysOutOnScreen) {
         << board.Card_Count;
     for (int k = 0; k < board.Card_Count; ++k) {
         EXPECT_TRUE(board.Cards[size_t(k)].Visible);
-        EXPECT_TRUE(Is_Card_Code(board.Cards[size_t(k)].Code)) << board.Cards[size_t(k)].Code.toStdString();
+        EXPECT_TRUE(Is_Card_Code(board.Cards[size_t(k)].Code))
+            << board.Cards[size_t(k)].Code.toStdString();
     }
     // The canvas paints it.
     t->PanelMesa->repaint();

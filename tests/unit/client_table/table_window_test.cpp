@@ -23,10 +23,6 @@
 
 namespace {
 
-const char kBalancer[] =
-    "expect LOBBY4\nsend C:${host}:${game.port}\nsend L:${host}:${list.port}\n"
-    "expect-close\n";
-const char kList[] = "ignore .*\nstay-open\n";
 const char kGame[] =
     "ignore PING .*\nignore INFO .*\nignore GUID .*\nignore POPUPINFO\n"
     "on ECHO open (?P<slot>\\d+) (?P<room>\\S+) (?P<max>\\d+) (?P<game>.+)\n"
@@ -58,7 +54,7 @@ protected:
         face.fill(Qt::red);
         ASSERT_TRUE(face.save(dir.path() + "/web/images/avatars/face.png"));
         ASSERT_TRUE(server.Start(dir.path(),
-                                 {{"balancer", kBalancer}, {"list", kList}, {"game", kGame}},
+                                 {{"balancer", kBalancer}, {"list", kQuietList}, {"game", kGame}},
                                  {{"web", dir.path() + "/web"}}));
         QFile ipdev(root + "files/ipdev.txt");
         ASSERT_TRUE(ipdev.open(QIODevice::WriteOnly));
@@ -110,8 +106,8 @@ protected:
         lobby_form1->Sending_socket(mark);
         QStringList all;
         [&] {
-            ASSERT_TRUE(QTest::qWaitFor(
-                [&] { return (all = server.All("game")).contains(mark); }, 10000));
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return (all = server.All("game")).contains(mark); }, 10000));
         }();
         QStringList lines;
         for (qsizetype i = seen; i < all.indexOf(mark); ++i) {
@@ -233,7 +229,7 @@ TEST_F(TableWindow, ResizeScalesTheTableAndKeepsFourToThree) {
     EXPECT_EQ(t->Panel_buy->pos(), QPoint(340, 33));
     EXPECT_EQ(t->PanelMesa->geometry(), QRect(0, 0, 1000, 590));
     EXPECT_EQ(t->Layout.seats[0].name_label, QPoint(594, 58));
-    EXPECT_EQ(t->Points.Seat_Pos[0], t->Layout.Seat_Pos[0]);  // the canvas paints there
+    EXPECT_EQ(t->Points.Seat_Pos[0], t->Layout.Seat_Pos[0]);             // the canvas paints there
     EXPECT_EQ(t->findChild<QPushButton*>("Join9")->isVisible(), false);  // nine seats
     EXPECT_EQ(t->findChild<QPushButton*>("Join8")->isVisible(), true);
 
