@@ -67,6 +67,8 @@ TfrmTable::TfrmTable(QWidget* parent)
     Seat_Host.On_Redraw = [this] { PanelMesa->update(); };
     Seat_Host.On_Dealer_Chat = [this](const QString& name, const QString& phrase,
                                       const QString& amount) {
+        Last_Chat_Player = name;  // the chat's last row, read by the hand results
+        Last_Chat_Comment = phrase + amount;
         Stand_In(QStringLiteral("dealer chat"), {name, phrase, amount});
     };
     Seat_Host.On_Set_Actions_invisible = [this] {
@@ -142,8 +144,8 @@ void TfrmTable::FormCreate() {
 
     Waiting_List_button = new QPushButton(Panel_bottom);
     Waiting_List_button->setObjectName(QStringLiteral("Waiting_List_button"));
-    Waiting_List_button->setEnabled(false);  // the waiting list comes with its own window work
     Waiting_List_button->hide();
+    Create_Buy_Panel();
 
     // The lobby and leave commands: toolbar buttons and menu items.
     spSkinSpeedButton2 = new QPushButton(Panel_bottom);
@@ -302,6 +304,7 @@ void TfrmTable::MovePosInTable() {
 void TfrmTable::Sync_Identity() {
     TSeat_Table::UserName = ::UserName;
     TTable_Game::ScreenName = ::UserName == u"GUEST" ? QString() : ::ScreenName;
+    if (::Hand_Names.size() == Hand_Names.size()) Hand_Names = ::Hand_Names;
     if (lobby_form1) {
         Word_user_table = lobby_form1->Word_user_table;
         Word_user_enter = lobby_form1->Word_user_enter;
@@ -508,6 +511,7 @@ void TfrmTable::FormShow() {
     Tourn_Result_Shown = false;
     // Steps 9 to 11.
     Panel_buy->hide();
+    Show_Waiting(false);
     Apply_Seat_Shape();
     const QString user = Lobby_Link() ? Lobby_Link()->Link_UserName() : QStringLiteral("GUEST");
     Waiting_List_button->setVisible(Max_Players == Seated_Count && My_Seat == 12 &&
@@ -706,4 +710,3 @@ void TfrmTable::Message_UserProfile(const QStringList& words) {
 void TfrmTable::chat_Message(const QString& sender, const QString&) {
     qInfo() << "table" << Table_Index << "chat not shown yet, from" << sender;
 }
-void TfrmTable::Display_buy() {}
