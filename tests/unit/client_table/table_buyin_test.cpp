@@ -279,7 +279,9 @@ TEST_F(BuyPanel, Refusals) {
             const QString text = c.key[0] ? Built_In_Lang_Text(c.key) : QString();
             EXPECT_EQ(Error_Text(), c.where == Panel ? text : QString()) << at;
             EXPECT_EQ(Message_form->isVisible(), c.where == Message) << at;
-            if (c.where == Message) EXPECT_EQ(Message_form->Label1->text(), text) << at;
+            if (c.where == Message) {
+                EXPECT_EQ(Message_form->Label1->text(), text) << at;
+            }
             EXPECT_EQ(Boxes(), c.where == Box ? 1 : 0) << at;  // one line, one box
             EXPECT_EQ(t->My_Seat, c.seatBack ? kNoSeat : 3) << at;
             EXPECT_EQ(t->Waiting_List_button->isVisibleTo(t), c.listOffered && table == FullRing)
