@@ -532,7 +532,9 @@ void TfrmTable::Message_erreur(const QStringList& w) {
     };
     auto box = [this](const QString& text) {
         ++Refusal_Boxes;
-        Show_Table_Message(TfrmMsgTable::Kind::Ok, windowTitle(), text, this);
+        // One box at a time: a newer refusal replaces an unread one.
+        if (Refusal_Box) Refusal_Box->close();
+        Refusal_Box = Show_Table_Message(TfrmMsgTable::Kind::Ok, windowTitle(), text, this);
     };
     struct Row {
         const char* code;

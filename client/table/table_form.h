@@ -208,6 +208,7 @@ public:
     int Ms_Per_Second = 1000;
     int Bust_Wait_Ms = 3000;
     int Refusal_Boxes = 0;  // plain refusal boxes opened
+    QPointer<TfrmMsgTable> Refusal_Box;
     int Bust_Rebuys = 0;    // rebuys after a bust that passed their checks
     QImage Last_Hand_Picture;
 
