@@ -346,7 +346,11 @@ void TTable_Game::Button2Click() {
 
 void TTable_Game::Button4Click() {
     const QString line = Bet_Line(Table_Index, Actions.Button4);
-    if (line.isEmpty() || !Actions.Button4.Amount) return;
+    if (line.isEmpty()) return;
+    if (!Actions.Button4.Amount || *Actions.Button4.Amount <= 0) {
+        Effects.Show_Error(Host.Text(QStringLiteral("SPleaseEnterAValidAmount")));
+        return;
+    }
     Effects.Send(line + QString::number(*Actions.Button4.Amount));
     Set_Actions_invisible();
 }
