@@ -609,13 +609,8 @@ void TfrmTable::AddTextToMemoGame_chat_Message(const QString& player, const QStr
     if (!game.trimmed().isEmpty()) History_Form->Add_setHistory(player, game, 1);
 }
 
-bool TfrmTable::Box_Checked(const QString& name) {
-    const auto* box = findChild<QAbstractButton*>(name);
-    return box && box->isCheckable() && box->isChecked();
-}
-
 void TfrmTable::Capture_Last_Hand() {
-    Last_Hand_Picture = PanelMesa->grab().toImage();
+    Capture_Table();
     if (frmWindowHistory) {
         frmWindowHistory->btnSave->show();
         frmWindowHistory->spSkinBtnShare->hide();
@@ -638,6 +633,6 @@ void TfrmTable::Bust_Rebuy() {
         const int seat = self->My_Seat;
         if (seat < 0 || seat >= kChairs || self->Player(seat).Balance != 0) return;
         ++self->Bust_Rebuys;
-        self->Stand_In(QStringLiteral("Rebuy_buttonClick"), {QString::number(seat)});
+        self->Rebuy_buttonClick();
     });
 }

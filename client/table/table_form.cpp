@@ -71,10 +71,8 @@ TfrmTable::TfrmTable(QWidget* parent)
         Last_Chat_Comment = phrase + amount;
         Stand_In(QStringLiteral("dealer chat"), {name, phrase, amount});
     };
-    Seat_Host.On_Set_Actions_invisible = [this] {
-        Stand_In(QStringLiteral("action buttons"), {QStringLiteral("hide")});
-    };
-    Seat_Host.On_Hide_PrePlayButtons = [] {};  // the pre-play boxes come with the prompt
+    Seat_Host.On_Set_Actions_invisible = [this] { Set_Actions_invisible(); };
+    Seat_Host.On_Hide_PrePlayButtons = [this] { Hide_PrePlayButtons(); };
     Seat_Host.On_Hide_Gauge1 = [] {};          // the window's clock gauge comes with the timers
     Seat_Host.On_Waiting_List = [this](bool visible) {
         Waiting_List_button->setVisible(visible);
@@ -183,6 +181,7 @@ void TfrmTable::FormCreate() {
 
     // Step 8.
     Create_players();
+    Create_Player_Controls();
 
     // Step 9: the window icon.
     if (!IconFile.isEmpty()) setWindowIcon(QIcon(IconFile));
@@ -192,12 +191,7 @@ void TfrmTable::FormCreate() {
     Room_Known = false;
 
     // Step 12: captions.
-    Lobby_button->setText(Lang_Text(QStringLiteral("table_lobby_button")));
-    Standup_button->setText(Lang_Text(QStringLiteral("table_leave_table_button")));
-    Standup_button1->setText(Lang_Text(QStringLiteral("table_leave_table_button")));
-    spSkinSpeedButton2->setText(Lang_Text(QStringLiteral("sMainLobby")));
-    for (int i = 0; i < kSeats; ++i)
-        Join_Buttons[i]->setText(Lang_Text(QStringLiteral("table_join_button")));
+    Set_Captions();
 
     // Step 13 and the first layout at the design size: the resize the platform raises while
     // the window is built is then skipped.
@@ -212,8 +206,6 @@ void TfrmTable::Create_players() {
     for (int i = 0; i < kSeats; ++i) {
         auto* join = new QPushButton(PanelMesa);
         join->setObjectName(QStringLiteral("Join%1").arg(i));
-        // Taking a seat is the player commands' work; until then the button shows the free seat.
-        join->setEnabled(false);
         Join_Buttons[i] = join;
         auto* avatar = new QLabel(this);
         avatar->setObjectName(QStringLiteral("Avatar_Image%1").arg(i));

@@ -12,12 +12,15 @@
 
 class QAction;
 class QGroupBox;
+class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QTimer;
 class TBuy_Edit;
 class TClick_Label;
+class QSlider;
 class TfHistory;
 class TfrmMsgTable;
 class TfrmTournament;
@@ -123,6 +126,52 @@ public:
     virtual void Message_accepted();
     virtual void Display_buy();
 
+    // The player's controls (table_controls.cpp): real widgets mirroring the table state's
+    // Actions, Option_Boxes and PrePlay.
+    QPushButton *Button7 = nullptr, *Button3 = nullptr, *Button9 = nullptr, *Button2 = nullptr,
+                *Button4 = nullptr, *spSkinBtnAllIn = nullptr, *Button10 = nullptr;
+    QSlider* TrackBar1 = nullptr;
+    QLineEdit* Edit_bet = nullptr;
+    QLabel* Label_Min_bet = nullptr;
+    QCheckBox *CheckSitOut = nullptr, *chkAutoAnte = nullptr, *chkWaitbb = nullptr,
+              *chkAutoFold = nullptr;
+    QWidget* Panel_PrePlayButtons = nullptr;
+    std::array<QCheckBox*, 7> PrePlay_Box_Controls{};  // by tag: cbCheckFold .. cbRaiseAny
+    QAction *Rebuy_button = nullptr, *Options_button = nullptr, *Support1 = nullptr,
+            *HandHistory = nullptr, *Instanthandhistory1 = nullptr;
+    QPushButton *Rebuy_button1 = nullptr, *Support_button = nullptr, *btnHH = nullptr,
+                *lHandHistory = nullptr, *spSkinButtonLastHand = nullptr,
+                *spSkinSpeedButton3 = nullptr;
+    QImage Last_Hand_Picture;
+    QPointer<TfrmMsgTable> Fold_Question;
+    void Join800Click(int seat);
+    void Rebuy_buttonClick();
+    void Options_ButtonClick();
+    void Support_ButtonClick();
+    void Set_Captions();
+    void Capture_Table();
+    void ShowDetailedHistory_Chat();
+    void Instanthandhistory1Click();
+    void spSkinButtonLastHandClick();
+    void spSkinSpeedButton3Click();
+    // The live-support link of the settings; an address that is not http or https is not opened.
+    static QString Support_Link();
+    static QString Live_Chat_Prefix, Live_Chat_Account;  // operator settings
+    void Actions_Changed() override;
+    void Show_Error(const QString& text) override;
+    void Ask_Free_Fold() override;
+    bool Game_Connected() override;
+    void Prompt_Starts() override;
+    void Prompt_Ends() override;
+
+private:
+    void Create_Player_Controls();
+    void After_Guest_Login();
+    QPointer<QWidget> Prompt_Focus;
+    bool Syncing_Actions = false;
+
+public:
+
 protected:
     bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
@@ -164,7 +213,6 @@ public:
     void Set_WaitingCount(int count) override;
     void AddTextToMemoGame_chat_Message(const QString& player, const QString& game,
                                         const QString& text) override;
-    bool Box_Checked(const QString& name) override;
     void Capture_Last_Hand() override;
     void Hand_Ended() override;
     void Bust_Rebuy() override;
@@ -210,7 +258,6 @@ public:
     int Refusal_Boxes = 0;  // plain refusal boxes opened
     QPointer<TfrmMsgTable> Refusal_Box;
     int Bust_Rebuys = 0;    // rebuys after a bust that passed their checks
-    QImage Last_Hand_Picture;
 
 private:
     void Show_Buy_Error(const QString& text, bool hand);

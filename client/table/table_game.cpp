@@ -255,7 +255,12 @@ bool TTable_Game::Gr_state_end(const QStringList&) {
 }
 
 bool TTable_Game::Gr_can(const QStringList& w) {
-    Effects.Stand_In(QStringLiteral("action prompt"), w);
+    if (W(w, 4, "ante"))
+        can_ante(w);
+    else if (W(w, 4, "discard"))
+        GR_Can_discard();
+    else
+        Can_others(w);
     return true;
 }
 
@@ -641,6 +646,7 @@ const QList<TTable_Game::Grb_Row>& TTable_Game::Grb_Rows() {
 
 void TTable_Game::Message_grb(const QStringList& w) {
     if (Host.Tables_Count() == 0) return;
+    Update_PrePlayButtons();
     if (w.value(2) != u"poker") return;
     for (const Grb_Row& row : Grb_Rows()) {
         if (!row.Test(w)) continue;
@@ -709,6 +715,7 @@ void TTable_Game::Grb_end_bet_line(const QStringList&) {
 void TTable_Game::Grb_end_bet() {
     Bets_In_Round = 0;
     PrePlay_Bets = 0;
+    Limit_Bets = 0;
     Active_Count = 0;
     Host.Hide_PrePlayButtons();
     const QString out = Host.Text(QStringLiteral("table_out_caption"));
@@ -921,6 +928,8 @@ void TTable_Game::Grb_raise(const QStringList& w) {
     }
     Player(*seat).Player_Raise(*seat, *callPart, *raisePart, Int_Of(w.value(7)).value_or(0));
     ++Bets_In_Round;
+    ++Limit_Bets;
+    Update_PrePlayButtons();
 }
 
 void TTable_Game::Grb_join(const QStringList& w) {
@@ -948,6 +957,8 @@ void TTable_Game::Grb_ante(const QStringList& w) {
         return;  // an ante line that cannot be read is ignored
     Player(seat).Player_Ante(seat, w, qint64(std::llround(amount)));
     ++Bets_In_Round;
+    if (w.value(6) == u"kind=2") ++Limit_Bets;  // the big blind is the round's first bet
+    Update_PrePlayButtons();
 }
 
 void TTable_Game::Grb_call(const QStringList& w) {
@@ -961,6 +972,8 @@ void TTable_Game::Grb_bet(const QStringList& w) {
     if (!seat) return;
     Player(*seat).Player_Bet(*seat, Amount_Of(w.value(5)));
     ++Bets_In_Round;
+    ++Limit_Bets;
+    Update_PrePlayButtons();
 }
 
 void TTable_Game::Grb_fold(const QStringList& w) {

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "client/table/seat_state.h"
+#include "client/table/table_actions.h"
 
 // What the owning tournament window offers a table opened by it; read only.
 struct TTourn_Info {
@@ -64,17 +65,21 @@ public:
                                                 const QString& text) {
         Stand_In(QStringLiteral("hand result row"), {player, game, text});
     }
-    // One of the window's option boxes ("CheckSitOut", "chkAutoFold") is checked.
-    virtual bool Box_Checked(const QString& name) {
-        (void)name;
-        return false;
-    }
     // The winning cards are raised: the table's picture becomes the last hand's.
     virtual void Capture_Last_Hand() { Stand_In(QStringLiteral("Capture_Table"), {}); }
     // The hand ended: the last-hand button is enabled, the table picture's hint cleared.
     virtual void Hand_Ended() {}
     // The user's seat ended the hand with nothing: the rebuy follows after a pause.
     virtual void Bust_Rebuy() { Stand_In(QStringLiteral("bust rebuy"), {}); }
+    // The player's controls (table_prompt.cpp): the window mirrors the changed state, shows
+    // an error box, asks the free-check fold question (answered through Free_Fold_Answer),
+    // and keeps the focus across a prompt.
+    virtual void Actions_Changed() {}
+    virtual void Show_Error(const QString&) {}
+    virtual void Ask_Free_Fold() {}
+    virtual bool Game_Connected() { return true; }
+    virtual void Prompt_Starts() {}
+    virtual void Prompt_Ends() {}
 };
 
 // One ordered dispatcher row.
@@ -183,13 +188,51 @@ public:
                            QStringLiteral("a Straight Flush"), QStringLiteral("a Royal Flush"),
                            QStringLiteral("5 of a Kind")};
     QString Last_Chat_Player, Last_Chat_Comment;  // the chat's last row
-    bool Buyin_Deferred = false;
     QString Buyin_Amount;  // cents
     void Launch_Process_hand();
     void Traiter_hand(const QStringList& w);
     void Grb_end_game();
     // A hand-result row, remembered as the chat's last one.
     void Result_Row(const QString& player, const QString& text);
+    // The action prompt, the player's commands and the pre-play boxes (table_prompt.cpp).
+    TAction_Controls Actions;
+    TOption_Boxes Option_Boxes;
+    TPrePlay_Boxes PrePlay;
+    int PrePlay_Choice = 0;
+    int Limit_Bets = 0;  // bets and raises of the round, the big blind as the first bet
+    qint64 Bet_Min = 0, Bet_Max = 0, Call_Amount = 0, Pot_Extra = 1;  // cents
+    qint64 Bet_Step = 1;
+    QString Ante_Text;
+    bool Buyin_Deferred = false;
+    void can_ante(const QStringList& w);
+    void GR_Can_discard();
+    void Can_others(const QStringList& w);
+    void Set_Actions_invisible();
+    void Send_Muck();
+    void Button7Click();
+    void Button3Click();
+    void Button9Click();
+    void Button2Click();
+    void Button4Click();
+    void Free_Fold_Answer(bool yes);
+    void TrackBar1Change(int position);
+    void Edit_betChange(const QString& text);
+    void spSkinBtnAllInClick();
+    void Set_Option_Box(bool TOption_Boxes::*box, bool checked);  // runs the box's click
+    void Button10Click();
+    void Set_PrePlay_Box(int tag, bool checked);  // runs PrePlayCheckBoxClick
+    void PrePlayCheckBoxClick(int tag);
+    void Update_PrePlayButtons();
+    void Set_PrePlayState(bool facingBet, int limitKind);
+    bool Can_PrePlay() const;
+    bool Is_MyTurn() const;
+    bool Bets_Made() const { return Bets_In_Round > 0; }
+    void Show_PrePlayButtons();
+    void Hide_PrePlayButtons();
+    void Uncheck_PrePlayBoxes(int tag);
+    void Set_PrePlayBoxEnabled(int tag, bool enabled);
+    void Cancel_PrePlayBox(int tag, bool enabled);
+    bool Ring_Table() const { return Table_Mode != u"Tournament" && Tourn_Index < 0; }
 
 private:
     void Set_Watching_Label();

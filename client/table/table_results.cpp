@@ -176,7 +176,7 @@ void TTable_Game::Traiter_hand(const QStringList& w) {
 }
 
 void TTable_Game::Grb_end_game() {
-    if (!Effects.Box_Checked(QStringLiteral("CheckSitOut"))) Host.Set_Actions_invisible();
+    if (!Option_Boxes.Sit_Out) Host.Set_Actions_invisible();
     Between_Hands = true;
     if (Buyin_Deferred) {
         Effects.Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" buyin ") +
@@ -241,12 +241,17 @@ void TTable_Game::Grb_end_game() {
     Winners.clear();
 }
 
-void TTable_Game::Grb_end_game_line(const QStringList& w) {
+void TTable_Game::Grb_end_game_line(const QStringList&) {
     const bool ring = Tourn_Index < 0 && Table_Mode != u"Tournament";
-    if (ring && (Effects.Box_Checked(QStringLiteral("chkAutoFold")) ||
-                 Effects.Box_Checked(QStringLiteral("CheckSitOut"))))
+    if (ring && (Option_Boxes.Auto_Fold || Option_Boxes.Sit_Out))
         Effects.Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" out 1"));
-    if (!ring && Taken_Out) Effects.Stand_In(QStringLiteral("taken-out controls"), w);
+    if (!ring && Taken_Out) {
+        // Taken out of a tournament: only the way back stays.
+        Hide_PrePlayButtons();
+        Actions.Button10_Visible = true;
+        Option_Boxes.Auto_Fold_Visible = false;
+        Effects.Actions_Changed();
+    }
     Grb_end_game();
     Host.Redraw();
     Effects.Hand_Ended();

@@ -100,12 +100,11 @@ TEST(TableBuyin, BuyInShowdownAndWaitingListAgainstTheDealer) {
         if (t->Player(i).Name.isEmpty()) seat = i;
     ASSERT_GE(seat, 0);
 
-    // The seat: what the seat's join click sends.
-    t->My_Seat = seat;
-    t->Send("CLIENT 0 canbuy");
-    t->Send("UPBAL ALL");
-    BuyinTarget = TBuyinTarget::Table(0);
-    Buyin_Pending = true;
+    // The seat's join button asks for the balance; its reply opens the panel.
+    QPushButton* join = t->Join_Buttons[size_t(seat)];
+    ASSERT_TRUE(join->isVisible() && join->isEnabled());
+    QTest::mouseClick(join, Qt::LeftButton);
+    EXPECT_EQ(t->My_Seat, seat);
     ASSERT_TRUE(QTest::qWaitFor([&] { return t->Panel_buy->isVisible(); }, 10000));
     EXPECT_EQ(Child<QLabel>(t, "Label_min_buy")->text(), "400.00f");
     EXPECT_EQ(Child<QLabel>(t, "Label_max_buy")->text(), "2000.00f");

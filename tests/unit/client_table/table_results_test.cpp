@@ -10,7 +10,6 @@ namespace {
 
 struct TResult_Effects : TTable_Effects {
     QStringList sent, log, rows, stand_ins;
-    QSet<QString> checked;
     int captures = 0, busts = 0;
     void Send(const QString& line) override { sent << line; }
     void Message_Log(const QString& line) override { log << line; }
@@ -25,7 +24,6 @@ struct TResult_Effects : TTable_Effects {
                                         const QString& text) override {
         rows << player + text;
     }
-    bool Box_Checked(const QString& name) override { return checked.contains(name); }
     void Capture_Last_Hand() override { ++captures; }
     void Bust_Rebuy() override { ++busts; }
 };
@@ -174,7 +172,7 @@ TEST_F(Results, EndOfGameSendsWhatWaitsForIt) {
     g.My_Seat = 4;
     g.Buyin_Deferred = true;
     g.Buyin_Amount = "5000";
-    effects.checked << "CheckSitOut";
+    g.Option_Boxes.Sit_Out = true;
     Grb("end game");
     EXPECT_EQ(effects.sent, (QStringList{"CLIENT 0 out 1", "CLIENT 0 buyin 5000 4"}));
     EXPECT_FALSE(g.Buyin_Deferred);

@@ -153,12 +153,12 @@ TEST_F(TableWindow, FirstSnapshotShowsTheWindowLaidOutAndHidesTheLobby) {
     EXPECT_EQ(t->Last_Seat, 5);
     ASSERT_TRUE(QTest::qWaitFor([] { return lobby_form1->isMinimized(); }, 5000));
 
-    // The seats of a six-seat table keep their join buttons, which wait for the seat command.
+    // The seats of a six-seat table keep their join buttons.
     for (int i = 0; i < kSeats; ++i) {
         auto* join = t->findChild<QPushButton*>(QString("Join%1").arg(i));
         ASSERT_TRUE(join);
         EXPECT_EQ(join->isVisible(), i < 6) << i;
-        EXPECT_FALSE(join->isEnabled());
+        EXPECT_TRUE(join->isEnabled());
         EXPECT_EQ(join->geometry(), t->Layout.joins[i]);
     }
     // The canvas paints the seats at the layout's points.

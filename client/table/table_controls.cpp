@@ -1,0 +1,492 @@
+// The table window's player controls: the action buttons, the slider and the bet edit, the
+// option and pre-play boxes, the seat join buttons and the window's small commands. The
+// numbers and flags live in the table state; these widgets mirror it and hand it their clicks.
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTableView>
+#include <QTimer>
+#include <QUrl>
+
+#include "client/dialogs/game_options_form.h"
+#include "client/lobby/lobby_form.h"
+#include "client/lobby/login_form.h"
+#include "client/services/lang_texts.h"
+#include "client/services/lobby_link.h"
+#include "client/services/logs_form.h"
+#include "client/services/message_form.h"
+#include "client/services/money.h"
+#include "client/start/config.h"
+#include "client/table/history_form.h"
+#include "client/table/msg_table.h"
+#include "client/table/table_canvas.h"
+#include "client/table/table_form.h"
+#include "client/table/window_history_form.h"
+#include "client/tournament/tournament_form.h"
+#include "common/format_text.h"
+
+// Empty: the live-chat page of the support host.
+QString TfrmTable::Live_Chat_Prefix;
+QString TfrmTable::Live_Chat_Account = QStringLiteral("100200");
+
+namespace {
+
+// Whole chips only on a tournament table: "," and "." never reach the bet edit.
+class TWhole_Chips_Filter : public QObject {
+public:
+    TWhole_Chips_Filter(TfrmTable* table) : QObject(table), table(table) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress && table->Table_Mode == u"Tournament") {
+            const QString text = static_cast<QKeyEvent*>(e)->text();
+            if (text == u"," || text == u".") return true;
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    TfrmTable* table;
+};
+
+QPushButton* Command_Button(QWidget* parent, const char* name, const QRect& rect) {
+    auto* b = new QPushButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(rect);
+    b->hide();
+    return b;
+}
+
+QCheckBox* Box(QWidget* parent, const char* name, const QString& caption, const QRect& rect) {
+    auto* b = new QCheckBox(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setGeometry(rect);
+    return b;
+}
+
+// A URL the shell may open: only web pages.
+bool Open_Web_Page(const QString& address) {
+    const QUrl url(address);
+    if (!url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https")) {
+        Log_Note(QStringLiteral("not a web page, not opened: ") + address.left(80));
+        return false;
+    }
+    return QDesktopServices::openUrl(url);
+}
+
+}  // namespace
+
+void TfrmTable::Create_Player_Controls() {
+    First_Ante_Hint = true;
+    QWidget* p = Panel_bottom;
+    // Action buttons on the right of the lower panel.
+    Button7 = Command_Button(p, "Button7", QRect(440, 112, 112, 40));
+    Button3 = Command_Button(p, "Button3", QRect(560, 112, 112, 40));
+    Button9 = Command_Button(p, "Button9", QRect(560, 112, 112, 40));
+    Button2 = Command_Button(p, "Button2", QRect(680, 112, 112, 40));
+    Button4 = Command_Button(p, "Button4", QRect(680, 68, 112, 40));
+    spSkinBtnAllIn = Command_Button(p, "spSkinBtnAllIn", QRect(680, 40, 112, 24));
+    Button10 = Command_Button(p, "Button10", QRect(264, 124, 120, 26));
+    TrackBar1 = new QSlider(Qt::Horizontal, p);
+    TrackBar1->setObjectName(QStringLiteral("TrackBar1"));
+    TrackBar1->setGeometry(440, 80, 232, 24);
+    TrackBar1->hide();
+    Edit_bet = new QLineEdit(p);
+    Edit_bet->setObjectName(QStringLiteral("Edit_bet"));
+    Edit_bet->setGeometry(440, 44, 90, 24);
+    Edit_bet->installEventFilter(new TWhole_Chips_Filter(this));
+    Edit_bet->hide();
+    Label_Min_bet = new QLabel(p);
+    Label_Min_bet->setObjectName(QStringLiteral("Label_Min_bet"));
+    Label_Min_bet->setTextFormat(Qt::PlainText);
+    Label_Min_bet->setGeometry(540, 48, 100, 18);
+    Label_Min_bet->hide();
+
+    connect(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
+    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    connect(Button9, &QPushButton::clicked, this, [this] { Button9Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    connect(spSkinBtnAllIn, &QPushButton::clicked, this, [this] { spSkinBtnAllInClick(); });
+    connect(Button10, &QPushButton::clicked, this, [this] { Button10Click(); });
+    // The mirror sets the slider with its signals blocked: a change here is the player's.
+    connect(TrackBar1, &QSlider::valueChanged, this, [this](int v) {
+        if (!Syncing_Actions) TrackBar1Change(v);
+    });
+    connect(Edit_bet, &QLineEdit::textEdited, this,
+            [this](const QString& t) { Edit_betChange(t); });
+
+    // Option boxes on the left.
+    CheckSitOut = Box(p, "CheckSitOut", QStringLiteral("Deal Me Out"), QRect(8, 44, 160, 20));
+    chkAutoAnte = Box(p, "chkAutoAnte", QStringLiteral("Auto Ante"), QRect(8, 64, 160, 20));
+    chkWaitbb = Box(p, "chkWaitbb", QStringLiteral("Wait big blind"), QRect(8, 84, 160, 20));
+    chkAutoFold = Box(p, "chkAutoFold", QStringLiteral("Take Out"), QRect(8, 104, 160, 20));
+    const std::pair<QCheckBox*, bool TOption_Boxes::*> options[] = {
+        {CheckSitOut, &TOption_Boxes::Sit_Out},
+        {chkAutoAnte, &TOption_Boxes::Auto_Ante},
+        {chkWaitbb, &TOption_Boxes::Wait_BB},
+        {chkAutoFold, &TOption_Boxes::Auto_Fold}};
+    for (const auto& [box, field] : options)
+        connect(box, &QCheckBox::clicked, this,
+                [this, field = field](bool on) { Set_Option_Box(field, on); });
+
+    // The pre-play boxes, two columns over the action buttons' place.
+    Panel_PrePlayButtons = new QWidget(p);
+    Panel_PrePlayButtons->setObjectName(QStringLiteral("Panel_PrePlayButtons"));
+    Panel_PrePlayButtons->setGeometry(440, 40, 352, 112);
+    Panel_PrePlayButtons->hide();
+    const char* names[7] = {nullptr,  "cbCheckFold", "cbCheckCall", "cbBetRaise",
+                            "cbFold", "cbCallAny",   "cbRaiseAny"};
+    const char* captions[7] = {nullptr, "Check / Fold", "Check / Call", "Bet / Raise",
+                               "Fold",  "Call Any",     "Raise Any"};
+    for (int tag = kCheckFold; tag <= kRaiseAny; ++tag) {
+        const int column = (tag - 1) / 3, row = (tag - 1) % 3;
+        QCheckBox* box = Box(Panel_PrePlayButtons, names[tag], QLatin1String(captions[tag]),
+                             QRect(8 + column * 176, 8 + row * 34, 168, 28));
+        box->setProperty("Tag", tag);
+        PrePlay_Box_Controls[size_t(tag)] = box;
+        connect(box, &QCheckBox::clicked, this, [this, tag](bool on) { Set_PrePlay_Box(tag, on); });
+    }
+
+    // Commands of the toolbar and the menu.
+    Rebuy_button1 = Command_Button(p, "Rebuy_button1", QRect(264, 8, 120, 26));
+    Rebuy_button1->show();
+    connect(Rebuy_button1, &QPushButton::clicked, this, &TfrmTable::Rebuy_buttonClick);
+    Rebuy_button = new QAction(this);
+    Rebuy_button->setObjectName(QStringLiteral("Rebuy_button"));
+    Rebuy_button->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
+    connect(Rebuy_button, &QAction::triggered, this, &TfrmTable::Rebuy_buttonClick);
+    Options_button = new QAction(this);
+    Options_button->setObjectName(QStringLiteral("Options_button"));
+    connect(Options_button, &QAction::triggered, this, &TfrmTable::Options_ButtonClick);
+    Support1 = new QAction(this);
+    Support1->setObjectName(QStringLiteral("Support1"));
+    connect(Support1, &QAction::triggered, this, &TfrmTable::Support_ButtonClick);
+    HandHistory = new QAction(this);
+    HandHistory->setObjectName(QStringLiteral("HandHistory"));
+    connect(HandHistory, &QAction::triggered, this, &TfrmTable::Instanthandhistory1Click);
+    Instanthandhistory1 = new QAction(this);
+    Instanthandhistory1->setObjectName(QStringLiteral("Instanthandhistory1"));
+    connect(Instanthandhistory1, &QAction::triggered, this, &TfrmTable::Instanthandhistory1Click);
+    addActions({Rebuy_button, Options_button, Support1, HandHistory, Instanthandhistory1});
+    Support_button = Command_Button(p, "Support_button", QRect(392, 8, 40, 26));
+    Support_button->setText(QStringLiteral("?"));
+    Support_button->show();
+    connect(Support_button, &QPushButton::clicked, this, &TfrmTable::Support_ButtonClick);
+    btnHH = Command_Button(p, "btnHH", QRect(8, 124, 26, 26));
+    btnHH->setText(QStringLiteral("H"));
+    btnHH->show();
+    connect(btnHH, &QPushButton::clicked, this, &TfrmTable::Instanthandhistory1Click);
+    lHandHistory = Command_Button(p, "lHandHistory", QRect(40, 124, 150, 26));
+    lHandHistory->setFlat(true);
+    lHandHistory->setText(QStringLiteral("Instant hand history"));
+    lHandHistory->show();
+    connect(lHandHistory, &QPushButton::clicked, this, &TfrmTable::ShowDetailedHistory_Chat);
+    spSkinButtonLastHand = Command_Button(p, "spSkinButtonLastHand", QRect(196, 124, 64, 26));
+    spSkinButtonLastHand->show();
+    connect(spSkinButtonLastHand, &QPushButton::clicked, this,
+            &TfrmTable::spSkinButtonLastHandClick);
+    spSkinSpeedButton3 = Command_Button(p, "spSkinSpeedButton3", QRect(8, 8, 120, 26));
+    connect(spSkinSpeedButton3, &QPushButton::clicked, this, &TfrmTable::spSkinSpeedButton3Click);
+
+    for (int i = 0; i < kSeats; ++i) {
+        Join_Buttons[i]->setEnabled(true);
+        connect(Join_Buttons[i], &QPushButton::clicked, this, [this, i] { Join800Click(i); });
+    }
+    Set_Actions_invisible();
+}
+
+// ---------------------------------------------------------------- the mirror
+
+void TfrmTable::Actions_Changed() {
+    if (!Button7) return;  // still being built
+    Syncing_Actions = true;
+    auto apply = [](QPushButton* b, const TAction_Button& s) {
+        b->setText(s.Caption);
+        b->setVisible(s.Visible);
+    };
+    apply(Button7, Actions.Button7);
+    apply(Button3, Actions.Button3);
+    apply(Button9, Actions.Button9);
+    apply(Button2, Actions.Button2);
+    apply(Button4, Actions.Button4);
+    apply(spSkinBtnAllIn, Actions.AllIn);
+    Button10->setVisible(Actions.Button10_Visible);
+    {
+        const QSignalBlocker block(TrackBar1);
+        TrackBar1->setSingleStep(1);
+        TrackBar1->setRange(Actions.Slider_Min, std::max(Actions.Slider_Min, Actions.Slider_Max));
+        TrackBar1->setValue(Actions.Slider_Pos);
+        TrackBar1->setVisible(Actions.Slider_Visible);
+    }
+    // The player's own typing stays as typed.
+    if (!Edit_bet->hasFocus() && Edit_bet->text() != Actions.Edit_Text)
+        Edit_bet->setText(Actions.Edit_Text);
+    Edit_bet->setVisible(Actions.Edit_Visible);
+    Label_Min_bet->setText(Actions.Min_Text);
+    Label_Min_bet->setVisible(Actions.Min_Visible);
+    const std::pair<QCheckBox*, bool> boxes[] = {{CheckSitOut, Option_Boxes.Sit_Out},
+                                                 {chkAutoAnte, Option_Boxes.Auto_Ante},
+                                                 {chkWaitbb, Option_Boxes.Wait_BB},
+                                                 {chkAutoFold, Option_Boxes.Auto_Fold}};
+    for (const auto& [box, on] : boxes) {
+        const QSignalBlocker block(box);
+        box->setChecked(on);
+    }
+    chkWaitbb->setVisible(Option_Boxes.Wait_BB_Visible);
+    chkAutoFold->setVisible(Option_Boxes.Auto_Fold_Visible);
+    for (int tag = kCheckFold; tag <= kRaiseAny; ++tag) {
+        QCheckBox* box = PrePlay_Box_Controls[size_t(tag)];
+        const TPrePlay_Box& s = PrePlay.Box[size_t(tag)];
+        const QSignalBlocker block(box);
+        box->setChecked(s.Checked);
+        box->setEnabled(s.Enabled);
+        box->setVisible(s.Visible);
+        box->setText(Lang_Text(s.Caption_Key));
+    }
+    Panel_PrePlayButtons->setVisible(PrePlay.Panel_Visible);
+    Syncing_Actions = false;
+}
+
+void TfrmTable::Show_Error(const QString& text) {
+    if (!Message_form) Message_form = new TMessage_form;
+    Message_form->Display_message(QStringLiteral("Error"), text, this);
+}
+
+void TfrmTable::Ask_Free_Fold() {
+    if (Fold_Question) return;  // already asking
+    if (lobby_form1) lobby_form1->Free_Notes_Forms();
+    Fold_Question =
+        new TfrmMsgTable(TfrmMsgTable::Kind::YesNo,
+                         Lang_Text(QStringLiteral("SAreYouSureYouWantToFoldItIsFreeT")), this);
+    Fold_Question->setWindowFlag(Qt::Window);
+    Fold_Question->setAttribute(Qt::WA_DeleteOnClose);
+    connect(Fold_Question, &TfrmMsgTable::Answered, this,
+            [this](bool yes) { Free_Fold_Answer(yes); });
+    Fold_Question->show();
+}
+
+bool TfrmTable::Game_Connected() {
+    const TLobbyLink* link = Lobby_Link();
+    return link && !link->Link_Connection_Lost();
+}
+
+void TfrmTable::Prompt_Starts() {
+    Prompt_Focus = QApplication::focusWidget();
+}
+
+void TfrmTable::Prompt_Ends() {
+    QWidget* w = Prompt_Focus;
+    Prompt_Focus = nullptr;
+    if (w && w->isVisible() && w->isEnabled() && w->parentWidget() &&
+        w->parentWidget()->isVisible())
+        w->setFocus();
+}
+
+// ---------------------------------------------------------------- seats and buy-ins
+
+void TfrmTable::Join800Click(int seat) {
+    if (!Show_Join || seat < 0 || seat >= kSeats) return;
+    My_Seat = seat;
+    const int slot = Table_Index.toInt();
+    const QString user = Lobby_Link() ? Lobby_Link()->Link_UserName() : QStringLiteral("GUEST");
+    if (user != u"GUEST") {
+        Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" canbuy"));
+        Send(QStringLiteral("UPBAL ALL"));
+        BuyinTarget = TBuyinTarget::Table(slot);
+        Buyin_Pending = true;
+        return;
+    }
+    if (!lobby_form1 || !login) return;
+    lobby_form1->PendingBuyinTable = slot;
+    if (Table_Mode == u"Tournament" || Tourn_Index >= 0)
+        Send(QStringLiteral("TOURN ") + QString::number(Tourn_Index) + QStringLiteral(" leave"));
+    if (!lobby_form1->Lobby_Activated) Send(QStringLiteral("POPUPINFO"));
+    // The login answer arrives while the dialog is up; what follows it runs once the dialog
+    // closed and the lobby has taken the new name.
+    QPointer<TfrmTable> self(this);
+    connect(
+        login, &QDialog::finished, this,
+        [self] {
+            if (self) self->After_Guest_Login();
+        },
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    login->setModal(true);
+    login->show();
+}
+
+void TfrmTable::After_Guest_Login() {
+    if (!lobby_form1) return;
+    if (::UserName.isEmpty() || ::UserName == u"GUEST") {
+        // Cancelled: no buy-in is asked for and the seat is not held.
+        if (lobby_form1->PendingBuyinTable == Table_Index.toInt())
+            lobby_form1->PendingBuyinTable = -1;
+        My_Seat = kNoSeat;
+        return;
+    }
+    for (const auto& table : lobby_form1->ListTables)
+        if (table) table->Request_Buyin();
+    // The window's own game and stakes, not whatever row the lobby shows now.
+    const QString format = QStringLiteral("%s %s %s ") + Word_user_table + QStringLiteral(": %s");
+    const QString head = Format_Text(format, {Game_Name, Table_Mode, QString(), Table_Name});
+    QString caption = head + QStringLiteral(" - Stakes: ") + Selected_Stakes +
+                      QStringLiteral(" (") + ::UserName + u')';
+    if (!Blinds_Text.trimmed().isEmpty() && Selected_Stakes.contains(u' ')) {
+        const QString old = Selected_Stakes.section(u' ', 0, 0).trimmed();
+        if (!old.isEmpty()) caption.replace(old, Blinds_Text);
+    }
+    Caption = caption;
+    History_Caption = QStringLiteral("Instant hand history - ") + head + u' ';
+    Texts_Changed();
+}
+
+void TfrmTable::Rebuy_buttonClick() {
+    if (auto* error = findChild<QWidget*>(QStringLiteral("Panel_Error_Buy"))) error->hide();
+    if (Panel_buy->isVisible()) return;
+    const bool tournament = Table_Mode == u"Tournament" || Tourn_Index >= 0;
+    if (tournament && Tourn_Type != u"GS" && lobby_form1) {
+        TfrmTournament* t =
+            lobby_form1->Get_TournamentByIndex(lobby_form1->Get_TournamentIndex(Tourn_Id));
+        if (!t) return;
+        Rebuy_Requested = true;
+        if (!Tourn_Id.trimmed().isEmpty()) Send(QStringLiteral("TOURNINFO ") + Tourn_Id);
+        t->move(frameGeometry().left() + 40, std::max(0, frameGeometry().top() - 40));
+        t->show();
+        return;
+    }
+    // Not seated or sitting out: nothing is asked, and no later panel counts as a rebuy.
+    if (My_Seat < 0 || My_Seat >= kChairs) return;
+    if (Player(My_Seat).Balance_Text == Lang_Text(QStringLiteral("table_out_caption"))) return;
+    Rebuy_Requested = true;
+    BuyinTarget = TBuyinTarget::Table(Table_Index.toInt());
+    Buyin_Deferred = true;
+    Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" canbuy"));
+    Send(QStringLiteral("UPBAL ALL"));
+    Buyin_Pending = true;
+}
+
+// ---------------------------------------------------------------- the window's commands
+
+void TfrmTable::Options_ButtonClick() {
+    if (login && login->isVisible()) return;
+    if (!game_options) return;
+    game_options->move(frameGeometry().left() + (width() - game_options->width()) / 2,
+                       frameGeometry().top() + (height() - game_options->height()) / 2);
+    game_options->show();
+    game_options->raise();
+    game_options->activateWindow();
+    game_options->setFocus();
+}
+
+QString TfrmTable::Support_Link() {
+    const QString prefix =
+        Live_Chat_Prefix.isEmpty()
+            ? supportDomain + QStringLiteral("/livechat/chat.php?SESSIONVAR!skill=")
+            : Live_Chat_Prefix;
+    return prefix + QString::fromLatin1(QUrl::toPercentEncoding(ClientConfig.Name.trimmed())) +
+           QStringLiteral("&cmd=file&file=visitorWantsToChat&site=") +
+           QString::fromLatin1(QUrl::toPercentEncoding(Live_Chat_Account)) +
+           QStringLiteral("&byhref=1");
+}
+
+void TfrmTable::Support_ButtonClick() {
+    Open_Web_Page(Support_Link());
+}
+
+void TfrmTable::Set_Captions() {
+    struct Caption {
+        const char* control;
+        const char* key;
+        bool colon;
+    };
+    static const Caption captions[] = {
+        {"Rebuy_button", "table_rebuy_button", false},
+        {"Rebuy_button1", "table_rebuy_button", false},
+        {"Options_button", "table_options_button", false},
+        {"Lobby_button", "table_lobby_button", false},
+        {"Standup_button", "table_leave_table_button", false},
+        {"Standup_button1", "table_leave_table_button", false},
+        {"Support1", "lobby_support_btn", false},
+        {"HandHistory", "lobby_handhistory_menu", false},
+        {"Cashier_Button", "table_cashier_button", false},
+        {"GroupBox1", "table_gbox1", false},
+        {"Full_Radio", "table_full_amount_radio", false},
+        {"Amount_Radio", "table_amount_radio", false},
+        {"Send_button", "table_send_button", false},
+        {"CheckSitOut", "table_label_sitout", false},
+        {"chkAutoAnte", "table_label_autoante", false},
+        {"chkAutoFold", "table_label_autofold", false},
+        {"chkWaitbb", "table_label_waitbb", false},
+        {"cbFold", "table_fold_pp", false},
+        {"cbCallAny", "table_call_any_pp", false},
+        {"cbRaiseAny", "table_raise_any_pp", false},
+        {"lbPlayType", "sPlayType", true},
+        {"lbGameType", "sGameType", true},
+        {"lbTableName", "sTableName", true},
+        {"lbMinBuy", "sMinimumBuy", true},
+        {"lbMaxBuy", "sMaximumBuy", true},
+        {"lbBalance", "sBalance", true},
+        {"lbTablePoints", "sPoints", true},
+        {"spSkinSpeedButton2", "sMainLobby", false},
+        {"spSkinSpeedButton3", "sTournLobby", false},
+        {"spSkinButtonLastHand", "sLastHand", false},
+        {"LabelWaringHandPoint", "sWaringHandPoint", false},
+    };
+    for (const Caption& c : captions) {
+        const QString text =
+            Lang_Text(QLatin1String(c.key)) + (c.colon ? QStringLiteral(":") : QString());
+        const QString name = QLatin1String(c.control);
+        if (auto* action = findChild<QAction*>(name)) {
+            action->setText(text);
+        } else if (auto* widget = findChild<QWidget*>(name)) {
+            // Labels, buttons, boxes and group boxes all carry their caption as "text" or
+            // "title".
+            if (!widget->setProperty("text", text)) widget->setProperty("title", text);
+        }
+    }
+    for (QPushButton* join : Join_Buttons)
+        join->setText(Lang_Text(QStringLiteral("table_join_button")));
+    // The pre-play boxes' own texts follow their state's keys.
+    for (int tag = kCheckFold; tag <= kRaiseAny; ++tag)
+        if (PrePlay_Box_Controls[size_t(tag)])
+            PrePlay_Box_Controls[size_t(tag)]->setText(
+                Lang_Text(PrePlay.Box[size_t(tag)].Caption_Key));
+}
+
+void TfrmTable::Capture_Table() {
+    Last_Hand_Picture = grab().toImage();
+}
+
+void TfrmTable::ShowDetailedHistory_Chat() {
+    if (!History_Form) return;
+    History_Form->showNormal();
+    History_Form->raise();
+}
+
+void TfrmTable::Instanthandhistory1Click() {
+    const QString user = Lobby_Link() ? Lobby_Link()->Link_UserName() : QStringLiteral("GUEST");
+    if (user == u"GUEST" || !History_Form || !History_Form->cxGridChat->model() ||
+        History_Form->cxGridChat->model()->rowCount() < 1)
+        return;
+    ShowDetailedHistory_Chat();
+}
+
+void TfrmTable::spSkinButtonLastHandClick() {
+    if (!frmWindowHistory) return;
+    showNormal();
+    frmWindowHistory->setWindowFlag(Qt::WindowStaysOnTopHint);
+    frmWindowHistory->Show_Last_Hand(Last_Hand_Picture, Table_Name, Game_Name);
+}
+
+void TfrmTable::spSkinSpeedButton3Click() {
+    if (!lobby_form1 || lobby_form1->Get_TournamentIndex(Tourn_Id) == -1 || !Tournament) return;
+    if (Tournament->isMinimized()) Tournament->showNormal();
+    Tournament->show();
+    Tournament->raise();
+}

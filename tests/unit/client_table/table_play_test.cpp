@@ -1,0 +1,169 @@
+// Whole seeded hands against the dealing test server, played by clicking the real lobby and
+// table windows: the ring row is double-clicked, a guest takes a seat through the login, buys
+// in, posts the blinds and calls, raises and folds with the buttons and the slider.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include "client/lobby/lobby_form.h"
+#include "client/lobby/lobby_lists.h"
+#include "client/lobby/login_form.h"
+#include "client/services/logs_form.h"
+#include "client/start/config.h"
+#include "client/table/table_form.h"
+#include "common/users_file.h"
+#include "platform/paths.h"
+#include "test_server_process.h"
+
+namespace {
+
+const char kList[] =
+    "on PONG .*\n"
+    "on (LIST POKER|UPDATE poker).*\n"
+    "reply TOTAL POKER 1\n"
+    "reply CHANNEL POKER|FUN|Jasperglen|10/20 NL|Texas Hold'em|8|2|39800|0|all\n"
+    "reply TS ${now}\n"
+    "reply #END\n"
+    "stay-open\n";
+const char kGame[] =
+    "on PING (?P<time>.*)\nreply PONG ${time}\nignore INFO .*\nignore GUID .*\nignore "
+    "POPUPINFO\nignore PROMOINFO\n"
+    "ignore REQRESTGAMES.*\n"
+    "on LOGIN (?P<user>\\S+) .*\n"
+    "reply ACCEPTED ${user} 40117\n"
+    "expect PROTOCOL 4\n"
+    "stay-open\n";
+
+TEST(TablePlay, SeededHandsPlayedWithTheButtons) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = QDir(dir.path()).absolutePath() + "/client/";
+    QDir().mkpath(root + "files");
+    for (const char* file : {"Config.Dat", "lang_en.txt"})
+        QFile::copy(QStringLiteral(ZENTAK_ASSETS_FILES) + '/' + file, root + "files/" + file);
+    ASSERT_TRUE(Write_Users_File(root + "files/users.dat", {"upd=1"}));
+    const QString scenarios =
+        QStringLiteral(ZENTAK_TEST_SERVER).section('/', 0, -2) + "/scenarios/";
+    Test_Server server;
+    ASSERT_TRUE(server.Start(
+        dir.path(), {{"balancer", kBalancer}, {"list", kList}, {"game", kGame}}, {}, {},
+        {"--dealer", "game", "--tables", scenarios + "demo_list.txt", "--tables",
+         scenarios + "demo_game.txt", "--seed", "11", "--bot-pause", "0", "--hand-pause", "0",
+         "--start-delay", "0", "--deal-when-seated"}));
+    QFile ipdev(root + "files/ipdev.txt");
+    ASSERT_TRUE(ipdev.open(QIODevice::WriteOnly));
+    ipdev.write("127.0.0.1," + QByteArray::number(server.Port("balancer")) + ",,\n");
+    ipdev.close();
+    platform::SetProgramFolder(root);
+    const QString oldCwd = QDir::currentPath();
+    QDir::setCurrent(root);
+    frmLogs = new TfrmLogs;
+    lobby_form1 = new Tlobby_form1;
+    lobby_form1->FormCreate();
+    login = new Tlogin;
+    Max_Tables = 4;
+    UserName = "GUEST";
+    lobby_form1->show();
+
+    // Join from the grid.
+    QTableView* grid = lobby_form1->Window->ViewGames;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return grid->model() && grid->model()->rowCount() == 1; }, 20000));
+    const QModelIndex row = grid->model()->index(0, 1);
+    grid->setCurrentIndex(row);
+    const QPoint at = grid->visualRect(row).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return lobby_form1->TableExists(0) && lobby_form1->ListTables[0]->isVisible(); },
+        10000));
+    TfrmTable* t = lobby_form1->ListTables[0];
+    EXPECT_EQ(t->Table_Name, "Jasperglen");
+
+    // A guest's seat click logs in first; the buy-in request follows the login.
+    int seat = -1;
+    for (int i = 0; i < kSeats && seat < 0; ++i)
+        if (t->Join_Buttons[i]->isVisible()) seat = i;
+    ASSERT_GE(seat, 0);
+    QTest::mouseClick(t->Join_Buttons[seat], Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([] { return login->isVisible(); }, 5000));
+    QTest::keyClicks(login->Edit_username, "Tester");
+    QTest::keyClicks(login->Edit_password, "pw");
+    QTest::mouseClick(login->ImgBtn1, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return server.All("game").contains(QStringLiteral("CLIENT 0 canbuy")); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t->Min_Buyin > 0; }, 10000));
+    // The buy-in panel's OK is the buy-in work's; its line is sent as that OK sends it.
+    t->Send(QStringLiteral("CLIENT 0 buyin %1 %2").arg(t->Min_Buyin).arg(seat));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t->Player(seat).Balance == t->Min_Buyin; }, 10000));
+    EXPECT_EQ(t->Player(seat).Name, "Tester");
+
+    // Play: post every blind, then call, raise and fold in turn, until each was done and
+    // three hands were dealt to the user.
+    QStringList done;
+    int hands = 0, prompts = 0;  // hands: the deals of the user's hole cards
+    bool holding = false;
+    int board = 0;  // the most community cards seen
+    auto visible = [&](QWidget* w) { return w->isVisible(); };
+    const QDeadlineTimer deadline(120000);
+    while (!deadline.hasExpired() && (hands < 3 || done.size() < 4 || board < 5)) {
+        QTest::qWait(10);
+        board = std::max(board, t->Player(kBoardSeat).Card_Count);
+        if ((t->Player(seat).Card_Count > 0) != holding) {
+            holding = !holding;
+            if (holding) ++hands;
+        }
+        if (visible(t->Button7) && t->Actions.Button7.Action == TAction::Post) {
+            QTest::mouseClick(t->Button7, Qt::LeftButton);
+            if (!done.contains("post")) done << "post";
+            continue;
+        }
+        if (!visible(t->Button7) && !visible(t->Button3) && !visible(t->Button9)) continue;
+        const int kind = prompts++ % 3;
+        if (kind == 1 && visible(t->Button2)) {
+            if (visible(t->TrackBar1)) {
+                t->TrackBar1->setFocus();
+                QTest::keyClick(t->TrackBar1, Qt::Key_Right);
+            }
+            QTest::mouseClick(t->Button2, Qt::LeftButton);
+            done << (t->Actions.Button2.Action == TAction::Raise ? "raise" : "bet");
+        } else if (kind == 2 && visible(t->Button9) && visible(t->Button7)) {
+            QTest::mouseClick(t->Button7, Qt::LeftButton);
+            done << "fold";
+        } else if (visible(t->Button9)) {
+            QTest::mouseClick(t->Button9, Qt::LeftButton);
+            done << "call";
+        } else if (visible(t->Button3)) {
+            QTest::mouseClick(t->Button3, Qt::LeftButton);
+            done << "check";
+        }
+        done.removeDuplicates();
+    }
+    EXPECT_GE(hands, 3) << done.join(' ').toStdString() << ", prompts " << prompts;
+    EXPECT_EQ(board, 5);  // a hand went to the showdown
+    for (const char* action : {"post", "call", "fold"})
+        EXPECT_TRUE(done.contains(action)) << action;
+    EXPECT_TRUE(done.contains("raise") || done.contains("bet")) << done.join(' ').toStdString();
+    // Every answer left as the dealer reads it, none refused.
+    const QStringList sent = server.All("game");
+    for (const char* line : {"CLIENT 0 ante 1", "CLIENT 0 call", "CLIENT 0 fold"})
+        EXPECT_TRUE(sent.contains(line)) << line;
+    EXPECT_FALSE(t->Last_Line.contains(" ERR ")) << t->Last_Line.toStdString();
+
+    delete login;
+    login = nullptr;
+    delete lobby_form1;
+    lobby_form1 = nullptr;
+    delete frmLogs;
+    frmLogs = nullptr;
+    UserName = "GUEST";
+    QDir::setCurrent(oldCwd);
+}
+
+}  // namespace

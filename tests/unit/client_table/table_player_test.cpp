@@ -1,0 +1,309 @@
+// The player's commands from the real controls of a table window, with the prompts coming over
+// the socket from the test server: "ECHO line TEXT" makes the server send TEXT back, so every
+// prompt goes through the lobby's drain and dispatch.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
+
+#include "client/lobby/lobby_form.h"
+#include "client/lobby/login_form.h"
+#include "client/services/logs_form.h"
+#include "client/services/money.h"
+#include "client/start/config.h"
+#include "client/table/msg_table.h"
+#include "client/table/table_form.h"
+#include "common/users_file.h"
+#include "platform/paths.h"
+#include "test_server_process.h"
+
+namespace {
+
+const char kGame[] =
+    "ignore PING .*\nignore INFO .*\nignore GUID .*\nignore POPUPINFO\n"
+    "on ECHO open (?P<slot>\\d+) (?P<room>\\S+)\n"
+    "reply GR ${slot} poker ok join\n"
+    "reply GR ${slot} poker state room ruleset=\"Texas Hold'em\" room=${room} players=1 "
+    "currency=USD dealer=1 pot=0 timer=0\n"
+    "reply GR ${slot} poker state rules max_player=6 has_blind=1 watching=2\n"
+    "reply GR ${slot} poker state player seat=1 name=Jonas balance=10000 out= bet= folded= allin=\n"
+    "reply GR ${slot} poker state end\n"
+    "on ECHO line (?P<text>.*)\n"
+    "reply ${text}\n"
+    "on LOGIN (?P<user>\\S+) .*\n"
+    "reply ACCEPTED ${user} 40117\n"
+    "expect PROTOCOL 4\nexpect PROMOINFO\n"
+    "stay-open\n";
+
+// Stands in for the shell's browser.
+class TOpened_Urls : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+class TablePlayer : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        root = QDir(dir.path()).absolutePath() + "/client/";
+        QDir().mkpath(root + "files");
+        for (const char* file : {"Config.Dat", "lang_en.txt"})
+            QFile::copy(QStringLiteral(ZENTAK_ASSETS_FILES) + '/' + file, root + "files/" + file);
+        ASSERT_TRUE(Write_Users_File(root + "files/users.dat", {"upd=1"}));
+        ASSERT_TRUE(server.Start(dir.path(),
+                                 {{"balancer", kBalancer}, {"list", kQuietList}, {"game", kGame}}));
+        QFile ipdev(root + "files/ipdev.txt");
+        ASSERT_TRUE(ipdev.open(QIODevice::WriteOnly));
+        ipdev.write("127.0.0.1," + QByteArray::number(server.Port("balancer")) + ",,\n");
+        ipdev.close();
+        platform::SetProgramFolder(root);
+        oldCwd = QDir::currentPath();
+        QDir::setCurrent(root);
+        frmLogs = new TfrmLogs;
+        lobby_form1 = new Tlobby_form1;
+        lobby_form1->FormCreate();
+        login = new Tlogin;
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return server.All("game").contains("PROMOINFO"); }, 20000));
+        Max_Tables = 4;
+        UserName = "Marta";
+        ScreenName = "Marta";
+        lobby_form1->Sending_socket("ECHO open 0 Amber");
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return lobby_form1->TableExists(0) && lobby_form1->ListTables[0]->isVisible(); },
+            10000));
+        t = lobby_form1->ListTables[0];
+        Sent();
+    }
+
+    void TearDown() override {
+        delete login;
+        login = nullptr;
+        delete lobby_form1;
+        lobby_form1 = nullptr;
+        delete frmLogs;
+        frmLogs = nullptr;
+        UserName = "GUEST";
+        ScreenName.clear();
+        QDir::setCurrent(oldCwd);
+    }
+
+    // The server sends the line to the client; returns once the window handled it.
+    void Line(const QString& text) {
+        const int before = t->Lines_Count;
+        lobby_form1->Sending_socket("ECHO line " + text);
+        if (text.startsWith("GR "))
+            ASSERT_TRUE(QTest::qWaitFor([&] { return t->Lines_Count > before; }, 10000))
+                << text.toStdString();
+        else
+            Sent();  // a round trip: the echo has come back before the mark
+    }
+
+    // What the client sent since the last call, without keep-alive and test traffic.
+    QStringList Sent() {
+        const QString mark = "ECHO mark" + QString::number(++marks);
+        lobby_form1->Sending_socket(mark);
+        QStringList all;
+        [&] {
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return (all = server.All("game")).contains(mark); }, 10000));
+        }();
+        QStringList lines;
+        for (qsizetype i = seen; i < all.indexOf(mark); ++i) {
+            const QString& l = all[i];
+            if (!l.startsWith("PING") && !l.startsWith("INFO") && !l.startsWith("GUID") &&
+                !l.startsWith("POPUPINFO") && !l.startsWith("ECHO"))
+                lines << l;
+        }
+        seen = all.indexOf(mark) + 1;
+        return lines;
+    }
+
+    template <class W>
+    W* Child(const char* name) {
+        W* w = t->findChild<W*>(QLatin1String(name));
+        EXPECT_TRUE(w) << name;
+        return w;
+    }
+    void Click(const char* name) { QTest::mouseClick(Child<QPushButton>(name), Qt::LeftButton); }
+    // A click on a box's square.
+    void Tick(const char* name) {
+        QCheckBox* box = Child<QCheckBox>(name);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    }
+    void Take_Seat_Four() {
+        Click("Join4");
+        ASSERT_EQ(Sent(), (QStringList{"CLIENT 0 canbuy", "UPBAL ALL"}));
+        ASSERT_EQ(t->My_Seat, 4);
+        Line("GRB 0 poker seat use 4 Marta no_avatar null k4");
+        Line("GRB 0 poker deposit 4 8000");
+    }
+
+    QTemporaryDir dir;
+    QString root, oldCwd;
+    Test_Server server;
+    TfrmTable* t = nullptr;
+    int marks = 0;
+    qsizetype seen = 0;
+};
+
+TEST_F(TablePlayer, ActionButtonsSliderAndEditAnswerThePrompt) {
+    Take_Seat_Four();
+    Line("GR 0 poker can fold call=100 raise=200,1000,100,1");
+    auto* call = Child<QPushButton>("Button9");
+    ASSERT_TRUE(call->isVisible());
+    EXPECT_EQ(call->text(), "Call $1.00");
+    EXPECT_EQ(Child<QPushButton>("Button7")->text(), "Fold");
+    EXPECT_EQ(Child<QPushButton>("Button4")->text(), "Raise $10.00");
+    EXPECT_EQ(Child<QPushButton>("spSkinBtnAllIn")->text(), "All in $10.00");
+    auto* slider = Child<QSlider>("TrackBar1");
+    EXPECT_EQ(slider->minimum(), 2);
+    EXPECT_EQ(slider->maximum(), 10);
+
+    // The slider moved by the player sets the raise and the edit.
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_Right);
+    EXPECT_EQ(Child<QPushButton>("Button2")->text(), "Raise $ 3.00");
+    auto* edit = Child<QLineEdit>("Edit_bet");
+    EXPECT_EQ(edit->text(), " 3.00");
+    // A typed amount is floored to the step and moves the slider.
+    edit->clear();
+    QTest::keyClicks(edit, "5.55");
+    EXPECT_EQ(Child<QPushButton>("Button2")->text(), "Raise $ 5.00");
+    EXPECT_EQ(slider->value(), 5);
+    Click("Button2");
+    EXPECT_EQ(Sent(), QStringList{"CLIENT 0 raise 500"});
+    for (const char* name : {"Button7", "Button9", "Button2", "Button4", "spSkinBtnAllIn"})
+        EXPECT_FALSE(Child<QPushButton>(name)->isVisible()) << name;
+    EXPECT_FALSE(slider->isVisible());
+
+    // A fold while checking is free asks; No checks instead.
+    Line("GR 0 poker can fold check bet=100,800,50,1");
+    Click("Button7");
+    ASSERT_TRUE(t->Fold_Question && t->Fold_Question->isVisible());
+    QTest::mouseClick(t->Fold_Question->spSkinButton2, Qt::LeftButton);
+    EXPECT_EQ(Sent(), QStringList{"CLIENT 0 check"});
+
+    // The blind prompt: the muck preference goes with it, the button posts.
+    Line("GR 0 poker can ante 25 kind=2");
+    EXPECT_EQ(Child<QPushButton>("Button7")->text(), "Post BB $0.25");
+    EXPECT_EQ(Child<QPushButton>("Button3")->text(), Lang_Text("table_button_sitout"));
+    Click("Button7");
+    EXPECT_EQ(Sent(), (QStringList{"CLIENT 0 muck 1", "CLIENT 0 ante 1"}));
+    EXPECT_FALSE(Child<QCheckBox>("chkWaitbb")->isVisible());
+
+    // The all-in button and the larger bet.
+    Line("GR 0 poker can fold call=100 raise=200,1000,100,1");
+    Click("spSkinBtnAllIn");
+    EXPECT_EQ(slider->value(), 10);
+    EXPECT_EQ(Child<QPushButton>("Button2")->text(), "Raise $10.00");
+    Click("Button4");
+    EXPECT_EQ(Sent(), QStringList{"CLIENT 0 raise 1000"});
+}
+
+TEST_F(TablePlayer, OptionAndPrePlayBoxesFromTheirClicks) {
+    Take_Seat_Four();
+    Tick("chkWaitbb");
+    Tick("chkWaitbb");
+    EXPECT_EQ(Sent(), (QStringList{"CLIENT 0 wait_BB 1", "CLIENT 0 wait_BB 0"}));
+
+    // Deal Me Out answers the ante prompt.
+    Tick("CheckSitOut");
+    Line("GR 0 poker can ante 25 kind=0");
+    EXPECT_EQ(Sent(), QStringList{"CLIENT 0 ante 0"});
+    EXPECT_FALSE(Child<QPushButton>("Button7")->isVisible());
+    Tick("CheckSitOut");
+
+    // With cards, the boxes come with the next bet; a ticked box answers the prompt.
+    Line("GR 0 poker deal 4 Ah");
+    Line("GR 0 poker deal 4 Kd");
+    auto* panel = Child<QWidget>("Panel_PrePlayButtons");
+    EXPECT_FALSE(panel->isVisible());
+    Line("GRB 0 poker bet 1 100");
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(Child<QCheckBox>("cbCheckFold")->text(), Lang_Text("table_fold_pp"));
+    EXPECT_FALSE(Child<QCheckBox>("cbFold")->isVisible());
+    Tick("cbCheckFold");
+    Tick("cbCallAny");
+    EXPECT_FALSE(Child<QCheckBox>("cbCheckFold")->isChecked());
+    EXPECT_EQ(t->PrePlay_Choice, kCallAny);
+    Line("GRB 0 poker turn 30 4");
+    Line("GR 0 poker can fold call=100 raise=200,1000,100,1");
+    EXPECT_EQ(Sent(), QStringList{"CLIENT 0 call 100"});
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(Child<QPushButton>("Button9")->isVisible());
+}
+
+TEST_F(TablePlayer, GuestTakesASeatThroughTheLogin) {
+    UserName = "GUEST";
+    ScreenName.clear();
+    Click("Join2");
+    ASSERT_TRUE(QTest::qWaitFor([] { return login->isVisible(); }, 5000));
+    EXPECT_EQ(lobby_form1->PendingBuyinTable, 0);
+    // Cancelled: nothing is asked for and the seat is not held.
+    QTest::mouseClick(login->lbCancel, Qt::LeftButton);
+    QTest::qWait(100);
+    EXPECT_EQ(t->My_Seat, kNoSeat);
+    EXPECT_EQ(lobby_form1->PendingBuyinTable, -1);
+    EXPECT_EQ(Sent(), QStringList{});
+
+    Click("Join2");
+    ASSERT_TRUE(QTest::qWaitFor([] { return login->isVisible(); }, 5000));
+    QTest::keyClicks(login->Edit_username, "bob");
+    QTest::keyClicks(login->Edit_password, "pw");
+    QTest::mouseClick(login->ImgBtn1, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !login->isVisible(); }, 10000));
+    QTest::qWait(100);
+    const QStringList sent = Sent();
+    ASSERT_TRUE(sent.contains("CLIENT 0 canbuy")) << sent.join(" | ").toStdString();
+    // The lobby's re-join comes with the accepted login, the buy-in request once the dialog
+    // has closed.
+    EXPECT_EQ(sent.mid(sent.indexOf("JOIN 0 poker Amber")),
+              (QStringList{"JOIN 0 poker Amber", "CLIENT 0 canbuy", "UPBAL ALL"}));
+    EXPECT_EQ(t->My_Seat, 2);
+    EXPECT_EQ(BuyinTarget.slot, 0);
+    EXPECT_TRUE(t->windowTitle().endsWith("(bob)")) << t->windowTitle().toStdString();
+    EXPECT_TRUE(t->windowTitle().startsWith("Texas Hold'em")) << t->windowTitle().toStdString();
+}
+
+TEST_F(TablePlayer, RebuyAndSupport) {
+    // Not seated: nothing.
+    Click("Rebuy_button1");
+    EXPECT_EQ(Sent(), QStringList{});
+    EXPECT_FALSE(t->Rebuy_Requested);
+    Take_Seat_Four();
+    Click("Rebuy_button1");
+    EXPECT_EQ(Sent(), (QStringList{"CLIENT 0 canbuy", "UPBAL ALL"}));
+    EXPECT_TRUE(t->Rebuy_Requested);
+    EXPECT_TRUE(t->Buyin_Deferred);
+
+    TOpened_Urls opened;
+    QDesktopServices::setUrlHandler("https", &opened, "open");
+    ClientConfig.Name = " VZD ";
+    Click("Support_button");
+    QDesktopServices::unsetUrlHandler("https");
+    ASSERT_EQ(opened.urls.size(), 1);
+    EXPECT_TRUE(opened.urls[0].toString().endsWith(
+        "?SESSIONVAR!skill=VZD&cmd=file&file=visitorWantsToChat&site=" +
+        TfrmTable::Live_Chat_Account + "&byhref=1"))
+        << opened.urls[0].toString().toStdString();
+    // Another scheme is never handed to the shell.
+    const QString prefix = TfrmTable::Live_Chat_Prefix;
+    TfrmTable::Live_Chat_Prefix = "file:///etc/passwd?SESSIONVAR!skill=";
+    QDesktopServices::setUrlHandler("file", &opened, "open");
+    Click("Support_button");
+    QDesktopServices::unsetUrlHandler("file");
+    TfrmTable::Live_Chat_Prefix = prefix;
+    EXPECT_EQ(opened.urls.size(), 1);
+}
+
+}  // namespace
+
+#include "table_player_test.moc"
