@@ -195,7 +195,7 @@ stay-open
             server.stop()
 
     def test_a_stop_signal_leaves_the_open_table_and_says_goodbye(self):
-        # A stand-in logs the table line: the server's escape sequences never reach the output.
+        # A prompt carrying terminal escapes: none of them may reach the output.
         game_ = game("""\
 send GR 0 poker ok join
 send GR 0 poker state end
@@ -220,7 +220,6 @@ expect-close
             self.assertEqual(folder.dialogs(), [])
         self.assertEqual(code, 0, out)
         self.assertLess(elapsed, 2.0)
-        self.assertIn("not built yet", out)
         self.assertNotIn("\x1b", out)
         self.assertNotIn("\x07", out)
 
