@@ -148,7 +148,7 @@ void TfrmTable::Create_Buy_Panel() {
     connect(Label_Error_buy, &TClick_Label::clicked, this, &TfrmTable::Label_Error_buyClick);
     Panel_Error_Buy->hide();
 
-    auto button = [this](QWidget* parent, const char* name, const QString& text, QRect at) {
+    auto button = [](QWidget* parent, const char* name, const QString& text, QRect at) {
         auto* b = new QPushButton(text, parent);
         b->setObjectName(QLatin1String(name));
         b->setGeometry(at);

@@ -124,7 +124,7 @@ public:
     virtual void Message_UserProfile(const QStringList& words);
     virtual void chat_Message(const QString& sender, const QString& message);
     virtual void Message_accepted();
-    virtual void Display_buy();
+    void Display_buy() override;  // filled from the limits and the balance reply
 
     // The player's controls (table_controls.cpp): real widgets mirroring the table state's
     // Actions, Option_Boxes and PrePlay.

@@ -169,6 +169,37 @@ TEST_F(BuyPanel, OkSendsStrictCentsOrSaysWhyNot) {
     EXPECT_EQ(Child<QLabel>("Label_Error_buy")->cursor().shape(), Qt::PointingHandCursor);
 }
 
+TEST_F(BuyPanel, TournamentTablesShowTheBuyInFeeAndTicketDeduction) {
+    Open(0, 0, 12000);
+    t->Table_Mode = "Tournament";
+    t->Currency_Prefix = t->Currency_Suffix = " ";
+    t->Tourn_Buyin = 1000;
+    t->Tourn_Fee = 100;
+    t->Prize_List = {"1st,x,2000", "2nd,x,500", "3rd,x,1000"};
+    t->Display_buy();
+    EXPECT_FALSE(Child<QWidget>("GroupBox1")->isVisibleTo(t));
+    EXPECT_EQ(Child<QLabel>("Label_mode")->text(), "Tournament");
+    EXPECT_EQ(Child<QLabel>("Label_tourn_buy")->text(), " 10 ");
+    EXPECT_EQ(Child<QLabel>("Label_tourn_fee")->text(), " 1 ");
+    EXPECT_EQ(Child<QLabel>("Label_deduction")->text(), "- 20 ");
+    EXPECT_EQ(Child<QLabel>("Label_tourn_total")->text(), " 0.00 ");
+    // OK registers at the chosen seat.
+    t->Tourn_Index = 1;
+    t->My_Seat = 5;
+    link.sent.clear();
+    Ok();
+    EXPECT_EQ(link.sent, QStringList{"TOURN 1 register 5"});
+}
+
+TEST_F(BuyPanel, TheRankPointsWarningShowsOnPointsTablesOnly) {
+    for (const char* currency : {"PTS", "FUN", "PTS"}) {
+        Open(2000, 10000, 12000, currency);
+        EXPECT_EQ(Child<QWidget>("PanelWaringHandPoint")->isVisibleTo(t->Panel_buy),
+                  QString(currency) == "PTS")
+            << currency;
+    }
+}
+
 TEST_F(BuyPanel, PlayMoneyTopUp) {
     Open(2000, 10000, 500000);
     auto* cashier = Child<QPushButton>("Cashier_Button");
