@@ -225,9 +225,7 @@ void TfrmTable::Actions_Changed() {
         TrackBar1->setValue(Actions.Slider_Pos);
         TrackBar1->setVisible(Actions.Slider_Visible);
     }
-    // The player's own typing stays as typed.
-    if (!Edit_bet->hasFocus() && Edit_bet->text() != Actions.Edit_Text)
-        Edit_bet->setText(Actions.Edit_Text);
+    if (Edit_bet->text() != Actions.Edit_Text) Edit_bet->setText(Actions.Edit_Text);
     Edit_bet->setVisible(Actions.Edit_Visible);
     Label_Min_bet->setText(Actions.Min_Text);
     Label_Min_bet->setVisible(Actions.Min_Visible);

@@ -391,6 +391,7 @@ void TTable_Game::TrackBar1Change(int position) {
 }
 
 void TTable_Game::Edit_betChange(const QString& text) {
+    Actions.Edit_Text = text;  // the edit shows what the player typed
     const bool tournament = Table_Mode == u"Tournament";
     const Amount_Result typed = Parse_Amount_Cents(text.trimmed());
     if (!typed.cents) return;  // not an amount yet: nothing changes

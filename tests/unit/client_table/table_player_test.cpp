@@ -3,6 +3,7 @@
 // prompt goes through the lobby's drain and dispatch.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include "client/start/config.h"
 #include "client/table/msg_table.h"
 #include "client/table/table_form.h"
+#include "client/table/window_history_form.h"
 #include "common/users_file.h"
 #include "platform/paths.h"
 #include "test_server_process.h"
@@ -302,6 +304,35 @@ TEST_F(TablePlayer, RebuyAndSupport) {
     QDesktopServices::unsetUrlHandler("file");
     TfrmTable::Live_Chat_Prefix = prefix;
     EXPECT_EQ(opened.urls.size(), 1);
+}
+
+TEST_F(TablePlayer, CaptionsLastHandPictureAndWholeChips) {
+    EXPECT_EQ(Child<QPushButton>("Rebuy_button1")->text(), Lang_Text("table_rebuy_button"));
+    EXPECT_EQ(t->findChild<QAction*>("Rebuy_button")->text(), Lang_Text("table_rebuy_button"));
+    EXPECT_EQ(Child<QCheckBox>("CheckSitOut")->text(), Lang_Text("table_label_sitout"));
+    EXPECT_EQ(Child<QCheckBox>("cbRaiseAny")->text(), Lang_Text("table_raise_any_pp"));
+    EXPECT_EQ(Child<QPushButton>("spSkinButtonLastHand")->text(), Lang_Text("sLastHand"));
+    EXPECT_EQ(Child<QPushButton>("Join0")->text(), Lang_Text("table_join_button"));
+
+    // The picture of the table is the window as shown; Last Hand shows it.
+    t->Capture_Table();
+    EXPECT_EQ(t->Last_Hand_Picture.size(), t->size() * t->devicePixelRatio());
+    frmWindowHistory = new TfrmWindowHistory;
+    Click("spSkinButtonLastHand");
+    EXPECT_TRUE(QTest::qWaitFor([] { return frmWindowHistory->isVisible(); }, 5000));
+    EXPECT_EQ(frmWindowHistory->Table_Name, "Amber");
+    EXPECT_EQ(frmWindowHistory->Picture.size(), t->Last_Hand_Picture.size());
+    delete frmWindowHistory;
+    frmWindowHistory = nullptr;
+
+    // Whole chips on a tournament table: "," and "." are not typed.
+    Take_Seat_Four();
+    t->Table_Mode = "Tournament";
+    Line("GR 0 poker can fold bet=100,1000,100,1");
+    auto* edit = Child<QLineEdit>("Edit_bet");
+    edit->clear();
+    QTest::keyClicks(edit, "7.5");
+    EXPECT_EQ(edit->text(), "75");
 }
 
 }  // namespace
