@@ -1,7 +1,7 @@
 #include "client/table/seat_host.h"
 
-#include "client/lobby/lobby_form.h"
 #include "client/services/lang_texts.h"
+#include "client/lobby/lobby_form.h"
 #include "client/services/logs_form.h"
 #include "client/services/sound_service.h"
 #include "client/start/game_options_record.h"

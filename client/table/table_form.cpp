@@ -20,13 +20,13 @@
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/login_form.h"
 #include "client/lobby/window_registry.h"
-#include "client/services/image_cache.h"
 #include "client/services/lang_texts.h"
 #include "client/services/lobby_link.h"
 #include "client/services/logs_form.h"
 #include "client/services/money.h"
 #include "client/table/history_form.h"
 #include "client/table/msg_table.h"
+#include "client/services/image_cache.h"
 #include "client/table/table_canvas.h"
 #include "client/tournament/tournament_form.h"
 #include "platform/metafile.h"
@@ -45,6 +45,7 @@ QLabel* Seat_Label(QWidget* parent, const QString& name) {
     l->hide();
     return l;
 }
+
 
 // Pictures by name from the program folder, as the picture loader hands them out.
 QImage Program_Picture(const QString& name) {
@@ -70,8 +71,10 @@ TfrmTable::TfrmTable(QWidget* parent)
     };
     Seat_Host.On_Set_Actions_invisible = [this] { Set_Actions_invisible(); };
     Seat_Host.On_Hide_PrePlayButtons = [this] { Hide_PrePlayButtons(); };
-    Seat_Host.On_Hide_Gauge1 = [] {};  // the window's clock gauge comes with the timers
-    Seat_Host.On_Waiting_List = [this](bool visible) { Waiting_List_button->setVisible(visible); };
+    Seat_Host.On_Hide_Gauge1 = [] {};          // the window's clock gauge comes with the timers
+    Seat_Host.On_Waiting_List = [this](bool visible) {
+        Waiting_List_button->setVisible(visible);
+    };
     FormCreate();
 }
 

@@ -133,16 +133,18 @@ const QList<TTable_Game::Gr_Row>& TTable_Game::Gr_Rows() {
          &G::Gr_state_cards, true},
         {[](const QStringList& w) { return W(w, 3, "state") && W(w, 4, "allin"); },
          &G::Gr_state_allin, true},
-        {[](const QStringList& w) { return W(w, 3, "state") && W(w, 4, "end"); }, &G::Gr_state_end,
+        {[](const QStringList& w) { return W(w, 3, "state") && W(w, 4, "end"); },
+         &G::Gr_state_end, true},
+        {[](const QStringList& w) { return W(w, 3, "can") && W(w, 4, "ante"); }, &G::Gr_can,
          true},
-        {[](const QStringList& w) { return W(w, 3, "can") && W(w, 4, "ante"); }, &G::Gr_can, true},
         {[](const QStringList& w) { return W(w, 3, "deal"); }, &G::Gr_deal, true},
         {[](const QStringList& w) { return W(w, 3, "can") && W(w, 4, "discard"); }, &G::Gr_can,
          true},
-        {[](const QStringList& w) { return W(w, 3, "can") && W(w, 4, "buyin"); }, &G::Gr_can_buyin,
-         true},
+        {[](const QStringList& w) { return W(w, 3, "can") && W(w, 4, "buyin"); },
+         &G::Gr_can_buyin, true},
         {[](const QStringList& w) {
-             return W(w, 3, "can") && !W(w, 4, "ante") && !W(w, 4, "start") && !W(w, 4, "discard");
+             return W(w, 3, "can") && !W(w, 4, "ante") && !W(w, 4, "start") &&
+                    !W(w, 4, "discard");
          },
          &G::Gr_can, true},
     };
@@ -213,8 +215,8 @@ bool TTable_Game::Gr_time_expired(const QStringList&) {
     p.Gauge_Visible = false;
     if (!Tourn_Id.trimmed().isEmpty()) {
         Set_Option_Box(&TOption_Boxes::Auto_Fold, true);  // its click sets Taken_Out
-        Effects.Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" autofold") + u' ' +
-                     QString::number(My_Seat) + u' ' + u'1');
+        Effects.Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" autofold") +
+                     u' ' + QString::number(My_Seat) + u' ' + u'1');
     }
     Host.Redraw();
     return true;
@@ -469,8 +471,8 @@ void TTable_Game::GR_poker_state_room(const QStringList& w) {
     const QString user = UserName == u"GUEST" ? Word_user_enter : UserName;
     const QString head = Game_Name + u' ' + mode + u' ' + tournText + u' ' + Word_user_table +
                          QStringLiteral(": ") + Table_Name;
-    Caption =
-        head + QStringLiteral(" - Stakes: ") + Selected_Stakes + QStringLiteral(" (") + user + u')';
+    Caption = head + QStringLiteral(" - Stakes: ") + Selected_Stakes + QStringLiteral(" (") +
+              user + u')';
     History_Caption = QStringLiteral("Instant hand history - ") + head;
     Room_Known = true;
     const qint64 shown = std::max<qint64>(0, pot - Active_Pot);
@@ -605,8 +607,8 @@ const QList<TTable_Game::Grb_Row>& TTable_Game::Grb_Rows() {
          &G::Grb_stage_score, true},
         {[](const QStringList& w) { return W(w, 3, "end") && W(w, 4, "discard"); },
          &G::Grb_end_discard, true},
-        {[](const QStringList& w) { return W(w, 3, "end") && W(w, 4, "game"); }, &G::Grb_stand_in,
-         true},
+        {[](const QStringList& w) { return W(w, 3, "end") && W(w, 4, "game"); },
+         &G::Grb_stand_in, true},
         {[](const QStringList& w) {
              return W(w, 3, "stage") && (W(w, 4, "bet") || W(w, 4, "discard"));
          },
@@ -778,8 +780,7 @@ void TTable_Game::Grb_round(const QStringList& w) {
         return;
     }
     Timer_LefTime_On = true;
-    const QString text =
-        Shortest_Number(double(*sb) / 100) + u'/' + Shortest_Number(double(*sb) / 50);
+    const QString text = Shortest_Number(double(*sb) / 100) + u'/' + Shortest_Number(double(*sb) / 50);
     Label_round_Text = QStringLiteral("Blinds (") + text + u')';
     if (!Caption.contains(text) && !Blinds_Text.isEmpty()) Caption.replace(Blinds_Text, text);
     Blinds_Text = text;
@@ -954,8 +955,7 @@ void TTable_Game::Grb_ante(const QStringList& w) {
     bool seatOk = false, amountOk = false;
     const int seat = w.value(4).toInt(&seatOk);
     const double amount = w.value(5).toDouble(&amountOk);
-    if (!seatOk || !amountOk || !(amount == amount) || seat < 0 || seat >= kChairs || amount < 0 ||
-        amount > 1e15)
+    if (!seatOk || !amountOk || !(amount == amount) || seat < 0 || seat >= kChairs || amount < 0 || amount > 1e15)
         return;  // an ante line that cannot be read is ignored
     Player(seat).Player_Ante(seat, w, qint64(std::llround(amount)));
     ++Bets_In_Round;

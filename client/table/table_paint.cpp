@@ -310,7 +310,8 @@ void Paint_Seat(QPainter& p, const TSeat_Table& table, const TPlayer& player,
     if (player.Avatar_Visible)
         p.drawImage(items.Avatar.topLeft(), pictures.Avatar(player.Avatar_File, Avatar_Size));
     if (player.Rank_Visible)
-        p.drawImage(items.Rank.topLeft(), pictures.Picture(player.Rank_File, items.Rank.size()));
+        p.drawImage(items.Rank.topLeft(),
+                    pictures.Picture(player.Rank_File, items.Rank.size()));
     const QColor nameColour = player.Folded ? QColor(0xb0, 0xb0, 0xb0) : QColor(Qt::white);
     if (player.Name_Visible) {
         p.setFont(Label_Font(11, true));
