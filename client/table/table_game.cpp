@@ -657,10 +657,10 @@ void TTable_Game::Grb_out(const QStringList& w) {
     TPlayer& p = Player(*seat);
     if (w.value(5) == u"1") {
         p.Balance_Text = Host.Text(QStringLiteral("table_out_caption"));
-        if (*seat == My_Seat) Effects.Stand_In(QStringLiteral("sitting-out controls"), w);
+        if (*seat == My_Seat) Sitting_Out_Controls(true, w);
     } else {
         p.Balance_Text = Shown_Amount(p.Balance);
-        if (*seat == My_Seat) Effects.Stand_In(QStringLiteral("back controls"), w);
+        if (*seat == My_Seat) Sitting_Out_Controls(false, w);
     }
     Host.Redraw();
 }
@@ -981,7 +981,7 @@ void TTable_Game::Grb_bet(const QStringList& w) {
 void TTable_Game::Grb_fold(const QStringList& w) {
     const auto seat = Seat_Word(w, 4, false, "fold");
     if (!seat) return;
-    if (Taken_Out) Effects.Stand_In(QStringLiteral("taken-out controls"), w);
+    if (Taken_Out) Taken_Out_Controls();
     Player(*seat).Player_Fold(*seat);
 }
 

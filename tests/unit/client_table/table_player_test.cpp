@@ -105,11 +105,16 @@ protected:
             ASSERT_TRUE(QTest::qWaitFor([&] { return t->Lines_Count > before; }, 10000))
                 << text.toStdString();
         else
-            Sent();  // a round trip: the echo has come back before the mark
+            pending += Collect();  // a round trip: the echo has come back before the mark
     }
 
     // What the client sent since the last call, without keep-alive and test traffic.
     QStringList Sent() {
+        QStringList lines = pending + Collect();
+        pending.clear();
+        return lines;
+    }
+    QStringList Collect() {
         const QString mark = "ECHO mark" + QString::number(++marks);
         lobby_form1->Sending_socket(mark);
         QStringList all;
@@ -154,6 +159,7 @@ protected:
     TfrmTable* t = nullptr;
     int marks = 0;
     qsizetype seen = 0;
+    QStringList pending;  // sent before a round trip of Line
 };
 
 TEST_F(TablePlayer, ActionButtonsSliderAndEditAnswerThePrompt) {
@@ -241,6 +247,33 @@ TEST_F(TablePlayer, OptionAndPrePlayBoxesFromTheirClicks) {
     EXPECT_EQ(Sent(), QStringList{"CLIENT 0 call 100"});
     EXPECT_FALSE(panel->isVisible());
     EXPECT_FALSE(Child<QPushButton>("Button9")->isVisible());
+}
+
+TEST_F(TablePlayer, SittingOutAndBackInTheGame) {
+    Take_Seat_Four();
+    Line("GRB 0 poker out 4 1");
+    auto* back = Child<QPushButton>("Button7");
+    ASSERT_TRUE(back->isVisible());
+    EXPECT_EQ(back->text(), Lang_Text("table_button_im_back"));
+    EXPECT_FALSE(Child<QCheckBox>("CheckSitOut")->isEnabled());
+    EXPECT_FALSE(Child<QCheckBox>("chkAutoAnte")->isEnabled());
+    Click("Button7");
+    EXPECT_EQ(Sent(), QStringList{"CLIENT 0 out 0"});
+    Line("GRB 0 poker out 4 0");
+    EXPECT_FALSE(back->isVisible());
+    EXPECT_TRUE(Child<QCheckBox>("CheckSitOut")->isEnabled());
+    EXPECT_FALSE(Child<QCheckBox>("CheckSitOut")->isChecked());
+
+    // Taken out at a fold: Button10 brings "Take Out" back unchecked, sending nothing.
+    Tick("chkAutoFold");
+    EXPECT_TRUE(t->Taken_Out);
+    Line("GRB 0 poker fold 1");
+    ASSERT_TRUE(Child<QPushButton>("Button10")->isVisible());
+    Click("Button10");
+    EXPECT_FALSE(t->Taken_Out);
+    EXPECT_FALSE(Child<QCheckBox>("chkAutoFold")->isChecked());
+    EXPECT_FALSE(Child<QPushButton>("Button10")->isVisible());
+    EXPECT_EQ(Sent(), QStringList{});
 }
 
 TEST_F(TablePlayer, GuestTakesASeatThroughTheLogin) {
