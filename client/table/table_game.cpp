@@ -570,7 +570,11 @@ void TTable_Game::GR_ok_buyin() {
     Show_Join = false;
     for (int i = 0; i < kChairs; ++i) Player(i).Join_Visible = false;
     // Checking "Wait big blind" runs its click, which sends "wait_BB 1".
-    if (Table_Mode != u"Tournament") Set_Option_Box(&TOption_Boxes::Wait_BB, true);
+    if (Table_Mode != u"Tournament") {
+        Option_Boxes.Auto_Fold_Visible = false;
+        Option_Boxes.Wait_BB_Visible = true;
+        Set_Option_Box(&TOption_Boxes::Wait_BB, true);
+    }
     Effects.Stand_In(QStringLiteral("buy-in panel and seated controls"),
                      {QStringLiteral("ok"), QStringLiteral("buyin")});
     Host.Redraw();

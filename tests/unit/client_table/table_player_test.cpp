@@ -218,9 +218,17 @@ TEST_F(TablePlayer, ActionButtonsSliderAndEditAnswerThePrompt) {
 
 TEST_F(TablePlayer, OptionAndPrePlayBoxesFromTheirClicks) {
     Take_Seat_Four();
+    // The accepted buy-in at a ring table checks "Wait big blind", whose click sends its line,
+    // and a window shown again with it checked says so again.
+    Line("GR 0 poker ok buyin");
+    EXPECT_TRUE(Child<QCheckBox>("chkWaitbb")->isChecked());
+    EXPECT_FALSE(Child<QCheckBox>("chkAutoFold")->isVisible());
+    t->hide();
+    t->show();
+    EXPECT_EQ(Sent(), (QStringList{"CLIENT 0 wait_BB 1", "CLIENT 0 wait_BB 1"}));
     Tick("chkWaitbb");
     Tick("chkWaitbb");
-    EXPECT_EQ(Sent(), (QStringList{"CLIENT 0 wait_BB 1", "CLIENT 0 wait_BB 0"}));
+    EXPECT_EQ(Sent(), (QStringList{"CLIENT 0 wait_BB 0", "CLIENT 0 wait_BB 1"}));
 
     // Deal Me Out answers the ante prompt.
     Tick("CheckSitOut");
