@@ -11,11 +11,13 @@
 #include <QSlider>
 #include <QTemporaryDir>
 
+#include "client/dialogs/game_options_form.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/login_form.h"
 #include "client/services/logs_form.h"
 #include "client/services/money.h"
 #include "client/start/config.h"
+#include "client/table/history_form.h"
 #include "client/table/msg_table.h"
 #include "client/table/table_form.h"
 #include "client/table/window_history_form.h"
@@ -365,6 +367,28 @@ TEST_F(TablePlayer, CaptionsLastHandPictureAndWholeChips) {
     EXPECT_EQ(frmWindowHistory->Picture.size(), t->Last_Hand_Picture.size());
     delete frmWindowHistory;
     frmWindowHistory = nullptr;
+
+    // The instant hand history opens for a member once it has a row.
+    ASSERT_TRUE(t->History_Form);
+    t->findChild<QAction*>("Instanthandhistory1")->trigger();
+    EXPECT_FALSE(t->History_Form->isVisible());
+    t->History_Form->Add_ViewHistory_Row("Dealer", "Jonas", "Bet", "1.00");
+    Click("btnHH");
+    EXPECT_TRUE(t->History_Form->isVisible());
+
+    // Options opens the options dialog centred over the table.
+    game_options = new Tgame_options;
+    // Not while the login dialog is up.
+    login->show();
+    t->findChild<QAction*>("Options_button")->trigger();
+    EXPECT_FALSE(game_options->isVisible());
+    login->hide();
+    t->findChild<QAction*>("Options_button")->trigger();
+    EXPECT_TRUE(game_options->isVisible());
+    EXPECT_LT(std::abs(game_options->geometry().center().x() - t->frameGeometry().center().x()),
+              20);
+    delete game_options;
+    game_options = nullptr;
 
     // Whole chips on a tournament table: "," and "." are not typed.
     Take_Seat_Four();
