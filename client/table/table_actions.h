@@ -39,6 +39,7 @@ struct TAction_Controls {
 struct TOption_Boxes {
     bool Sit_Out = false;  // CheckSitOut, "Deal Me Out"
     bool Auto_Ante = false;
+    bool Sit_Out_Enabled = true, Auto_Ante_Enabled = true;  // off while the user sits out
     bool Wait_BB = false;
     bool Wait_BB_Visible = true;
     bool Auto_Fold = false;  // "Take Out"

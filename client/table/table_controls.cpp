@@ -93,6 +93,7 @@ void TfrmTable::Create_Player_Controls() {
     Button4 = Command_Button(p, "Button4", QRect(680, 68, 112, 40));
     spSkinBtnAllIn = Command_Button(p, "spSkinBtnAllIn", QRect(680, 40, 112, 24));
     Button10 = Command_Button(p, "Button10", QRect(264, 124, 120, 26));
+    Button10->setText(Lang_Text(QStringLiteral("table_button_im_back")));
     TrackBar1 = new QSlider(Qt::Horizontal, p);
     TrackBar1->setObjectName(QStringLiteral("TrackBar1"));
     TrackBar1->setGeometry(440, 80, 232, 24);
@@ -225,9 +226,7 @@ void TfrmTable::Actions_Changed() {
         TrackBar1->setValue(Actions.Slider_Pos);
         TrackBar1->setVisible(Actions.Slider_Visible);
     }
-    // The player's own typing stays as typed.
-    if (!Edit_bet->hasFocus() && Edit_bet->text() != Actions.Edit_Text)
-        Edit_bet->setText(Actions.Edit_Text);
+    if (Edit_bet->text() != Actions.Edit_Text) Edit_bet->setText(Actions.Edit_Text);
     Edit_bet->setVisible(Actions.Edit_Visible);
     Label_Min_bet->setText(Actions.Min_Text);
     Label_Min_bet->setVisible(Actions.Min_Visible);
@@ -239,6 +238,8 @@ void TfrmTable::Actions_Changed() {
         const QSignalBlocker block(box);
         box->setChecked(on);
     }
+    CheckSitOut->setEnabled(Option_Boxes.Sit_Out_Enabled);
+    chkAutoAnte->setEnabled(Option_Boxes.Auto_Ante_Enabled);
     chkWaitbb->setVisible(Option_Boxes.Wait_BB_Visible);
     chkAutoFold->setVisible(Option_Boxes.Auto_Fold_Visible);
     for (int tag = kCheckFold; tag <= kRaiseAny; ++tag) {

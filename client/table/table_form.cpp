@@ -486,6 +486,9 @@ void TfrmTable::Apply_Seat_Shape() {
 
 void TfrmTable::FormShow() {
     ++Show_Count;
+    // Step 2.
+    if (Option_Boxes.Wait_BB)
+        Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" wait_BB 1"));
     // Step 3.
     if (Form_Loading && Form_Loading->isVisible()) Form_Loading->close();
     // Step 7: beside the lobby.

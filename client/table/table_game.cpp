@@ -215,7 +215,7 @@ bool TTable_Game::Gr_time_expired(const QStringList&) {
     p.Gauge_Value = 0;
     p.Gauge_Visible = false;
     if (!Tourn_Id.trimmed().isEmpty()) {
-        Taken_Out = true;  // the "Take Out" box is checked
+        Set_Option_Box(&TOption_Boxes::Auto_Fold, true);  // its click sets Taken_Out
         Effects.Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" autofold") +
                      u' ' + QString::number(My_Seat) + u' ' + u'1');
     }
@@ -572,8 +572,12 @@ void TTable_Game::GR_State_Allin_cards(const QStringList& w) {
 void TTable_Game::GR_ok_buyin() {
     Show_Join = false;
     for (int i = 0; i < kChairs; ++i) Player(i).Join_Visible = false;
-    if (Table_Mode != u"Tournament")
-        Effects.Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" wait_BB 1"));
+    // Checking "Wait big blind" runs its click, which sends "wait_BB 1".
+    if (Table_Mode != u"Tournament") {
+        Option_Boxes.Auto_Fold_Visible = false;
+        Option_Boxes.Wait_BB_Visible = true;
+        Set_Option_Box(&TOption_Boxes::Wait_BB, true);
+    }
     Effects.Buyin_Accepted();
     Effects.Stand_In(QStringLiteral("buy-in panel and seated controls"),
                      {QStringLiteral("ok"), QStringLiteral("buyin")});
@@ -661,10 +665,10 @@ void TTable_Game::Grb_out(const QStringList& w) {
     TPlayer& p = Player(*seat);
     if (w.value(5) == u"1") {
         p.Balance_Text = Host.Text(QStringLiteral("table_out_caption"));
-        if (*seat == My_Seat) Effects.Stand_In(QStringLiteral("sitting-out controls"), w);
+        if (*seat == My_Seat) Sitting_Out_Controls(true, w);
     } else {
         p.Balance_Text = Shown_Amount(p.Balance);
-        if (*seat == My_Seat) Effects.Stand_In(QStringLiteral("back controls"), w);
+        if (*seat == My_Seat) Sitting_Out_Controls(false, w);
     }
     Host.Redraw();
 }
@@ -979,7 +983,7 @@ void TTable_Game::Grb_bet(const QStringList& w) {
 void TTable_Game::Grb_fold(const QStringList& w) {
     const auto seat = Seat_Word(w, 4, false, "fold");
     if (!seat) return;
-    if (Taken_Out) Effects.Stand_In(QStringLiteral("taken-out controls"), w);
+    if (Taken_Out) Taken_Out_Controls();
     Player(*seat).Player_Fold(*seat);
 }
 

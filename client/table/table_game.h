@@ -232,6 +232,9 @@ public:
     void Uncheck_PrePlayBoxes(int tag);
     void Set_PrePlayBoxEnabled(int tag, bool enabled);
     void Cancel_PrePlayBox(int tag, bool enabled);
+    // The user's own seat sits out or is back; a fold while taken out offers the way back.
+    void Sitting_Out_Controls(bool out, const QStringList& w);
+    void Taken_Out_Controls();
     bool Ring_Table() const { return Table_Mode != u"Tournament" && Tourn_Index < 0; }
 
 private:

@@ -391,6 +391,7 @@ void TTable_Game::TrackBar1Change(int position) {
 }
 
 void TTable_Game::Edit_betChange(const QString& text) {
+    Actions.Edit_Text = text;  // the edit shows what the player typed
     const bool tournament = Table_Mode == u"Tournament";
     const Amount_Result typed = Parse_Amount_Cents(text.trimmed());
     if (!typed.cents) return;  // not an amount yet: nothing changes
@@ -427,6 +428,29 @@ void TTable_Game::Button10Click() {
     Option_Boxes.Auto_Fold_Visible = true;
     Set_Option_Box(&TOption_Boxes::Auto_Fold, false);
     Actions.Button10_Visible = false;
+    Effects.Actions_Changed();
+}
+
+void TTable_Game::Sitting_Out_Controls(bool out, const QStringList& w) {
+    Effects.Stand_In(QStringLiteral("Timer_out"), w);  // the inactivity timer is the timers' work
+    Option_Boxes.Sit_Out_Enabled = Option_Boxes.Auto_Ante_Enabled = !out;
+    if (out) {
+        Hide_PrePlayButtons();
+        Actions.Button7 = {true, Host.Text(QStringLiteral("table_button_im_back")), TAction::Back,
+                           std::nullopt};
+        Actions.Button7_Tag = 0;
+        Actions.Button3.Visible = false;
+    } else {
+        Actions.Button7.Visible = false;
+        Actions.Button7.Action = TAction::None;
+        Set_Option_Box(&TOption_Boxes::Sit_Out, false);
+    }
+    Effects.Actions_Changed();
+}
+
+void TTable_Game::Taken_Out_Controls() {
+    Hide_PrePlayButtons();
+    Actions.Button10_Visible = true;
     Effects.Actions_Changed();
 }
 

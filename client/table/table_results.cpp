@@ -247,10 +247,8 @@ void TTable_Game::Grb_end_game_line(const QStringList&) {
         Effects.Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" out 1"));
     if (!ring && Taken_Out) {
         // Taken out of a tournament: only the way back stays.
-        Hide_PrePlayButtons();
-        Actions.Button10_Visible = true;
         Option_Boxes.Auto_Fold_Visible = false;
-        Effects.Actions_Changed();
+        Taken_Out_Controls();
     }
     Grb_end_game();
     Host.Redraw();

@@ -199,7 +199,7 @@ stay-open
         game_ = game("""\
 send GR 0 poker ok join
 send GR 0 poker state end
-send GR 0 poker can fold \x1b]0;owned\x07\x1b[2J
+send GR 0 poker can buyin 2 \x1b]0;owned\x07\x1b[2J
 send PING 10:00:05
 expect PONG 10:00:05
 expect CLIENT 0 leave

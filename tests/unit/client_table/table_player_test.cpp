@@ -3,6 +3,7 @@
 // prompt goes through the lobby's drain and dispatch.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QLineEdit>
@@ -10,13 +11,16 @@
 #include <QSlider>
 #include <QTemporaryDir>
 
+#include "client/dialogs/game_options_form.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/login_form.h"
 #include "client/services/logs_form.h"
 #include "client/services/money.h"
 #include "client/start/config.h"
+#include "client/table/history_form.h"
 #include "client/table/msg_table.h"
 #include "client/table/table_form.h"
+#include "client/table/window_history_form.h"
 #include "common/users_file.h"
 #include "platform/paths.h"
 #include "test_server_process.h"
@@ -103,11 +107,16 @@ protected:
             ASSERT_TRUE(QTest::qWaitFor([&] { return t->Lines_Count > before; }, 10000))
                 << text.toStdString();
         else
-            Sent();  // a round trip: the echo has come back before the mark
+            pending += Collect();  // a round trip: the echo has come back before the mark
     }
 
     // What the client sent since the last call, without keep-alive and test traffic.
     QStringList Sent() {
+        QStringList lines = pending + Collect();
+        pending.clear();
+        return lines;
+    }
+    QStringList Collect() {
         const QString mark = "ECHO mark" + QString::number(++marks);
         lobby_form1->Sending_socket(mark);
         QStringList all;
@@ -152,6 +161,7 @@ protected:
     TfrmTable* t = nullptr;
     int marks = 0;
     qsizetype seen = 0;
+    QStringList pending;  // sent before a round trip of Line
 };
 
 TEST_F(TablePlayer, ActionButtonsSliderAndEditAnswerThePrompt) {
@@ -210,9 +220,17 @@ TEST_F(TablePlayer, ActionButtonsSliderAndEditAnswerThePrompt) {
 
 TEST_F(TablePlayer, OptionAndPrePlayBoxesFromTheirClicks) {
     Take_Seat_Four();
+    // The accepted buy-in at a ring table checks "Wait big blind", whose click sends its line,
+    // and a window shown again with it checked says so again.
+    Line("GR 0 poker ok buyin");
+    EXPECT_TRUE(Child<QCheckBox>("chkWaitbb")->isChecked());
+    EXPECT_FALSE(Child<QCheckBox>("chkAutoFold")->isVisible());
+    t->hide();
+    t->show();
+    EXPECT_EQ(Sent(), (QStringList{"CLIENT 0 wait_BB 1", "CLIENT 0 wait_BB 1"}));
     Tick("chkWaitbb");
     Tick("chkWaitbb");
-    EXPECT_EQ(Sent(), (QStringList{"CLIENT 0 wait_BB 1", "CLIENT 0 wait_BB 0"}));
+    EXPECT_EQ(Sent(), (QStringList{"CLIENT 0 wait_BB 0", "CLIENT 0 wait_BB 1"}));
 
     // Deal Me Out answers the ante prompt.
     Tick("CheckSitOut");
@@ -239,6 +257,33 @@ TEST_F(TablePlayer, OptionAndPrePlayBoxesFromTheirClicks) {
     EXPECT_EQ(Sent(), QStringList{"CLIENT 0 call 100"});
     EXPECT_FALSE(panel->isVisible());
     EXPECT_FALSE(Child<QPushButton>("Button9")->isVisible());
+}
+
+TEST_F(TablePlayer, SittingOutAndBackInTheGame) {
+    Take_Seat_Four();
+    Line("GRB 0 poker out 4 1");
+    auto* back = Child<QPushButton>("Button7");
+    ASSERT_TRUE(back->isVisible());
+    EXPECT_EQ(back->text(), Lang_Text("table_button_im_back"));
+    EXPECT_FALSE(Child<QCheckBox>("CheckSitOut")->isEnabled());
+    EXPECT_FALSE(Child<QCheckBox>("chkAutoAnte")->isEnabled());
+    Click("Button7");
+    EXPECT_EQ(Sent(), QStringList{"CLIENT 0 out 0"});
+    Line("GRB 0 poker out 4 0");
+    EXPECT_FALSE(back->isVisible());
+    EXPECT_TRUE(Child<QCheckBox>("CheckSitOut")->isEnabled());
+    EXPECT_FALSE(Child<QCheckBox>("CheckSitOut")->isChecked());
+
+    // Taken out at a fold: Button10 brings "Take Out" back unchecked, sending nothing.
+    Tick("chkAutoFold");
+    EXPECT_TRUE(t->Taken_Out);
+    Line("GRB 0 poker fold 1");
+    ASSERT_TRUE(Child<QPushButton>("Button10")->isVisible());
+    Click("Button10");
+    EXPECT_FALSE(t->Taken_Out);
+    EXPECT_FALSE(Child<QCheckBox>("chkAutoFold")->isChecked());
+    EXPECT_FALSE(Child<QPushButton>("Button10")->isVisible());
+    EXPECT_EQ(Sent(), QStringList{});
 }
 
 TEST_F(TablePlayer, GuestTakesASeatThroughTheLogin) {
@@ -302,6 +347,57 @@ TEST_F(TablePlayer, RebuyAndSupport) {
     QDesktopServices::unsetUrlHandler("file");
     TfrmTable::Live_Chat_Prefix = prefix;
     EXPECT_EQ(opened.urls.size(), 1);
+}
+
+TEST_F(TablePlayer, CaptionsLastHandPictureAndWholeChips) {
+    EXPECT_EQ(Child<QPushButton>("Rebuy_button1")->text(), Lang_Text("table_rebuy_button"));
+    EXPECT_EQ(t->findChild<QAction*>("Rebuy_button")->text(), Lang_Text("table_rebuy_button"));
+    EXPECT_EQ(Child<QCheckBox>("CheckSitOut")->text(), Lang_Text("table_label_sitout"));
+    EXPECT_EQ(Child<QCheckBox>("cbRaiseAny")->text(), Lang_Text("table_raise_any_pp"));
+    EXPECT_EQ(Child<QPushButton>("spSkinButtonLastHand")->text(), Lang_Text("sLastHand"));
+    EXPECT_EQ(Child<QPushButton>("Join0")->text(), Lang_Text("table_join_button"));
+
+    // The picture of the table is the window as shown; Last Hand shows it.
+    t->Capture_Table();
+    EXPECT_EQ(t->Last_Hand_Picture.size(), t->size() * t->devicePixelRatio());
+    frmWindowHistory = new TfrmWindowHistory;
+    Click("spSkinButtonLastHand");
+    EXPECT_TRUE(QTest::qWaitFor([] { return frmWindowHistory->isVisible(); }, 5000));
+    EXPECT_EQ(frmWindowHistory->Table_Name, "Amber");
+    EXPECT_EQ(frmWindowHistory->Picture.size(), t->Last_Hand_Picture.size());
+    delete frmWindowHistory;
+    frmWindowHistory = nullptr;
+
+    // The instant hand history opens for a member once it has a row.
+    ASSERT_TRUE(t->History_Form);
+    t->findChild<QAction*>("Instanthandhistory1")->trigger();
+    EXPECT_FALSE(t->History_Form->isVisible());
+    t->History_Form->Add_ViewHistory_Row("Dealer", "Jonas", "Bet", "1.00");
+    Click("btnHH");
+    EXPECT_TRUE(t->History_Form->isVisible());
+
+    // Options opens the options dialog centred over the table.
+    game_options = new Tgame_options;
+    // Not while the login dialog is up.
+    login->show();
+    t->findChild<QAction*>("Options_button")->trigger();
+    EXPECT_FALSE(game_options->isVisible());
+    login->hide();
+    t->findChild<QAction*>("Options_button")->trigger();
+    EXPECT_TRUE(game_options->isVisible());
+    EXPECT_LT(std::abs(game_options->geometry().center().x() - t->frameGeometry().center().x()),
+              20);
+    delete game_options;
+    game_options = nullptr;
+
+    // Whole chips on a tournament table: "," and "." are not typed.
+    Take_Seat_Four();
+    t->Table_Mode = "Tournament";
+    Line("GR 0 poker can fold bet=100,1000,100,1");
+    auto* edit = Child<QLineEdit>("Edit_bet");
+    edit->clear();
+    QTest::keyClicks(edit, "7.5");
+    EXPECT_EQ(edit->text(), "75");
 }
 
 }  // namespace

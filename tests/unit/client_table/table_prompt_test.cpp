@@ -244,6 +244,13 @@ TEST_F(Prompt, ButtonsSendTheirLines) {
     g.Button2Click();
     EXPECT_EQ(effects.sent, QStringList{"CLIENT 3 raise 800"});
 
+    // A bet button without an amount says why and sends nothing.
+    g.Actions.Button2 = {true, "Bet", TAction::Bet, std::nullopt};
+    effects.sent.clear();
+    g.Button2Click();
+    EXPECT_TRUE(effects.sent.isEmpty());
+    EXPECT_EQ(effects.errors, QStringList{"SPleaseEnterAValidAmount"});
+
     // A fold while checking is free asks; No checks, Yes folds.
     Gr("can fold check bet=100,800,50,1");
     effects.sent.clear();
@@ -350,6 +357,14 @@ TEST_F(Prompt, PrePlayBoxesExclusionAndCancelRules) {
     g.Show_PrePlayButtons();
     EXPECT_EQ(g.PrePlay_Choice, 0);
     EXPECT_FALSE(g.PrePlay.Box[kCallAny].Checked);
+    // A bet hides the separate Fold box; unchecking that box keeps the choice of another.
+    Grb("check 1");
+    ASSERT_TRUE(g.PrePlay.Box[kFoldBox].Visible);
+    g.Set_PrePlay_Box(kCallAny, true);
+    Grb("bet 1 100");
+    EXPECT_FALSE(g.PrePlay.Box[kFoldBox].Visible);
+    EXPECT_EQ(g.PrePlay_Choice, kCallAny);
+    Grb("end bet");
 
     // Pot limit and no limit offer only Check / Fold, Check / Call and Fold.
     g.Limit_Type = 1;
