@@ -133,6 +133,15 @@ public:
     bool Want_Show = false;  // the first snapshot ended: the window shows itself
     QString Word_user_table = QStringLiteral("Table"), Word_user_enter;  // the lobby's words
 
+    // Timers of the table: the seat ticks, the expiry clock, the no-game clean-up.
+    bool Get_OnTurn() const;
+    void WalkerTimerTimer();
+    bool Timer_ExpireTimer();  // false once the clock ran out
+    void Timer_NoGameTimer();
+    QString Label_Expire2_Text;
+    int Label_Panel_Tournament_Tag = 0;  // 1 while the game-start countdown may show
+    bool Timer_out_On = false;           // the inactivity time-out while sitting out
+
 private:
     void Set_Watching_Label();
     void One_Watcher_Less();
