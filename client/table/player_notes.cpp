@@ -51,7 +51,10 @@ void Replace_Note(QStringList& list, const QString& name, const QStringList& mem
 QStringList Read_Notes_File(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
-    const QByteArray bytes = f.readAll();
+    return Notes_From_Bytes(f.readAll());
+}
+
+QStringList Notes_From_Bytes(const QByteArray& bytes) {
     QString text;
     if (const std::optional<QStringConverter::Encoding> bom =
             QStringConverter::encodingForData(bytes);

@@ -19,5 +19,6 @@ void Replace_Note(QStringList& list, const QString& name, const QStringList& mem
 // UTF-8 is read as such, anything else in the Windows ANSI page. A missing or unreadable file
 // gives no lines.
 QStringList Read_Notes_File(const QString& path);
+QStringList Notes_From_Bytes(const QByteArray& bytes);
 // Written whole (temporary file and rename), UTF-8, lines ended by CR LF.
 bool Write_Notes_File(const QString& path, const QStringList& lines, QString* error);

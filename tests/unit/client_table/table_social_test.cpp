@@ -36,10 +36,10 @@ namespace {
 
 const char kGame[] =
     "ignore PING .*\nignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore UPBAL ALL\n"
-    "on ECHO open (?P<slot>\\d+) (?P<room>\\S+)\n"
+    "on ECHO open (?P<slot>\\d+) (?P<room>\\S+)(?P<extra>.*)\n"
     "reply GR ${slot} poker ok join\n"
     "reply GR ${slot} poker state room ruleset=\"Texas Hold'em\" room=${room} players=3 "
-    "currency=FUN dealer=2 pot=0 timer=0\n"
+    "currency=FUN dealer=2 pot=0 timer=0${extra}\n"
     "reply GR ${slot} poker state rules max_player=6 has_blind=1 watching=2\n"
     "reply GR ${slot} poker state player seat=1 name=Jonas balance=10000 out= bet= folded= "
     "allin= country=- avatar=no_avatar level=0 key=7001 rank=null\n"
@@ -101,9 +101,10 @@ protected:
         QDir::setCurrent(oldCwd);
     }
 
-    TfrmTable* Open(const QString& room) {
+    // extra: more words of the snapshot's room line.
+    TfrmTable* Open(const QString& room, const QString& extra = QString()) {
         Joining_TableName = room;
-        lobby_form1->Sending_socket("ECHO open 0 " + room);
+        lobby_form1->Sending_socket("ECHO open 0 " + room + extra);
         [&] {
             ASSERT_TRUE(QTest::qWaitFor(
                 [&] {
@@ -344,6 +345,30 @@ TEST_F(TableSocial, InactivityTimeOutLeavesTheTableAndSaysWhy) {
     ASSERT_TRUE(QTest::qWaitFor([] { return !platform::TakeShownDialogs().isEmpty(); }, 3000));
 }
 
+TEST_F(TableSocial, ExpiryClockAndNoGameTimerFollowTheTablesLines) {
+    TfrmTable* t = Open("Amber", " expire=2");
+    ASSERT_TRUE(t);
+    ASSERT_TRUE(t->Timer_Expire->isActive());
+    QLabel* clock = t->findChild<QLabel*>("Label_Expire2");
+    ASSERT_TRUE(clock && clock->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clock->text() == " 00:00:01 "; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !t->Timer_Expire->isActive(); }, 3000));
+    EXPECT_EQ(clock->text(), " 00:00:00 ");
+    for (int i = 0; i < kSeats; ++i) EXPECT_FALSE(t->Join_Buttons[i]->isVisible()) << i;
+
+    // A hand's start line starts the no-game clean-up; its ante stage stops it.
+    Line("GRB 0 poker start");
+    EXPECT_TRUE(t->Timer_NoGame->isActive());
+    Line("GRB 0 poker stage ante 20");
+    EXPECT_FALSE(t->Timer_NoGame->isActive());
+    Line("GRB 0 poker start");
+    t->Player(1).Cards[0].Show();
+    t->Timer_NoGame->setInterval(50);  // the 10 seconds, shortened
+    t->Timer_NoGame->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !t->Timer_NoGame->isActive(); }, 3000));
+    EXPECT_FALSE(t->Player(1).Cards[0].Visible);
+}
+
 TEST_F(TableSocial, NotesOpenFromTheSeatAndRoundTripThroughTheFile) {
     TfrmTable* t = Open("Amber");
     ASSERT_TRUE(t);
@@ -447,6 +472,86 @@ TEST_F(TableSocial, AvatarClickAsksForTheProfileAndTheAnswerFillsThePanel) {
     EXPECT_TRUE(t->Player(1).Rank_Large);  // still on the enlarged picture
     move(QPoint(2, 2));
     EXPECT_FALSE(t->Player(1).Rank_Large);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TableChatE2E, BotsChatAndThePlayersChatComesBack) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = QDir(dir.path()).absolutePath() + "/client/";
+    QDir().mkpath(root + "files");
+    for (const char* file : {"Config.Dat", "lang_en.txt"})
+        QFile::copy(QStringLiteral(ZENTAK_ASSETS_FILES) + '/' + file, root + "files/" + file);
+    ASSERT_TRUE(Write_Users_File(root + "files/users.dat", {"upd=1"}));
+    const QString scenarios =
+        QStringLiteral(ZENTAK_TEST_SERVER).section('/', 0, -2) + "/scenarios/";
+    const char game[] =
+        "ignore PING .*\nignore INFO .*\nignore GUID .*\nignore POPUPINFO\n"
+        "expect PROTOCOL 4\nexpect PROMOINFO\nstay-open\n";
+    Test_Server server;
+    ASSERT_TRUE(server.Start(
+        dir.path(), {{"balancer", kBalancer}, {"list", kQuietList}, {"game", game}}, {}, {},
+        {"--dealer", "game", "--tables", scenarios + "demo_list.txt", "--tables",
+         scenarios + "demo_game.txt", "--seed", "7", "--bot-pause", "0", "--hand-pause", "1",
+         "--start-delay", "1", "--bot-chat", "0.3"}));
+    QFile ipdev(root + "files/ipdev.txt");
+    ASSERT_TRUE(ipdev.open(QIODevice::WriteOnly));
+    ipdev.write("127.0.0.1," + QByteArray::number(server.Port("balancer")) + ",,\n");
+    ipdev.close();
+    platform::SetProgramFolder(root);
+    const QString oldCwd = QDir::currentPath();
+    QDir::setCurrent(root);
+    frmLogs = new TfrmLogs;
+    lobby_form1 = new Tlobby_form1;
+    lobby_form1->FormCreate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.All("game").contains("PROMOINFO"); }, 20000));
+    Max_Tables = 4;
+
+    lobby_form1->Sending_socket("JOIN 0 poker Jasperglen");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return lobby_form1->TableExists(0) && lobby_form1->ListTables[0]->isVisible(); },
+        10000));
+    TfrmTable* t = lobby_form1->ListTables[0];
+    auto chatRows = [&](const QString& player) {
+        QStringList comments;
+        for (int r = 0; r < t->ViewChat->rowCount(); ++r)
+            if (t->ViewChat->item(r, 0)->text().isEmpty() &&
+                t->ViewChat->item(r, 1)->text() == player)
+                comments << t->ViewChat->item(r, 3)->text();
+        return comments;
+    };
+    // A bot of the table says something: a chat row under a seated bot's name.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (int i = 0; i < kChairs; ++i)
+                if (!t->Player(i).Name.isEmpty() && !chatRows(t->Player(i).Name).isEmpty())
+                    return true;
+            return false;
+        },
+        10000));
+    ASSERT_TRUE(t->History_Form);
+    EXPECT_FALSE(t->History_Form->History_Set().Chat.isEmpty());
+
+    // The player's own line goes out once and comes back from the table under the name the
+    // server knows.
+    QLineEdit* edit = t->findChild<QLineEdit*>("Edit_chat_new");
+    ASSERT_TRUE(edit);
+    edit->setText("hello table");
+    QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !chatRows("GUEST").isEmpty(); }, 10000));
+    EXPECT_EQ(chatRows("GUEST"), QStringList{" hello table"});
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return server.All("game").count("CHAT 0 hello table") > 0; }, 5000));
+    EXPECT_EQ(server.All("game").count("CHAT 0 hello table"), 1);
+
+    delete lobby_form1;
+    lobby_form1 = nullptr;
+    delete frmLogs;
+    frmLogs = nullptr;
+    QDir::setCurrent(oldCwd);
 }
 
 }  // namespace
