@@ -13,13 +13,8 @@
 #include "client/table/profile_panel.h"
 #include "client/table/table_canvas.h"
 #include "client/table/table_form.h"
-#include "platform/paths.h"
 
 namespace {
-
-QPixmap File_Pixmap(const QString& file) {
-    return QPixmap(platform::ResolvePath(file));
-}
 
 // Five stars cut out of the panel's colour: the gauge behind fills them from the left.
 QPixmap Stars_Picture(QColor panel) {
@@ -68,9 +63,11 @@ void TfrmTable::Message_UserProfile(const QStringList& words) {
     if (seat < 0) return;
     const TPlayer& p = Player(seat);
     LbPlayerProfile->setText(p.Name);
-    // The seat's pictures are copied in memory.
-    ImageRankProfile->setPixmap(File_Pixmap(p.Rank_File));
-    ImageAvatarProfile->setPixmap(File_Pixmap(p.Avatar_File));
+    // The seat's own pictures, copied in memory.
+    ImageRankProfile->setPixmap(
+        QPixmap::fromImage(Pictures.Picture(p.Rank_File, ImageRankProfile->size())));
+    ImageAvatarProfile->setPixmap(
+        QPixmap::fromImage(Pictures.Picture(p.Avatar_File, ImageAvatarProfile->size())));
     Set_Ellipse_Region(spSkinPnlImageAvatarProfile);
 
     GaugeStarsProfile->setRange(0, 100);

@@ -190,7 +190,7 @@ void TfrmTable::Sync_Timers() {
     follow(Timer_NoGame, Timer_NoGame_On);
     follow(Timer_Expire, Timer_Expire_On);
     follow(TimerLefTime, Timer_LefTime_On);
-    Label_Expire2->setVisible(Label_Expire2_Visible && Timer_Expire_On);
+    Label_Expire2->setVisible(Label_Expire2_Visible);
 }
 
 // ---------------------------------------------------------------- the seats' mouse handlers
