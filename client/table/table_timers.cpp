@@ -39,6 +39,10 @@ QColor Gauge_Colour(int percent) {
     return QColor(0, 255, 0);
 }
 
+QChar Lower_Letter(QChar ch) {
+    return ch >= u'A' && ch <= u'Z' ? QChar(ch.unicode() + (u'a' - u'A')) : ch;
+}
+
 QString Expire_Text(int seconds) {
     seconds = std::max(seconds, 0);
     auto two = [](int n) { return n < 10 ? u'0' + QString::number(n) : QString::number(n); };

@@ -23,5 +23,8 @@ int Gauge_Percent(int value, int maximum);
 QColor Gauge_Colour(int percent);
 constexpr int kAlertPercent = 65;  // above it the user's own turn sounds the alert
 
+// "A".."Z" become "a".."z"; any other character stays as it is (not locale-aware).
+QChar Lower_Letter(QChar ch);
+
 // " hh:mm:ss " of the seconds left; hours keep every digit.
 QString Expire_Text(int seconds);

@@ -59,6 +59,12 @@ TEST(ExpireClock, TextOfTheSecondsLeft) {
     EXPECT_EQ(Expire_Text(-4), " 00:00:00 ");
 }
 
+TEST(LowerLetter, OnlyAsciiCapitals) {
+    EXPECT_EQ(QString(Lower_Letter('A')) + Lower_Letter('Z') + Lower_Letter('h') +
+                  Lower_Letter(QChar(0xC4)) + Lower_Letter('1') + Lower_Letter('['),
+              QString("azh") + QChar(0xC4) + "1[");
+}
+
 struct NullEffects : TTable_Effects {
     void Send(const QString&) override {}
     void Message_Log(const QString&) override {}
