@@ -241,12 +241,10 @@ TEST_F(TableSocial, EnterSendsOneLineInTwoSecondsAndNeverThePlaceholder) {
 
     // Entering the edit clears only the placeholder.
     edit->setText(t->Chat_Placeholder);
-    t->activateWindow();
-    edit->setFocus();
-    QApplication::sendEvent(edit, new QFocusEvent(QEvent::FocusIn));
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(edit, &in);
     EXPECT_EQ(edit->text(), "");
     edit->setText("typed");
-    QFocusEvent in(QEvent::FocusIn);
     QApplication::sendEvent(edit, &in);
     EXPECT_EQ(edit->text(), "typed");
 
