@@ -300,6 +300,26 @@ TEST_F(TableSocial, CountdownBarTicksOnTheLobbysClockAndXHidesTheBar) {
     EXPECT_TRUE(bar->isVisible());
 }
 
+TEST_F(TableSocial, CountdownActsOnEverySecondTickOfAStoppedClock) {
+    TfrmTable* t = Open("Amber");
+    ASSERT_TRUE(t);
+    lobby_form1->Timer_pointeur->stop();  // the test steps the lobby's clock itself
+    Line("GRB 0 poker timer start 5");
+    ASSERT_TRUE(t->Countdown_On);
+    QLabel* label = t->findChild<QLabel*>("LabelMsgTable");
+    for (int left = 4; left >= 0; --left) {
+        t->Tick_StartCountdown();  // the half second between
+        EXPECT_EQ(t->Countdown_Seconds, left + 1);
+        t->Tick_StartCountdown();
+        EXPECT_EQ(label->text(), QString("This game will start in %1 seconds").arg(left));
+        EXPECT_EQ(t->MsgTable_Seconds, left);
+    }
+    t->Tick_StartCountdown();
+    t->Tick_StartCountdown();
+    EXPECT_FALSE(t->Countdown_On);
+    EXPECT_FALSE(t->PanelMsgTable->isVisible());
+}
+
 TEST_F(TableSocial, OwnTurnGaugeRunsOnTheSeatTimerAndThePointerRaisesOncePerTurn) {
     TfrmTable* t = Open("Amber");
     ASSERT_TRUE(t);
