@@ -86,10 +86,3 @@ void TfrmTable::Timer_chatTimer() {
 void TfrmTable::Edit_chat_newEnter() {
     if (Edit_chat_new->text() == Chat_Placeholder) Edit_chat_new->clear();
 }
-
-void TfrmTable::ShowDetailedHistory_Chat() {
-    if (!History_Form) return;
-    History_Form->setWindowState(History_Form->windowState() & ~Qt::WindowMinimized);
-    History_Form->show();
-    History_Form->raise();
-}

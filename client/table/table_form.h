@@ -130,7 +130,6 @@ public:
     void Send_ButtonClick();
     void Timer_chatTimer();
     void Edit_chat_newEnter();
-    void ShowDetailedHistory_Chat();
     QTableView* cxGridChat = nullptr;
     QStandardItemModel* ViewChat = nullptr;  // Dealer, Player, Game, Comments, Nro
     QLineEdit* Edit_chat_new = nullptr;

@@ -63,18 +63,19 @@ void TfrmTable::Create_Social_Controls() {
     cxGridChat->verticalHeader()->hide();
     cxGridChat->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cxGridChat->setSelectionMode(QAbstractItemView::NoSelection);
-    cxGridChat->setColumnWidth(0, 44);
-    cxGridChat->setColumnWidth(1, 80);
-    cxGridChat->setColumnWidth(2, 60);
+    cxGridChat->setColumnWidth(0, 40);
+    cxGridChat->setColumnWidth(1, 64);
+    cxGridChat->setColumnWidth(2, 48);
     cxGridChat->setColumnWidth(3, 200);
     cxGridChat->verticalHeader()->setDefaultSectionSize(17);
-    cxGridChat->setGeometry(8, 40, 400, 86);
+    // Between the option boxes on the left and the action buttons on the right.
+    cxGridChat->setGeometry(176, 38, 256, 58);
     Edit_chat_new = new QLineEdit(Panel_bottom);
     Edit_chat_new->setObjectName(QStringLiteral("Edit_chat_new"));
-    Edit_chat_new->setGeometry(8, 130, 330, 24);
+    Edit_chat_new->setGeometry(176, 98, 190, 22);
     Send_button = new QPushButton(QStringLiteral("Send"), Panel_bottom);
     Send_button->setObjectName(QStringLiteral("Send_button"));
-    Send_button->setGeometry(342, 130, 66, 24);
+    Send_button->setGeometry(370, 98, 62, 22);
     Timer_chat = Make_Timer(this, "Timer_chat", 2000);
     connect(Send_button, &QPushButton::clicked, this, &TfrmTable::Send_ButtonClick);
     connect(Timer_chat, &QTimer::timeout, this, &TfrmTable::Timer_chatTimer);
