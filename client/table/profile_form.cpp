@@ -1,6 +1,9 @@
 // The profile panel beside a seat's avatar: the request, the answer, the 5-second timer and
 // the rank pictures' hover sizes.
+#include <QCursor>
+#include <QEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygonF>
@@ -10,6 +13,7 @@
 
 #include "client/services/logs_form.h"
 #include "client/services/shared_routines.h"
+#include "client/start/config.h"
 #include "client/table/profile_panel.h"
 #include "client/table/table_canvas.h"
 #include "client/table/table_form.h"
@@ -35,7 +39,47 @@ QPixmap Stars_Picture(QColor panel) {
     return picture;
 }
 
+// Passes the panel's leave events to the window.
+class TLeave_Watch : public QObject {
+public:
+    TLeave_Watch(TfrmTable* table, QObject* parent) : QObject(parent), table_(table) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Leave) table_->spSkinPanelProfileMouseLeave();
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    TfrmTable* table_;
+};
+
 }  // namespace
+
+void TfrmTable::Watch_Profile_Panel() {
+    spSkinPanelProfile->installEventFilter(new TLeave_Watch(this, spSkinPanelProfile));
+}
+
+void TfrmTable::spSkinPanelProfileMouseLeave() {
+    const QPoint at = spSkinPanelProfile->mapFromGlobal(QCursor::pos());
+    const bool inside = at.x() > 0 && at.y() > 0 && at.x() < spSkinPanelProfile->width() &&
+                        at.y() < spSkinPanelProfile->height();
+    if (!inside) spSkinPanelProfile->hide();
+}
+
+void TfrmTable::Avatar_Popup(int, QPoint global) {
+    if (!spSkinPopupAvatarMenu) {
+        spSkinPopupAvatarMenu = new QMenu(this);
+        spSkinPopupAvatarMenu->setObjectName(QStringLiteral("spSkinPopupAvatarMenu"));
+        QAction* item = spSkinPopupAvatarMenu->addAction(QStringLiteral("Your picture here"));
+        item->setObjectName(QStringLiteral("YourPictureHere"));
+        connect(item, &QAction::triggered, this, &TfrmTable::spSkinPopupAvatarMenuItemClick);
+    }
+    spSkinPopupAvatarMenu->popup(global);
+}
+
+// Only a chosen item opens the page; closing the menu otherwise does nothing.
+void TfrmTable::spSkinPopupAvatarMenuItemClick() {
+    Open_Web_Page(ClientConfig.Domain_name + ClientUrls.PageAvatarsLink);
+}
 
 void TfrmTable::Image12Click(int seat) {
     if (seat < 0 || seat >= kChairs || Player(seat).Profile_Key.isEmpty()) return;

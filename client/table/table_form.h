@@ -14,6 +14,7 @@ class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QSlider;
@@ -225,6 +226,12 @@ public:
     void Image12Click(int seat);
     void Image12MouseEnter(int seat);
     void Image12MouseLeave(int seat);
+    // The avatar's pop-up menu: its one item opens the site's avatars page.
+    void Avatar_Popup(int seat, QPoint global);
+    void spSkinPopupAvatarMenuItemClick();
+    // The cursor left the profile panel: hide it unless the cursor is still strictly inside.
+    void spSkinPanelProfileMouseLeave();
+    QMenu* spSkinPopupAvatarMenu = nullptr;
     void TimerUserProfileTimer();
     QWidget* spSkinPanelProfile = nullptr;
     QLabel* LbPlayerProfile = nullptr;
@@ -239,6 +246,7 @@ public:
 
 private:
     void Create_Social_Controls();
+    void Watch_Profile_Panel();
     void Social_Show();
     void Social_Close();
     void Sync_Timers();
@@ -283,3 +291,6 @@ private:
     bool shownOnce_ = false;  // FormShow ran since the window was last hidden
     bool leaving_ = false;    // the close steps are running
 };
+
+// Hands an address to the shell's browser when it is an http or https page; logs anything else.
+bool Open_Web_Page(const QString& address);

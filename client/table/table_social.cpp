@@ -156,6 +156,7 @@ void TfrmTable::Create_Social_Controls() {
     GaugeRankProfile->setTextVisible(false);
     GaugeRankProfile->setStyleSheet(QStringLiteral("QProgressBar::chunk{background:lime}"));
     GaugeRankProfile->setGeometry(6, 84, 190, 12);
+    Watch_Profile_Panel();
     TimerUserProfile = Make_Timer(this, "TimerUserProfile", 5000);
     TimerUserProfile->setSingleShot(true);
     connect(TimerUserProfile, &QTimer::timeout, this, &TfrmTable::TimerUserProfileTimer);
@@ -212,6 +213,11 @@ int Seat_At(const TfrmTable& t, QPoint pos, Pick pick) {
 
 void TfrmTable::Seat_MouseUp(QPoint pos, Qt::MouseButton button) {
     if (button != Qt::RightButton) return;
+    for (int k = 0; k < kChairs; ++k)
+        if (Player(k).Avatar_Visible && Seat_Items(Points, k).Avatar.contains(pos)) {
+            Avatar_Popup(k, PanelMesa->mapToGlobal(pos));
+            return;
+        }
     // Plate, name and balance (Imageback, Labelplayer, Labelbalance): the notes of the seat.
     int seat = Seat_At(*this, pos, [](const TSeat_Items& i, const TPlayer& p) {
         return p.Back_Visible || p.Name_Visible || p.Balance_Visible ? i.Plate : QRect();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -492,6 +494,54 @@ TEST_F(TableSocial, AvatarClickAsksForTheProfileAndTheAnswerFillsThePanel) {
     EXPECT_FALSE(t->Player(1).Rank_Large);
 }
 
+// Stands in for the shell's browser.
+class TBrowser : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+TEST_F(TableSocial, AvatarMenuOpensThePageOnlyWhenChosenAndTheProfileHidesOnLeave) {
+    TfrmTable* t = Open("Amber");
+    ASSERT_TRUE(t);
+    ClientConfig.Domain_name = "https://club.example";
+    ClientUrls.PageAvatarsLink = "/avatars.aspx";
+    TBrowser browser;
+    QDesktopServices::setUrlHandler("https", &browser, "open");
+    const QPoint avatar = Seat_Items(t->Points, 7).Avatar.center();
+    QTest::mouseClick(t->PanelMesa, Qt::RightButton, {}, avatar);
+    auto* menu = t->findChild<QMenu*>("spSkinPopupAvatarMenu");
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
+    EXPECT_EQ(Sent(), QStringList{});  // no notes, no profile request
+    menu->close();  // closed without a choice: no page
+    EXPECT_TRUE(browser.urls.isEmpty());
+    QTest::mouseClick(t->PanelMesa, Qt::RightButton, {}, avatar);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
+    menu->findChild<QAction*>("YourPictureHere")->trigger();
+    ASSERT_EQ(browser.urls.size(), 1);
+    EXPECT_EQ(browser.urls[0].toString(), "https://club.example/avatars.aspx");
+    // Only web pages reach the shell.
+    ClientConfig.Domain_name = "file:///etc";
+    menu->findChild<QAction*>("YourPictureHere")->trigger();
+    QDesktopServices::unsetUrlHandler("https");
+    EXPECT_EQ(browser.urls.size(), 1);
+
+    // The profile panel hides once the cursor is out of it, not while it is inside.
+    QWidget* panel = t->findChild<QWidget*>("spSkinPanelProfile");
+    QTest::mouseClick(t->PanelMesa, Qt::LeftButton, {}, avatar);
+    ASSERT_TRUE(panel->isVisible());
+    QEvent leave(QEvent::Leave);
+    QCursor::setPos(panel->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(panel, &leave);
+    EXPECT_TRUE(panel->isVisible());
+    QCursor::setPos(panel->mapToGlobal(QPoint(panel->width(), 5)));  // on the edge: outside
+    QApplication::sendEvent(panel, &leave);
+    EXPECT_FALSE(panel->isVisible());
+}
+
 }  // namespace
 
 namespace {
@@ -573,3 +623,5 @@ TEST(TableChatE2E, BotsChatAndThePlayersChatComesBack) {
 }
 
 }  // namespace
+
+#include "table_social_test.moc"
