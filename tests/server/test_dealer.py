@@ -725,14 +725,26 @@ stay-open""")
         bots = {seat.name for seat in table.seats.values()}
         chat = pump(wire, [table], r"CHAT 0 .*")
         self.assertIn(chat.split(" ")[2][:-1], bots)
-        key = next(line.split("key=")[1].split(" ")[0] for line in table.lines
-                   if kind_of(line) == "state player")
-        wire.send(f"USERPROFILE 0 {key}", "USERPROFILE 0 nosuchkey")
+        # A bot may bust and leave before the request is read: then ask for another one.
+        for _ in range(5):
+            keys = {}
+            for line in table.lines:
+                w = line.split(" ")
+                if kind_of(line) == "state player":
+                    keys[w[5].split("=")[1]] = line.split("key=")[1].split(" ")[0]
+                elif kind_of(line) == "seat use":
+                    keys[w[5]] = w[-1]
+                elif kind_of(line) == "leave":
+                    keys.pop(w[5], None)
+            seat, key = next(iter(keys.items()))
+            wire.send(f"USERPROFILE 0 {key}", "USERPROFILE 0 nosuchkey")
+            answer = pump(wire, [table], rf"USERPROFILEDATA .*|GRB 0 poker leave player {seat}")
+            if answer.startswith("USERPROFILEDATA"):
+                break
         n = int(key)
         current = n % 7 * 1000
-        self.assertEqual(pump(wire, [table], r"USERPROFILEDATA .*"),
-                         f"USERPROFILEDATA 0 {key} {n % 101} {current + 1000} "
-                         f"{current + n % 1000} {current}")
+        self.assertEqual(answer, f"USERPROFILEDATA 0 {key} {n % 101} {current + 1000} "
+                                 f"{current + n % 1000} {current}")
 
     def test_bad_command_lines(self):
         for args in (["--dealer", "nosuch"], ["--tables", str(SCENARIOS / "demo_list.txt")]):
