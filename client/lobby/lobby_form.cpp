@@ -282,8 +282,6 @@ void Tlobby_form1::Restore_Lobby(bool focus) {
     }
 }
 
-void Tlobby_form1::Free_Notes_Forms() {}
-
 bool Tlobby_form1::FormCloseQuery() {
     if (Message_Bye_form && Message_Bye_form->isVisible()) Message_Bye_form->close();
 
@@ -669,6 +667,9 @@ void Tlobby_form1::After_server_balance() {
         Restore_Lobby(true);
     }
     reg.CloseKey();
+
+    // 2. The player notes (the currency table is filled below, with the options).
+    Read_notes();
 
     // 3. Seconds to add to local time for UTC (the server's times are reduced by it).
     TimeZone_Bias = -QDateTime::currentDateTime().offsetFromUtc();

@@ -144,6 +144,11 @@ public:
     void Fatal_End(const QString& text, platform::DialogKind kind = platform::DialogKind::Warning);
 
     void Free_Notes_Forms();
+    // The player notes and the lobby's turn pointer over the open tables.
+    void Read_notes();
+    void Start_Timer_pointeur();
+    void Timer_pointeurTimer();
+    QTimer* Timer_pointeur = nullptr;
 
     // Keep-alive and lobby timers.
     void Create_Lobby_Timers();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "client/table/player_notes.h"
 #include "common/fields.h"
 
 const std::array<qint64, 14> Chip_Denominations = {
@@ -148,13 +149,10 @@ bool TPlayer::Dealer_Lines() const {
 }
 
 void TPlayer::Show_Note() {
-    for (const QString& line : Table->Notes_List) {
-        if (line.section(u'|', 0, 0) == Name && !Name.isEmpty()) {
-            Note_Visible = true;
-            Note_Hint = line.section(u'|', 1, 1);
-            return;
-        }
-    }
+    const QStringList note = Note_Lines(Notes_List, Name, Qt::CaseSensitive);
+    if (Name.isEmpty() || note.isEmpty()) return;
+    Note_Visible = true;
+    Note_Hint = note.join(u'\n');  // the whole note, "|" inside a line included
 }
 
 void TPlayer::Set_Seated(int seat, const QString& name, bool out, const QString& balanceText) {
@@ -198,6 +196,7 @@ void TPlayer::Clear_Seat(int seat, bool showJoin) {
     Back_Visible = false;
     Seat_State = -1;
     Is_Me = false;
+    Profile_Key.clear();  // a late profile answer must not find the seat
     if (Table->Turn_Seat == Number) Table->Turn_Frame_Visible = false;
     On_Turn = false;
     Gauge_Value = 0;

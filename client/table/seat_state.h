@@ -139,6 +139,8 @@ public:
     bool Rank_Visible = false;
     QString Rank_File = QStringLiteral("images\\no_rank.png");
     int Gauge_Value = 0;
+    int Gauge_Max = 100;
+    bool Rank_Large = false;  // the mouse is on the rank picture
     bool Gauge_Visible = false;
     bool On_Turn = false;
     quint8 Tick_Count = 0;
@@ -201,7 +203,6 @@ public:
     bool Discard_Replace = false;
     int Dealer_Seat = 0;
     bool Dealer_Visible = false;
-    QStringList Notes_List;  // "name|note"
 
     TPlayer& Player(int seat) { return Players[size_t(seat)]; }
     const TPlayer& Player(int seat) const { return Players[size_t(seat)]; }

@@ -600,15 +600,6 @@ void TfrmTable::Message_erreur(const QStringList& w) {
 
 // ---------------------------------------------------------------- the hand's end
 
-void TfrmTable::AddTextToMemoGame_chat_Message(const QString& player, const QString& game,
-                                               const QString& text) {
-    // The table's own chat grid comes with the chat; the history window keeps the row.
-    Stand_In(QStringLiteral("chat grid row"), {player, text});
-    if (!History_Form) return;
-    History_Form->Add_ViewHistory_Row(QString(), player, game, text);
-    if (!game.trimmed().isEmpty()) History_Form->Add_setHistory(player, game, 1);
-}
-
 void TfrmTable::Capture_Last_Hand() {
     Capture_Table();
     if (frmWindowHistory) {

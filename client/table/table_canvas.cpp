@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTextDocument>
+#include <QToolTip>
 
 #include "client/table/table_form.h"
 #include "client/table/table_paint.h"
@@ -20,6 +22,49 @@ void TTable_Canvas::mousePressEvent(QMouseEvent* e) {
     if (TCard* card = Card_At(*table_, e->position().toPoint())) {
         card->Image_Click();
         update();
+    } else if (e->button() == Qt::LeftButton) {
+        // A seat's avatar (Image12Click) asks for the player's profile.
+        const QPoint at = e->position().toPoint();
+        for (int seat = 0; seat < kChairs; ++seat)
+            if (table_->Player(seat).Avatar_Visible &&
+                Seat_Items(table_->Points, seat).Avatar.contains(at)) {
+                table_->Image12Click(seat);
+                break;
+            }
     }
     QWidget::mousePressEvent(e);
+}
+
+void TTable_Canvas::mouseReleaseEvent(QMouseEvent* e) {
+    table_->Seat_MouseUp(e->position().toPoint(), e->button());
+    QWidget::mouseReleaseEvent(e);
+}
+
+void TTable_Canvas::mouseDoubleClickEvent(QMouseEvent* e) {
+    table_->Seat_DoubleClick(e->position().toPoint());
+    QWidget::mouseDoubleClickEvent(e);
+}
+
+void TTable_Canvas::mouseMoveEvent(QMouseEvent* e) {
+    table_->Seat_MouseMove(e->position().toPoint());
+    QWidget::mouseMoveEvent(e);
+}
+
+void TTable_Canvas::leaveEvent(QEvent* e) {
+    table_->Seat_MouseMove(QPoint(-1, -1));
+    QWidget::leaveEvent(e);
+}
+
+bool TTable_Canvas::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(e);
+        const QString hint = table_->Seat_ToolTip(help->pos());
+        // Notes are the player's own text: shown as it is, never read as markup.
+        if (hint.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(hint), this);
+        return true;
+    }
+    return QWidget::event(e);
 }

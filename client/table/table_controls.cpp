@@ -70,6 +70,8 @@ QCheckBox* Box(QWidget* parent, const char* name, const QString& caption, const 
     return b;
 }
 
+}  // namespace
+
 // A URL the shell may open: only web pages.
 bool Open_Web_Page(const QString& address) {
     const QUrl url(address);
@@ -79,8 +81,6 @@ bool Open_Web_Page(const QString& address) {
     }
     return QDesktopServices::openUrl(url);
 }
-
-}  // namespace
 
 void TfrmTable::Create_Player_Controls() {
     First_Ante_Hint = true;

@@ -67,9 +67,7 @@ TfrmTable::TfrmTable(QWidget* parent)
     Seat_Host.On_Redraw = [this] { PanelMesa->update(); };
     Seat_Host.On_Dealer_Chat = [this](const QString& name, const QString& phrase,
                                       const QString& amount) {
-        Last_Chat_Player = name;  // the chat's last row, read by the hand results
-        Last_Chat_Comment = phrase + amount;
-        Stand_In(QStringLiteral("dealer chat"), {name, phrase, amount});
+        Dealer_Chat_Message(name, phrase, amount);
     };
     Seat_Host.On_Set_Actions_invisible = [this] { Set_Actions_invisible(); };
     Seat_Host.On_Hide_PrePlayButtons = [this] { Hide_PrePlayButtons(); };
@@ -182,6 +180,7 @@ void TfrmTable::FormCreate() {
     // Step 8.
     Create_players();
     Create_Player_Controls();
+    Create_Social_Controls();
 
     // Step 9: the window icon.
     if (!IconFile.isEmpty()) setWindowIcon(QIcon(IconFile));
@@ -324,6 +323,7 @@ void TfrmTable::Message_trb(const QStringList& words) {
 }
 
 void TfrmTable::After_Line() {
+    Sync_Timers();
     if (Want_Show) {
         Want_Show = false;
         Shown_Once = true;
@@ -354,12 +354,11 @@ void TfrmTable::Message_Log(const QString& line) {
 }
 
 void TfrmTable::Show_Message_Bar(const QString& kind, const QString& text, int seconds) {
-    Stand_In(QStringLiteral("message bar"), {kind, text, QString::number(seconds)});
+    Display_MsgTable(kind, text, true, seconds);
 }
 
 void TfrmTable::Hide_Message_Bar() {
-    if (Panel_tournament->isVisible())
-        Stand_In(QStringLiteral("message bar"), {QStringLiteral("hide")});
+    if (Panel_tournament->isVisible()) Hide_MsgTable();
 }
 
 void TfrmTable::Load_Avatar(int seat, const QString& avatar, const QString& rank) {
@@ -533,6 +532,7 @@ void TfrmTable::FormShow() {
     PanelMesa->update();
     // Step 17.
     Panel_tournament->raise();
+    Social_Show();
 }
 
 bool TfrmTable::May_Close_Without_Question(QString* question) const {
@@ -581,6 +581,7 @@ void TfrmTable::closeEvent(QCloseEvent* e) {
 }
 
 void TfrmTable::Leave_Table() {
+    Social_Close();
     // Step 3.
     if (lobby_form1) lobby_form1->Remove_MyRoom(Table_Name);
     Table_Name.clear();
@@ -698,10 +699,3 @@ void TfrmTable::message_GBO(const QStringList& words) {
     TTable_Game::message_GBO(words);
 }
 
-// Entry points of later work.
-void TfrmTable::Message_UserProfile(const QStringList& words) {
-    qInfo() << "table" << Table_Index << "profile not handled yet:" << words.size() << "words";
-}
-void TfrmTable::chat_Message(const QString& sender, const QString&) {
-    qInfo() << "table" << Table_Index << "chat not shown yet, from" << sender;
-}

@@ -15,12 +15,17 @@ class QGroupBox;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTimer;
 class TBuy_Edit;
 class TClick_Label;
 class QSlider;
+class QStandardItemModel;
+class QTableView;
+class QTimer;
 class TfHistory;
 class TfrmMsgTable;
 class TfrmTournament;
@@ -89,7 +94,7 @@ public:
     bool Skip_Resize = true;
 
     TTable_Layout Layout;
-    std::array<QPushButton*, kSeats> Join_Buttons{};  // Join0 .. Join9
+    std::array<QPushButton*, kSeats> Join_Buttons{};             // Join0 .. Join9
     std::array<QLabel*, kSeats> Avatar_Images{}, Rank_Images{};  // download targets
     QLabel* Label_Watching = nullptr;
     QLabel* Label_rake = nullptr;
@@ -171,6 +176,89 @@ private:
     bool Syncing_Actions = false;
 
 public:
+    // --- Chat, timers and message bar, player notes, profile panel ---
+    // Rows of the chat grid (newest first), each mirrored in the hand-history window.
+    void Dealer_Chat_Message(const QString& player, const QString& game, const QString& text);
+    void AddTextToMemoGame_chat_Message(const QString& player, const QString& game,
+                                        const QString& text) override;
+    void Send_ButtonClick();
+    void Timer_chatTimer();
+    void Edit_chat_newEnter();
+    QTableView* cxGridChat = nullptr;
+    QStandardItemModel* ViewChat = nullptr;  // Dealer, Player, Game, Comments, Nro
+    QLineEdit* Edit_chat_new = nullptr;
+    QPushButton* Send_button = nullptr;
+    QTimer* Timer_chat = nullptr;
+    QString Chat_Placeholder;
+
+    void Display_MsgTable(const QString& kind, const QString& format, bool hideClose, int seconds,
+                          const QVariantList& args = {});
+    void Hide_MsgTable();
+    void TimerMsgTableTimer();
+    void Tick_StartCountdown();
+    void Timer_pointeurTimer();
+    // Alerts the window and raises it, once per turn.
+    void Bring_Forward();
+    void WalkerTimerTimer();
+    void Timer_outTimer();
+    void Timer_ExpireTimer();
+    void Timer_NoGameTimer();
+    void TimerLefTimeTimer();
+    QWidget* PanelMsgTable = nullptr;
+    QLabel* ImageMsgTable = nullptr;
+    QLabel* LabelMsgTable = nullptr;
+    QPushButton* BtnCloseTableMsg = nullptr;
+    QTimer* TimerMsgTable = nullptr;
+    int MsgTable_Seconds = 0;
+    QTimer* WalkerTimer = nullptr;
+    QTimer* Timer_out = nullptr;
+    QTimer* Timer_Expire = nullptr;
+    QTimer* Timer_NoGame = nullptr;
+    QTimer* TimerLefTime = nullptr;
+    QLabel* Label_Expire2 = nullptr;
+    quint64 Raised_Turn_Tick = 0;  // the turn for which the window was raised
+
+    void ShowNotes(int seat);
+    // A notes window stored the note of a player: the seat's note icon follows.
+    void Note_Changed(const QString& name, const QString& text);
+    // The seats' mouse handlers on the canvas (plates, names, balances, note icons, avatars,
+    // rank pictures, the turn frame).
+    void Seat_MouseUp(QPoint pos, Qt::MouseButton button);
+    void Seat_DoubleClick(QPoint pos);
+    void Seat_MouseMove(QPoint pos);
+    QString Seat_ToolTip(QPoint pos) const;
+
+    void Image12Click(int seat);
+    void Image12MouseEnter(int seat);
+    void Image12MouseLeave(int seat);
+    // The avatar's pop-up menu: its one item opens the site's avatars page.
+    void Avatar_Popup(int seat, QPoint global);
+    void spSkinPopupAvatarMenuItemClick();
+    // The cursor left the profile panel: hide it unless the cursor is still strictly inside.
+    void spSkinPanelProfileMouseLeave();
+    QMenu* spSkinPopupAvatarMenu = nullptr;
+    void TimerUserProfileTimer();
+    QWidget* spSkinPanelProfile = nullptr;
+    QLabel* LbPlayerProfile = nullptr;
+    QLabel* ImageRankProfile = nullptr;
+    QWidget* spSkinPnlImageAvatarProfile = nullptr;
+    QLabel* ImageAvatarProfile = nullptr;
+    QProgressBar* GaugeStarsProfile = nullptr;
+    QLabel* ImgStars = nullptr;
+    QLabel* LbPointsProfile = nullptr;
+    QProgressBar* GaugeRankProfile = nullptr;
+    QTimer* TimerUserProfile = nullptr;
+
+private:
+    void Create_Social_Controls();
+    void Watch_Profile_Panel();
+    void Social_Show();
+    void Social_Close();
+    void Sync_Timers();
+    enum class Chat_Target { Chat, Hand_History };
+    void Add_Chat_Row(const QString& dealer, const QString& player, const QString& game,
+                      const QString& text, Chat_Target target);
+    int Hovered_Rank = -1;
 
 protected:
     bool event(QEvent* e) override;
@@ -211,8 +299,6 @@ public:
     void Message_erreur(const QStringList& words) override;
     void ok_waiting(int count) override;
     void Set_WaitingCount(int count) override;
-    void AddTextToMemoGame_chat_Message(const QString& player, const QString& game,
-                                        const QString& text) override;
     void Capture_Last_Hand() override;
     void Hand_Ended() override;
     void Bust_Rebuy() override;
@@ -268,3 +354,6 @@ private:
     bool shownOnce_ = false;  // FormShow ran since the window was last hidden
     bool leaving_ = false;    // the close steps are running
 };
+
+// Hands an address to the shell's browser when it is an http or https page; logs anything else.
+bool Open_Web_Page(const QString& address);

@@ -665,9 +665,11 @@ void TTable_Game::Grb_out(const QStringList& w) {
     TPlayer& p = Player(*seat);
     if (w.value(5) == u"1") {
         p.Balance_Text = Host.Text(QStringLiteral("table_out_caption"));
+        if (*seat == My_Seat) Timer_out_On = true;
         if (*seat == My_Seat) Sitting_Out_Controls(true, w);
     } else {
         p.Balance_Text = Shown_Amount(p.Balance);
+        if (*seat == My_Seat) Timer_out_On = false;
         if (*seat == My_Seat) Sitting_Out_Controls(false, w);
     }
     Host.Redraw();
@@ -682,6 +684,7 @@ void TTable_Game::Grb_timer_start(const QStringList& w) {
     if (seconds > 3 && My_Seat != kNoSeat) {
         Countdown_Seconds = seconds;
         Countdown_Phase = 1;
+        Label_Panel_Tournament_Tag = 1;
         Effects.Show_Message_Bar(
             QStringLiteral("I"),
             Format_Text(Host.Text(QStringLiteral("STheGameWillStartInSeconds")), {seconds}),
@@ -877,6 +880,7 @@ void TTable_Game::Grb_turn(const QStringList& w) {
     Turn_Seat = *seat;
     TPlayer& p = Player(*seat);
     p.Gauge_Value = 0;
+    p.Gauge_Max = Turn_Time - 1;
     p.Gauge_Visible = true;
     p.On_Turn = true;
     Turn_Frame_Visible = true;

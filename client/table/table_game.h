@@ -236,6 +236,14 @@ public:
     void Sitting_Out_Controls(bool out, const QStringList& w);
     void Taken_Out_Controls();
     bool Ring_Table() const { return Table_Mode != u"Tournament" && Tourn_Index < 0; }
+    // Timers of the table: the seat ticks, the expiry clock, the no-game clean-up.
+    bool Get_OnTurn() const;
+    void WalkerTimerTimer();
+    bool Timer_ExpireTimer();  // false once the clock ran out
+    void Timer_NoGameTimer();
+    QString Label_Expire2_Text;
+    int Label_Panel_Tournament_Tag = 0;  // 1 while the game-start countdown may show
+    bool Timer_out_On = false;           // the inactivity time-out while sitting out
 
 private:
     void Set_Watching_Label();

@@ -7,6 +7,8 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include "client/table/profile_panel.h"
+#include "client/table/table_timers.h"
 #include "platform/metafile.h"
 #include "platform/paths.h"
 
@@ -309,9 +311,10 @@ void Paint_Seat(QPainter& p, const TSeat_Table& table, const TPlayer& player,
     }
     if (player.Avatar_Visible)
         p.drawImage(items.Avatar.topLeft(), pictures.Avatar(player.Avatar_File, Avatar_Size));
-    if (player.Rank_Visible)
-        p.drawImage(items.Rank.topLeft(),
-                    pictures.Picture(player.Rank_File, items.Rank.size()));
+    if (player.Rank_Visible) {
+        const QRect rank = player.Rank_Large ? Rank_Rect(items.Avatar, true) : items.Rank;
+        p.drawImage(rank.topLeft(), pictures.Picture(player.Rank_File, rank.size()));
+    }
     const QColor nameColour = player.Folded ? QColor(0xb0, 0xb0, 0xb0) : QColor(Qt::white);
     if (player.Name_Visible) {
         p.setFont(Label_Font(11, true));
@@ -333,11 +336,8 @@ void Paint_Seat(QPainter& p, const TSeat_Table& table, const TPlayer& player,
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0, 0, 0, 150));
         p.drawRoundedRect(items.Gauge, 3, 3);
-        const int value = std::clamp(player.Gauge_Value, 0, 100);
-        const QColor fill = value > 65   ? QColor(0xe5, 0x39, 0x35)
-                            : value > 35 ? QColor(0xfd, 0xd8, 0x35)
-                                         : QColor(0x66, 0xbb, 0x6a);
-        p.setBrush(fill);
+        const int value = Gauge_Percent(player.Gauge_Value, player.Gauge_Max);
+        p.setBrush(Gauge_Colour(value));
         p.drawRoundedRect(
             QRect(items.Gauge.topLeft(),
                   QSize(items.Gauge.width() * (100 - value) / 100, items.Gauge.height())),

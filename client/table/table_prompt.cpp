@@ -431,8 +431,7 @@ void TTable_Game::Button10Click() {
     Effects.Actions_Changed();
 }
 
-void TTable_Game::Sitting_Out_Controls(bool out, const QStringList& w) {
-    Effects.Stand_In(QStringLiteral("Timer_out"), w);  // the inactivity timer is the timers' work
+void TTable_Game::Sitting_Out_Controls(bool out, const QStringList&) {
     Option_Boxes.Sit_Out_Enabled = Option_Boxes.Auto_Ante_Enabled = !out;
     if (out) {
         Hide_PrePlayButtons();

@@ -16,6 +16,7 @@ import random
 import re
 import traceback
 
+import dealer_social
 import poker_rules as rules
 
 DEFAULT_WALLET = {"XJQ": 125000, "FUN": 500000, "EUR": 2500, "PTS": 1840, "BTC": 15, "CRD": 32000}
@@ -63,6 +64,7 @@ def add_arguments(parser):
                        help="seconds a hand's 'timer start' announces and waits (2)")
     group.add_argument("--deal-when-seated", action="store_true",
                        help="deal only while a player of a connection holds a seat")
+    dealer_social.add_arguments(group)
 
 
 def check_args(parser, args, scenario_names, read_file):
@@ -263,6 +265,8 @@ class Dealer:
                 text = line.split(" ", 2)[2] if len(words) > 2 else ""
                 if view is not None and text.strip():
                     view.table.chat(session.name or "GUEST", text)
+            elif words[0] == "USERPROFILE":
+                dealer_social.user_profile(session, words)
             elif line == "UPBAL ALL":
                 session.push("BALANCE " + " ".join(f"{c}={session.balance(c)}" for c in CURRENCIES))
             elif words[0] == "INFO" and len(words) == 3 and words[1] == "poker" \
@@ -463,6 +467,7 @@ class Table:
             self.wake = asyncio.Event()
             self.task = asyncio.get_running_loop().create_task(self.run())
             self.dealer.scenario.tasks.add(self.task)
+        dealer_social.start_bot_chat(self)
         self.wake.set()
 
     def room_line(self):

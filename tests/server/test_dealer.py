@@ -215,6 +215,7 @@ LINE_FORMATS = {
     "out": r"GRB \d poker out \d [01]",
     "waiting": r"GRB \d poker waiting \d+",
     "chat": r"CHAT \d \S+: .+",
+    "profile": r"USERPROFILEDATA \d \d+ \d+ \d+ \d+ \d+",
     "balance": r"BALANCE( [A-Z]{3}=-?\d+)+",
     "not available": r"GR \d CHNOTAVAIL",
     "info": r"GR \d poker info \S+ (players (\S+,\d+,1,)*|rules( \w+=\d+)+|waiting \d+ \S+)",
@@ -715,6 +716,35 @@ stay-open""")
         wire.send(f"CLIENT 0 buyin 10000 {free_seat(table)}")
         self.assertEqual(pump(wire, [table], r"GR 0 poker ERR .*"),
                          "GR 0 poker ERR E6230 Error: Requested buyin greater than the maximum")
+
+    def test_bots_chat_on_a_clock_and_profiles_are_answered(self):
+        server = DealerServer(self, seated=False, extra=("--bot-chat", "0.2"))
+        wire = server.connect(self)
+        table = Table(wire, 0, "bob")
+        join(wire, 0, "Nolimit", table)
+        bots = {seat.name for seat in table.seats.values()}
+        chat = pump(wire, [table], r"CHAT 0 .*")
+        self.assertIn(chat.split(" ")[2][:-1], bots)
+        # A bot may bust and leave before the request is read: then ask for another one.
+        for _ in range(5):
+            keys = {}
+            for line in table.lines:
+                w = line.split(" ")
+                if kind_of(line) == "state player":
+                    keys[w[5].split("=")[1]] = line.split("key=")[1].split(" ")[0]
+                elif kind_of(line) == "seat use":
+                    keys[w[5]] = w[-1]
+                elif kind_of(line) == "leave":
+                    keys.pop(w[5], None)
+            seat, key = next(iter(keys.items()))
+            wire.send(f"USERPROFILE 0 {key}", "USERPROFILE 0 nosuchkey")
+            answer = pump(wire, [table], rf"USERPROFILEDATA .*|GRB 0 poker leave player {seat}")
+            if answer.startswith("USERPROFILEDATA"):
+                break
+        n = int(key)
+        current = n % 7 * 1000
+        self.assertEqual(answer, f"USERPROFILEDATA 0 {key} {n % 101} {current + 1000} "
+                                 f"{current + n % 1000} {current}")
 
     def test_bad_command_lines(self):
         for args in (["--dealer", "nosuch"], ["--tables", str(SCENARIOS / "demo_list.txt")]):

@@ -1,0 +1,90 @@
+// The table's chat grid and chat edit; every row is mirrored in the hand-history window.
+#include <QAction>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTimer>
+
+#include "client/lobby/lobby_form.h"
+#include "client/services/lang_texts.h"
+#include "client/services/lobby_link.h"
+#include "client/services/logs_form.h"
+#include "client/table/history_form.h"
+#include "client/table/table_canvas.h"
+#include "client/table/table_form.h"
+
+void TfrmTable::chat_Message(const QString& sender, const QString& message) {
+    Add_Chat_Row(QString(), sender, QString(), message, Chat_Target::Chat);
+}
+
+void TfrmTable::Dealer_Chat_Message(const QString& player, const QString& game,
+                                    const QString& text) {
+    Add_Chat_Row(QStringLiteral("Dealer"), player, game, text, Chat_Target::Hand_History);
+}
+
+void TfrmTable::AddTextToMemoGame_chat_Message(const QString& player, const QString& game,
+                                               const QString& text) {
+    Add_Chat_Row(QString(), player, game, text, Chat_Target::Hand_History);
+}
+
+void TfrmTable::Add_Chat_Row(const QString& dealer, const QString& player, const QString& game,
+                             const QString& text, Chat_Target target) {
+    // Newest on top: the row goes first, numbered after the rows before it.
+    const int nro = ViewChat->rowCount() + 1;
+    QList<QStandardItem*> items;
+    for (const QString& value : {dealer, player, game, text}) {
+        auto* item = new QStandardItem(value);
+        item->setEditable(false);
+        items << item;
+    }
+    auto* number = new QStandardItem(QString::number(nro));
+    number->setData(nro, Qt::UserRole);
+    number->setEditable(false);
+    items << number;
+    ViewChat->insertRow(0, items);
+    Last_Chat_Player = player;  // the hand results read the chat's last row
+    Last_Chat_Comment = text;
+
+    if (History_Form) {
+        if (target == Chat_Target::Chat)
+            History_Form->Add_ViewChat_Row(dealer, player, game, text);
+        else
+            History_Form->Add_ViewHistory_Row(dealer, player, game, text);
+        if (!game.trimmed().isEmpty()) History_Form->Add_setHistory(player, game, 1);
+    }
+    // The lobby's menu item of this table's history, found by the table's exact name.
+    if (lobby_form1 && lobby_form1->spSkinPopupHistory && !Hist_TableName.isEmpty()) {
+        const QString name = QStringLiteral("mnuHistory") + Hist_TableName;
+        for (QAction* item : lobby_form1->spSkinPopupHistory->actions())
+            if (item->objectName() == name) item->setVisible(true);
+    }
+}
+
+void TfrmTable::Send_ButtonClick() {
+    const QString text = Edit_chat_new->text();
+    // Nothing for a blank text or the untouched placeholder; the pause starts only after a send.
+    if (text.trimmed().isEmpty() || text == Chat_Placeholder) return;
+    TLobbyLink* link = Lobby_Link();
+    if (!lobby_form1 || !link || link->Link_Connection_Lost()) {
+        Log_Note(QStringLiteral("table ") + Table_Index +
+                 QStringLiteral(": chat not sent, no connection"));
+        return;
+    }
+    // Sending_chat_socket blanks control characters: the text stays one line.
+    lobby_form1->Sending_chat_socket(QStringLiteral("CHAT ") + Table_Index + u' ' + text);
+    Edit_chat_new->clear();
+    Timer_chat->start();
+    Send_button->hide();
+}
+
+void TfrmTable::Timer_chatTimer() {
+    Timer_chat->stop();
+    Send_button->show();
+}
+
+void TfrmTable::Edit_chat_newEnter() {
+    if (Edit_chat_new->text() == Chat_Placeholder) Edit_chat_new->clear();
+}

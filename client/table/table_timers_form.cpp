@@ -1,0 +1,151 @@
+// The table window's timers: the message bar, the game-start countdown, the turn pointer, the
+// seat ticks, the inactivity time-out, the happy-hour clock, the no-game clean-up and the
+// blind-level clock of tournament tables.
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+
+#include "client/lobby/lobby_form.h"
+#include "client/services/lang_texts.h"
+#include "client/services/logs_form.h"
+#include "client/table/table_canvas.h"
+#include "client/table/table_form.h"
+#include "client/table/table_timers.h"
+#include "client/tournament/tournament_form.h"
+#include "common/format_text.h"
+#include "platform/message_dialogs.h"
+#include "platform/paths.h"
+
+void TfrmTable::Display_MsgTable(const QString& kind, const QString& format, bool hideClose,
+                                 int seconds, const QVariantList& args) {
+    BtnCloseTableMsg->setVisible(!hideClose);
+    QPalette pal = PanelMsgTable->palette();
+    pal.setColor(QPalette::Window, MsgTable_Colour(kind));
+    pal.setColor(QPalette::WindowText, Qt::black);
+    PanelMsgTable->setPalette(pal);
+    const QString text = Format_Text(format, args);
+    LabelMsgTable->setText(text);
+
+    const int width = this->width();
+    const int labelWidth = std::max(1, width - 24 - 8 - (hideClose ? 8 : 40) - 8);
+    const QFontMetrics fm(LabelMsgTable->font());
+    const TMsgTable_Size size = MsgTable_Size(fm.horizontalAdvance(text), fm.height(), labelWidth);
+    PanelMsgTable->setGeometry(0, 0, width, size.Bar_Height);
+    ImageMsgTable->setGeometry(8, (size.Bar_Height - 24) / 2, 24, 24);
+    LabelMsgTable->setGeometry(40, (size.Bar_Height - size.Label_Height) / 2, labelWidth,
+                               size.Label_Height);
+    BtnCloseTableMsg->setGeometry(width - 36, (size.Bar_Height - 24) / 2, 28, 24);
+
+    // A missing picture leaves the bar without its icon, not without its text.
+    const QString file = platform::ResolvePath(QStringLiteral("images\\") + MsgTable_Picture(kind));
+    const QPixmap picture(file);
+    if (picture.isNull()) {
+        ImageMsgTable->clear();
+        Log_Note(QStringLiteral("message bar picture missing: ") + MsgTable_Picture(kind));
+    } else {
+        ImageMsgTable->setPixmap(picture);
+    }
+    PanelMsgTable->show();
+    PanelMsgTable->raise();
+    MsgTable_Seconds = seconds;
+    TimerMsgTable->start();
+}
+
+void TfrmTable::Hide_MsgTable() {
+    PanelMsgTable->hide();
+    TimerMsgTable->stop();
+    MsgTable_Seconds = 0;
+}
+
+void TfrmTable::TimerMsgTableTimer() {
+    --MsgTable_Seconds;
+    if (MsgTable_Seconds < 0) Hide_MsgTable();
+}
+
+void TfrmTable::Tick_StartCountdown() {
+    Countdown_Phase = Countdown_Phase == 1 ? 2 : 1;
+    if (Countdown_Phase != 1 || Label_Panel_Tournament_Tag != 1) return;
+    if (Countdown_Seconds <= 0) {
+        Countdown_Phase = 1;
+        Countdown_On = false;
+        Hide_MsgTable();
+        update();
+        return;
+    }
+    --Countdown_Seconds;
+    Display_MsgTable(QStringLiteral("I"), Lang_Text(QStringLiteral("STheGameWillStartInSeconds")),
+                     true, Countdown_Seconds, {Countdown_Seconds});
+}
+
+void TfrmTable::Timer_pointeurTimer() {
+    if (!Seat_Host.Option_On(7)) return;
+    if (Turn_Seat == My_Seat && !isActiveWindow()) {
+        if (Pointer_Count > -10) ++Pointer_Count;
+        Bring_Forward();
+    }
+    Turn_Frame_Visible = false;  // Shape1 to the front, hidden
+    PanelMesa->update();
+}
+
+void TfrmTable::Bring_Forward() {
+    // The window manager shows the alert; the window comes up once per turn, never taking the
+    // keyboard from the window the player types in.
+    QApplication::alert(this);
+    if (Raised_Turn_Tick == Turn_Tick) return;
+    Raised_Turn_Tick = Turn_Tick;
+    if (isMinimized() || isHidden()) showNormal();
+    raise();
+}
+
+void TfrmTable::WalkerTimerTimer() {
+    try {
+        TTable_Game::WalkerTimerTimer();
+    } catch (const std::exception& e) {
+        WalkerTimer->stop();
+        Log_Note(QStringLiteral("seat timer stopped: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void TfrmTable::Timer_outTimer() {
+    Timer_out->stop();
+    Timer_out_On = false;
+    My_Seat = 12;
+    close();
+    // After the close: the box is the platform's own, with no window of this table under it.
+    const QString text = Lang_Text(QStringLiteral("SDueToExtendedInactivityYouHaveBe"));
+    QTimer::singleShot(0, qApp, [text] {
+        platform::ShowMessageDialog(platform::DialogKind::Information, QString(), text);
+    });
+}
+
+void TfrmTable::Timer_ExpireTimer() {
+    try {
+        const bool running = TTable_Game::Timer_ExpireTimer();
+        Label_Expire2->setText(Label_Expire2_Text);
+        if (!running) {
+            Timer_Expire->stop();
+            for (QPushButton* join : Join_Buttons) join->hide();
+        }
+    } catch (const std::exception& e) {
+        Timer_Expire->stop();
+        Log_Note(QStringLiteral("expiry clock stopped: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void TfrmTable::Timer_NoGameTimer() {
+    Timer_NoGame->stop();
+    TTable_Game::Timer_NoGameTimer();
+    PanelMesa->update();
+}
+
+void TfrmTable::TimerLefTimeTimer() {
+    if (Tourn_Id.isEmpty() || !Tournament || !lobby_form1) return;
+    if (!lobby_form1->ListTournaments.contains(Tournament)) return;
+    const auto* next = Tournament->findChild<QLabel*>(QStringLiteral("lbNextBlindValue"));
+    if (!next || next->text().trimmed() == u"N/A") return;
+    lNextBreakValue0->setText(next->text());
+    lNextBreakValue0->update();
+}
