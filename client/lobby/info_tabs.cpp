@@ -404,9 +404,10 @@ void Tlobby_form1::Update_Waiting(const QStringList& words) {
     if (place < 0 || slot < 0 || slot >= ListTables.size() || !ListTables[slot]) return;
     const int n = qMax(0, words.value(6).trimmed().toInt());
     TfrmTable* table = ListTables[slot];
-    standin::Show_Waiting(table, true);
-    standin::Set_WaitingPosition(table, place + 1);
-    standin::Set_WaitingCount(table, n);
+    // The count first: a position is checked against the list's length.
+    table->Show_Waiting(true);
+    table->Set_WaitingCount(n);
+    table->Set_WaitingPosition(place + 1);
 }
 
 void Tlobby_form1::Tournament_Card(const QStringList& words) {

@@ -10,19 +10,7 @@
 
 namespace standin {
 
-Waiting_Calls Last_Waiting;
-void Show_Waiting(TfrmTable* table, bool on) {
-    Last_Waiting.Table = table;
-    Last_Waiting.Shown = on;
-}
-void Set_WaitingPosition(TfrmTable* table, int position) {
-    Last_Waiting.Table = table;
-    Last_Waiting.Position = position;
-}
-void Set_WaitingCount(TfrmTable* table, int count) {
-    Last_Waiting.Table = table;
-    Last_Waiting.Count = count;
-}
+
 
 
 }  // namespace standin

@@ -10,17 +10,7 @@ class TfrmTable;
 namespace standin {
 
 
-// The table window's waiting-list calls; the last ones are kept for tests.
-struct Waiting_Calls {
-    TfrmTable* Table = nullptr;
-    bool Shown = false;
-    int Position = 0;
-    int Count = 0;
-};
-extern Waiting_Calls Last_Waiting;
-void Show_Waiting(TfrmTable* table, bool on);
-void Set_WaitingPosition(TfrmTable* table, int position);
-void Set_WaitingCount(TfrmTable* table, int count);
+
 
 
 }  // namespace standin

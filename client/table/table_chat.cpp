@@ -45,6 +45,8 @@ void TfrmTable::Add_Chat_Row(const QString& dealer, const QString& player, const
     number->setEditable(false);
     items << number;
     ViewChat->insertRow(0, items);
+    Last_Chat_Player = player;  // the hand results read the chat's last row
+    Last_Chat_Comment = text;
 
     if (History_Form) {
         if (target == Chat_Target::Chat)

@@ -140,8 +140,8 @@ void TfrmTable::FormCreate() {
 
     Waiting_List_button = new QPushButton(Panel_bottom);
     Waiting_List_button->setObjectName(QStringLiteral("Waiting_List_button"));
-    Waiting_List_button->setEnabled(false);  // the waiting list comes with its own window work
     Waiting_List_button->hide();
+    Create_Buy_Panel();
 
     // The lobby and leave commands: toolbar buttons and menu items.
     spSkinSpeedButton2 = new QPushButton(Panel_bottom);
@@ -295,6 +295,7 @@ void TfrmTable::MovePosInTable() {
 void TfrmTable::Sync_Identity() {
     TSeat_Table::UserName = ::UserName;
     TTable_Game::ScreenName = ::UserName == u"GUEST" ? QString() : ::ScreenName;
+    if (::Hand_Names.size() == Hand_Names.size()) Hand_Names = ::Hand_Names;
     if (lobby_form1) {
         Word_user_table = lobby_form1->Word_user_table;
         Word_user_enter = lobby_form1->Word_user_enter;
@@ -504,6 +505,7 @@ void TfrmTable::FormShow() {
     Tourn_Result_Shown = false;
     // Steps 9 to 11.
     Panel_buy->hide();
+    Show_Waiting(false);
     Apply_Seat_Shape();
     const QString user = Lobby_Link() ? Lobby_Link()->Link_UserName() : QStringLiteral("GUEST");
     Waiting_List_button->setVisible(Max_Players == Seated_Count && My_Seat == 12 &&
@@ -697,4 +699,3 @@ void TfrmTable::message_GBO(const QStringList& words) {
     TTable_Game::message_GBO(words);
 }
 
-void TfrmTable::Display_buy() {}

@@ -11,12 +11,17 @@
 #include "client/table/table_paint.h"
 
 class QAction;
+class QGroupBox;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QPushButton;
+class QRadioButton;
+class QTimer;
+class TBuy_Edit;
+class TClick_Label;
 class QSlider;
 class QStandardItemModel;
 class QTableView;
@@ -124,7 +129,7 @@ public:
     virtual void Message_UserProfile(const QStringList& words);
     virtual void chat_Message(const QString& sender, const QString& message);
     virtual void Message_accepted();
-    virtual void Display_buy();
+    void Display_buy() override;  // filled from the limits and the balance reply
 
     // The player's controls (table_controls.cpp): real widgets mirroring the table state's
     // Actions, Option_Boxes and PrePlay.
@@ -175,7 +180,7 @@ public:
     // Rows of the chat grid (newest first), each mirrored in the hand-history window.
     void Dealer_Chat_Message(const QString& player, const QString& game, const QString& text);
     void AddTextToMemoGame_chat_Message(const QString& player, const QString& game,
-                                        const QString& text);
+                                        const QString& text) override;
     void Send_ButtonClick();
     void Timer_chatTimer();
     void Edit_chat_newEnter();
@@ -285,6 +290,64 @@ public:
     quint64 Tick_Count() override;
     // Stand-in lines logged so far (tests read them).
     int Stand_In_Count = 0;
+
+    // The buy-in panel, the waiting list, the refusals and the hand's end.
+    void Can_buyin(int seat, int seconds) override;
+    void Buyin_Accepted() override;
+    void Show_Tbuy() override;
+    void Buy_Error(const QString& text) override;
+    void Message_erreur(const QStringList& words) override;
+    void ok_waiting(int count) override;
+    void Set_WaitingCount(int count) override;
+    void Capture_Last_Hand() override;
+    void Hand_Ended() override;
+    void Bust_Rebuy() override;
+    void Show_Waiting(bool on);
+    void Set_WaitingPosition(int pos);
+    void Waiting_List_buttonClick();
+    void Ok_buttonClick();
+    void Ok_buttonTClick();
+    void Cancel_ButtonClick();
+    void Cancel_ButtonTClick();
+    void Cashier_ButtonClick();
+    void Edit_buyEnter();
+    void Label_Error_buyClick();
+    void LabelWaringHandPointClick();
+    void Timer_buyingTimer();
+    void Timer_TbuyinTimer();
+    void Update_Combo_Prizes();
+    void Create_Buy_Panel();
+    QWidget* Panel_Error_Buy = nullptr;
+    TClick_Label* Label_Error_buy = nullptr;
+    QLabel *Label_mode = nullptr, *Label_Game_name = nullptr, *Label_table_name = nullptr,
+           *Label_min_buy = nullptr, *Label_max_buy = nullptr, *Label_My_balance = nullptr,
+           *Label_My_Points = nullptr, *Label_tourn_buy = nullptr, *Label_tourn_fee = nullptr,
+           *Label_tourn_total = nullptr, *Label_deduction = nullptr, *Label_Full = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QRadioButton *Full_Radio = nullptr, *Amount_Radio = nullptr;
+    TBuy_Edit* Edit_buy = nullptr;
+    QPushButton *Ok_button = nullptr, *Cancel_Button = nullptr, *Cashier_Button = nullptr;
+    QWidget* Panel_TBuy = nullptr;
+    QPushButton *Ok_buttonT = nullptr, *Cancel_ButtonT = nullptr;
+    QTimer *Timer_buying = nullptr, *Timer_Tbuyin = nullptr;
+    QWidget* PanelWaringHandPoint = nullptr;
+    TClick_Label* LabelWaringHandPoint = nullptr;
+    QLabel* Label_ImWaiting = nullptr;
+    int Cashier_Tag = 0;
+    qint64 Buyin_Balance = 0, Points_Balance = 0;
+    bool Buyin_Balance_Known = false;  // a readable balance of the table's currency
+    int Waiting_Position = 0, Waiting_Count = 0;
+    // One second of the server's offer and of the re-buy countdown, and the pause before a
+    // bust rebuy, in ms (tests step them faster).
+    int Ms_Per_Second = 1000;
+    int Bust_Wait_Ms = 3000;
+    int Refusal_Boxes = 0;  // plain refusal boxes opened
+    QPointer<TfrmMsgTable> Refusal_Box;
+    int Bust_Rebuys = 0;    // rebuys after a bust that passed their checks
+
+private:
+    void Show_Buy_Error(const QString& text, bool hand);
+    QString Buy_Text(qint64 cents, bool cut) const;
 
 private:
     void After_Line();

@@ -167,13 +167,13 @@ bool TTable_Game::Gr_rebuy(const QStringList& w) {
                         now.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" -> ") +
                         w.join(u' '));
     Tbuyin_Countdown = 15;
-    Effects.Stand_In(QStringLiteral("tournament rebuy panel"), w);
+    Effects.Show_Tbuy();
     return false;
 }
 
 bool TTable_Game::Gr_info_buyin(const QStringList& w) {
     Info_buyin(w);
-    Effects.Stand_In(QStringLiteral("Display_buy"), w);
+    Effects.Display_buy();
     return true;
 }
 
@@ -183,7 +183,7 @@ bool TTable_Game::Gr_info_rules_row(const QStringList& w) {
 }
 
 bool TTable_Game::Gr_err(const QStringList& w) {
-    Effects.Stand_In(QStringLiteral("Message_erreur"), w);
+    Effects.Message_erreur(w);
     return true;
 }
 
@@ -193,7 +193,8 @@ bool TTable_Game::Gr_ok_buyin_row(const QStringList&) {
 }
 
 bool TTable_Game::Gr_ok_waiting(const QStringList& w) {
-    Effects.Stand_In(QStringLiteral("ok_waiting"), w);
+    const auto n = Int_Of(w.value(5));
+    Effects.ok_waiting(n ? int(std::clamp<qint64>(*n, -1, 1000000)) : 1);
     return true;
 }
 
@@ -222,13 +223,13 @@ bool TTable_Game::Gr_time_expired(const QStringList&) {
     return true;
 }
 
-bool TTable_Game::Gr_expire_close(const QStringList& w) {
+bool TTable_Game::Gr_expire_close(const QStringList&) {
     Label_Expire_Text = Host.Text(QStringLiteral("SThisTableIsNowClosed"));
     Label_Expire2_Visible = false;
     Label_Expire_Visible = true;
     Expire_Seconds = 0;
     Timer_Expire_On = false;
-    Effects.Stand_In(QStringLiteral("Panel_Error_Buy"), w);
+    Effects.Buy_Error(Label_Expire_Text);
     Effects.Texts_Changed();
     return true;
 }
@@ -270,7 +271,9 @@ bool TTable_Game::Gr_deal(const QStringList& w) {
 }
 
 bool TTable_Game::Gr_can_buyin(const QStringList& w) {
-    Effects.Stand_In(QStringLiteral("Can_buyin"), w);
+    const auto seat = Seat_Word(w, 5, false, "can buyin");
+    if (!seat) return true;
+    Effects.Can_buyin(*seat, int(std::clamp<qint64>(Int_Of(w.value(6)).value_or(0), -1, 3600)));
     return true;
 }
 
@@ -575,6 +578,7 @@ void TTable_Game::GR_ok_buyin() {
         Option_Boxes.Wait_BB_Visible = true;
         Set_Option_Box(&TOption_Boxes::Wait_BB, true);
     }
+    Effects.Buyin_Accepted();
     Effects.Stand_In(QStringLiteral("buy-in panel and seated controls"),
                      {QStringLiteral("ok"), QStringLiteral("buyin")});
     Host.Redraw();
@@ -606,13 +610,13 @@ const QList<TTable_Game::Grb_Row>& TTable_Game::Grb_Rows() {
         {[](const QStringList& w) { return W(w, 3, "stage"); }, &G::Grb_stage, false},
         {[](const QStringList& w) { return W(w, 3, "stage") && W(w, 4, "deal"); },
          &G::Grb_stage_deal, true},
-        {[](const QStringList& w) { return W(w, 3, "distribute"); }, &G::Grb_stand_in, true},
+        {[](const QStringList& w) { return W(w, 3, "distribute"); }, &G::Grb_distribute, true},
         {[](const QStringList& w) { return W(w, 3, "stage") && W(w, 4, "score"); },
          &G::Grb_stage_score, true},
         {[](const QStringList& w) { return W(w, 3, "end") && W(w, 4, "discard"); },
          &G::Grb_end_discard, true},
         {[](const QStringList& w) { return W(w, 3, "end") && W(w, 4, "game"); },
-         &G::Grb_stand_in, true},
+         &G::Grb_end_game_line, true},
         {[](const QStringList& w) {
              return W(w, 3, "stage") && (W(w, 4, "bet") || W(w, 4, "discard"));
          },
@@ -628,8 +632,8 @@ const QList<TTable_Game::Grb_Row>& TTable_Game::Grb_Rows() {
         {[](const QStringList& w) { return W(w, 3, "raise"); }, &G::Grb_raise, true},
         {[](const QStringList& w) { return W(w, 3, "join"); }, &G::Grb_join, true},
         {[](const QStringList& w) { return W(w, 3, "ante"); }, &G::Grb_ante, true},
-        {[](const QStringList& w) { return W(w, 3, "winner") || W(w, 3, "hand"); },
-         &G::Grb_stand_in, true},
+        {[](const QStringList& w) { return W(w, 3, "winner"); }, &G::Grb_winner, true},
+        {[](const QStringList& w) { return W(w, 3, "hand"); }, &G::Grb_hand, true},
         {[](const QStringList& w) { return W(w, 3, "call"); }, &G::Grb_call, true},
         {[](const QStringList& w) { return W(w, 3, "bet"); }, &G::Grb_bet, true},
         {[](const QStringList& w) { return W(w, 3, "fold"); }, &G::Grb_fold, true},
@@ -810,14 +814,8 @@ void TTable_Game::Grb_stage_deal(const QStringList&) {
     Player(kBoardSeat).Draw_Chips(kBoardSeat, false, Pot);
 }
 
-void TTable_Game::Grb_stand_in(const QStringList& w) {
-    if (w.value(3) == u"winner") Winner_Drawn = true;
-    if (w.value(3) == u"end") Between_Hands = true;
-    Effects.Stand_In(QStringLiteral("hand end"), w);
-}
-
-void TTable_Game::Grb_stage_score(const QStringList& w) {
-    Effects.Stand_In(QStringLiteral("Low_Winners"), w);
+void TTable_Game::Grb_stage_score(const QStringList&) {
+    Low_Winners.clear();
     ini_chip_array();
 }
 
@@ -1029,7 +1027,8 @@ void TTable_Game::Grb_cut(const QStringList& w) {
 }
 
 void TTable_Game::Grb_waiting(const QStringList& w) {
-    Effects.Stand_In(QStringLiteral("Set_WaitingCount"), w);
+    const auto n = Int_Of(w.value(4));
+    Effects.Set_WaitingCount(n ? int(std::clamp<qint64>(*n, 0, 1000000)) : 0);
 }
 
 void TTable_Game::Grb_remove(const QStringList& w) {

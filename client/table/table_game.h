@@ -38,6 +38,39 @@ public:
     virtual void Stand_In(const QString& what, const QStringList& words) = 0;
     virtual quint64 Tick_Count() = 0;
 
+    // The buy-in panel, the waiting list, refusals and the hand's end: the window's controls.
+    // The defaults log, so a state without a window loses nothing silently.
+    virtual void Display_buy() { Stand_In(QStringLiteral("Display_buy"), {}); }
+    virtual void Can_buyin(int seat, int seconds) {
+        Stand_In(QStringLiteral("Can_buyin"), {QString::number(seat), QString::number(seconds)});
+    }
+    virtual void Buyin_Accepted() {}
+    // The tournament re-buy offer (Tbuyin_Countdown is set).
+    virtual void Show_Tbuy() { Stand_In(QStringLiteral("tournament rebuy panel"), {}); }
+    // A text in the buy-in panel's error strip.
+    virtual void Buy_Error(const QString& text) {
+        Stand_In(QStringLiteral("Panel_Error_Buy"), {text});
+    }
+    virtual void Message_erreur(const QStringList& words) {
+        Stand_In(QStringLiteral("Message_erreur"), words);
+    }
+    virtual void ok_waiting(int count) {
+        Stand_In(QStringLiteral("ok_waiting"), {QString::number(count)});
+    }
+    virtual void Set_WaitingCount(int count) {
+        Stand_In(QStringLiteral("Set_WaitingCount"), {QString::number(count)});
+    }
+    // A hand-result row (the chat grid and the hand-history window).
+    virtual void AddTextToMemoGame_chat_Message(const QString& player, const QString& game,
+                                                const QString& text) {
+        Stand_In(QStringLiteral("hand result row"), {player, game, text});
+    }
+    // The winning cards are raised: the table's picture becomes the last hand's.
+    virtual void Capture_Last_Hand() { Stand_In(QStringLiteral("Capture_Table"), {}); }
+    // The hand ended: the last-hand button is enabled, the table picture's hint cleared.
+    virtual void Hand_Ended() {}
+    // The user's seat ended the hand with nothing: the rebuy follows after a pause.
+    virtual void Bust_Rebuy() { Stand_In(QStringLiteral("bust rebuy"), {}); }
     // The player's controls (table_prompt.cpp): the window mirrors the changed state, shows
     // an error box, asks the free-check fold question (answered through Free_Fold_Answer),
     // and keeps the focus across a prompt.
@@ -144,6 +177,23 @@ public:
     bool Want_Show = false;  // the first snapshot ended: the window shows itself
     QString Word_user_table = QStringLiteral("Table"), Word_user_enter;  // the lobby's words
 
+    // The hand's results and the buy-in that waits for its end.
+    QStringList Winners, Low_Winners, Winning_Hands;
+    QList<QStringList> Hand_Queue;
+    // By kind 1 to 11, as the lobby names them.
+    QStringList Hand_Names{QStringLiteral("High Card"),        QStringLiteral("One Pair"),
+                           QStringLiteral("Two Pair"),         QStringLiteral("3 of a Kind"),
+                           QStringLiteral("a Straight"),       QStringLiteral("a Flush"),
+                           QStringLiteral("a Full House"),     QStringLiteral("4 of a Kind"),
+                           QStringLiteral("a Straight Flush"), QStringLiteral("a Royal Flush"),
+                           QStringLiteral("5 of a Kind")};
+    QString Last_Chat_Player, Last_Chat_Comment;  // the chat's last row
+    QString Buyin_Amount;  // cents
+    void Launch_Process_hand();
+    void Traiter_hand(const QStringList& w);
+    void Grb_end_game();
+    // A hand-result row, remembered as the chat's last one.
+    void Result_Row(const QString& player, const QString& text);
     // The action prompt, the player's commands and the pre-play boxes (table_prompt.cpp).
     TAction_Controls Actions;
     TOption_Boxes Option_Boxes;
@@ -211,7 +261,6 @@ private:
     void Grb_round(const QStringList& w);
     void Grb_stage(const QStringList& w);
     void Grb_stage_deal(const QStringList& w);
-    void Grb_stand_in(const QStringList& w);
     void Grb_stage_score(const QStringList& w);
     void Grb_end_discard(const QStringList& w);
     void Grb_stage_bet(const QStringList& w);
@@ -234,6 +283,10 @@ private:
     void Grb_waiting(const QStringList& w);
     void Grb_remove(const QStringList& w);
     void Grb_leave(const QStringList& w);
+    void Grb_distribute(const QStringList& w);
+    void Grb_winner(const QStringList& w);
+    void Grb_hand(const QStringList& w);
+    void Grb_end_game_line(const QStringList& w);
 
     // GR handlers (return the dispatcher's result).
     bool Gr_rebuy(const QStringList& w);

@@ -195,12 +195,15 @@ stay-open
             server.stop()
 
     def test_a_stop_signal_leaves_the_open_table_and_says_goodbye(self):
-        # A prompt carrying terminal escapes: none of them may reach the output.
+        # A seat offer carrying terminal escapes (the client asks for the seat's balance): none
+        # of them may reach the output.
         game_ = game("""\
 send GR 0 poker ok join
 send GR 0 poker state end
 send GR 0 poker can buyin 2 \x1b]0;owned\x07\x1b[2J
 send PING 10:00:05
+expect CLIENT 0 canbuy
+expect UPBAL ALL
 expect PONG 10:00:05
 expect CLIENT 0 leave
 expect QUIT leaving morvelant

@@ -208,16 +208,16 @@ TEST_F(Lobby_Fixture, FocusedTableIsAskedOnceAndItsReplyFillsTheTabs) {
     auto table = std::make_unique<TfrmTable>();
     form->ListTables = {nullptr, table.get()};
     ScreenName = QStringLiteral("B");
-    standin::Last_Waiting = {};
     form->Waiting_Tab(Words("GR 1 poker info Baltic waiting 3 A,B,C"));
     TInfo_Table* waiting = form->Window->Wating;
     ASSERT_EQ(waiting->rowCount(), 3);
     EXPECT_EQ(waiting->Text(2, 0), u"3");
     EXPECT_EQ(waiting->Text(2, 1), u"C");
-    EXPECT_EQ(standin::Last_Waiting.Table, table.get());
-    EXPECT_TRUE(standin::Last_Waiting.Shown);
-    EXPECT_EQ(standin::Last_Waiting.Position, 2);
-    EXPECT_EQ(standin::Last_Waiting.Count, 3);
+    // The count arrives before the position, so the position is not checked against a stale
+    // length.
+    EXPECT_TRUE(table->On_Waiting_List);
+    EXPECT_EQ(table->Waiting_Position, 2);
+    EXPECT_EQ(table->Waiting_Count, 3);
     // A count from the server is capped before rows are made for it.
     form->Waiting_Tab(Words("GR 9 poker info Baltic waiting 2000000000 A"));
     EXPECT_EQ(waiting->rowCount(), 500);

@@ -68,10 +68,10 @@ TEST(TableHand, ASeededHandFromTheDealerPlaysOutOnScreen) {
     // The next hand's announcement: nothing is dealt yet.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !t->Between_Hands; }, 20000));
     const qint64 chips = Stacks(t) + t->Pot;
-    // Its end: the pot holds what the seats paid (the shares are the hand end's work).
+    // Its end: the shares paid the whole pot back to the seats.
     ASSERT_TRUE(QTest::qWaitFor([&] { return t->Between_Hands; }, 20000));
-    EXPECT_GT(t->Pot, 0);
-    EXPECT_EQ(Stacks(t) + t->Pot, chips);
+    EXPECT_EQ(t->Pot, 0);
+    EXPECT_EQ(Stacks(t), chips);
     int inHand = 0;
     for (int i = 0; i < kChairs; ++i) {
         const TPlayer& p = t->Player(i);

@@ -1,0 +1,629 @@
+// The table window's buy-in panel, the tournament re-buy offer, the waiting list, the table's
+// refusals and the window side of the hand's end.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QUrl>
+#include <algorithm>
+
+#include "client/lobby/lobby_form.h"
+#include "client/services/lang_texts.h"
+#include "client/services/message_form.h"
+#include "client/services/money.h"
+#include "client/start/config.h"
+#include "client/table/buy_panel_controls.h"
+#include "client/table/history_form.h"
+#include "client/table/msg_table.h"
+#include "client/table/table_canvas.h"
+#include "client/table/table_form.h"
+#include "client/table/window_history_form.h"
+#include "common/amount.h"
+#include "common/format_text.h"
+#include "platform/paths.h"
+
+void TClick_Label::mouseReleaseEvent(QMouseEvent* e) {
+    QLabel::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit clicked();
+}
+
+void TBuy_Edit::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    emit entered();
+}
+
+namespace {
+
+constexpr qint64 kPlayMoneyCap = 500000;  // "Get Play Money" only below 5,000.00
+
+QString Two_Decimals(qint64 cents) {
+    const bool negative = cents < 0;
+    const quint64 a = negative ? quint64(0) - quint64(cents) : quint64(cents);
+    return (negative ? QStringLiteral("-") : QString()) + QString::number(a / 100) + u'.' +
+           QStringLiteral("%1").arg(a % 100, 2, 10, QChar(u'0'));
+}
+
+// A language text, or its English words when the loaded file lacks the key.
+QString Text_Or(const QString& key, const QString& english) {
+    const QString text = Lang_Text(key);
+    return text.trimmed().isEmpty() ? english : text;
+}
+
+QLabel* Panel_Label(QWidget* parent, const char* name, const QRect& at) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(QLatin1String(name));
+    l->setTextFormat(Qt::PlainText);
+    l->setGeometry(at);
+    return l;
+}
+
+QLabel* Caption_Label(QWidget* parent, const QString& text, const QRect& at) {
+    auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setGeometry(at);
+    return l;
+}
+
+}  // namespace
+
+QString TfrmTable::Buy_Text(qint64 cents, bool cut) const {
+    QString text = Two_Decimals(cents);
+    if (cut && Table_Mode == u"Tournament") text = text.section(u'.', 0, 0);
+    return Currency_Prefix + text + Currency_Suffix;
+}
+
+void TfrmTable::Create_Buy_Panel() {
+    Panel_buy->setAutoFillBackground(true);
+    Panel_buy->resize(256, 250);
+    PanelWaringHandPoint = new QWidget(Panel_buy);
+    PanelWaringHandPoint->setObjectName(QStringLiteral("PanelWaringHandPoint"));
+    PanelWaringHandPoint->setGeometry(0, 0, 256, 18);
+    LabelWaringHandPoint = new TClick_Label(PanelWaringHandPoint);
+    LabelWaringHandPoint->setObjectName(QStringLiteral("LabelWaringHandPoint"));
+    LabelWaringHandPoint->setTextFormat(Qt::PlainText);
+    LabelWaringHandPoint->setWordWrap(true);
+    LabelWaringHandPoint->setGeometry(2, 0, 252, 18);
+    LabelWaringHandPoint->setText(
+        QStringLiteral("This is a Rank Points table, your rank is at risk at this tables"));
+    LabelWaringHandPoint->setToolTip(QStringLiteral("Click here for more info"));
+    LabelWaringHandPoint->setCursor(Qt::PointingHandCursor);
+    connect(LabelWaringHandPoint, &TClick_Label::clicked, this,
+            &TfrmTable::LabelWaringHandPointClick);
+    PanelWaringHandPoint->hide();
+
+    Label_Game_name = Panel_Label(Panel_buy, "Label_Game_name", {8, 20, 240, 16});
+    Label_mode = Panel_Label(Panel_buy, "Label_mode", {8, 36, 240, 16});
+    Label_table_name = Panel_Label(Panel_buy, "Label_table_name", {8, 52, 240, 16});
+    Caption_Label(Panel_buy, QStringLiteral("Min:"), {8, 70, 60, 16});
+    Label_min_buy = Panel_Label(Panel_buy, "Label_min_buy", {70, 70, 60, 16});
+    Caption_Label(Panel_buy, QStringLiteral("Max:"), {132, 70, 40, 16});
+    Label_max_buy = Panel_Label(Panel_buy, "Label_max_buy", {174, 70, 76, 16});
+    Caption_Label(Panel_buy, QStringLiteral("Balance:"), {8, 88, 60, 16});
+    Label_My_balance = Panel_Label(Panel_buy, "Label_My_balance", {70, 88, 180, 16});
+    Label_My_Points = Panel_Label(Panel_buy, "Label_My_Points", {8, 104, 240, 16});
+    Label_My_Points->hide();
+    Label_tourn_buy = Panel_Label(Panel_buy, "Label_tourn_buy", {8, 106, 240, 16});
+    Label_tourn_fee = Panel_Label(Panel_buy, "Label_tourn_fee", {8, 122, 240, 16});
+    Label_tourn_total = Panel_Label(Panel_buy, "Label_tourn_total", {8, 138, 120, 16});
+    Label_deduction = Panel_Label(Panel_buy, "Label_deduction", {130, 138, 120, 16});
+    for (QLabel* l : {Label_tourn_buy, Label_tourn_fee, Label_tourn_total, Label_deduction})
+        l->hide();
+
+    GroupBox1 = new QGroupBox(Panel_buy);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setGeometry(4, 106, 248, 64);
+    Full_Radio = new QRadioButton(QStringLiteral("Full Bankroll:"), GroupBox1);
+    Full_Radio->setObjectName(QStringLiteral("Full_Radio"));
+    Full_Radio->setGeometry(4, 6, 120, 22);
+    Label_Full = Panel_Label(GroupBox1, "Label_Full", {126, 8, 118, 18});
+    Amount_Radio = new QRadioButton(QStringLiteral("Other Amount:"), GroupBox1);
+    Amount_Radio->setObjectName(QStringLiteral("Amount_Radio"));
+    Amount_Radio->setGeometry(4, 34, 120, 22);
+    Edit_buy = new TBuy_Edit(GroupBox1);
+    Edit_buy->setObjectName(QStringLiteral("Edit_buy"));
+    Edit_buy->setGeometry(126, 34, 118, 22);
+    connect(Edit_buy, &TBuy_Edit::entered, this, &TfrmTable::Edit_buyEnter);
+    connect(Edit_buy, &QLineEdit::returnPressed, this, &TfrmTable::Ok_buttonClick);
+    connect(Edit_buy, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (!text.contains(u',')) return;
+        const int at = Edit_buy->cursorPosition();
+        Edit_buy->setText(QString(text).replace(u',', u'.'));
+        Edit_buy->setCursorPosition(at);
+    });
+
+    Panel_Error_Buy = new QWidget(Panel_buy);
+    Panel_Error_Buy->setObjectName(QStringLiteral("Panel_Error_Buy"));
+    Panel_Error_Buy->setGeometry(4, 172, 248, 36);
+    Label_Error_buy = new TClick_Label(Panel_Error_Buy);
+    Label_Error_buy->setObjectName(QStringLiteral("Label_Error_buy"));
+    Label_Error_buy->setTextFormat(Qt::PlainText);
+    Label_Error_buy->setWordWrap(true);
+    Label_Error_buy->setGeometry(0, 0, 248, 36);
+    connect(Label_Error_buy, &TClick_Label::clicked, this, &TfrmTable::Label_Error_buyClick);
+    Panel_Error_Buy->hide();
+
+    auto button = [](QWidget* parent, const char* name, const QString& text, QRect at) {
+        auto* b = new QPushButton(text, parent);
+        b->setObjectName(QLatin1String(name));
+        b->setGeometry(at);
+        return b;
+    };
+    Ok_button = button(Panel_buy, "Ok_button", QStringLiteral("OK"), {8, 214, 72, 26});
+    Cancel_Button = button(Panel_buy, "Cancel_Button", QStringLiteral("Cancel"), {88, 214, 72, 26});
+    Cashier_Button =
+        button(Panel_buy, "Cashier_Button", QStringLiteral("Cashier"), {168, 214, 84, 26});
+    connect(Ok_button, &QPushButton::clicked, this, &TfrmTable::Ok_buttonClick);
+    connect(Cancel_Button, &QPushButton::clicked, this, &TfrmTable::Cancel_ButtonClick);
+    connect(Cashier_Button, &QPushButton::clicked, this, &TfrmTable::Cashier_ButtonClick);
+
+    Panel_TBuy = new QWidget(this);
+    Panel_TBuy->setObjectName(QStringLiteral("Panel_TBuy"));
+    Panel_TBuy->setAutoFillBackground(true);
+    Panel_TBuy->setGeometry(Round_Half_Even(300 * Width_Ratio), 120, 200, 60);
+    Ok_buttonT = button(Panel_TBuy, "Ok_buttonT", QStringLiteral("Ok"), {8, 20, 88, 26});
+    Cancel_ButtonT =
+        button(Panel_TBuy, "Cancel_ButtonT", QStringLiteral("Cancel"), {104, 20, 88, 26});
+    connect(Ok_buttonT, &QPushButton::clicked, this, &TfrmTable::Ok_buttonTClick);
+    connect(Cancel_ButtonT, &QPushButton::clicked, this, &TfrmTable::Cancel_ButtonTClick);
+    Panel_TBuy->hide();
+
+    Timer_buying = new QTimer(this);
+    Timer_buying->setObjectName(QStringLiteral("Timer_buying"));
+    Timer_buying->setSingleShot(true);
+    connect(Timer_buying, &QTimer::timeout, this, &TfrmTable::Timer_buyingTimer);
+    Timer_Tbuyin = new QTimer(this);
+    Timer_Tbuyin->setObjectName(QStringLiteral("Timer_Tbuyin"));
+    connect(Timer_Tbuyin, &QTimer::timeout, this, &TfrmTable::Timer_TbuyinTimer);
+
+    Waiting_List_button->setGeometry(264, 8, 120, 26);
+    Waiting_List_button->setText(QStringLiteral("Join Waiting List"));
+    const QString gif = platform::ResolvePath(QStringLiteral("images\\join_waiting_List.gif"));
+    if (QFile::exists(gif)) {
+        Waiting_List_button->setIcon(QIcon(gif));
+        Waiting_List_button->setText(QString());
+    }
+    connect(Waiting_List_button, &QPushButton::clicked, this, &TfrmTable::Waiting_List_buttonClick);
+    Label_ImWaiting = new QLabel(Panel_bottom);
+    Label_ImWaiting->setObjectName(QStringLiteral("Label_ImWaiting"));
+    Label_ImWaiting->setTextFormat(Qt::PlainText);
+    Label_ImWaiting->setGeometry(392, 12, 300, 18);
+    Label_ImWaiting->hide();
+}
+
+// ---------------------------------------------------------------- the panel
+
+void TfrmTable::Display_buy() {
+    const bool tournament = Table_Mode == u"Tournament";
+    Buyin_Balance_Known = false;
+    for (int i = 0; i <= Money_High; ++i) {
+        if (Money[i].code.isEmpty() || Money[i].code != Currency) continue;
+        Buyin_Balance = Money[i].balance;
+        Buyin_Balance_Known = Money[i].balance >= 0;  // -1: the reply did not carry it
+        Points_Balance = Money[3].balance;
+        if (!tournament) {
+            const bool play = Money[i].code == u"FUN";
+            Cashier_Tag = play ? 1 : 0;
+            Cashier_Button->setText(play ? QStringLiteral("Get Play Money")
+                                         : QStringLiteral("Cashier"));
+            Cashier_Button->setEnabled(!play || Buyin_Balance < kPlayMoneyCap);
+        }
+        break;
+    }
+    PanelWaringHandPoint->setVisible(PanelWaringHandPoint_Visible);
+    Panel_Error_Buy->hide();
+    Label_Game_name->setText(Game_Name);
+    State_Cards_On = false;
+
+    if (tournament) {
+        Label_My_balance->setText(Buy_Text(Buyin_Balance, true));
+        Label_My_balance->move(152, 142);
+        for (QWidget* c : std::initializer_list<QWidget*>{GroupBox1, Label_min_buy, Label_max_buy,
+                                                          Label_table_name})
+            c->hide();
+        for (QLabel* l : {Label_tourn_buy, Label_tourn_fee, Label_tourn_total}) l->show();
+        Label_mode->setText(QStringLiteral("Tournament"));
+        Label_tourn_buy->setText(Buy_Text(Tourn_Buyin, true));
+        Label_tourn_fee->setText(Buy_Text(Tourn_Fee, true));
+        Label_tourn_total->setText(Buy_Text(Tourn_Buyin + Tourn_Fee, true));
+        Label_My_Points->setText(Buy_Text(Points_Balance, true));
+        Ok_button->setEnabled(true);
+        if (!Prize_List.isEmpty()) {
+            Label_deduction->show();
+            Update_Combo_Prizes();
+        } else {
+            Label_deduction->hide();
+        }
+        return;
+    }
+
+    Label_My_balance->setText(Buy_Text(Buyin_Balance, false));
+    Label_My_Points->setText(Two_Decimals(Points_Balance));
+    Panel_buy->raise();
+    for (QWidget* c : std::initializer_list<QWidget*>{GroupBox1, Edit_buy, Label_min_buy,
+                                                      Label_max_buy, Label_table_name})
+        c->show();
+    for (QLabel* l : {Label_tourn_buy, Label_tourn_fee, Label_tourn_total, Label_deduction})
+        l->hide();
+    Full_Radio->setEnabled(true);
+    Label_Full->setEnabled(true);
+    Ok_button->setEnabled(true);
+    Edit_buy->setEnabled(true);
+    Buyin_Deferred = false;
+    Edit_buy->clear();
+    Label_table_name->setText(Table_Name);
+    Label_mode->setText(Table_Mode);
+    Label_min_buy->setText(Buy_Text(Min_Buyin, false));
+    Amount_Radio->setChecked(true);
+    Label_Full->setText(Buy_Text(Buyin_Balance, false));
+    const QString none = QStringLiteral("None");
+    if (Max_Buyin == 0 && Min_Buyin == 0) {
+        Label_min_buy->setText(none);
+        Label_max_buy->setText(none);
+        Full_Radio->setChecked(true);
+        Edit_buy->setText(Buy_Text(0, false));
+    } else if (Max_Buyin == 0) {
+        Label_max_buy->setText(none);
+        Edit_buy->setText(Two_Decimals(std::min(Buyin_Balance, 5 * Min_Buyin)));
+    } else if (Max_Buyin == -1) {
+        Ok_button->setEnabled(false);
+        Edit_buy->setText(QStringLiteral("0.00"));
+        Label_max_buy->setText(Buy_Text(0, false));
+    } else {
+        Label_max_buy->setText(Buy_Text(Max_Buyin, false));
+        const bool possible = std::min(Buyin_Balance, Max_Buyin) >= 0;
+        Edit_buy->setText(possible ? Label_min_buy->text() : Buy_Text(0, false));
+        Edit_buy->setEnabled(possible);
+        Ok_button->setEnabled(possible);
+    }
+    // A balance the client does not know is never sent as an amount.
+    if (!Buyin_Balance_Known) {
+        Ok_button->setEnabled(false);
+        Label_My_balance->setText(QStringLiteral("-"));
+        Label_Full->setText(QStringLiteral("-"));
+    }
+}
+
+void TfrmTable::Update_Combo_Prizes() {
+    QList<qint64> amounts;
+    for (const QString& entry : std::as_const(Prize_List)) {
+        bool ok = false;
+        const qint64 v = entry.section(u',', 2, 2).trimmed().toLongLong(&ok);
+        if (ok) amounts.append(v);
+    }
+    std::sort(amounts.begin(), amounts.end());
+    const qint64 total = Tourn_Buyin + Tourn_Fee;
+    qint64 d = amounts.isEmpty() ? 0 : amounts.last();
+    for (qint64 a : std::as_const(amounts))
+        if (a >= total) {
+            d = a;
+            break;
+        }
+    if (d != 0) {
+        Label_deduction->setText(u'-' + Buy_Text(d, true));
+        Label_tourn_total->setText(Buy_Text(std::max<qint64>(total - d, 0), false));
+    } else {
+        Label_deduction->setText(u'-' + Buy_Text(0, false));
+        Label_tourn_total->setText(Buy_Text(total, true));
+    }
+}
+
+void TfrmTable::Show_Buy_Error(const QString& text, bool hand) {
+    Panel_Error_Buy->show();
+    Panel_Error_Buy->raise();
+    Label_Error_buy->setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    Label_Error_buy->setText(text);
+}
+
+void TfrmTable::Buy_Error(const QString& text) {
+    Show_Buy_Error(text, false);
+}
+
+void TfrmTable::Ok_buttonClick() {
+    const bool tournament = Table_Mode == u"Tournament";
+    Ok_button->setEnabled(false);
+    Timer_buying->stop();  // the player answered the offer
+    if (tournament) {
+        Send(QStringLiteral("TOURN ") + QString::number(Tourn_Index) +
+             QStringLiteral(" register ") + QString::number(My_Seat));
+        return;
+    }
+    auto refuse = [this](const QString& text, bool hand) {
+        Show_Buy_Error(text, hand);
+        Edit_buy->setFocus();
+        Ok_button->setEnabled(true);
+    };
+    if (!Buyin_Balance_Known) return;  // OK stays disabled until a balance arrives
+    qint64 amount = 0;
+    if (Full_Radio->isChecked()) {
+        amount = Max_Buyin > 0 ? std::min(Buyin_Balance, Max_Buyin) : Buyin_Balance;
+        if (amount <= 0)
+            return refuse(Lang_Text(QStringLiteral("SYouHaveInsufficientFundsPleaseGo")), true);
+    } else {
+        // The edit may show the currency signs the panel put there.
+        QString text = Edit_buy->text().trimmed();
+        if (!Currency_Prefix.trimmed().isEmpty() && text.startsWith(Currency_Prefix.trimmed()))
+            text = text.mid(Currency_Prefix.trimmed().size());
+        if (!Currency_Suffix.trimmed().isEmpty() && text.endsWith(Currency_Suffix.trimmed()))
+            text.chop(Currency_Suffix.trimmed().size());
+        const Amount_Result typed = Parse_Amount_Cents(text.trimmed());
+        if (!typed.cents || *typed.cents <= 0)
+            return refuse(Lang_Text(QStringLiteral("SPleaseEnterAValidAmount")), false);
+        amount = *typed.cents;
+        if (amount > Buyin_Balance)
+            return refuse(Lang_Text(QStringLiteral("SYouHaveInsufficientFundsPleaseGo")), true);
+    }
+    Buyin_Amount = QString::number(amount);
+    const bool inRange = Max_Buyin > 0 && Min_Buyin <= amount && amount <= Max_Buyin;
+    if (inRange && !Rebuy_Requested)
+        Show_Message_Bar(QStringLiteral("I"),
+                         Lang_Text(QStringLiteral("SMessageBigBlindChecked"))
+                             .replace(QStringLiteral(". "), QStringLiteral("\n\r")),
+                         10);
+    Rebuy_Requested = false;
+    if (Between_Hands || !Buyin_Deferred) {
+        Buyin_Deferred = false;
+        Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" buyin ") + Buyin_Amount +
+             u' ' + QString::number(My_Seat));
+        Ok_button->setEnabled(true);
+        const QString head = Format_Text(QStringLiteral("%s %s %s Table: %s"),
+                                         {Game_Name, Table_Mode, QString(), Table_Name});
+        setWindowTitle(head + QStringLiteral(" - Stakes: ") + Selected_Stakes +
+                       QStringLiteral(" (") + ::UserName + u')');
+        if (History_Form)
+            History_Form->setWindowTitle(Lang_Text(QStringLiteral("sInstantHandHistory")) +
+                                         QStringLiteral(" - ") + head);
+        update();
+        QApplication::alert(this);
+        if (auto* chat = findChild<QWidget*>(QStringLiteral("Edit_chat_new")))
+            if (chat->isVisible()) chat->setFocus();
+        return;
+    }
+    Panel_buy->hide();  // sent at the end of the running hand
+}
+
+void TfrmTable::Ok_buttonTClick() {
+    Send(QStringLiteral("TOURN ") + QString::number(Tourn_Index) +
+         QStringLiteral(" tourn_rebuy 0"));
+    Timer_Tbuyin->stop();
+    Panel_TBuy->hide();
+}
+
+void TfrmTable::Cancel_ButtonClick() {
+    Panel_buy->hide();
+    Timer_buying->stop();
+    Refresh();
+    if (Show_Join) My_Seat = kNoSeat;
+    Buyin_Deferred = false;
+}
+
+void TfrmTable::Cancel_ButtonTClick() {
+    Timer_Tbuyin->stop();
+    Panel_TBuy->hide();
+    Refresh();
+    if (Show_Join) My_Seat = kNoSeat;
+    Buyin_Deferred = false;
+}
+
+void TfrmTable::Edit_buyEnter() {
+    Amount_Radio->setChecked(true);
+    Ok_button->setEnabled(Buyin_Balance_Known && Max_Buyin != -1);
+}
+
+void TfrmTable::Cashier_ButtonClick() {
+    Cashier_Button->setEnabled(false);
+    Ok_button->setEnabled(false);
+    if (Cashier_Tag == 1) {
+        Send(QStringLiteral("FREEBAL 1000"));
+        Send(QStringLiteral("UPBAL ALL"));
+        BuyinTarget = TBuyinTarget::Table(Table_Index.toInt());
+        Buyin_Pending = true;
+    } else if (lobby_form1) {
+        lobby_form1->Open_Cashier();
+    }
+    Cashier_Button->setEnabled(true);
+    Ok_button->setEnabled(Buyin_Balance_Known);
+}
+
+void TfrmTable::Label_Error_buyClick() {
+    if (Label_Error_buy->cursor().shape() != Qt::PointingHandCursor) return;
+    Stand_In(QStringLiteral("support page"), {});
+}
+
+void TfrmTable::LabelWaringHandPointClick() {
+    const QUrl url(ClientConfig.Domain_name);
+    if (url.scheme() == u"http" || url.scheme() == u"https") QDesktopServices::openUrl(url);
+}
+
+void TfrmTable::Can_buyin(int seat, int seconds) {
+    if (!isActiveWindow()) show();
+    My_Seat = seat;
+    Show_Waiting(false);
+    Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" canbuy"));
+    Send(QStringLiteral("UPBAL ALL"));
+    BuyinTarget = TBuyinTarget::Table(Table_Index.toInt());
+    Buyin_Pending = true;
+    // An offer without time left stays until the player answers it.
+    if (seconds > 0) {
+        Timer_buying->start(seconds * Ms_Per_Second);
+    } else {
+        Timer_buying->stop();
+    }
+}
+
+void TfrmTable::Timer_buyingTimer() {
+    Timer_buying->stop();
+    Panel_buy->hide();
+    Refresh();
+    if (My_Seat >= 0 && My_Seat < kChairs && Player(My_Seat).Is_Me) return;  // seated meanwhile
+    My_Seat = kNoSeat;
+}
+
+void TfrmTable::Buyin_Accepted() {
+    Timer_buying->stop();
+    Panel_buy->hide();
+    Ok_button->setEnabled(true);
+}
+
+void TfrmTable::Show_Tbuy() {
+    Panel_TBuy->raise();
+    Panel_TBuy->show();
+    Panel_TBuy->setEnabled(true);
+    Refresh();
+    Timer_Tbuyin->start(Ms_Per_Second);
+    Ok_buttonT->setText(QStringLiteral("Ok (") + QString::number(Tbuyin_Countdown) + u')');
+    Ok_buttonT->setFocus();
+}
+
+void TfrmTable::Timer_TbuyinTimer() {
+    --Tbuyin_Countdown;
+    Ok_buttonT->setText(QStringLiteral("Ok (") + QString::number(Tbuyin_Countdown) + u')');
+    if (Tbuyin_Countdown > 0) return;
+    Timer_Tbuyin->stop();
+    Panel_TBuy->hide();
+    // The offer ran out; a player who still holds his seat keeps it.
+    if (!(My_Seat >= 0 && My_Seat < kChairs && Player(My_Seat).Is_Me)) My_Seat = kNoSeat;
+}
+
+// ---------------------------------------------------------------- waiting list
+
+void TfrmTable::Waiting_List_buttonClick() {
+    Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" wait"));
+}
+
+void TfrmTable::Show_Waiting(bool on) {
+    On_Waiting_List = on;
+    Label_ImWaiting->setVisible(on);
+}
+
+void TfrmTable::Set_WaitingPosition(int pos) {
+    Waiting_Position = pos;
+    Show_Waiting(0 < pos && pos <= Waiting_Count);
+    if (On_Waiting_List)
+        Label_ImWaiting->setText(
+            Format_Text(Lang_Text(QStringLiteral("SYouAreInTheWaitingListAtPosition")), {pos}));
+}
+
+void TfrmTable::Set_WaitingCount(int count) {
+    Waiting_Count = count;
+    if (On_Waiting_List && count < Waiting_Position) Set_WaitingPosition(count);
+}
+
+void TfrmTable::ok_waiting(int count) {
+    Waiting_List_button->hide();
+    Set_WaitingCount(count);
+    Set_WaitingPosition(count);
+}
+
+// ---------------------------------------------------------------- refusals
+
+void TfrmTable::Message_erreur(const QStringList& w) {
+    const QString code = w.value(4).left(5);
+    const bool full = Seated_Count == Max_Players && Table_Mode != u"Tournament";
+    Ok_button->setEnabled(Buyin_Balance_Known);  // the player may try another amount
+    auto seat_back = [&](bool offerList) {
+        My_Seat = kNoSeat;
+        if (offerList && full) Waiting_List_button->show();
+    };
+    auto box = [this](const QString& text) {
+        ++Refusal_Boxes;
+        // One box at a time: a newer refusal replaces an unread one.
+        if (Refusal_Box) Refusal_Box->close();
+        Refusal_Box = Show_Table_Message(TfrmMsgTable::Kind::Ok, windowTitle(), text, this);
+    };
+    struct Row {
+        const char* code;
+        const char* key;
+        bool offerList;
+    };
+    static const Row panelRows[] = {
+        {"E6022", "STheSeatYouHaveChosenHasBeenTaken", false},
+        {"E5212", "SYourAccountDoesNotHavePermission", true},
+        {"E6024", "STheSeatYouHaveChosenHasBeenReser", false},
+        {"E5206", "SThereIsAlreadySomeoneSittingAtTh", true},
+        {"E5216", "SThisTableCanOnlyBeAccessedByPlay", true},
+    };
+    if (code == u"E5207") {
+        if (Message_form)
+            Message_form->Display_message(
+                QStringLiteral("Warning"),
+                Lang_Text(QStringLiteral("SYouSeemToHaveLeftThisTableInTheM")), this);
+        seat_back(true);
+        return;
+    }
+    for (const Row& row : panelRows)
+        if (code == QLatin1String(row.code)) {
+            Show_Buy_Error(Lang_Text(QLatin1String(row.key)), false);
+            seat_back(row.offerList);
+            return;
+        }
+    if (code == u"E6010") {
+        Show_Buy_Error(Lang_Text(QStringLiteral("SYouHaveInsufficientFundsPleaseGo")), true);
+        return;
+    }
+    if (code == u"E6222" || code == u"E6224" || code == u"E6226") {
+        box(Text_Or(QStringLiteral("SInvalidBet"), QStringLiteral("Invalid bet")));
+        return;
+    }
+    if (code == u"E5400" || code == u"E6204") {
+        box(Lang_Text(QStringLiteral("SAnErrorHasOccurredPleaseReportTh")));
+        return;
+    }
+    // Any other code is read as a sentence.
+    if (w.value(5) == u"Insufficient" && w.value(6) == u"Funds") {
+        Panel_buy->show();
+        Panel_buy->raise();
+        Display_buy();
+        Show_Buy_Error(Text_Or(QStringLiteral("SInsufficientMembership"),
+                               QStringLiteral("Insufficient membership.")),
+                       false);
+        return;
+    }
+    if (w.value(6) == u"Requested" && w.value(7) == u"buyin") {
+        Label_Error_buy->setCursor(Qt::ArrowCursor);
+        if (w.value(8) == u"greater")
+            Label_Error_buy->setText(
+                Lang_Text(QStringLiteral("SBuyinAmountIsGreaterThanTheMaxim")));
+        else if (w.value(8) == u"less")
+            Label_Error_buy->setText(
+                Lang_Text(QStringLiteral("SBuyinAmountIsLessThanMinimumAllo")));
+        Panel_buy->show();
+        Panel_buy->raise();
+        Panel_Error_Buy->show();
+    }
+}
+
+// ---------------------------------------------------------------- the hand's end
+
+void TfrmTable::Capture_Last_Hand() {
+    Capture_Table();
+    if (frmWindowHistory) {
+        frmWindowHistory->btnSave->show();
+        frmWindowHistory->spSkinBtnShare->hide();
+    }
+}
+
+void TfrmTable::Hand_Ended() {
+    if (auto* last = findChild<QWidget*>(QStringLiteral("spSkinButtonLastHand")))
+        last->setEnabled(true);
+    PanelMesa->setToolTip(QString());
+}
+
+void TfrmTable::Bust_Rebuy() {
+    // A pause on a timer, not on the main thread: lines keep arriving meanwhile, and the seat
+    // and balance are read again when it ends.
+    QPointer<TfrmTable> self(this);
+    QTimer::singleShot(Bust_Wait_Ms, this, [self] {
+        if (!self || !self->isVisible()) return;
+        if (self->Tourn_Index >= 0 || self->Table_Mode == u"Tournament") return;
+        const int seat = self->My_Seat;
+        if (seat < 0 || seat >= kChairs || self->Player(seat).Balance != 0) return;
+        ++self->Bust_Rebuys;
+        self->Rebuy_buttonClick();
+    });
+}
