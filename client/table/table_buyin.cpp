@@ -1,7 +1,10 @@
 // The table window's buy-in panel, the tournament re-buy offer, the waiting list, the table's
 // refusals and the window side of the hand's end.
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QDesktopServices>
 #include <QFile>
 #include <QGroupBox>
@@ -468,6 +471,16 @@ void TfrmTable::Buyin_Accepted() {
     Timer_buying->stop();
     Panel_buy->hide();
     Ok_button->setEnabled(true);
+    // The seated player's controls.
+    Rebuy_button->setEnabled(true);
+    Rebuy_button1->show();
+    Edit_chat_new->show();
+    if (!Timer_chat->isActive()) Send_button->show();  // the chat pause keeps it hidden
+    CheckSitOut->show();
+    chkAutoAnte->show();
+    Refresh();
+    raise();
+    activateWindow();
 }
 
 void TfrmTable::Show_Tbuy() {

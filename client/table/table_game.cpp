@@ -579,8 +579,6 @@ void TTable_Game::GR_ok_buyin() {
         Set_Option_Box(&TOption_Boxes::Wait_BB, true);
     }
     Effects.Buyin_Accepted();
-    Effects.Stand_In(QStringLiteral("buy-in panel and seated controls"),
-                     {QStringLiteral("ok"), QStringLiteral("buyin")});
     Host.Redraw();
 }
 
