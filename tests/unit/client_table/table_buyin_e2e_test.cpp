@@ -20,6 +20,7 @@
 #include "client/table/table_form.h"
 #include "common/users_file.h"
 #include "platform/paths.h"
+#include "lobby_start.h"
 #include "test_server_process.h"
 
 namespace {
@@ -77,16 +78,7 @@ TEST(TableBuyin, BuyInShowdownAndWaitingListAgainstTheDealer) {
         dir.path(), {{"balancer", kBalancer}, {"list", kQuietList}, {"game", kGame}}, {}, {},
         {"--dealer", "game", "--tables", dir.path() + "/tables.txt", "--seed", "11", "--bot-pause",
          "0", "--hand-pause", "1", "--start-delay", "0", "--turn-time", "1"}));
-    QFile ipdev(root + "files/ipdev.txt");
-    ASSERT_TRUE(ipdev.open(QIODevice::WriteOnly));
-    ipdev.write("127.0.0.1," + QByteArray::number(server.Port("balancer")) + ",,\n");
-    ipdev.close();
-    platform::SetProgramFolder(root);
-    const QString oldCwd = QDir::currentPath();
-    QDir::setCurrent(root);
-    frmLogs = new TfrmLogs;
-    lobby_form1 = new Tlobby_form1;
-    lobby_form1->FormCreate();
+    const QString oldCwd = Start_Lobby_In(root, server.Port("balancer"));
     ASSERT_TRUE(QTest::qWaitFor([] { return ScreenName == "ann"; }, 20000));
     Max_Tables = 4;
 

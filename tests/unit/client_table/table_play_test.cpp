@@ -19,6 +19,7 @@
 #include "client/table/table_form.h"
 #include "common/users_file.h"
 #include "platform/paths.h"
+#include "lobby_start.h"
 #include "test_server_process.h"
 
 namespace {
@@ -56,16 +57,7 @@ TEST(TablePlay, SeededHandsPlayedWithTheButtons) {
         {"--dealer", "game", "--tables", scenarios + "demo_list.txt", "--tables",
          scenarios + "demo_game.txt", "--seed", "11", "--bot-pause", "0", "--hand-pause", "0",
          "--start-delay", "0", "--deal-when-seated"}));
-    QFile ipdev(root + "files/ipdev.txt");
-    ASSERT_TRUE(ipdev.open(QIODevice::WriteOnly));
-    ipdev.write("127.0.0.1," + QByteArray::number(server.Port("balancer")) + ",,\n");
-    ipdev.close();
-    platform::SetProgramFolder(root);
-    const QString oldCwd = QDir::currentPath();
-    QDir::setCurrent(root);
-    frmLogs = new TfrmLogs;
-    lobby_form1 = new Tlobby_form1;
-    lobby_form1->FormCreate();
+    const QString oldCwd = Start_Lobby_In(root, server.Port("balancer"));
     login = new Tlogin;
     Max_Tables = 4;
     UserName = "GUEST";

@@ -23,6 +23,7 @@
 #include "client/table/window_history_form.h"
 #include "common/users_file.h"
 #include "platform/paths.h"
+#include "lobby_start.h"
 #include "test_server_process.h"
 
 namespace {
@@ -63,16 +64,7 @@ protected:
         ASSERT_TRUE(Write_Users_File(root + "files/users.dat", {"upd=1"}));
         ASSERT_TRUE(server.Start(dir.path(),
                                  {{"balancer", kBalancer}, {"list", kQuietList}, {"game", kGame}}));
-        QFile ipdev(root + "files/ipdev.txt");
-        ASSERT_TRUE(ipdev.open(QIODevice::WriteOnly));
-        ipdev.write("127.0.0.1," + QByteArray::number(server.Port("balancer")) + ",,\n");
-        ipdev.close();
-        platform::SetProgramFolder(root);
-        oldCwd = QDir::currentPath();
-        QDir::setCurrent(root);
-        frmLogs = new TfrmLogs;
-        lobby_form1 = new Tlobby_form1;
-        lobby_form1->FormCreate();
+        oldCwd = Start_Lobby_In(root, server.Port("balancer"));
         login = new Tlogin;
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return server.All("game").contains("PROMOINFO"); }, 20000));

@@ -32,6 +32,7 @@
 #include "common/users_file.h"
 #include "platform/message_dialogs.h"
 #include "platform/paths.h"
+#include "lobby_start.h"
 #include "test_server_process.h"
 
 namespace {
@@ -73,16 +74,7 @@ protected:
         notes.close();
         ASSERT_TRUE(server.Start(dir.path(),
                                  {{"balancer", kBalancer}, {"list", kQuietList}, {"game", kGame}}));
-        QFile ipdev(root + "files/ipdev.txt");
-        ASSERT_TRUE(ipdev.open(QIODevice::WriteOnly));
-        ipdev.write("127.0.0.1," + QByteArray::number(server.Port("balancer")) + ",,\n");
-        ipdev.close();
-        platform::SetProgramFolder(root);
-        oldCwd = QDir::currentPath();
-        QDir::setCurrent(root);
-        frmLogs = new TfrmLogs;
-        lobby_form1 = new Tlobby_form1;
-        lobby_form1->FormCreate();
+        oldCwd = Start_Lobby_In(root, server.Port("balancer"));
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return server.All("game").contains("PROMOINFO"); }, 20000));
         Max_Tables = 4;
@@ -565,16 +557,7 @@ TEST(TableChatE2E, BotsChatAndThePlayersChatComesBack) {
         {"--dealer", "game", "--tables", scenarios + "demo_list.txt", "--tables",
          scenarios + "demo_game.txt", "--seed", "7", "--bot-pause", "0", "--hand-pause", "1",
          "--start-delay", "1", "--bot-chat", "0.3"}));
-    QFile ipdev(root + "files/ipdev.txt");
-    ASSERT_TRUE(ipdev.open(QIODevice::WriteOnly));
-    ipdev.write("127.0.0.1," + QByteArray::number(server.Port("balancer")) + ",,\n");
-    ipdev.close();
-    platform::SetProgramFolder(root);
-    const QString oldCwd = QDir::currentPath();
-    QDir::setCurrent(root);
-    frmLogs = new TfrmLogs;
-    lobby_form1 = new Tlobby_form1;
-    lobby_form1->FormCreate();
+    const QString oldCwd = Start_Lobby_In(root, server.Port("balancer"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.All("game").contains("PROMOINFO"); }, 20000));
     Max_Tables = 4;
 

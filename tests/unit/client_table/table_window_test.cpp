@@ -19,6 +19,7 @@
 #include "client/tournament/tournament_form.h"
 #include "common/users_file.h"
 #include "platform/paths.h"
+#include "lobby_start.h"
 #include "test_server_process.h"
 
 namespace {
@@ -56,16 +57,7 @@ protected:
         ASSERT_TRUE(server.Start(dir.path(),
                                  {{"balancer", kBalancer}, {"list", kQuietList}, {"game", kGame}},
                                  {{"web", dir.path() + "/web"}}));
-        QFile ipdev(root + "files/ipdev.txt");
-        ASSERT_TRUE(ipdev.open(QIODevice::WriteOnly));
-        ipdev.write("127.0.0.1," + QByteArray::number(server.Port("balancer")) + ",,\n");
-        ipdev.close();
-        platform::SetProgramFolder(root);
-        oldCwd = QDir::currentPath();
-        QDir::setCurrent(root);
-        frmLogs = new TfrmLogs;
-        lobby_form1 = new Tlobby_form1;
-        lobby_form1->FormCreate();
+        oldCwd = Start_Lobby_In(root, server.Port("balancer"));
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return server.All("game").contains("PROMOINFO"); }, 20000));
         Max_Tables = 4;
