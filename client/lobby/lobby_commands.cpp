@@ -10,6 +10,8 @@
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
 #include "client/lobby/login_form.h"
+#include "client/services/shared_routines.h"
+#include "client/start/config.h"
 
 namespace {
 
@@ -49,12 +51,16 @@ void Tlobby_form1::Connect_Lobby_Commands() {
     if (auto* item = findChild<QAction*>(QStringLiteral("GameOptions1")))
         connect(item, &QAction::triggered, this, [this] { GameOptions1Click(); });
 
+    connect(w.Support_button, &QToolButton::clicked, this, [this] { Support_buttonClick(); });
+    if (auto* item = findChild<QAction*>(QStringLiteral("Gamehelp_menu")))
+        connect(item, &QAction::triggered, this, [this] { Support_buttonClick(); });
+
     // Commands whose windows or pages are not built yet: shown, but disabled.
     for (const char* name : {"myaccount_menu", "mnuCompanyInfo", "mnuReferAFriendData",
                              "mnuVorlakEquipment", "Contactus_menu", "mnuQuickHelp",
-                             "mnuZentaktour", "Gamehelp_menu", "Mycount1", "mnuLogout"})
+                             "mnuZentaktour", "Mycount1", "mnuLogout"})
         if (auto* item = findChild<QAction*>(QLatin1StringView(name))) item->setEnabled(false);
-    for (const char* name : {"btUser", "spSkinMenuHistories", "Support_button", "Store_button",
+    for (const char* name : {"btUser", "spSkinMenuHistories", "Store_button",
                              "ShareSocial_Button", "shTakeaTourTab", "shpReferAFriend"})
         if (auto* c = findChild<QWidget*>(QLatin1StringView(name))) {
             c->setEnabled(false);
@@ -64,6 +70,8 @@ void Tlobby_form1::Connect_Lobby_Commands() {
     for (const char* name : {"ImageAvatar", "LbPlayer", "ImgStars"})
         if (auto* c = findChild<QWidget*>(QLatin1StringView(name))) c->unsetCursor();
 }
+
+void Tlobby_form1::Support_buttonClick() { Open_Web_Page(supportDomain); }
 
 void Tlobby_form1::GameOptions1Click() {
     if (!game_options || (login && login->isVisible())) return;

@@ -658,11 +658,9 @@ void Tlobby_form1::After_server_balance() {
             false) &&
         reg.ValueExists(QStringLiteral("state")) &&
         reg.ReadString(QStringLiteral("state")) != u"0") {
-        const QUrl url(
+        Open_Web_Page(
             ClientConfig.Domain_name + QStringLiteral("?pf=") +
             QString::fromLatin1(QUrl::toPercentEncoding(reg.ReadString(QStringLiteral("Data")))));
-        if (url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https"))
-            QDesktopServices::openUrl(url);
         reg.WriteString(QStringLiteral("State"), QStringLiteral("0"));
         Restore_Lobby(true);
     }

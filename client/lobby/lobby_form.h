@@ -230,6 +230,8 @@ public:
     // The lobby's built commands; the visible ones not built yet are disabled.
     void Connect_Lobby_Commands();
     void GameOptions1Click();  // also btOptions
+    // The operator's support site, from the lobby and the buy-in panels' error labels.
+    void Support_buttonClick();
     void tabGamesChange(int index);
     void bGTMoneyClick();
     void bGTTourClick();

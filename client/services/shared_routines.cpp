@@ -1,6 +1,7 @@
 #include "client/services/shared_routines.h"
 
 #include <QAbstractItemModel>
+#include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -13,8 +14,10 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTextEdit>
+#include <QUrl>
 #include <QtEndian>
 
+#include "client/services/logs_form.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
 
@@ -206,4 +209,13 @@ bool Read_QuickHelp_Hidden(const QString& user) {
     if (reg.OpenKey(QStringLiteral("QuickHelp"), true))
         reg.WriteString(QStringLiteral("ShowQuickAtStart"), QStringLiteral("1"));
     return false;
+}
+
+bool Open_Web_Page(const QString& address) {
+    const QUrl url(address);
+    if (!url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https")) {
+        Log_Note(QStringLiteral("not a web page, not opened: ") + address.left(80));
+        return false;
+    }
+    return QDesktopServices::openUrl(url);
 }

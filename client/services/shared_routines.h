@@ -54,3 +54,6 @@ bool Read_QuickHelp_Hidden(const QString& user);
 // A path as the programs write it (Windows separators, relative to the program folder, or
 // absolute) as a local path; relative ones are resolved inside the program folder.
 QString Local_Path(const QString& path);
+
+// Hands an address to the shell's browser when it is an http or https page; logs anything else.
+bool Open_Web_Page(const QString& address);

@@ -20,6 +20,7 @@
 #include "client/services/lang_texts.h"
 #include "client/services/message_form.h"
 #include "client/services/money.h"
+#include "client/services/shared_routines.h"
 #include "client/start/config.h"
 #include "client/table/buy_panel_controls.h"
 #include "client/table/history_form.h"
@@ -435,12 +436,11 @@ void TfrmTable::Cashier_ButtonClick() {
 
 void TfrmTable::Label_Error_buyClick() {
     if (Label_Error_buy->cursor().shape() != Qt::PointingHandCursor) return;
-    Stand_In(QStringLiteral("support page"), {});
+    if (lobby_form1) lobby_form1->Support_buttonClick();
 }
 
 void TfrmTable::LabelWaringHandPointClick() {
-    const QUrl url(ClientConfig.Domain_name);
-    if (url.scheme() == u"http" || url.scheme() == u"https") QDesktopServices::openUrl(url);
+    Open_Web_Page(ClientConfig.Domain_name);
 }
 
 void TfrmTable::Can_buyin(int seat, int seconds) {

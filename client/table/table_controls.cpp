@@ -24,6 +24,7 @@
 #include "client/services/logs_form.h"
 #include "client/services/message_form.h"
 #include "client/services/money.h"
+#include "client/services/shared_routines.h"
 #include "client/start/config.h"
 #include "client/table/history_form.h"
 #include "client/table/msg_table.h"
@@ -71,16 +72,6 @@ QCheckBox* Box(QWidget* parent, const char* name, const QString& caption, const 
 }
 
 }  // namespace
-
-// A URL the shell may open: only web pages.
-bool Open_Web_Page(const QString& address) {
-    const QUrl url(address);
-    if (!url.isValid() || (url.scheme() != u"http" && url.scheme() != u"https")) {
-        Log_Note(QStringLiteral("not a web page, not opened: ") + address.left(80));
-        return false;
-    }
-    return QDesktopServices::openUrl(url);
-}
 
 void TfrmTable::Create_Player_Controls() {
     First_Ante_Hint = true;

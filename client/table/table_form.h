@@ -354,6 +354,3 @@ private:
     bool shownOnce_ = false;  // FormShow ran since the window was last hidden
     bool leaving_ = false;    // the close steps are running
 };
-
-// Hands an address to the shell's browser when it is an http or https page; logs anything else.
-bool Open_Web_Page(const QString& address);

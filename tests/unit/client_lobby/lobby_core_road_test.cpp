@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -39,6 +40,15 @@
 #include "test_server_process.h"
 
 namespace {
+
+// Stands in for the shell's browser.
+class TBrowser : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
 
 
 // Two ring tables; the first UPDATE gets a changed row and a new time stamp.
@@ -249,7 +259,15 @@ TEST_F(LobbyCoreRoad, LoginControlsOpenTheDialog) {
     EXPECT_EQ(opened, 3);
     // Commands not built yet are there but disabled.
     EXPECT_FALSE(Child<QAction>("Contactus_menu")->isEnabled());
-    EXPECT_FALSE(Child<QWidget>("Support_button")->isEnabled());
+    EXPECT_FALSE(Child<QWidget>("Store_button")->isEnabled());
+    // The support button and its menu item open the support site.
+    TBrowser browser;
+    QDesktopServices::setUrlHandler("https", &browser, "open");
+    supportDomain = "https://help.example/";
+    QTest::mouseClick(Child<QToolButton>("Support_button"), Qt::LeftButton);
+    Child<QAction>("Gamehelp_menu")->trigger();
+    QDesktopServices::unsetUrlHandler("https");
+    EXPECT_EQ(browser.urls, QList<QUrl>(2, QUrl("https://help.example/")));
 }
 
 TEST_F(LobbyCoreRoad, ListsStayCurrentAndTheFocusedTableFillsItsTabs) {
@@ -354,3 +372,5 @@ TEST_F(LobbyCoreRoad, LanguageColoursAndFreeVersionShow) {
 }
 
 }  // namespace
+
+#include "lobby_core_road_test.moc"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,10 +17,20 @@
 #include "client/services/logs_form.h"
 #include "client/services/message_form.h"
 #include "client/services/money.h"
+#include "client/start/config.h"
 #include "client/table/msg_table.h"
 #include "client/table/table_form.h"
 
 namespace {
+
+// Stands in for the shell's browser.
+class TBrowser : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
 
 struct TFake_Link : TLobbyLink {
     QStringList sent;
@@ -167,6 +178,13 @@ TEST_F(BuyPanel, OkSendsStrictCentsOrSaysWhyNot) {
     Type_Amount("150");
     Ok();
     EXPECT_EQ(Child<QLabel>("Label_Error_buy")->cursor().shape(), Qt::PointingHandCursor);
+    // ... which opens the support site.
+    TBrowser browser;
+    QDesktopServices::setUrlHandler("https", &browser, "open");
+    supportDomain = "https://help.example/";
+    QTest::mouseClick(Child<QLabel>("Label_Error_buy"), Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler("https");
+    EXPECT_EQ(browser.urls, QList<QUrl>{QUrl("https://help.example/")});
 }
 
 TEST_F(BuyPanel, TournamentTablesShowTheBuyInFeeAndTicketDeduction) {
@@ -377,3 +395,5 @@ TEST_F(BuyPanel, ABustRebuyWaitsOnATimerWhileLinesKeepComing) {
 }
 
 }  // namespace
+
+#include "table_buyin_test.moc"
