@@ -8,7 +8,16 @@
 
 #include "client/lobby/lobby_form.h"
 #include "client/services/logs_form.h"
+#include "common/users_file.h"
 #include "platform/paths.h"
+
+// A client folder with the shipped settings and English texts, its files marked current.
+inline bool Make_Client_Folder(const QString& root) {
+    QDir().mkpath(root + "files");
+    for (const char* file : {"Config.Dat", "lang_en.txt"})
+        QFile::copy(QStringLiteral(ZENTAK_ASSETS_FILES) + '/' + file, root + "files/" + file);
+    return Write_Users_File(root + "files/users.dat", {"upd=1"});
+}
 
 // Points the client in root at the balancer on port, then creates the logs window and the
 // lobby there; returns the working folder to go back to.

@@ -65,10 +65,7 @@ TEST(TableBuyin, BuyInShowdownAndWaitingListAgainstTheDealer) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString root = QDir(dir.path()).absolutePath() + "/client/";
-    QDir().mkpath(root + "files");
-    for (const char* file : {"Config.Dat", "lang_en.txt"})
-        QFile::copy(QStringLiteral(ZENTAK_ASSETS_FILES) + '/' + file, root + "files/" + file);
-    ASSERT_TRUE(Write_Users_File(root + "files/users.dat", {"upd=1"}));
+    ASSERT_TRUE(Make_Client_Folder(root));
     QFile tables(dir.path() + "/tables.txt");
     ASSERT_TRUE(tables.open(QIODevice::WriteOnly));
     tables.write(kTables);

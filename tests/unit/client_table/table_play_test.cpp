@@ -45,10 +45,7 @@ TEST(TablePlay, SeededHandsPlayedWithTheButtons) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString root = QDir(dir.path()).absolutePath() + "/client/";
-    QDir().mkpath(root + "files");
-    for (const char* file : {"Config.Dat", "lang_en.txt"})
-        QFile::copy(QStringLiteral(ZENTAK_ASSETS_FILES) + '/' + file, root + "files/" + file);
-    ASSERT_TRUE(Write_Users_File(root + "files/users.dat", {"upd=1"}));
+    ASSERT_TRUE(Make_Client_Folder(root));
     const QString scenarios =
         QStringLiteral(ZENTAK_TEST_SERVER).section('/', 0, -2) + "/scenarios/";
     Test_Server server;

@@ -58,10 +58,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         root = QDir(dir.path()).absolutePath() + "/client/";
-        QDir().mkpath(root + "files");
-        for (const char* file : {"Config.Dat", "lang_en.txt"})
-            QFile::copy(QStringLiteral(ZENTAK_ASSETS_FILES) + '/' + file, root + "files/" + file);
-        ASSERT_TRUE(Write_Users_File(root + "files/users.dat", {"upd=1"}));
+        ASSERT_TRUE(Make_Client_Folder(root));
         ASSERT_TRUE(server.Start(dir.path(),
                                  {{"balancer", kBalancer}, {"list", kQuietList}, {"game", kGame}}));
         oldCwd = Start_Lobby_In(root, server.Port("balancer"));
