@@ -151,6 +151,7 @@ QTableView* Make_Grid(QWidget* parent, const char* name, QRect geometry,
     view->horizontalHeader()->setStretchLastSection(true);
     view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     view->setSortingEnabled(false);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     proxy->sort(sortColumn, Qt::AscendingOrder);
     return view;
 }
@@ -489,7 +490,9 @@ void TfrmTournament::Sync() {
         const TLabel which = TLabel(i);
         // Captions of the information panel are set by Set_Captions; only their visibility
         // comes from the lines.
-        if (which != TLabel::lbPlaying && l->text() != s.Text) l->setText(s.Text);
+        if (which != TLabel::lbPlaying && which != TLabel::spSkinStdLabelDescription &&
+            l->text() != s.Text)
+            l->setText(s.Text);
         if (l->isVisibleTo(l->parentWidget()) != s.Visible) l->setVisible(s.Visible);
     }
     auto text = [this](TLabel l, QLabel* w) {
@@ -498,7 +501,10 @@ void TfrmTournament::Sync() {
     text(TLabel::lTournNameValue, lTournNameValue);
     text(TLabel::Label_Game, Label_Game);
     text(TLabel::Label_Buyin, Label_Buyin);
-    text(TLabel::spSkinStdLabelDescription, spSkinStdLabelDescription);
+    // The description's lines end with a carriage return; a label breaks at line feeds.
+    const QString description =
+        QString(state_.Label(TLabel::spSkinStdLabelDescription).Text).replace(u'\r', u'\n').trimmed();
+    if (spSkinStdLabelDescription->text() != description) spSkinStdLabelDescription->setText(description);
     Register_Button->setVisible(state_.Register_Visible);
     Register_Button->setEnabled(state_.Register_Enabled);
     Register_Button->setProperty("Tag", state_.Register_Tag);

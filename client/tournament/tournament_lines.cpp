@@ -182,6 +182,22 @@ void TTournament_State::Info_Player(const W& w) {
         Player_List.push_back(p);
         player_index_[p.Name].append(int(Player_List.size()) - 1);
     }
+    // The players grid shows the focused table's players; only this player's row changes.
+    if (!Tables_Rows.empty()) {
+        if (Focused_Name.isEmpty()) Focused_Name = Tables_Rows.front().Name.trimmed();
+        const int entry = Table_Entry_By_Display(Focused_Name);
+        if (entry >= 0 && Table_List[size_t(entry)].Id == p.Table_Id) {
+            int r = 0;
+            while (r < int(Players_Rows.size()) && Players_Rows[size_t(r)].Name != p.Name) ++r;
+            if (r == int(Players_Rows.size())) {
+                Players_Rows.push_back({p.Name, Cents_Of(p.Chips)});
+                Notify_Insert(TGrid::Players, r);
+            } else {
+                Players_Rows[size_t(r)].Chips = Cents_Of(p.Chips);
+                Notify_Change(TGrid::Players, r);
+            }
+        }
+    }
     int row = Finish_Row_Of(p.Name, true);
     if (row < 0) {
         Finish_Rows.push_back({p.Name, std::nullopt});
