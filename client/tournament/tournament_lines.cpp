@@ -598,8 +598,8 @@ void TTournament_State::Gr_Tourn_PrizePay_out(const W& w) {
     const QString line = w.Line();
     const qsizetype at = line.indexOf(QStringLiteral("name="));
     const QString name = at < 0 ? QString() : line.mid(at + 5, 50);
-    // At most one entry per place of a tournament's size.
-    for (qint64 p = *start; p <= *end && p - *start < 10000; ++p)
+    // At most as many places as a large tournament pays.
+    for (qint64 p = *start; p <= *end && Prize_Payout_List.size() < 10000; ++p)
         Prize_Payout_List.push_back({int(p), name});
 }
 
