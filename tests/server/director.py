@@ -23,10 +23,12 @@ import traceback
 import types
 
 import dealer as dealing
+import poker_rules as rules
 
 # Small blinds of the levels, in chips; the big blind is twice the small one.
 BLINDS = [10, 15, 25, 50, 75, 100, 150, 200, 300, 400, 500, 700, 1000, 1500, 2000, 3000, 4000,
           6000, 8000, 10000, 15000, 20000, 30000, 40000, 60000, 80000, 100000]
+CHIP = 100  # a chip in the lines' hundredths
 TABLE_SEATS = 9  # seats of a table of a multi-table tournament
 REBUY_OFFER = 15  # seconds the client counts down on its re-buy offer
 REG_FREQ = 3  # registrations a player may make per day in one tournament
@@ -612,6 +614,7 @@ class Tourney:
         self.entrants.append(entrant)
         self.pool += c.buyin
         self.tell(f"register chips={c.chips} name={entrant.name}")
+        self.tell(f"info pot pot={self.pool}")
         if c.sit_and_go and self.tables:
             self.tables[0].sit(entrant, self.tables[0].free_seat(entrant.want_seat))
         self.director.list_changed()
@@ -656,6 +659,11 @@ class Tourney:
         if len(self.entrants) < c.min_players:
             self.cancel()
             return
+        if c.sit_and_go:  # its players of connections come back to the table as players
+            deadline = self.loop.time() + 5
+            while self.loop.time() < deadline and any(
+                    e.player.view is None for e in self.entrants if not e.bot):
+                await asyncio.sleep(0.02)
         await self.seat_everyone()
 
     def register(self, session, slot, words):
@@ -727,6 +735,7 @@ class Tourney:
             entrant.table.stand(entrant)
         session.push(f"GR {slot} tournament ok deregister")
         self.tell(f"deregister {entrant.name}")
+        self.tell(f"info pot pot={self.pool}")
         self.director.list_changed()
         return None
 
@@ -927,6 +936,8 @@ class Tourney:
             for i, e in enumerate(order):
                 table = tables[i % count]
                 table.sit(e, table.free_seat(-1, random_seat=True))
+            for e in self.entrants:
+                self.tell(f"player assign {e.name} table {e.table.number} seat {e.player.seat}")
             wait = SEAT_TIME if c.scheduled else 10
             wait = max(0.0, self.start_time - time.time()) * self.director.speed \
                 if c.scheduled else wait
@@ -1004,16 +1015,17 @@ class Tourney:
         """After a hand of a table: re-buys, busts, moves, the end. stacks: the players'
         chips before the hand, which rank those who bust in it."""
         self.hands += 1
+        # The chips first, so that every report adds up to the chips in play.
+        for p in table.seats:
+            if p is not None and p.stack != stacks.get(p.seat):
+                self.tell(f"chips {p.name} {p.stack}")
         busted = [p for p in table.seats if p is not None and p.stack == 0]
         for p in busted:
             if self.rebuys_open and await self.offer_rebuy(table, p):
                 continue
-        busted = [p for p in busted if p.stack == 0]
+        busted = [p for p in busted if p.stack == 0 and not p.gone]
         if busted:
             self.bust(table, busted, stacks)
-        for p in table.seats:
-            if p is not None and p.stack != stacks.get(p.seat):
-                self.tell(f"chips {p.name} {p.stack}")
         if self.state != "running":
             return
         if len(self.alive) == 1:
@@ -1041,6 +1053,7 @@ class Tourney:
                 return False
             session = offer.result()
             if not self.rebuys_open:  # another table paid a place meanwhile
+                player.view.gr(f"ERR {CLOSED[0]} The re-buys are over")
                 return False
             if c.buyin > session.balance(c.currency):
                 player.view.gr(f"ERR {NO_FUNDS[0]} {NO_FUNDS[1]}")
@@ -1052,6 +1065,7 @@ class Tourney:
         player.stack = c.chips
         table.grb(f"deposit {player.seat} {c.chips}")
         self.tell(f"info pot pot={self.pool}")
+        self.tell(f"chips {player.name} {player.stack}")
         return True
 
     def prizes(self):
@@ -1162,7 +1176,9 @@ class Tourney:
             return
         shortest = min(others, key=lambda t: (t.count(), t.number))
         if count - shortest.count() >= 2:
+            # A player of a connection goes first, so that clients see their moves.
             seats = [p for p in table.seats if p is not None and p.seat != table.button]
+            seats.sort(key=lambda p: (not p.bot, p.seat))
             self.move(self.entrant(seats[-1].name), table, shortest)
 
     def move(self, entrant, old, new):
@@ -1185,7 +1201,9 @@ class Tourney:
 
 def fmt_seconds(seconds):
     seconds = int(seconds)
-    return f"{seconds // 60} minutes" if seconds % 60 == 0 and seconds >= 60 else f"{seconds} seconds"
+    if seconds % 60 or not seconds:
+        return f"{seconds} seconds"
+    return "1 minute" if seconds == 60 else f"{seconds // 60} minutes"
 
 
 # ---------------------------------------------------------------------------------------------
@@ -1290,6 +1308,41 @@ class TourneyTable(dealing.Table):
             self.next_small = None
         self.stacks = {p.seat: p.stack for p in self.eligible()}
         await super().play_hand()
+
+    # Whole chips: every amount a multiple of CHIP.
+
+    def whole(self, amount, low, high):
+        amount = max(low, min(high, amount))
+        if amount in (low, high):
+            return amount
+        return max(low, min(high, round(amount / CHIP) * CHIP))
+
+    def bot_choice(self, hand, p, legal):
+        action, amount = super().bot_choice(hand, p, legal)
+        if amount is not None:
+            amount = self.whole(amount, *legal[action])
+        return action, amount
+
+    def read_answer(self, words, legal):
+        answer = super().read_answer(words, legal)
+        if answer is None or answer[1] is None:
+            return answer
+        return answer[0], self.whole(answer[1], *legal[answer[0]])
+
+    async def finish(self, hand):
+        # Split pots are shared in whole chips, the odd ones as the dealer gives odd cents.
+        split = rules.split
+
+        def whole_split(amount, winners):
+            shares = {seat: share * CHIP for seat, share in split(amount // CHIP, winners).items()}
+            shares[winners[0]] += amount % CHIP
+            return shares
+
+        rules.split = whole_split
+        try:
+            await super().finish(hand)
+        finally:
+            rules.split = split
 
     async def post(self, hand, player, amount, kind):
         paid = player.pay(amount)

@@ -16,13 +16,14 @@ HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 
 from harness import SERVER  # noqa: E402
+import test_dealer as dealer_tests  # noqa: E402
 from test_dealer import LINE_FORMATS as TABLE_FORMATS  # noqa: E402
 
 T = r"GR \d tournament "
 # Every tournament line the director sends, by kind: the tournament window's lines, the
 # lobby's (TR, TRB, rejoin, TSEXIT/TSENTER), the table's tournament lines and the list records.
 TOURNEY_FORMATS = {
-    "ok join": T + r"ok (join|rejoin) \d+",
+    "join answer": T + r"ok (join|rejoin) \d+",
     "ok": T + r"ok (register|deregister|leave)",
     "tourn_name": T + r"info tourn_name \S.*",
     "tourn_desc": T + r"info tourn_desc \S.*",
@@ -46,7 +47,7 @@ TOURNEY_FORMATS = {
     "table": T + r"info table \d+ id=\d+ players=\d+ name=\S+",
     "player": T + r"info player id=(\d+|\?) seat=(\d|\?) chips=\d+ name=\S+ position=\d+",
     "expiry": T + r"tourn expiry cur_round matched=0 time=\d+ rounds=\d+ hands=\d+ players=\d+",
-    "refusal": T + r"ERR E\d{4} \d+ \S.*",
+    "tourney refusal": T + r"ERR E\d{4} \d+ \S.*",
     "register": T + r"register chips=\d+00 name=\S+",
     "deregister": T + r"deregister \S+",
     "assign": T + r"assign table \d+ seat \d",
@@ -73,6 +74,7 @@ TOURNEY_FORMATS = {
             r"players_playing=\d+ tables_created=\d+( reg_open=\d+ start=\d+)? cur_time=\d+ "
             r"tourn_img=\S+ tourn_min_players=\d+ tourn_name=\S+ started=[01]",
     "round": r"GRB \d poker round \d+00",
+    "table ok leave": r"GR \d poker ok leave",
     "rebuy offer": r"GR \d poker TOURN_REBUYXXX \d+",
     "moved": r"TSEXIT \d|TSENTER",
     "record": r"CHANNEL T_POKER\|[A-Z]{3}\|\d+\|\d+ \d+\|[A-Z]{2}[^|]+\|\d+\|\d+\|\d+\|[0-4]\|"
@@ -99,6 +101,9 @@ CHANNEL T_POKER|XJQ|5307|1000 100|SSPass Only|0|20|${t0+3000}|1|all|0
 CHANNEL T_POKER|XJQ|5308|1000 100|WSRanked|0|20|${t0+3000}|1|all|0
 CHANNEL T_POKER|XJQ|5309|1000 100|WSDepositors|0|20|${t0+3000}|1|all|0
 CHANNEL T_POKER|XJQ|5310|100 10|GMDuo|0|2|0|1|all|0
+CHANNEL T_POKER|EUR|5311|200 20|WMLadder Night|0|18|${t0+100}|1|all|0
+CHANNEL T_POKER|XJQ|5312|1000 100|WSThin Field|2|50|${t0+60}|1|all|0
+CHANNEL T_POKER|XJQ|5313|1000 100|WSShort Night|0|6|${t0+60}|1|all|0
 TR 5306 tournament info stats tourn_id=5306 tourn_min_players=10 tourn_name=Early_Close
 """
 
@@ -197,8 +202,7 @@ class DirectorServer:
 def tourn_join(wire, slot, tid):
     """The join conversation up to its last line."""
     wire.send(f"TOURNJOIN {slot} {tid}")
-    got = wire.until(rf"GR {slot} tournament info you registered=[01]")
-    return got
+    return wire.until(rf"GR {slot} tournament info you registered=[01]")
 
 
 def values(line):
@@ -212,7 +216,7 @@ class JoinTest(unittest.TestCase):
         got = tourn_join(wire, 0, "5201")
         kinds = [kind_of(line) for line in got]
         self.assertEqual(got[0], "GR 0 tournament ok join 5201")
-        self.assertEqual(kinds, ["ok join", "tourn_name", "tourn_desc", "game", "rules",
+        self.assertEqual(kinds, ["join answer", "tourn_name", "tourn_desc", "game", "rules",
                                  "reg_freq", "stats", "prize total", "payout", "payout entry",
                                  "payout entry", "payout entry", "payout", "pot"]
                          + ["player"] * 4 + ["you"])
@@ -275,14 +279,13 @@ class RegistrationTest(unittest.TestCase):
         for slot, (wire, tid, code) in enumerate(cases):
             with self.subTest(tid=tid, code=code):
                 slot = str(slot % 10)
-                got = tourn_join(wire, slot, tid)
+                tourn_join(wire, slot, tid)
                 if tid == "5306":  # cancelled before anyone came: it has ended
                     self.assertEqual(wire.line(), f"GR {slot} tournament ERR E7000 5306 "
                                      "This tournament has ended")
                 wire.send(f"TOURN {slot} register -1")
                 line = wire.until(rf"GR {slot} tournament (ERR|ok) .*")[-1]
                 self.assertRegex(line, rf"GR {slot} tournament ERR {code} {tid} \S.*")
-                del got
         self.assertEqual(bob.balance("EUR"), 2500)  # nothing was taken
 
     def test_money_tickets_and_the_limit(self):
@@ -356,3 +359,304 @@ stay-open
         self.assertEqual(burst[:2], ["TOTAL T_POKER 1",
                                      "CHANNEL T_POKER|XJQ|5201|500 50|GSSix Lanterns Turbo|"
                                      "5|6|0|1|all|0"])
+
+
+class Window(dealer_tests.Table):
+    """A table window of the player: its hands are checked from the first that it sees
+    start, with the stacks that the tournament reported before it."""
+
+    def __init__(self, player, slot):
+        super().__init__(player.wire, slot, player.me, seed=player.rng.random())
+        self.player = player
+        self.synced = False
+
+    def feed(self, line):
+        w = line.split(" ")
+        if not self.synced:
+            if w[0] == "GRB" and w[3] == "start":
+                self.synced = True
+                for seat in self.seats.values():
+                    seat.stack = self.player.chips.get(seat.name, seat.stack)
+            elif w[3] == "can" and w[0] == "GR":  # a prompt of a hand it did not see begin
+                self.wire.send(f"CLIENT {self.slot} {'check' if 'check' in w else 'fold'}")
+                return
+            elif not (w[3:5] == ["state", "player"] or w[3] in ("seat", "deposit", "leave")):
+                return
+        super().feed(line)
+
+
+class Player:
+    """A scripted player of one tournament: opens the windows the lines ask for, plays its
+    table with test_dealer's checks, and keeps what the lines say of every entrant."""
+
+    def __init__(self, test, wire, name, tid, seed=0, rebuy=True, sit_and_go=False):
+        self.test, self.wire, self.me, self.tid = test, wire, name, tid
+        self.sit_and_go = sit_and_go
+        self.rng = random.Random(seed)
+        self.rebuy = rebuy
+        self.slot = "0"
+        self.names = {}  # table id -> server name
+        self.windows = {}  # table window slot -> test_dealer.Table
+        self.table_of = {}  # window slot -> table id
+        self.chips, self.positions, self.won = {}, {}, {}
+        self.pool = self.buyin = self.start_chips = 0
+        self.tie_left, self.tie_group = 0, []
+        self.moved = self.rejoins = self.rebuys = 0
+        self.offered = False
+        self.in_chips = False
+        self.closing = set()
+        self.exit = None
+        self.lines = []
+
+    # windows -------------------------------------------------------------------------------
+
+    def join_tourney(self):
+        self.wire.send(f"TOURNJOIN {self.slot} {self.tid}")
+
+    def open_table(self, tid):
+        slot = next(str(n) for n in range(1, 10) if str(n) not in self.windows)
+        self.windows[slot] = Window(self, slot)
+        self.table_of[slot] = tid
+        self.wire.send(f"JOIN {slot} poker {self.names[tid]}")
+        return slot
+
+    def slot_of(self, tid):
+        return next((s for s, t in self.table_of.items() if t == tid), None)
+
+    # lines ---------------------------------------------------------------------------------
+
+    def check_chips(self):
+        """Between the chip reports of two hands, every chip is somewhere."""
+        if self.buyin and self.start_chips:
+            alive = sum(c for n, c in self.chips.items() if n not in self.positions)
+            self.test.assertEqual(alive, self.pool // self.buyin * self.start_chips,
+                                  (self.chips, self.positions, self.pool))
+
+    def feed(self, line):
+        self.lines.append(line)
+        w = line.split(" ")
+        if self.in_chips and not (w[0] == "GR" and w[2:4] == ["tournament", "chips"]):
+            self.in_chips = False
+            self.check_chips()
+        if w[0] in ("GR", "GRB", "CHAT") and w[1] in self.windows and w[2] != "tournament":
+            table = self.windows[w[1]]
+            table.feed(line)
+            if w[3] == "deposit" and self.offered and table.my_seat == int(w[4]):
+                self.offered = False
+                self.rebuys += 1  # the re-buy was taken
+            if w[3:5] == ["leave", "player"] and table.my_seat == int(w[5]):
+                table.my_seat = None  # busted or moved: someone else may sit there
+            if w[2:5] == ["poker", "ok", "leave"]:
+                if w[1] in self.closing:
+                    self.closing.discard(w[1])
+                    del self.windows[w[1]], self.table_of[w[1]]
+                else:  # the rejoin of a seated player
+                    self.wire.send(f"JOIN {w[1]} poker {self.names[self.table_of[w[1]]]}")
+            elif w[2:4] == ["poker", "TOURN_REBUYXXX"] and self.rebuy:
+                self.offered = True
+                self.wire.send(f"TOURN {self.slot} tourn_rebuy 0")
+            return
+        if w[0] == "TSEXIT":
+            self.exit = w[1]
+        elif w[0] == "TSENTER" and self.exit is not None:
+            self.rejoins += 1
+            self.wire.send(f"TOURNJOIN {self.exit} {self.tid}")
+            self.exit = None
+        if w[0] != "GR" or w[1] != self.slot or w[2] != "tournament":
+            return
+        key, rest = w[3], w[4:]
+        v = values(line)
+        if key == "info" and rest[0] == "rules":
+            self.buyin = int(v["buyin"])
+        elif key == "info" and rest[0] == "pot":
+            self.pool = int(v["pot"])
+        elif key == "info" and rest[0] == "table":
+            self.names[v["id"]] = v["name"]
+            if self.sit_and_go and v["name"] != "0" and self.slot_of(v["id"]) is None:
+                self.open_table(v["id"])  # a Sit&Go's table window opens at once
+        elif key == "info" and rest[0] == "player":  # a mid-hand stack: only for newcomers
+            self.chips.setdefault(v["name"], int(v["chips"]))
+        elif key == "table" and rest[0] == "open":
+            self.names[rest[1]] = rest[2]
+        elif key == "register":
+            self.chips[v["name"]] = self.start_chips = int(v["chips"])
+        elif key == "deregister":
+            self.chips.pop(rest[0], None)
+        elif key == "chips":
+            self.chips[rest[0]] = int(rest[1])
+            self.in_chips = True
+        elif key == "position":
+            self.test.assertNotIn(rest[0], self.positions)
+            self.positions[rest[0]] = int(rest[1])
+        elif key == "tie":
+            self.tie_left, self.tie_group = int(rest[0]), []
+        elif key == "winnings":
+            self.test.assertEqual(self.positions[rest[0]], int(rest[1]))
+            self.won[rest[0]] = int(rest[2])
+            if self.tie_left:
+                self.tie_left -= 1
+                self.tie_group.append(int(rest[2]))
+                if not self.tie_left:  # the tied share their places' money
+                    self.test.assertLessEqual(max(self.tie_group) - min(self.tie_group), 1)
+        elif key == "assign":
+            tid, seat = rest[1], int(rest[3])
+            slot = self.slot_of(tid)
+            if slot is None:
+                slot = self.open_table(tid)
+            else:  # the window is open: the client leaves it and joins again as the player
+                self.wire.send(f"CLIENT {slot} leave")
+            self.windows[slot].my_seat = seat
+        elif key == "player" and rest[0] == "reassign" and rest[1] == self.me:
+            self.moved += 1
+        elif key == "leave" and rest[0] == "table":
+            slot = self.slot_of(rest[1])
+            if slot is not None:  # moved: the old table's window closes
+                self.closing.add(slot)
+                self.wire.send(f"CLIENT {slot} leave")
+
+    def play(self, until=r"GR 0 tournament tourn (close|cancel|abort)"):
+        pattern = re.compile(until)
+        while True:
+            line = self.wire.line()
+            self.feed(line)
+            if pattern.fullmatch(line):
+                return line
+
+    def balance(self, currency):
+        self.wire.send("UPBAL ALL")
+        return int(re.search(rf"\b{currency}=(-?\d+)", self.play(r"BALANCE .*")).group(1))
+
+    def check_results(self, entrants, payouts):
+        """Places 1 to n, once each; the money of the places (shared by the tied) makes the
+        pool, every share rounded down and the odd cents to the best places."""
+        self.test.assertEqual(sorted(self.positions.values()), list(range(1, entrants + 1)))
+        self.test.assertEqual(sum(self.won.values()), self.pool)
+        money = [self.pool * cut // 10000 for cut in payouts]
+        for i in range(self.pool - sum(money)):
+            money[i % len(money)] += 1
+        return money
+
+
+def normalised(lines):
+    """The lines without the clock's readings."""
+    return [re.sub(r"\b(cur_time|time|start|reg_open)=\d+|^TS \d+", r"\1=", x) for x in lines]
+
+
+class SitAndGoTest(unittest.TestCase):
+    def sit_and_go(self, seed="7", speed="1", spec="5201"):
+        server = DirectorServer(self, [spec], seed=seed, speed=speed)
+        wire = server.connect("bob")
+        bob = Player(self, wire, "bob", "5201", seed=3, sit_and_go=True)
+        before = bob.balance("XJQ")
+        bob.join_tourney()
+        bob.play(r"GR 1 poker state end")  # its table's window opened on the info-table line
+        wire.send("CLIENT 1 canbuy")
+        self.assertEqual(bob.play(r"GR 1 poker info buyin .*"),
+                         "GR 1 poker info buyin minbuyin=550 maxbuyin=550")
+        self.assertEqual(bob.balance("XJQ"), before)
+        free = dealer_tests.free_seat(bob.windows["1"])
+        wire.send(f"TOURN 0 register {free}")
+        bob.play(r"GR 0 tournament ok register")
+        self.assertEqual(bob.play(r"GR 0 tournament assign .*").split(" ")[-1], str(free))
+        self.assertEqual(bob.play(r"GR 0 tournament tourn start"), "GR 0 tournament tourn start")
+        bob.play()
+        money = bob.check_results(6, [5000, 3000, 2000])
+        self.assertEqual(bob.pool, 3000)
+        self.assertEqual(money, [1500, 900, 600])
+        self.assertEqual(bob.balance("XJQ"), before - 550 + bob.won["bob"])
+        kinds = [kind_of(x) for x in wire.seen]
+        for kind in ("table open", "player assign", "TRB round", "updateblind", "expiry",
+                     "round", "position", "winnings", "table close"):
+            self.assertIn(kind, kinds)
+        return bob, kinds
+
+    def test_a_seeded_sit_and_go_repeats_to_its_end(self):
+        first, _ = self.sit_and_go()
+        second, _ = self.sit_and_go()
+        self.assertEqual(normalised(first.lines), normalised(second.lines))
+        self.assertEqual(first.positions, second.positions)
+
+    def test_blinds_rise_on_the_clock(self):
+        # Levels of 1 s run 100 times as fast with deep stacks: a level every 0.01 s.
+        bob, kinds = self.sit_and_go(seed="8", speed="100", spec="5201,level=1,chips=20000")
+        rounds = [x for x in bob.wire.seen if kind_of(x) == "TRB round"]
+        self.assertGreaterEqual(len(rounds), 2)
+        self.assertEqual([values(x)["level"] for x in rounds], [str(n) for n in
+                                                                 range(1, len(rounds) + 1)])
+        at = bob.wire.seen.index(rounds[1])
+        small = values(rounds[1])["small"]
+        self.assertEqual(bob.wire.seen[at + 1:at + 4], [
+            f"GRB 1 poker round {small}00",
+            f"TR 5201 tournament info updateblind big={2 * int(small)} small={small} id=5201",
+            bob.wire.seen[at + 3]])
+        self.assertEqual(kind_of(bob.wire.seen[at + 3]), "expiry")
+        # The next hand is dealt at the new blinds.
+        blind = next(x for x in bob.wire.seen[at:] if re.fullmatch(r"GRB 1 poker ante \d \d+ "
+                                                                  r"kind=2", x))
+        self.assertLessEqual(int(blind.split(" ")[5]), 2 * int(small) * 100)
+
+
+class ScheduledTest(unittest.TestCase):
+    def test_eighteen_players_through_breaks_rebuys_and_a_table_break(self):
+        # Start 400 s after the server's, levels of 4 s, a break of 4 s after every two,
+        # re-buys for two levels; all of it 200 times as fast (the hands take no time).
+        server = DirectorServer(self, ["5311,bots=17,min=10,start=400,level=4,breaks=2,"
+                                       "break=4,rebuys=2,reg=400"], seed="11", speed="200")
+        wire = server.connect("bob")
+        bob = Player(self, wire, "bob", "5311", seed=5)
+        before = bob.balance("EUR")
+        bob.join_tourney()
+        stats = values(next(x for x in bob.play(r"GR 0 tournament info you .*") and wire.seen
+                            if kind_of(x) == "stats"))
+        self.assertLessEqual(int(stats["reg_open"]), int(stats["cur_time"]))
+        self.assertGreater(int(stats["start"]), int(stats["cur_time"]))
+        wire.send("TOURN 0 register -1")
+        bob.play(r"GR 0 tournament ok register")
+        self.assertEqual(bob.balance("EUR"), before - 220)
+        bob.play(r"GR 0 tournament tourn seating")
+        timer = bob.play(r"GR 0 tournament seat timer \d+")
+        self.assertLessEqual(int(timer.split(" ")[-1]), 30)
+        bob.play(r"GR 0 tournament tourn start")
+        opened = [x for x in wire.seen if kind_of(x) == "table open"]
+        self.assertEqual(len(opened), 2)
+        assigned = [x for x in wire.seen if kind_of(x) == "player assign"]
+        self.assertEqual(len(assigned), 18)
+        self.assertTrue(any(x.startswith("GR 0 tournament assign table ") for x in wire.seen))
+        bob.play()
+        money = bob.check_results(18, [4000, 2500, 2000, 1500])
+        kinds = [kind_of(x) for x in wire.seen]
+        for kind in ("break", "info break", "reassign", "table leave", "table close",
+                     "prize award", "prize cashed", "TRB round"):
+            self.assertIn(kind, kinds)
+        self.assertEqual(kinds.count("table close"), 2)  # the broken table, then the last
+        self.assertIn("GR 0 tournament break next", wire.seen)
+        winner = next(n for n, p in bob.positions.items() if p == 1)
+        self.assertIn(f"GR 0 tournament prize award {winner} Ticket to Ladder Night", wire.seen)
+        self.assertEqual(bob.won[winner], money[0])
+        extra = 2500 if bob.positions["bob"] == 2 else 0
+        self.assertEqual(bob.balance("EUR"), before - 220 - 200 * bob.rebuys
+                         + bob.won["bob"] + extra)
+        if bob.moved:  # the player went to the other table through a new join
+            self.assertGreaterEqual(bob.rejoins, 1)
+
+
+class BadEndingsTest(unittest.TestCase):
+    def test_a_cancel_and_an_abort_give_back_the_money(self):
+        server = DirectorServer(self, ["5312,bots=2,min=10", "5313,bots=5,min=2,level=10,chips=100000,abort=2"],
+                                speed="20")
+        wire = server.connect("bob")
+        before = wire.balance("XJQ")
+        for slot, tid in (("0", "5312"), ("1", "5313")):
+            tourn_join(wire, slot, tid)
+            wire.send(f"TOURN {slot} register -1")
+            wire.until(rf"GR {slot} tournament ok register")
+        self.assertEqual(wire.balance("XJQ"), before - 2200)
+        wire.until(r"GR 0 tournament tourn cancel")
+        self.assertEqual(wire.balance("XJQ"), before - 1100)
+        got = wire.until(r"GR 1 tournament tourn abort")
+        self.assertIn("GR 1 tournament tourn start", got)
+        self.assertEqual(wire.balance("XJQ"), before)
+        # Over: joining again says so.
+        wire.send("TOURNJOIN 2 5313")
+        got = wire.until(r"GR 2 tournament ERR E7000 .*")
+        self.assertIn("GR 2 tournament info stats", " ".join(got))
