@@ -602,7 +602,7 @@ void TfrmTournament::FormShow() {
         const int top = lobby->Lobby_Widget()->frameGeometry().top();
         move(x(), top - 25 < 0 ? top + 25 : top - 25);
     }
-    if (ClientConfig.Designation.isEmpty() || ::Free_Version) {
+    if (::Free_Version) {
         Membership_button->hide();
     } else {
         Membership_button->setText(Text(lobby && lobby->Is_Member()

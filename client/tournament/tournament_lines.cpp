@@ -624,6 +624,8 @@ void TTournament_State::Payout_End(const W&) {
 void TTournament_State::Info_Pot(const W& w) {
     Prize_Pool = Cents_Of(w.Value(5));
     Set(TLabel::LbPotValue, Amount_Text(Prize_Pool));
+    // Prize lines shown before the pool was known show their amounts now.
+    if (More_Prizes_Visible) Payout_End(w);
 }
 
 void TTournament_State::House(const W&) {}

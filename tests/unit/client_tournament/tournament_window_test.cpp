@@ -86,6 +86,8 @@ protected:
     // Double-clicks the row of a tournament in the lobby's tournament list.
     void Double_Click_Row(const QString& id) {
         Lobby_Window& w = *lobby_form1->Window;
+        // The tournament list is asked for once the first ring list is complete.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w.ViewGames->model()->rowCount() > 0; }, 15000));
         w.tabGames->setCurrentIndex(1);
         QTableView* view = w.ViewTournaments;
         int row = -1;
@@ -142,7 +144,7 @@ TEST_F(TournamentWindow, OpensFromTheLobbyRowFillsCountsDownClosesAndOpensAgain)
     EXPECT_EQ(t->cxGridPlayers->model()->index(0, 1).data().toString(), "1200.00f");
     // The start counts down on the window's clock.
     QLabel* left = label("Label_tourn_Left");
-    ASSERT_TRUE(left->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return left->isVisible(); }, 5000));
     const QString first = left->text();
     EXPECT_TRUE(first.startsWith("(0 d 01 h 29 m") || first.startsWith("(0 d 01 h 30 m"))
         << first.toStdString();
