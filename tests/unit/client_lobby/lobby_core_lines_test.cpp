@@ -63,6 +63,17 @@ TEST_F(LobbyLinesTest, BlindLevelsReachTheTournamentAndItsTables) {
     EXPECT_EQ(t->lCurrBlindValue->text(), "20.5/40");
 }
 
+TEST_F(LobbyLinesTest, TournamentLinesReachSlotsTenAndUpByTheWholeNumber) {
+    RecordingTournament* one = Add_Tournament(1, "71");
+    RecordingTournament* twelve = Add_Tournament(12, "72");
+    Deliver("GR 12 tournament info tourn_name Twelve");
+    Deliver("GR 1 tournament info tourn_name One");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return one->Lines_Count == 1; }, 3000));
+    EXPECT_EQ(twelve->Lines_Count, 1);
+    EXPECT_EQ(twelve->lTournNameValue->text(), "Twelve");
+    EXPECT_EQ(one->lTournNameValue->text(), "One");
+}
+
 TEST_F(LobbyLinesTest, TournamentReJoinNeedsAnId) {
     Add_Tournament(1, "");
     Add_Tournament(2, "88");

@@ -133,6 +133,22 @@ TEST(TournamentDispatch, ErrorTable) {
     EXPECT_EQ(t.fx.sent, QStringList{"(bring 0)"});
 }
 
+TEST(TournamentDispatch, AFinishedTournamentClosesItsTablesThenItself) {
+    Tourn t;
+    t.fx.tables = {{0, "Ring"}, {1, "T1"}};
+    t.fx.ours = {{1, true}};
+    t.Line("tourn close");
+    EXPECT_TRUE(t.s.Has_Left);
+    t.s.TimerCloseTournamentTimer();
+    EXPECT_EQ(t.fx.tables.size(), 2);  // ten seconds in, the tables go
+    t.s.TimerCloseTournamentTimer();
+    EXPECT_EQ(t.fx.tables.keys(), QList<int>{0});  // another tournament's table stays
+    t.s.TimerCloseTournamentTimer();
+    EXPECT_FALSE(t.fx.closed);
+    t.s.TimerCloseTournamentTimer();
+    EXPECT_TRUE(t.fx.closed);
+}
+
 TEST(TournamentJoinButton, TruthTable) {
     struct Case {
         bool started, registered, out, outCase;

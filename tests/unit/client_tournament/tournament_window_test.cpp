@@ -37,7 +37,9 @@ const char kList[] =
     "stay-open\n";
 
 const char kGame[] =
-    "ignore PING .*\nignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore ECHO .*\n"
+    "ignore PING .*\nignore INFO .*\nignore GUID .*\nignore POPUPINFO\n"
+    "on ECHO leave (?P<slot>\\d+)\n"
+    "reply GR ${slot} tournament ok leave\n"
     "on TOURNJOIN (?P<slot>\\d+) 5101\n"
     "reply GR ${slot} tournament ok join 5101\n"
     "reply GR ${slot} tournament info tourn_name Northwind Deepstack\n"
@@ -59,6 +61,8 @@ const char kGame[] =
     "reply GR ${slot} tournament info player id=31 seat=1 chips=150000 name=Jonas position=0\n"
     "reply GR ${slot} tournament info player id=31 seat=2 chips=120000 name=Nadia position=0\n"
     "reply GR ${slot} tournament info player id=32 seat=1 chips=180000 name=Sven position=0\n"
+    "on TOURN (?P<slot>\\d+) leave\n"
+    "reply GR ${slot} tournament ok leave\n"
     "expect PROTOCOL 4\nexpect PROMOINFO\n"
     "stay-open\n";
 
@@ -165,6 +169,28 @@ TEST_F(TournamentWindow, OpensFromTheLobbyRowFillsCountsDownClosesAndOpensAgain)
     EXPECT_FALSE(t->Closed_From_Lobby);
     EXPECT_EQ(lobby_form1->Get_TournamentsCount(), 1);
     EXPECT_EQ(Count_Sent("TOURNJOIN 0 5101"), 1);
+}
+
+TEST_F(TournamentWindow, LeavingGivesTheSlotBackSoTheTournamentOpensAgain) {
+    Max_Tournaments = 1;
+    Double_Click_Row("5101");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return lobby_form1->TournamentExists(0) && lobby_form1->ListTournaments[0]->isVisible(); },
+        10000));
+    QPointer<TfrmTournament> t = lobby_form1->ListTournaments[0].data();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t->State().Player_List.size() == 3; }, 10000));
+    // The server's leave answer: the window closes, and once left and closed it is freed.
+    lobby_form1->Sending_socket("ECHO leave 0");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !t; }, 10000));
+    EXPECT_FALSE(lobby_form1->TournamentExists(0));
+    EXPECT_EQ(lobby_form1->Get_TournamentsCount(), 0);
+    // Within a limit of one window the tournament opens again, in the same slot.
+    Double_Click_Row("5101");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Count_Sent("TOURNJOIN 0 5101") == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return lobby_form1->TournamentExists(0) && lobby_form1->ListTournaments[0]->isVisible(); },
+        10000));
+    Max_Tournaments = 50;
 }
 
 }  // namespace
