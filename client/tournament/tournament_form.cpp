@@ -537,6 +537,8 @@ void TfrmTournament::Sync() {
 
 void TfrmTournament::Layout_Game_Line() {
     // The game line takes two lines when its text is wider than the label.
+    if (laid_out_game_ == Label_Game->text()) return;
+    laid_out_game_ = Label_Game->text();
     const int h = Label12->height();
     const bool wide =
         Label_Game->fontMetrics().horizontalAdvance(Label_Game->text()) > Label_Game->width();

@@ -197,6 +197,7 @@ private:
     QLabel* labels_[size_t(TLabel::Count)] = {};
     bool closed_ = false;  // closed by one of its roads since it was last shown
     bool released_ = false;
+    QString laid_out_game_ = QStringLiteral("\x01");  // the game text the layout was made for
 };
 
 extern TfrmTournament* frmTournament;

@@ -386,6 +386,10 @@ void TTournament_State::Seating(const W&) {
 }
 
 void TTournament_State::Rejoin(const W& w) {
+    // Asked once until the tournament's information comes back, however often a server
+    // repeats the rejoin line.
+    if (Info_Asked == w.At(4)) return;
+    Info_Asked = w.At(4);
     fx_->Send(QStringLiteral("TOURNINFO ") + w.At(4));
 }
 
@@ -416,6 +420,7 @@ void TTournament_State::Info_Tourn_Name(const W& w) {
 }
 
 void TTournament_State::GR_Tourn_Info_states(const W& w) {
+    Info_Asked.clear();
     if (w.Count() >= 19) {
         const QString id = w.Value(18);
         if (!id.isEmpty() && id != Tourn_Id) {
@@ -477,6 +482,7 @@ void TTournament_State::GR_Tourn_Info_states(const W& w) {
 }
 
 void TTournament_State::GR_Tourn_Info_Rules(const W& w) {
+    Info_Asked.clear();
     QHash<QString, QString> keys;
     for (int i = 5; i < w.Count(); ++i)
         if (!keys.contains(w.Key(i))) keys.insert(w.Key(i), w.Value(i));

@@ -175,6 +175,7 @@ public:
     int Close_Ticks = 0;
     QString Share_Url, Share_Url_Tw, Share_Url_Gp;
     bool Count_Down_On = false;
+    QString Info_Asked;  // the id of a TOURNINFO not yet answered
     // Settings the join and the share read (the lobby hands them over).
     QString Share_Base;  // Domain_name + PageShareTourneyLink
 

@@ -296,7 +296,11 @@ TEST(TournamentInfo, NameGameDescriptionAndRejoin) {
     t.Line("info tourn_desc First<br/>  <br/>second line<br/>");
     EXPECT_EQ(t.Label(TLabel::spSkinStdLabelDescription), "First\rsecond line\r");
     t.Line("rejoin 5101");
+    t.Line("rejoin 5101");  // repeated before the answer: asked once
     EXPECT_EQ(t.fx.sent, QStringList{"TOURNINFO 5101"});
+    t.Line("info stats players_registered=1");
+    t.Line("rejoin 5101");
+    EXPECT_EQ(t.fx.sent, (QStringList{"TOURNINFO 5101", "TOURNINFO 5101"}));
 }
 
 TEST(TournamentTexts, CountdownAndTime) {
