@@ -640,6 +640,23 @@ class ScheduledTest(unittest.TestCase):
             self.assertGreaterEqual(bob.rejoins, 1)
 
 
+class RejoinTest(unittest.TestCase):
+    def test_a_player_who_logs_in_again_is_called_back(self):
+        server = DirectorServer(self, ["5313,bots=5,min=2,start=60,level=100,chips=100000"],
+                                speed="20")
+        first = server.connect("bob")
+        tourn_join(first, 0, "5313")
+        first.send("TOURN 0 register -1")
+        first.until(r"GR 0 tournament assign table \d+ seat \d")
+        first.sock.close()
+        wire = server.connect("bob")
+        self.assertEqual(wire.line(), "GR 0 tournament rejoin 5313")
+        wire.send("TOURNJOIN 0 5313")
+        got = wire.until(r"GR 0 tournament info you registered=1")
+        self.assertEqual(got[0], "GR 0 tournament ok rejoin 5313")
+        self.assertRegex(wire.line(), r"GR 0 tournament assign table \d+ seat \d")
+
+
 class BadEndingsTest(unittest.TestCase):
     def test_a_cancel_and_an_abort_give_back_the_money(self):
         server = DirectorServer(self, ["5312,bots=2,min=10", "5313,bots=5,min=2,level=10,chips=100000,abort=2"],
