@@ -10,11 +10,13 @@ import subprocess
 import sys
 import tempfile
 import time
+import types
 import unittest
 
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 
+import director  # noqa: E402
 from harness import SERVER  # noqa: E402
 import test_dealer as dealer_tests  # noqa: E402
 from test_dealer import LINE_FORMATS as TABLE_FORMATS  # noqa: E402
@@ -150,12 +152,13 @@ class Wire:
 class DirectorServer:
     """server.py with the dealer and the director on the scenario "game"."""
 
-    def __init__(self, test, tourneys, seed="7", speed="1", records=RECORDS, lists=None):
+    def __init__(self, test, tourneys, seed="7", speed="1", records=RECORDS, lists=None,
+                 game=GAME):
         self.test = test
         self.folder = tempfile.TemporaryDirectory(prefix="zentak-director-")
         test.addCleanup(self.folder.cleanup)
         path = pathlib.Path(self.folder.name)
-        (path / "game.txt").write_text(GAME, encoding="utf-8")
+        (path / "game.txt").write_text(game, encoding="utf-8")
         (path / "records.txt").write_text(records, encoding="utf-8")
         ready = path / "ready.json"
         self.stderr = open(path / "stderr.txt", "w+", encoding="utf-8")
@@ -256,6 +259,15 @@ class JoinTest(unittest.TestCase):
         got = wire.until(r"GR 0 tournament info you registered=1")
         card = next(x for x in got if x.startswith("TR "))
         self.assertEqual(values(card)["players_registered"], "5")
+
+
+    def test_the_scenario_keeps_the_lines_it_claims(self):
+        game = GAME.replace("reply ACCEPTED ${user} 4711\n", "reply ACCEPTED ${user} 4711\n"
+                            "on TOURNJOIN 5 5201\nreply GR 5 tournament ok join 5201\n")
+        wire = DirectorServer(self, ["5201"], game=game).connect()
+        wire.send("TOURNJOIN 5 5201", "TOURNINFO 5201")
+        self.assertEqual(wire.line(), "GR 5 tournament ok join 5201")
+        self.assertTrue(wire.line().startswith("TR 5201 tournament info stats "))
 
 
 class RegistrationTest(unittest.TestCase):
@@ -359,6 +371,23 @@ stay-open
         self.assertEqual(burst[:2], ["TOTAL T_POKER 1",
                                      "CHANNEL T_POKER|XJQ|5201|500 50|GSSix Lanterns Turbo|"
                                      "5|6|0|1|all|0"])
+
+
+class PrizeTest(unittest.TestCase):
+    def test_odd_cents_go_to_the_best_places(self):
+        cases = [
+            (3000, [5000, 3000, 2000], [1500, 900, 600]),
+            (1001, [5000, 3000, 2000], [501, 300, 200]),
+            (1003, [5000, 3000, 2000], [502, 301, 200]),
+            (7, [4000, 2500, 2000, 1500], [3, 2, 1, 1]),
+            (0, [10000], [0]),
+        ]
+        for pool, cuts, money in cases:
+            with self.subTest(pool=pool, cuts=cuts):
+                tourney = types.SimpleNamespace(pool=pool, config=types.SimpleNamespace(
+                    payouts=cuts))
+                self.assertEqual(director.Tourney.prizes(tourney), money)
+                self.assertEqual(sum(money), pool)
 
 
 class Window(dealer_tests.Table):
