@@ -123,11 +123,12 @@ def parse_specs(parser, specs, text):
     records, stats = {}, {}
     for line in text.splitlines():
         m = T_RECORD_RE.search(line)
-        if m:
-            records[m.group(2)] = m.groups()
+        if m:  # the first record of a tournament; later ones are its changes
+            records.setdefault(m.group(2), m.groups())
         m = STATS_RE.search(line)
         if m:
-            stats[m.group(1)] = dict(w.split("=", 1) for w in m.group(2).split() if "=" in w)
+            stats.setdefault(m.group(1), {}).update(
+                w.split("=", 1) for w in m.group(2).split() if "=" in w)
     configs = {}
     for spec in specs:
         tid, *pairs = spec.split(",")

@@ -373,6 +373,18 @@ stay-open
                                      "5|6|0|1|all|0"])
 
 
+class DemoTest(unittest.TestCase):
+    def test_the_demo_tournaments_start_from_their_first_records(self):
+        text = "\n".join((HERE / "scenarios" / name).read_text(encoding="utf-8")
+                         for name in ("demo_list.txt", "demo_game.txt"))
+        configs = director.parse_specs(None, ["5201", "5203,level=120"], text)
+        gs, gm = configs["5201"], configs["5203"]
+        self.assertEqual((gs.kind, gs.seats, gs.preset, gs.buyin, gs.fee, gs.currency),
+                         ("GS", 6, 4, 500, 50, "XJQ"))
+        self.assertEqual((gm.kind, gm.seats, gm.preset, gm.min_players, gm.level),
+                         ("GM", 18, 11, 18, 120))
+
+
 class PrizeTest(unittest.TestCase):
     def test_odd_cents_go_to_the_best_places(self):
         cases = [
