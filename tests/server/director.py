@@ -574,8 +574,8 @@ class Tourney:
             values.update(reg_open=str(int(self.reg_open)), start=str(int(self.start_time)))
         values["cur_time"] = str(int(time.time()))
         values.setdefault("tourn_img", "(null)")
-        values.setdefault("tourn_min_players", str(c.min_players))
-        values.setdefault("tourn_name", c.name.replace(" ", "_"))
+        values["tourn_min_players"] = str(c.min_players)
+        values["tourn_name"] = "No_Limit_Texas_Hold'em"  # the game, on the card
         values["started"] = str(int(self.started))
         order = ["tourn_id", "players_registered", "players_playing", "tables_created",
                  "reg_open", "start", "cur_time", "tourn_img", "tourn_min_players",

@@ -638,19 +638,20 @@ class SitAndGoTest(unittest.TestCase):
 
 
 class ScheduledTest(unittest.TestCase):
-    def test_eighteen_players_through_breaks_rebuys_and_a_table_break(self):
-        # Start 400 s after the server's, levels of 4 s, a break of 4 s after every two,
-        # re-buys for two levels; all of it 200 times as fast (the hands take no time).
-        server = DirectorServer(self, ["5311,bots=17,min=10,start=400,level=4,breaks=2,"
-                                       "break=4,rebuys=2,reg=400"], seed="11", speed="200")
+    def eighteen(self, spec, seed, name, scheduled):
+        server = DirectorServer(self, [spec], seed=seed, speed="200")
+        tid = spec.split(",")[0]
         wire = server.connect("bob")
-        bob = Player(self, wire, "bob", "5311", seed=5)
+        bob = Player(self, wire, "bob", tid, seed=5)
         before = bob.balance("EUR")
         bob.join_tourney()
-        stats = values(next(x for x in bob.play(r"GR 0 tournament info you .*") and wire.seen
-                            if kind_of(x) == "stats"))
-        self.assertLessEqual(int(stats["reg_open"]), int(stats["cur_time"]))
-        self.assertGreater(int(stats["start"]), int(stats["cur_time"]))
+        bob.play(r"GR 0 tournament info you .*")
+        stats = values(next(x for x in wire.seen if kind_of(x) == "stats"))
+        if scheduled:  # registration is open, the start to come
+            self.assertLessEqual(int(stats["reg_open"]), int(stats["cur_time"]))
+            self.assertGreater(int(stats["start"]), int(stats["cur_time"]))
+        else:
+            self.assertNotIn("start", stats)
         wire.send("TOURN 0 register -1")
         bob.play(r"GR 0 tournament ok register")
         self.assertEqual(bob.balance("EUR"), before - 220)
@@ -658,10 +659,8 @@ class ScheduledTest(unittest.TestCase):
         timer = bob.play(r"GR 0 tournament seat timer \d+")
         self.assertLessEqual(int(timer.split(" ")[-1]), 30)
         bob.play(r"GR 0 tournament tourn start")
-        opened = [x for x in wire.seen if kind_of(x) == "table open"]
-        self.assertEqual(len(opened), 2)
-        assigned = [x for x in wire.seen if kind_of(x) == "player assign"]
-        self.assertEqual(len(assigned), 18)
+        self.assertEqual(len([x for x in wire.seen if kind_of(x) == "table open"]), 2)
+        self.assertEqual(len([x for x in wire.seen if kind_of(x) == "player assign"]), 18)
         self.assertTrue(any(x.startswith("GR 0 tournament assign table ") for x in wire.seen))
         bob.play()
         money = bob.check_results(18, [4000, 2500, 2000, 1500])
@@ -672,13 +671,23 @@ class ScheduledTest(unittest.TestCase):
         self.assertEqual(kinds.count("table close"), 2)  # the broken table, then the last
         self.assertIn("GR 0 tournament break next", wire.seen)
         winner = next(n for n, p in bob.positions.items() if p == 1)
-        self.assertIn(f"GR 0 tournament prize award {winner} Ticket to Ladder Night", wire.seen)
+        self.assertIn(f"GR 0 tournament prize award {winner} Ticket to {name}", wire.seen)
         self.assertEqual(bob.won[winner], money[0])
         extra = 2500 if bob.positions["bob"] == 2 else 0
         self.assertEqual(bob.balance("EUR"), before - 220 - 200 * bob.rebuys
                          + bob.won["bob"] + extra)
         if bob.moved:  # the player went to the other table through a new join
             self.assertGreaterEqual(bob.rejoins, 1)
+
+    def test_eighteen_players_through_breaks_rebuys_and_a_table_break(self):
+        # Start 400 s after the server's, levels of 4 s, a break of 4 s after every two,
+        # re-buys for two levels; all of it 200 times as fast (the hands take no time).
+        self.eighteen("5311,bots=17,min=10,start=400,level=4,breaks=2,break=4,rebuys=2,reg=400",
+                      "11", "Ladder Night", scheduled=True)
+
+    def test_a_tournament_that_starts_when_full(self):
+        # Eleven bots in at the opening, six more once the player registered.
+        self.eighteen("5203,level=4,breaks=2,break=4", "12", "Ladder Climb 18", scheduled=False)
 
 
 class RejoinTest(unittest.TestCase):
