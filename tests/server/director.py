@@ -326,11 +326,9 @@ class Director:
                 tourney.open()
 
     def reopen(self, old):
+        """A new run of the tournament; the windows of the old one join it afresh."""
         tourney = Tourney(self, old.config, old.run + 1)
         self.tourneys[old.config.id] = tourney
-        for session, slot in list(old.viewers):
-            tourney.viewers.append((session, slot))
-            session.tourneys[slot] = tourney
         tourney.open()
 
     # game connection -----------------------------------------------------------------------

@@ -637,6 +637,15 @@ class SitAndGoTest(unittest.TestCase):
             f"TR 5201 tournament info updateblind big={2 * int(small)} small={small} id=5201",
             bob.wire.seen[at + 3]])
         self.assertEqual(kind_of(bob.wire.seen[at + 3]), "expiry")
+        # A Sit&Go opens again after its end (20 s, here 0.2 s): the card shows the new run.
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            bob.wire.send("TOURNINFO 5201")
+            card = values(bob.play(r"TR 5201 .*"))
+            if card["started"] == "0":
+                break
+            time.sleep(0.02)
+        self.assertEqual((card["started"], card["players_registered"]), ("0", "4"))
 
 
 class ScheduledTest(unittest.TestCase):
