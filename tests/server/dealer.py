@@ -822,6 +822,7 @@ class Table:
 
     def new_round(self, hand, street):
         hand.street = street
+        hand.bring_in = None  # (owed only by a player who had chips left to bring in)
         for p in hand.players:
             p.bet = 0
             p.acted = False
@@ -903,6 +904,10 @@ class Table:
                 own = p.session is view.session
                 marks = "".join(f" {n},{p.cards[n - 1] if own else 'xx'}" for n in numbers)
                 view.grb(f"discard {p.seat} {len(numbers)}{marks}")
+            if numbers:  # the marked cards stand out a moment before they go
+                await asyncio.sleep(self.options.bot_pause)
+            if p.folded:
+                continue
             for n in numbers:
                 hand.muck.append(p.cards[n - 1])
                 card = p.cards[n - 1] = self.next_card(hand)
