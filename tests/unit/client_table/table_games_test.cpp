@@ -64,6 +64,7 @@ protected:
             {"--dealer", "game", "--tables", dir.path() + "/tables.txt", "--seed", "3",
              "--bot-pause", "0", "--hand-pause", "0", "--start-delay", "0",
              "--deal-when-seated"}));
+        ScreenName.clear();  // an earlier test's login
         oldCwd = Start_Lobby_In(root, server.Port("balancer"));
         Max_Tables = 4;
         lobby_form1->show();
@@ -356,6 +357,63 @@ TEST_F(TableGames, HiLoPaysAndNamesTheLowHalf) {
     ASSERT_TRUE(t);
     EXPECT_TRUE(History_Says(t, named)) << named.toStdString();
     Expect_Chips_Kept(t);
+}
+
+// Stud's last card when the deck ran out: one card in the middle, shared by every hand, read
+// from the socket while the seats keep their six cards.
+TEST(TableStud, TheSharedLastCardLandsInTheMiddle) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = QDir(dir.path()).absolutePath() + "/client/";
+    ASSERT_TRUE(Make_Client_Folder(root));
+    const QString game = QStringLiteral(
+        "on PING (?P<time>.*)\nreply PONG ${time}\nignore INFO .*\nignore GUID .*\n"
+        "ignore POPUPINFO\nignore REQRESTGAMES.*\nignore CLIENT .*\nignore UPBAL .*\n"
+        "expect PROTOCOL 4\nexpect PROMOINFO\nsend ACCEPTED ann 42\n"
+        "expect JOIN 0 poker Sharebay\n"
+        "send GR 0 poker ok join\n"
+        "send GR 0 poker state rules max_player=8 hi_lo=0 watching=1 pot_limit=0 no_restrict=0 "
+        "has_blind=0 community_cards=0 player_cards=7\n"
+        "send GR 0 poker state room ruleset=\"7 Card Stud\" room=Sharebay currency=FUN "
+        "minbuyin=2000 maxbuyin=10000 dealer=-1 pot=800 active_pot=0 players=2 rake=0 timer=20\n"
+        "send GR 0 poker state player seat=0 name=Ada balance=4000 out=0 bet=0\n"
+        "send GR 0 poker state player seat=3 name=Bo balance=3000 out=0 bet=0\n"
+        "send GR 0 poker state cards seat=0 cards=xxxxKcQd5h9s\n"
+        "send GR 0 poker state cards seat=3 cards=xxxx2c2d8hTs\n"
+        "send GR 0 poker state cards community cards=0\n"
+        "send GR 0 poker state end\n"
+        "send GRB 0 poker stage deal 20\n"
+        "send GRB 0 poker deal community 7h\n"
+        "stay-open\n");
+    Test_Server server;
+    ASSERT_TRUE(server.Start(dir.path(),
+                             {{"balancer", kBalancer}, {"list", kQuietList}, {"game", game}}));
+    ScreenName.clear();  // an earlier test's login
+    const QString oldCwd = Start_Lobby_In(root, server.Port("balancer"));
+    Max_Tables = 4;
+    ASSERT_TRUE(QTest::qWaitFor([] { return ScreenName == "ann"; }, 20000));
+    lobby_form1->Sending_socket("JOIN 0 poker Sharebay");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            return lobby_form1->TableExists(0) &&
+                   lobby_form1->ListTables[0]->Player(kBoardSeat).Cards[0].Code == "7h";
+        },
+        10000));
+    TfrmTable* t = lobby_form1->ListTables[0];
+    const TCard& shared = t->Player(kBoardSeat).Cards[0];
+    EXPECT_TRUE(shared.Visible);
+    EXPECT_EQ(shared.Pos, t->Points.Card_Pos[kBoardSeat]);
+    EXPECT_EQ(t->Player(kBoardSeat).Card_Count, 0);
+    for (int s : {0, 3}) {
+        EXPECT_EQ(t->Player(s).Card_Count, 6) << s;
+        EXPECT_EQ(t->Player(s).Cards[2].Code, s == 0 ? "Kc" : "2c") << s;  // up cards face up
+    }
+    EXPECT_EQ(t->Max_Players, 8);
+    delete lobby_form1;
+    lobby_form1 = nullptr;
+    delete frmLogs;
+    frmLogs = nullptr;
+    QDir::setCurrent(oldCwd);
 }
 
 }  // namespace
