@@ -199,11 +199,11 @@ void TTournament_State::Info_Player(const W& w) {
         }
     }
     int row = Finish_Row_Of(p.Name, true);
-    if (row < 0) {
+    const bool added = row < 0;
+    if (added) {
         Finish_Rows.push_back({p.Name, std::nullopt});
         row = int(Finish_Rows.size()) - 1;
         if (!finish_index_.contains(p.Name.trimmed())) finish_index_.insert(p.Name.trimmed(), row);
-        Notify_Insert(TGrid::Finish, row);
     }
     TFinish_Row& r = Finish_Rows[size_t(row)];
     if (r.Name != p.Name) {
@@ -219,7 +219,11 @@ void TTournament_State::Info_Player(const W& w) {
     } else {
         r.Position.reset();
     }
-    Notify_Change(TGrid::Finish, row);
+    // A new row is told once, complete.
+    if (added)
+        Notify_Insert(TGrid::Finish, row);
+    else
+        Notify_Change(TGrid::Finish, row);
 }
 
 void TTournament_State::Player_Register(const W& w) {
