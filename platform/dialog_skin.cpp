@@ -28,8 +28,12 @@ QColor Dialog_Background() {
     return background;
 }
 
+QColor Text_Color_On(const QColor& back) {
+    return Luminance(back) > 0.18 ? QColor(0x15, 0x18, 0x1b) : QColor(0xe8, 0xec, 0xef);
+}
+
 QColor Dialog_Text_Color() {
-    return Luminance(background) > 0.18 ? QColor(0x15, 0x18, 0x1b) : QColor(0xe8, 0xec, 0xef);
+    return Text_Color_On(background);
 }
 
 QString Dialog_Skin() {

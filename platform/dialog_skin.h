@@ -15,6 +15,8 @@ void Set_Dialog_Background(const QColor& window);
 QColor Dialog_Background();
 // The colour text takes on that window colour.
 QColor Dialog_Text_Color();
+// Text that stands out from any background colour.
+QColor Text_Color_On(const QColor& background);
 void Apply_Dialog_Skin(QWidget* dialog);
 
 }  // namespace platform

@@ -595,6 +595,7 @@ void Tlobby_form1::Create_Lobby_Layout() {
     tourBox->setContentsMargins(0, 0, 0, 0);
     QLabel* tourLabel = Label("lbTakeATourTab", {}, tourShape);
     tourLabel->setAlignment(Qt::AlignCenter);
+    tourLabel->setWordWrap(true);  // longer captions of other languages take two lines
     tourBox->addWidget(tourLabel);
     QWidget* quickHelp = floating("pnlQuickHelp", size(), false);
     auto* dontShow = new QCheckBox(QStringLiteral("Don't show me again this help"), quickHelp);

@@ -270,8 +270,10 @@ TEST_F(LobbyUserRoad, WithoutLanguageFilesEveryCaptionHasItsEnglishText) {
     // The company name and a guest's balances are data, empty here.
     const QStringList data = {"LabelCompanyName", "lbPlayerBalanceFun", "lbPlayerBalanceCrd",
                               "lbPlayerBalancePts"};
-    for (int i = 0; i < texts.size(); ++i)
-        if (!data.contains(names[i])) EXPECT_FALSE(texts[i].trimmed().isEmpty()) << names[i].toStdString() << " has no text";
+    for (int i = 0; i < texts.size(); ++i) {
+        if (data.contains(names[i])) continue;
+        EXPECT_FALSE(texts[i].trimmed().isEmpty()) << names[i].toStdString() << " has no text";
+    }
     EXPECT_EQ(lobby_form1->Window->tabGames->tabText(0), "Tables");
     EXPECT_EQ(Grid()->model()->headerData(TRing_Data::Stakes, Qt::Horizontal).toString(),
               "Stakes");
@@ -354,6 +356,20 @@ TEST_F(LobbyUserRoad, BalancerErrorReconnectsNothingWhileItsBoxIsUp) {
         << Report();
     EXPECT_EQ(server.Scenario("balancer")["connections"].toArray().size(), 1);
     EXPECT_EQ(TfrmReconnectDialog::Instance(), nullptr);
+}
+
+TEST_F(LobbyUserRoad, GameServerFailingWhileTheListStaysUpEndsWithC008) {
+    // The balancer names a game server where nothing listens; the list server stays up.
+    Make_Folder(kConfig, {"lang_en.txt"});
+    ASSERT_TRUE(server.Start(
+        dir.path(), {{"balancer", "expect LOBBY4\nsend C:${host}:1\nsend L:${host}:${list.port}\n"
+                                  "expect-close\n"},
+                     {"list", kList}}));
+    Start_Lobby(server.Port("balancer"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return App_Closing; }, 20000)) << Report();
+    EXPECT_EQ(platform::TakeShownDialogs().last(),
+              "Your connection to the game server has been lost (C008). Please restart the client.");
+    EXPECT_TRUE(lobby_form1->ClientLobby->Terminated());
 }
 
 TEST_F(LobbyUserRoad, DropToGuestResetsTheLobbyAndAnEmptyFilterEmptiesTheTabs) {
