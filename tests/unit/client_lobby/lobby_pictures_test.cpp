@@ -32,6 +32,13 @@
 
 namespace {
 
+// The message box on the screen, if any.
+QMessageBox* Shown_Box() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
+    return nullptr;
+}
+
 double Luminance(QColor c) {
     auto channel = [](double v) {
         v /= 255.0;
@@ -173,7 +180,7 @@ TEST_F(LobbyPictures, RefusedLoginBoxAndLoginDialogStandOutInTheSkin) {
     bool answered = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QMessageBox* box = Shown_Box();
         if (!box || answered || !box->windowHandle() || !box->windowHandle()->isExposed()) return;
         auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         QAbstractButton* ok = box->buttons().value(0);

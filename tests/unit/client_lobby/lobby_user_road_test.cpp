@@ -48,6 +48,13 @@
 
 namespace {
 
+// The message box on the screen, if any.
+QMessageBox* Shown_Box() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
+    return nullptr;
+}
+
 // Two ring tables, one of play money and one of real money.
 const char kListBurst[] =
     "match PROTOCOL (?P<p>\\d+)\n"
@@ -335,7 +342,7 @@ TEST_F(LobbyUserRoad, BalancerErrorReconnectsNothingWhileItsBoxIsUp) {
     bool checked = false;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QMessageBox* box = Shown_Box();
         if (!box || checked) return;
         // The balancer has closed its end and the thread has reported it.
         if (lobby_form1->ClientLobby->State() != TmidClient::kIdle) return;
