@@ -111,6 +111,7 @@ Tlobby_form1::Tlobby_form1(QWidget* parent) : QWidget(parent) {
     Create_Service_Menus();
     Create_MyLists();
     Set_Lobby_Link(this);
+    Set_Tourn_Lobby(this);
 }
 
 Tlobby_form1::~Tlobby_form1() {
