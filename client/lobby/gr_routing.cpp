@@ -96,6 +96,8 @@ void Tlobby_form1::Message_GR(const QString& line) {
         QString shown = rank;
         shown.replace(u'_', u' ');
         if (!shown.isEmpty() && shown[0] >= u'a' && shown[0] <= u'z') shown[0] = shown[0].toUpper();
+        // No rank at all reads in the player's language.
+        if (rank == u"no_rank" || rank == u"No rank") shown = GetLangText(QStringLiteral("SNoRank"));
         if (auto* label = findChild<QLabel*>(QStringLiteral("LbRank"))) label->setText(shown);
         if (!Rank_Gauge(this, w)) Drop(line, "rank points are not numbers");
         return;

@@ -144,6 +144,19 @@ public:
     void After_server_balance();
     // Ends the application once, after at most one box; later calls do nothing.
     void Fatal_End(const QString& text, platform::DialogKind kind = platform::DialogKind::Warning);
+    // The list connection is lost: the reconnect dialog until it is up again, the tables closed
+    // to be joined again after the next login, the lobby a guest's.
+    void Lose_List_Connection();
+    // The lobby as a guest finds it: no name, no balances, the login controls back.
+    void Reset_Lobby_To_Guest();
+    // A game connection that fails while the list connection still looks up: the list gets a
+    // moment to go down too (the whole server went away) before the failure ends the program.
+    static constexpr int kGameFailureGraceMs = 3000;
+    QTimer* Game_Failure_Timer = nullptr;
+    void Game_Failure_Verdict();
+    // The lobby itself ends the list session now (QUIT connection, too much text waiting):
+    // its disconnect report is no loss.
+    bool List_Cycle_Asked = false;
 
     void Free_Notes_Forms();
     // The player notes and the lobby's turn pointer over the open tables.
