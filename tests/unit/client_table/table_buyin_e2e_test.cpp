@@ -126,8 +126,8 @@ TEST(TableBuyin, BuyInShowdownAndWaitingListAgainstTheDealer) {
     // A showdown: the winner's five cards rise and, with the dealer's texts shown, the
     // history window gets the hand's line.
     GameOptions[2] = "of";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !t->Last_Hand_Picture.isNull(); }, 60000));
-    EXPECT_TRUE(Raised_Card(t));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Raised_Card(t); }, 60000));
+    EXPECT_FALSE(t->Last_Hand_Picture.isNull());
     ASSERT_TRUE(t->History_Form);
     bool named = false;
     for (const THistoryRow& row : t->History_Form->History_Set().Hands)
