@@ -663,9 +663,9 @@ class Table:
         player = Player(seat, session.name, amount, session.player_id, session, view)
         self.seats[seat] = player
         view.gr("ok buyin")
-        session.push_balance()
         self.grb(f"seat use {seat} {player.name} no_avatar null {player.key}")
         self.grb(f"deposit {seat} {amount}")
+        session.push_balance()
         self.offer_seats()
         self.wake.set()
         return None

@@ -115,9 +115,12 @@ TEST(TableX11, HandsPlayedByClickingWhileOtherWindowsAreOpen) {
     lobby_form1->show();
     lobby_form1->raise();
 
-    // The lobby's Login button is gone once the player is logged in.
-    if (auto* login_button = lobby_form1->findChild<QWidget*>("Login_Button"))
-        EXPECT_FALSE(login_button->isVisible());
+    // The lobby's login controls are gone once the player is logged in.
+    for (const char* name : {"Login_Button", "shLogin2"}) {
+        auto* control = lobby_form1->findChild<QWidget*>(name);
+        ASSERT_TRUE(control) << name;
+        EXPECT_FALSE(control->isVisible()) << name;
+    }
 
     // A double click on the table's row in the lobby's list joins it.
     QTableView* view = lobby_form1->Window->ViewGames;
@@ -170,8 +173,9 @@ TEST(TableX11, HandsPlayedByClickingWhileOtherWindowsAreOpen) {
         ASSERT_TRUE(Wait([&] { return (b = Shown_Action(t)) != nullptr; }, 60000))
             << "no prompt after " << answered << " answers";
         // What the call button says is what the prompt asks.
-        if (b == t->Button9 && t->Call_Amount < t->Player(seat).Balance)
+        if (b == t->Button9 && t->Call_Amount < t->Player(seat).Balance) {
             EXPECT_EQ(b->text(), "Call " + t->Shown_Amount(t->Call_Amount));
+        }
         if (!others_open && !t->Last_Hand_Picture.isNull()) {
             // A hand ended: open the last-hand picture and the login dialog beside the table.
             ASSERT_TRUE(Click(t->spSkinButtonLastHand));
