@@ -114,9 +114,13 @@ TEST(TableBuyin, BuyInShowdownAndWaitingListAgainstTheDealer) {
     EXPECT_TRUE(t->Panel_buy->isVisible());
     // A valid amount seats the player.
     Type_Amount(t, "1000");
+    // The seat and its chips come in two lines, which may be drained apart.
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !t->Panel_buy->isVisible() && t->Player(seat).Name == "ann"; }, 10000));
-    EXPECT_EQ(t->Player(seat).Balance, 100000);
+        [&] {
+            return !t->Panel_buy->isVisible() && t->Player(seat).Name == "ann" &&
+                   t->Player(seat).Balance == 100000;
+        },
+        10000));
     const QString valid = QString("CLIENT 0 buyin 100000 %1").arg(seat);
     EXPECT_TRUE(QTest::qWaitFor([&] { return server.All("game").contains(valid); }, 5000));
     const QStringList sent = server.All("game");
@@ -126,8 +130,8 @@ TEST(TableBuyin, BuyInShowdownAndWaitingListAgainstTheDealer) {
     // A showdown: the winner's five cards rise and, with the dealer's texts shown, the
     // history window gets the hand's line.
     GameOptions[2] = "of";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !t->Last_Hand_Picture.isNull(); }, 60000));
-    EXPECT_TRUE(Raised_Card(t));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Raised_Card(t); }, 60000));
+    EXPECT_FALSE(t->Last_Hand_Picture.isNull());
     ASSERT_TRUE(t->History_Form);
     bool named = false;
     for (const THistoryRow& row : t->History_Form->History_Set().Hands)
