@@ -102,6 +102,32 @@ void Handled(qint64& pending, const QString& line) {
 constexpr qint64 kDrainSliceNs = 4'000'000;
 constexpr int kDrainSliceLines = 1000;
 
+// A keep-alive line (a PING to answer, the PONG of our own PING) with more lines than one
+// slice ahead of it in its queue is handled as it arrives: the other side measures the
+// connection, and a backlog of table or list lines must not make it look dead. With a shorter
+// queue it keeps its place, so it still follows the lines sent before it.
+constexpr qsizetype kKeepAliveBacklog = kDrainSliceLines;
+
+bool Is_Keep_Alive(const QString& line, bool list) {
+    if (list) return line.startsWith(QLatin1StringView("PING"));
+    const QStringView w0 = QStringView(line).left(line.indexOf(u' '));
+    return w0 == u"PING" || w0 == u"PONG";
+}
+
+// Takes the keep-alive lines that arrived behind a backlog out of queue[from..]; returns them.
+QStringList Take_Overtaking(QStringList& queue, qsizetype from, bool list, qint64& chars) {
+    QStringList taken;
+    for (qsizetype i = std::max(from, kKeepAliveBacklog); i < queue.size();) {
+        if (Is_Keep_Alive(queue[i], list)) {
+            chars -= queue[i].size();
+            taken << queue.takeAt(i);
+        } else {
+            ++i;
+        }
+    }
+    return taken;
+}
+
 }  // namespace
 
 Tlobby_form1::Tlobby_form1(QWidget* parent) : QWidget(parent) {
@@ -507,19 +533,27 @@ void Tlobby_form1::OnSocketConnect(quintptr handle) {
 void Tlobby_form1::OnSocketRead(quintptr handle) {
     if (ClientLobby && handle == ClientLobby->Handle()) {
         Connection_Lost = false;
-        List_Pending += Append_Lines(List_Queue, QString::fromUtf8(ClientLobby->TakeReceived()));
+        const qsizetype from = List_Queue.size();
+        qint64 chars = Append_Lines(List_Queue, QString::fromUtf8(ClientLobby->TakeReceived()));
+        const QStringList now =
+            Balancer_Phase ? QStringList() : Take_Overtaking(List_Queue, from, true, chars);
+        List_Pending += chars;
         if (List_Pending * 2 > kMaxPendingBytes) {
             Drop_Pending(ClientLobby.get());
             return;
         }
+        for (const QString& line : now) Traiter_socket_Lobby(line);
         Launch_Traiter_socket_Lobby();
     } else if (ClientGame && handle == ClientGame->Handle()) {
         Connection_Lost = false;
         const QString text = QString::fromUtf8(ClientGame->TakeReceived());
+        QStringList now;
         if (Game_Queue && Chat_Queue) {
             // Both queues share each line's text.
             const qsizetype from = Game_Queue->size();
-            Game_Pending += Append_Lines(*Game_Queue, text);
+            qint64 chars = Append_Lines(*Game_Queue, text);
+            now = Take_Overtaking(*Game_Queue, from, false, chars);
+            Game_Pending += chars;
             Chat_Queue->append(Game_Queue->mid(from));
         } else {
             Game_Pending += Append_Lines(Early_Game_Lines, text);
@@ -528,6 +562,7 @@ void Tlobby_form1::OnSocketRead(quintptr handle) {
             Drop_Pending(ClientGame.get());
             return;
         }
+        for (const QString& line : now) Traiter_List_Message(line);
         Launch_Traiter_socket();
     }
 }
