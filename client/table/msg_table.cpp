@@ -1,4 +1,5 @@
 #include "client/table/msg_table.h"
+#include "client/services/shared_routines.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,7 +14,7 @@ TfrmMsgTable::TfrmMsgTable(Kind kind, const QString& text, QWidget* parent)
 TfrmMsgTable::TfrmMsgTable(Kind kind, const QString& caption, const QString& text, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("frmMsgTable"));
-    setWindowTitle(caption);
+    setWindowTitle(Displayable_Text(caption));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlag(Qt::WindowStaysOnTopHint);
     const auto icon = [this](const QString& name, QStyle::StandardPixmap which) {

@@ -36,7 +36,7 @@ TfrmWindowHistory::TfrmWindowHistory(QWidget* parent) : QWidget(parent) {
 
 void TfrmWindowHistory::FormCreate() {
     const QString caption = Lang_Text(QStringLiteral("sLastHandScreenShot")).trimmed();
-    setWindowTitle(caption.isEmpty() ? QStringLiteral("Last hand") : caption);
+    setWindowTitle(caption.isEmpty() ? QStringLiteral("Last hand") : Displayable_Text(caption));
 }
 
 void TfrmWindowHistory::resizeEvent(QResizeEvent* e) {
