@@ -24,7 +24,7 @@
 #include "client/table/table_form.h"
 #include "common/fields.h"
 #include "platform/paths.h"
-#include "client/services/shared_routines.h"
+#include "client/services/display_text.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "client/lobby/list_models.h"
-#include "client/services/shared_routines.h"
+#include "client/services/display_text.h"
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include "common/users_file.h"
 #include "platform/message_dialogs.h"
 #include "platform/paths.h"
+#include "client/services/display_text.h"
 #include "client/services/shared_routines.h"
 
 namespace {

@@ -57,8 +57,3 @@ QString Local_Path(const QString& path);
 
 // Hands an address to the shell's browser when it is an http or https page; logs anything else.
 bool Open_Web_Page(const QString& address);
-
-// Server text as it may be shown in a title, on a canvas or in a grid: without control
-// characters (C0, DEL, C1) and without the characters that embed, override or isolate a
-// writing direction, so no text can ring, escape a terminal or draw itself reversed.
-QString Displayable_Text(const QString& text);

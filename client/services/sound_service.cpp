@@ -69,14 +69,23 @@ void TSound_Service::Play(const QString& literal) {
 
 void TSound_Service::Play_On_Main_Thread(const QString& literal) {
     if (!soundsOn || !soundsOn() || !sink) return;
-    // The names begin with a separator or not; both mean the program folder.
-    QString relative = literal;
-    while (relative.startsWith(u'\\') || relative.startsWith(u'/')) relative.remove(0, 1);
-    const QString path = platform::ResolvePath(relative);
-    if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        if (log) log(QStringLiteral("sound file missing, skipped: ") + literal);
-        return;
+    // Each name is looked up in the program folder once: a stream of table lines plays the
+    // same few files. A missing file is logged once and skipped every time.
+    auto known = resolved.constFind(literal);
+    if (known == resolved.constEnd()) {
+        // The names begin with a separator or not; both mean the program folder.
+        QString relative = literal;
+        while (relative.startsWith(u'\\') || relative.startsWith(u'/')) relative.remove(0, 1);
+        QString path = platform::ResolvePath(relative);
+        if (path.isEmpty() || !QFileInfo(path).isFile()) {
+            path.clear();
+            if (log) log(QStringLiteral("sound file missing, skipped: ") + literal);
+        }
+        if (resolved.size() >= kMaxNames) resolved.clear();
+        known = resolved.insert(literal, path);
     }
+    const QString path = known.value();
+    if (path.isEmpty()) return;
     // Each sound replaces the one playing, so of the sounds asked for within one turn of the
     // event loop only the last would be heard: it alone is played, once the turn ends.
     const bool queued = !pending.isEmpty();

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -44,6 +45,8 @@ private:
     std::unique_ptr<TSound_Sink> sink;
     std::unique_ptr<QObject> context;  // the queued play dies with the service
     QString pending, pendingLiteral;   // the path waiting for the end of this turn
+    static constexpr int kMaxNames = 64;
+    QHash<QString, QString> resolved;  // name -> path in the program folder, empty if missing
 };
 
 // The client's one sound service; null until the start wires it (then sounds are dropped).

@@ -34,7 +34,7 @@
 #include "client/table/history_pivot.h"
 #include "client/table/msg_table.h"
 #include "platform/file_dialogs.h"
-#include "client/services/shared_routines.h"
+#include "client/services/display_text.h"
 
 TfHistory* fHistory = nullptr;
 

@@ -1,5 +1,5 @@
 #include "client/table/msg_table.h"
-#include "client/services/shared_routines.h"
+#include "client/services/display_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -11,7 +11,7 @@
 #include "client/table/table_canvas.h"
 #include "client/table/table_form.h"
 #include "platform/paths.h"
-#include "client/services/shared_routines.h"
+#include "client/services/display_text.h"
 
 QString Notes_File_Path() {
     return platform::ResolvePath(QStringLiteral("files\\Notes.txt"), platform::ProgramFolder());

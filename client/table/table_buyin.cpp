@@ -20,6 +20,7 @@
 #include "client/services/lang_texts.h"
 #include "client/services/message_form.h"
 #include "client/services/money.h"
+#include "client/services/display_text.h"
 #include "client/services/shared_routines.h"
 #include "client/start/config.h"
 #include "client/table/buy_panel_controls.h"

@@ -15,7 +15,7 @@
 #include "client/table/history_form.h"
 #include "client/table/table_canvas.h"
 #include "client/table/table_form.h"
-#include "client/services/shared_routines.h"
+#include "client/services/display_text.h"
 
 void TfrmTable::chat_Message(const QString& sender, const QString& message) {
     Add_Chat_Row(QString(), sender, QString(), message, Chat_Target::Chat);

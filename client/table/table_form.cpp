@@ -33,7 +33,7 @@
 #include "platform/metafile.h"
 #include "platform/paths.h"
 #include "platform/window_messages.h"
-#include "client/services/shared_routines.h"
+#include "client/services/display_text.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "client/table/table_timers.h"
 #include "platform/metafile.h"
 #include "platform/paths.h"
-#include "client/services/shared_routines.h"
+#include "client/services/display_text.h"
 
 namespace {
 

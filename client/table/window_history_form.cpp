@@ -9,6 +9,7 @@
 #include "client/services/lang_texts.h"
 #include "client/services/logs_form.h"
 #include "client/services/message_form.h"
+#include "client/services/display_text.h"
 #include "client/services/shared_routines.h"
 #include "client/table/history_form.h"
 #include "platform/file_dialogs.h"

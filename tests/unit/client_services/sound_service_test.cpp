@@ -82,8 +82,10 @@ TEST(Media_Sink, AStreamOfAlternatingSoundsKeepsPlaying) {
 }
 
 TEST_F(Sound_Service_Test, MissingOrEscapingFilesAreSkipped) {
-    for (const char* literal : {"\\sounds\\Nothing.Wav", "\\..\\..\\etc\\passwd", ""})
-        Play_Sound(QLatin1String(literal));
+    for (int round = 0; round < 2; ++round)  // a missing file is logged once
+        for (const char* literal : {"\\sounds\\Nothing.Wav", "\\..\\..\\etc\\passwd", ""})
+            Play_Sound(QLatin1String(literal));
+    QCoreApplication::processEvents();
     EXPECT_TRUE(sink->played.isEmpty());
     EXPECT_EQ(logs.size(), 3);
 }
