@@ -98,8 +98,7 @@ struct Table {
     void Feed(const QStringList& batch) {
         for (const QString& line : batch) Game_Queue->append(line);
         // A drain handles one slice and queues the rest for the event loop: drain it all here.
-        while (!Game_Queue->isEmpty()) lobby->Launch_Traiter_socket();
-        Chat_Queue->clear();
+        while (!Game_Queue->isEmpty() || !Chat_Queue->isEmpty()) lobby->Launch_Traiter_socket();
     }
     Tlobby_form1* lobby;
     TfrmTable* table;
