@@ -92,6 +92,10 @@ qint64 Append_Lines(QStringList& queue, const QString& text) {
 // connection is cut rather than let grow.
 qint64 List_Pending = 0;
 qint64 Game_Pending = 0;
+// A connection cut for its backlog: what it still delivers before its disconnect report is
+// dropped, so it cannot count towards (and cut) the session that follows.
+bool List_Cut = false;
+bool Game_Cut = false;
 
 void Handled(qint64& pending, const QString& line) {
     pending = std::max<qint64>(0, pending - line.size());
@@ -498,6 +502,8 @@ void Tlobby_form1::Fatal_End(const QString& text, platform::DialogKind kind) {
 }
 
 void Tlobby_form1::OnSocketConnect(quintptr handle) {
+    if (ClientLobby && handle == ClientLobby->Handle()) List_Cut = false;
+    if (ClientGame && handle == ClientGame->Handle()) Game_Cut = false;
     if (ClientLobby && handle == ClientLobby->Handle()) {
         if (!ClientLobby->GetConnected()) {
             // The message box returns at once: the connection's reports go on meanwhile.
@@ -532,6 +538,10 @@ void Tlobby_form1::OnSocketConnect(quintptr handle) {
 
 void Tlobby_form1::OnSocketRead(quintptr handle) {
     if (ClientLobby && handle == ClientLobby->Handle()) {
+        if (List_Cut) {
+            ClientLobby->TakeReceived();
+            return;
+        }
         Connection_Lost = false;
         const qsizetype from = List_Queue.size();
         qint64 chars = Append_Lines(List_Queue, QString::fromUtf8(ClientLobby->TakeReceived()));
@@ -545,6 +555,10 @@ void Tlobby_form1::OnSocketRead(quintptr handle) {
         for (const QString& line : now) Traiter_socket_Lobby(line);
         Launch_Traiter_socket_Lobby();
     } else if (ClientGame && handle == ClientGame->Handle()) {
+        if (Game_Cut) {
+            ClientGame->TakeReceived();
+            return;
+        }
         Connection_Lost = false;
         const QString text = QString::fromUtf8(ClientGame->TakeReceived());
         QStringList now;
@@ -572,6 +586,7 @@ void Tlobby_form1::Drop_Pending(TmidClient* client) {
     Log_Note(QStringLiteral("%1 connection cut: more than %2 MB of text waiting to be handled")
                  .arg(list ? QStringLiteral("list") : QStringLiteral("game"))
                  .arg(kMaxPendingBytes >> 20));
+    (list ? List_Cut : Game_Cut) = true;
     if (list) {
         List_Queue.clear();
         List_Pending = 0;
@@ -750,6 +765,8 @@ void Tlobby_form1::After_server_balance() {
 }
 
 void Tlobby_form1::OnSocketDisconnect(quintptr handle) {
+    if (ClientLobby && handle == ClientLobby->Handle()) List_Cut = false;
+    if (ClientGame && handle == ClientGame->Handle()) Game_Cut = false;
     if (ClientLobby && handle == ClientLobby->Handle()) {
         if (Balancer_Handover) {
             // Moving from the balancer to the list server is no loss: the game connection
