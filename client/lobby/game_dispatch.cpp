@@ -13,6 +13,7 @@
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/login_form.h"
 #include "client/services/image_cache.h"
+#include "client/services/logs_form.h"
 #include "client/services/message_form.h"
 #include "client/services/money.h"
 #include "client/start/config.h"
@@ -173,7 +174,8 @@ void Tlobby_form1::handle_message(const QString& line) {
                         ? Lobby_Child<QListWidget>(frmCompanyInfo, "spSkinListBoxMembers")
                         : nullptr;
         if (!box) {
-            qInfo() << "not handled yet: company members";
+            Log_Note_Once("company members",
+                          QStringLiteral("company members dropped: no company window"));
         } else {
             box->clear();
             for (const TCompany_Member& m : Company_Members(w1)) {
@@ -277,14 +279,14 @@ void Tlobby_form1::handle_message(const QString& line) {
         const std::optional<int> slot = Slot_Number(w1, ListTables.size());
         TfrmTable* table = slot ? ListTables[*slot].data() : nullptr;
         if (table) {
-            Sending_socket(QStringLiteral("CLIENT ") + QString::number(*slot) +
-                           QStringLiteral(" leave"));
             Display_message_Tournament(
                 QStringLiteral("Error"),
                 Format_Text(GetLangText(QStringLiteral("STheConnectionToTableHasBeenLost")),
                             {table->Table_Name}),
                 this);
             table->My_Seat = 12;
+            // The window's close sends "CLIENT <slot> leave", once (a window closed before
+            // sent it then).
             table->close();
         } else {
             Display_message_Tournament(

@@ -185,6 +185,12 @@ void Tlobby_form1::Message_GR(const QString& line) {
 
     const std::optional<int> slot = Slot_Of(w1);
     QPointer<TfrmTable> table = slot && TableExists(*slot) ? ListTables[*slot].data() : nullptr;
+    // A join answered for a slot whose window was closed but not yet released opens a new
+    // window: given to the closing one, the table's lines would go with it.
+    if (table && w3 == u"ok" && w4 == u"join" && QueueClosedTables.contains(table.data())) {
+        Release_Closed_Windows();
+        table = nullptr;
+    }
 
     if (w2 == u"CHNOTAVAIL") {
         if (slot) Pending_Joins.remove(*slot);

@@ -93,6 +93,10 @@ qint64 Append_Lines(QStringList& queue, const QString& text) {
 // connection is cut rather than let grow.
 qint64 List_Pending = 0;
 qint64 Game_Pending = 0;
+// A connection cut for its backlog: what it still delivers before its disconnect report is
+// dropped, so it cannot count towards (and cut) the session that follows.
+bool List_Cut = false;
+bool Game_Cut = false;
 
 void Handled(qint64& pending, const QString& line) {
     pending = std::max<qint64>(0, pending - line.size());
@@ -102,6 +106,32 @@ void Handled(qint64& pending, const QString& line) {
 // queued call, so the other connection, the timers and a stop signal keep their turn.
 constexpr qint64 kDrainSliceNs = 4'000'000;
 constexpr int kDrainSliceLines = 1000;
+
+// A keep-alive line (a PING to answer, the PONG of our own PING) with more lines than one
+// slice ahead of it in its queue is handled as it arrives: the other side measures the
+// connection, and a backlog of table or list lines must not make it look dead. With a shorter
+// queue it keeps its place, so it still follows the lines sent before it.
+constexpr qsizetype kKeepAliveBacklog = kDrainSliceLines;
+
+bool Is_Keep_Alive(const QString& line, bool list) {
+    if (list) return line.startsWith(QLatin1StringView("PING"));
+    const QStringView w0 = QStringView(line).left(line.indexOf(u' '));
+    return w0 == u"PING" || w0 == u"PONG";
+}
+
+// Takes the keep-alive lines that arrived behind a backlog out of queue[from..]; returns them.
+QStringList Take_Overtaking(QStringList& queue, qsizetype from, bool list, qint64& chars) {
+    QStringList taken;
+    for (qsizetype i = std::max(from, kKeepAliveBacklog); i < queue.size();) {
+        if (Is_Keep_Alive(queue[i], list)) {
+            chars -= queue[i].size();
+            taken << queue.takeAt(i);
+        } else {
+            ++i;
+        }
+    }
+    return taken;
+}
 
 }  // namespace
 
@@ -477,6 +507,8 @@ void Tlobby_form1::Fatal_End(const QString& text, platform::DialogKind kind) {
 }
 
 void Tlobby_form1::OnSocketConnect(quintptr handle) {
+    if (ClientLobby && handle == ClientLobby->Handle()) List_Cut = false;
+    if (ClientGame && handle == ClientGame->Handle()) Game_Cut = false;
     if (ClientLobby && handle == ClientLobby->Handle()) {
         if (!ClientLobby->GetConnected()) {
             // The message box returns at once: the connection's reports go on meanwhile.
@@ -519,20 +551,36 @@ void Tlobby_form1::OnSocketConnect(quintptr handle) {
 
 void Tlobby_form1::OnSocketRead(quintptr handle) {
     if (ClientLobby && handle == ClientLobby->Handle()) {
+        if (List_Cut) {
+            ClientLobby->TakeReceived();
+            return;
+        }
         Connection_Lost = false;
-        List_Pending += Append_Lines(List_Queue, QString::fromUtf8(ClientLobby->TakeReceived()));
+        const qsizetype from = List_Queue.size();
+        qint64 chars = Append_Lines(List_Queue, QString::fromUtf8(ClientLobby->TakeReceived()));
+        const QStringList now =
+            Balancer_Phase ? QStringList() : Take_Overtaking(List_Queue, from, true, chars);
+        List_Pending += chars;
         if (List_Pending * 2 > kMaxPendingBytes) {
             Drop_Pending(ClientLobby.get());
             return;
         }
+        for (const QString& line : now) Traiter_socket_Lobby(line);
         Launch_Traiter_socket_Lobby();
     } else if (ClientGame && handle == ClientGame->Handle()) {
+        if (Game_Cut) {
+            ClientGame->TakeReceived();
+            return;
+        }
         Connection_Lost = false;
         const QString text = QString::fromUtf8(ClientGame->TakeReceived());
+        QStringList now;
         if (Game_Queue && Chat_Queue) {
             // Both queues share each line's text.
             const qsizetype from = Game_Queue->size();
-            Game_Pending += Append_Lines(*Game_Queue, text);
+            qint64 chars = Append_Lines(*Game_Queue, text);
+            now = Take_Overtaking(*Game_Queue, from, false, chars);
+            Game_Pending += chars;
             Chat_Queue->append(Game_Queue->mid(from));
         } else {
             Game_Pending += Append_Lines(Early_Game_Lines, text);
@@ -541,6 +589,7 @@ void Tlobby_form1::OnSocketRead(quintptr handle) {
             Drop_Pending(ClientGame.get());
             return;
         }
+        for (const QString& line : now) Traiter_List_Message(line);
         Launch_Traiter_socket();
     }
 }
@@ -550,6 +599,7 @@ void Tlobby_form1::Drop_Pending(TmidClient* client) {
     Log_Note(QStringLiteral("%1 connection cut: more than %2 MB of text waiting to be handled")
                  .arg(list ? QStringLiteral("list") : QStringLiteral("game"))
                  .arg(kMaxPendingBytes >> 20));
+    (list ? List_Cut : Game_Cut) = true;
     if (list) {
         List_Queue.clear();
         List_Pending = 0;
@@ -729,6 +779,8 @@ void Tlobby_form1::After_server_balance() {
 }
 
 void Tlobby_form1::OnSocketDisconnect(quintptr handle) {
+    if (ClientLobby && handle == ClientLobby->Handle()) List_Cut = false;
+    if (ClientGame && handle == ClientGame->Handle()) Game_Cut = false;
     if (ClientLobby && handle == ClientLobby->Handle()) {
         if (Balancer_Handover) {
             // Moving from the balancer to the list server is no loss: the game connection

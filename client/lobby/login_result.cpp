@@ -22,6 +22,8 @@
 #include "common/users_file.h"
 #include "platform/message_dialogs.h"
 #include "platform/paths.h"
+#include "client/services/display_text.h"
+#include "client/services/shared_routines.h"
 
 namespace {
 
@@ -196,7 +198,8 @@ void Tlobby_form1::Login_Accepted(const QStringList& w) {
     for (const auto& table : ListTables) {
         if (!table) continue;
         if (!Word_user_enter.isEmpty())
-            table->setWindowTitle(table->windowTitle().replace(Word_user_enter, UserName));
+            table->setWindowTitle(
+                Displayable_Text(table->windowTitle().replace(Word_user_enter, UserName)));
         if (table->Seated_Count == table->Max_Players && table->My_Seat == 12 &&
             table->Table_Mode != u"Tournament")
             table->Waiting_List_button->show();

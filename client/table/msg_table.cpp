@@ -1,4 +1,5 @@
 #include "client/table/msg_table.h"
+#include "client/services/display_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,7 +14,7 @@ TfrmMsgTable::TfrmMsgTable(Kind kind, const QString& text, QWidget* parent)
 TfrmMsgTable::TfrmMsgTable(Kind kind, const QString& caption, const QString& text, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("frmMsgTable"));
-    setWindowTitle(caption);
+    setWindowTitle(Displayable_Text(caption));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlag(Qt::WindowStaysOnTopHint);
     // Its own light look: the question must read whatever skin the table has.

@@ -20,6 +20,7 @@
 #include "client/services/lang_texts.h"
 #include "client/services/message_form.h"
 #include "client/services/money.h"
+#include "client/services/display_text.h"
 #include "client/services/shared_routines.h"
 #include "client/start/config.h"
 #include "client/table/buy_panel_controls.h"
@@ -379,11 +380,11 @@ void TfrmTable::Ok_buttonClick() {
         Ok_button->setEnabled(true);
         const QString head = Format_Text(QStringLiteral("%s %s %s Table: %s"),
                                          {Game_Name, Table_Mode, QString(), Table_Name});
-        setWindowTitle(head + QStringLiteral(" - Stakes: ") + Selected_Stakes +
-                       QStringLiteral(" (") + ::UserName + u')');
+        setWindowTitle(Displayable_Text(head + QStringLiteral(" - Stakes: ") + Selected_Stakes +
+                                        QStringLiteral(" (") + ::UserName + u')'));
         if (History_Form)
-            History_Form->setWindowTitle(Lang_Text(QStringLiteral("sInstantHandHistory")) +
-                                         QStringLiteral(" - ") + head);
+            History_Form->setWindowTitle(Displayable_Text(
+                Lang_Text(QStringLiteral("sInstantHandHistory")) + QStringLiteral(" - ") + head));
         update();
         QApplication::alert(this);
         if (auto* chat = findChild<QWidget*>(QStringLiteral("Edit_chat_new")))

@@ -27,6 +27,7 @@
 #include "client/services/lang_texts.h"
 #include "client/services/lobby_link.h"
 #include "client/services/logs_form.h"
+#include <QSet>
 #include "client/services/money.h"
 #include "client/table/history_form.h"
 #include "client/table/msg_table.h"
@@ -36,6 +37,7 @@
 #include "platform/metafile.h"
 #include "platform/paths.h"
 #include "platform/window_messages.h"
+#include "client/services/display_text.h"
 
 namespace {
 
@@ -386,8 +388,8 @@ void TfrmTable::Refresh() {
 }
 
 void TfrmTable::Texts_Changed() {
-    if (!Caption.isEmpty()) setWindowTitle(Caption);
-    if (History_Form) History_Form->setWindowTitle(History_Caption);
+    if (!Caption.isEmpty()) setWindowTitle(Displayable_Text(Caption));
+    if (History_Form) History_Form->setWindowTitle(Displayable_Text(History_Caption));
     Label_round->setText(Label_round_Text);
     Label_round->setVisible(Label_round_Visible);
     // The count alone read as a stray number: the label says what it counts.
@@ -468,8 +470,12 @@ std::optional<TTourn_Info> TfrmTable::Tournament_Info() {
 
 void TfrmTable::Stand_In(const QString& what, const QStringList& words) {
     ++Stand_In_Count;
-    qInfo().noquote() << "table" << Table_Index << what
-                      << "not built yet:" << words.join(u' ').left(120);
+    // Into the log, once per kind: a flood of such lines must not become a flood of output.
+    static QSet<QString> noted;
+    if (noted.contains(what) || noted.size() > 64) return;
+    noted.insert(what);
+    Log_Note(QStringLiteral("table ") + Table_Index + u' ' + what +
+             QStringLiteral(" not built yet: ") + words.join(u' ').left(120));
 }
 
 quint64 TfrmTable::Tick_Count() {

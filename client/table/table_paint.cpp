@@ -11,6 +11,7 @@
 #include "client/table/table_timers.h"
 #include "platform/metafile.h"
 #include "platform/paths.h"
+#include "client/services/display_text.h"
 
 namespace {
 
@@ -30,7 +31,8 @@ QFont Label_Font(int pixels, bool bold) {
 }
 
 // Text with a soft dark edge, readable on felt and on the plates.
-void Shadowed_Text(QPainter& p, const QRect& r, int flags, const QString& text, QColor colour) {
+void Shadowed_Text(QPainter& p, const QRect& r, int flags, const QString& raw, QColor colour) {
+    const QString text = Displayable_Text(raw);  // names and amounts come from the server
     p.setPen(QColor(0, 0, 0, 170));
     p.drawText(r.translated(1, 1), flags, text);
     p.setPen(colour);

@@ -266,8 +266,11 @@ TEST_F(DispatchTest, TableConnectionLostOnTheServer) {
     t->Table_Name = "Amberwood";
     t->My_Seat = 3;
     t->show();
+    Connection_Lost = false;  // the window sends only on a live connection
     lobby->Traiter_List_Message("MPEXIT 1");
-    EXPECT_TRUE(Wait_Sent("CLIENT 1 leave"));
+    lobby->Traiter_List_Message("PING 7");
+    EXPECT_TRUE(Wait_Sent("PONG 7"));
+    EXPECT_EQ(sent.count("CLIENT 1 leave"), 1) << sent.join('|').toStdString();
     EXPECT_EQ(t->My_Seat, 12);
     EXPECT_FALSE(t->isVisible());
     EXPECT_EQ(box->Label1->text(),
