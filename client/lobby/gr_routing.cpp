@@ -98,6 +98,8 @@ void Tlobby_form1::Message_GR(const QString& line) {
         if (!shown.isEmpty() && shown[0] >= u'a' && shown[0] <= u'z') shown[0] = shown[0].toUpper();
         if (auto* label = findChild<QLabel*>(QStringLiteral("LbRank"))) label->setText(shown);
         if (!Rank_Gauge(this, w)) Drop(line, "rank points are not numbers");
+        Rank_Picture(Word_Value(w, QStringLiteral("rank_img")),
+                     Word_Value(w, QStringLiteral("points")).toInt());
         return;
     }
     if (w0 == u"TR" && w3 == u"info" && w4 == u"stats") {
