@@ -23,6 +23,7 @@ import urllib.parse
 from http import HTTPStatus
 
 import dealer as dealing
+import director as directing
 import hostile
 import test_ca
 import web_side
@@ -737,7 +738,9 @@ class Server:
             self.tls_context = test_ca.server_context(cert, key)
         for name, port, root in args.https:
             self.sites[name] = HttpSite(self, name, port, root, tls=True)
-        dealing.attach(self, args)
+        dealer = dealing.attach(self, args)
+        if dealer is not None:
+            directing.attach(self, args, dealer)
 
     # variables and output ----------------------------------------------------------------
 
@@ -996,6 +999,7 @@ def parse_args(argv):
     parser.add_argument("-v", "--verbose", action="store_true",
                         help="print every line and request on stderr")
     dealing.add_arguments(parser)
+    directing.add_arguments(parser)
     args = parser.parse_args(argv)
 
     if args.timeout < 0 or args.line_timeout <= 0:
@@ -1033,6 +1037,7 @@ def parse_args(argv):
             raise ScriptError(f"{path}: cannot read: {e}") from None
 
     dealing.check_args(parser, args, [s[0] for s in scenarios], read)
+    directing.check_args(parser, args, [s[0] for s in scenarios], read)
 
     sites = []
     for text in args.http:
