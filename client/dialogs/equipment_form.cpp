@@ -123,6 +123,7 @@ TfrmVorlakEquipment::TfrmVorlakEquipment(QWidget* parent) : QDialog(parent) {
     skScrollPnlEquipment->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_ = new QWidget;
     list_->setObjectName(QStringLiteral("skScrollPnlEquipmentList"));
+    list_->setStyleSheet(QStringLiteral("QWidget#skScrollPnlEquipmentList { background: #1b1f23; }"));
     rows_ = new QVBoxLayout(list_);
     rows_->setContentsMargins(2, 2, 2, 2);
     rows_->setSpacing(3);

@@ -149,9 +149,6 @@ Tsign_up::Tsign_up(QWidget* parent) : QDialog(parent) {
     connect(Button_Close, &QPushButton::clicked, this, &Tsign_up::Button_Close_newClick);
     for (QLineEdit* e : Edits()) e->installEventFilter(this);
     Apply_Dialog_Look(this);
-    const QString checks = QStringLiteral("background: #d9dde1; border-radius: 3px;");
-    Check_Username_Button->setStyleSheet(checks);
-    Check_ScreenName_Button->setStyleSheet(checks);
     Neutral_Look(Check_Username_Button, QString::fromLatin1(kCheckUsername));
     Neutral_Look(Check_ScreenName_Button, QString::fromLatin1(kCheckScreenName));
     Cashier_button->hide();
@@ -222,7 +219,8 @@ void Tsign_up::Neutral_Look(QPushButton* button, const QString& caption) {
     QPalette p = button->palette();
     p.setColor(QPalette::ButtonText, Qt::black);
     button->setPalette(p);
-    button->setStyleSheet(QStringLiteral("background: #d9dde1; color: black; border-radius: 3px;"));
+    button->setStyleSheet(QStringLiteral(
+        "background: #d9dde1; color: black; border-radius: 3px; padding: 1px 2px;"));
     button->setText(caption);
 }
 
@@ -330,7 +328,8 @@ void Tsign_up::Availability(QLineEdit* edit, QPushButton* button, const char* ur
                 button->setFont(f);
                 const bool free = Sign_Up_Success(items[i].second);
                 button->setStyleSheet(
-                    QStringLiteral("background: #d9dde1; border-radius: 3px; color: %1;")
+                    QStringLiteral("background: #d9dde1; border-radius: 3px; padding: 1px 2px; "
+                                   "color: %1;")
                         .arg(free ? QStringLiteral("#0a7a0a") : QStringLiteral("#c01010")));
                 button->setText(i + 1 < items.size() ? items[i + 1].second : QString());
             }

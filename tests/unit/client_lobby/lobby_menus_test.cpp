@@ -323,6 +323,19 @@ TEST_F(LobbyMenus, AboutShowsTheBuildAndItsLinks) {
     EXPECT_EQ(frmAbout->windowModality(), Qt::WindowModal);
     EXPECT_EQ(frmAbout->parentWidget(), lobby_form1);
     EXPECT_EQ(frmAbout->LbVersion->text(), "3.1.4.15");
+    // Modal to the lobby alone: a click on the lobby's window is held back, one on another
+    // top-level window (as a table is) goes through.
+    QPushButton table("a table");
+    int tableClicks = 0;
+    QObject::connect(&table, &QPushButton::clicked, [&] { ++tableClicks; });
+    table.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    QTest::mouseClick(table.windowHandle(), Qt::LeftButton, {}, table.rect().center());
+    EXPECT_EQ(tableClicks, 1);
+    QWidget* help = Child<QWidget>("Support_button");
+    QTest::mouseClick(lobby_form1->windowHandle(), Qt::LeftButton, {},
+                      help->mapTo(lobby_form1, help->rect().center()));
+    EXPECT_TRUE(browser.urls.isEmpty());
     EXPECT_EQ(frmAbout->LbUpdated->text(), lobby_form1->VersionDate);
     EXPECT_EQ(frmAbout->Label6->text(), "Zentak Poker");
     for (int i = 0; i < 2; ++i) Click_At(frmAbout->LabelMoreInfo);
