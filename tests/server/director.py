@@ -123,11 +123,12 @@ def parse_specs(parser, specs, text):
     records, stats = {}, {}
     for line in text.splitlines():
         m = T_RECORD_RE.search(line)
-        if m:
-            records[m.group(2)] = m.groups()
+        if m:  # the first record of a tournament; later ones are its changes
+            records.setdefault(m.group(2), m.groups())
         m = STATS_RE.search(line)
         if m:
-            stats[m.group(1)] = dict(w.split("=", 1) for w in m.group(2).split() if "=" in w)
+            stats.setdefault(m.group(1), {}).update(
+                w.split("=", 1) for w in m.group(2).split() if "=" in w)
     configs = {}
     for spec in specs:
         tid, *pairs = spec.split(",")
@@ -172,7 +173,7 @@ def make_config(record, stats, values):
         raise ValueError(f"payouts {pay} do not make 100 per cent")
     if not 2 <= minimum <= seats or not 0 <= preset <= bots <= seats:
         raise ValueError("bad player counts")
-    award = values.get("award", "" if sit_and_go else f"Ticket_to_{name.replace(' ', '_')}")
+    award = values.get("award", f"Ticket_to_{name.replace(' ', '_')}")
     return TourneyConfig(
         id=tid, currency=currency, buyin=buyin, fee=fee, kind=kind, name=name, seats=seats,
         start=float(values.get("start", offset)), site=site, lock=lock, min_players=minimum,
@@ -187,7 +188,7 @@ def make_config(record, stats, values):
         payouts=payouts, ticket=int(values.get("ticket", 0)),
         needs_pass=values.get("pass", "0") == "1", rank=int(values.get("rank", 0)),
         deposit=values.get("deposit", "0") == "1", award=award,
-        bonus=int(values.get("bonus", 0 if sit_and_go else 2500)),
+        bonus=int(values.get("bonus", 100 if sit_and_go else 2500)),
         again=values.get("again", "1" if sit_and_go else "0") == "1")
 
 
@@ -325,13 +326,10 @@ class Director:
                 tourney.open()
 
     def reopen(self, old):
+        """A new run of the tournament; the windows of the old one join it afresh."""
         tourney = Tourney(self, old.config, old.run + 1)
         self.tourneys[old.config.id] = tourney
-        for session, slot in list(old.viewers):
-            tourney.viewers.append((session, slot))
-            session.tourneys[slot] = tourney
         tourney.open()
-        self.list_changed()
 
     # game connection -----------------------------------------------------------------------
 
@@ -392,9 +390,6 @@ class Director:
     def records(self):
         return {tid: t.record() for tid, t in self.tourneys.items()}
 
-    def list_changed(self):
-        """Nothing is pushed: the client asks every few seconds."""
-
     def list_outgoing(self, scenario, conn, text):
         self.start()
         seen = self.list_seen.setdefault(id(conn), {})
@@ -454,6 +449,7 @@ class Entrant:
         self.assigned = set()  # ids of the sessions told of the seat
         self.want_seat = -1  # the seat asked for at a Sit&Go's table
         self.offer = None  # the re-buy offer waiting for its answer
+        self.back = True  # at a Sit&Go's table again since its assign line
 
     @property
     def bot(self):
@@ -573,8 +569,8 @@ class Tourney:
             values.update(reg_open=str(int(self.reg_open)), start=str(int(self.start_time)))
         values["cur_time"] = str(int(time.time()))
         values.setdefault("tourn_img", "(null)")
-        values.setdefault("tourn_min_players", str(c.min_players))
-        values.setdefault("tourn_name", c.name.replace(" ", "_"))
+        values["tourn_min_players"] = str(c.min_players)
+        values["tourn_name"] = "No_Limit_Texas_Hold'em"  # the game, on the card
         values["started"] = str(int(self.started))
         order = ["tourn_id", "players_registered", "players_playing", "tables_created",
                  "reg_open", "start", "cur_time", "tourn_img", "tourn_min_players",
@@ -617,7 +613,6 @@ class Tourney:
         self.tell(f"info pot pot={self.pool}")
         if c.sit_and_go and self.tables:
             self.tables[0].sit(entrant, self.tables[0].free_seat(entrant.want_seat))
-        self.director.list_changed()
 
     async def schedule(self):
         """Registration, the bots' arrivals, seating and the start."""
@@ -630,7 +625,6 @@ class Tourney:
             await asyncio.sleep(max(0.0, self.reg_open - time.time()))
             if self.state == "announced":
                 self.state = "registering"
-                self.director.list_changed()
         while self.state == "registering":
             humans = any(not e.bot for e in self.entrants)
             bots = sum(1 for e in self.entrants if e.bot)
@@ -662,7 +656,7 @@ class Tourney:
         if c.sit_and_go:  # its players of connections come back to the table as players
             deadline = self.loop.time() + 5
             while self.loop.time() < deadline and any(
-                    e.player.view is None for e in self.entrants if not e.bot):
+                    not e.back for e in self.entrants if not e.bot):
                 await asyncio.sleep(0.02)
         await self.seat_everyone()
 
@@ -736,7 +730,6 @@ class Tourney:
         session.push(f"GR {slot} tournament ok deregister")
         self.tell(f"deregister {entrant.name}")
         self.tell(f"info pot pot={self.pool}")
-        self.director.list_changed()
         return None
 
     def refund(self, entrant):
@@ -891,6 +884,7 @@ class Tourney:
             if self.config.sit_and_go and not any(v.session is session for v in t.views):
                 continue
             entrant.assigned.add(id(session))
+            entrant.back = not self.config.sit_and_go  # the client leaves and joins again
             session.push(f"GR {slot} tournament assign table {t.number} seat {entrant.player.seat}")
 
     def command(self, session, slot, words):
@@ -926,7 +920,6 @@ class Tourney:
     async def seat_everyone(self):
         c = self.config
         self.state = "seating"
-        self.director.list_changed()
         self.tell("tourn seating")
         if not c.sit_and_go:
             count = max(1, math.ceil(len(self.entrants) / TABLE_SEATS))
@@ -950,7 +943,6 @@ class Tourney:
     def start(self):
         c = self.config
         self.state = "running"
-        self.director.list_changed()
         self.tell("tourn start")
         if c.sit_and_go:
             t = self.tables[0]
@@ -1070,9 +1062,10 @@ class Tourney:
 
     def prizes(self):
         """Money of each place, cents: every share rounded down, then the odd cents one by one
-        to the best places, first place first."""
-        c = self.config
-        money = [self.pool * cut // 10000 for cut in c.payouts]
+        to the best places, first place first. With fewer players than paid places the places
+        that nobody can reach give their shares to the others in proportion."""
+        cuts = self.config.payouts[:max(1, len(self.entrants))]
+        money = [self.pool * cut // sum(cuts) for cut in cuts]
         for i in range(self.pool - sum(money)):
             money[i % len(money)] += 1
         return money
@@ -1114,7 +1107,6 @@ class Tourney:
         self.tell(f"winnings {entrant.name} {place} {cents}")
         if entrant.session is not None and cents:
             entrant.session.move(c.currency, cents)
-        self.director.list_changed()
 
     def finish(self):
         self.place(self.alive[0], 1, self.prizes()[0])
@@ -1132,7 +1124,6 @@ class Tourney:
         self.ended = True
         self.on_break = False
         self.tell(line)
-        self.director.list_changed()
         for task in list(self.tasks):
             if task is not asyncio.current_task():
                 task.cancel()
@@ -1376,6 +1367,7 @@ class TourneyTable(dealing.Table):
         dealing.dealer_social.start_bot_chat(self)
         entrant = self.tourney.entrant(view.session.name)
         if entrant is not None and entrant.table is self:
+            entrant.back = True
             self.tourney.tell_seat(entrant)
 
     def leave(self, view):

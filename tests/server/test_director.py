@@ -10,11 +10,13 @@ import subprocess
 import sys
 import tempfile
 import time
+import types
 import unittest
 
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 
+import director  # noqa: E402
 from harness import SERVER  # noqa: E402
 import test_dealer as dealer_tests  # noqa: E402
 from test_dealer import LINE_FORMATS as TABLE_FORMATS  # noqa: E402
@@ -150,12 +152,13 @@ class Wire:
 class DirectorServer:
     """server.py with the dealer and the director on the scenario "game"."""
 
-    def __init__(self, test, tourneys, seed="7", speed="1", records=RECORDS, lists=None):
+    def __init__(self, test, tourneys, seed="7", speed="1", records=RECORDS, lists=None,
+                 game=GAME):
         self.test = test
         self.folder = tempfile.TemporaryDirectory(prefix="zentak-director-")
         test.addCleanup(self.folder.cleanup)
         path = pathlib.Path(self.folder.name)
-        (path / "game.txt").write_text(GAME, encoding="utf-8")
+        (path / "game.txt").write_text(game, encoding="utf-8")
         (path / "records.txt").write_text(records, encoding="utf-8")
         ready = path / "ready.json"
         self.stderr = open(path / "stderr.txt", "w+", encoding="utf-8")
@@ -218,7 +221,9 @@ class JoinTest(unittest.TestCase):
         self.assertEqual(got[0], "GR 0 tournament ok join 5201")
         self.assertEqual(kinds, ["join answer", "tourn_name", "tourn_desc", "game", "rules",
                                  "reg_freq", "stats", "prize total", "payout", "payout entry",
-                                 "payout entry", "payout entry", "payout", "pot"]
+                                 "payout entry", "payout entry", "payout", "payout",
+                                 "prizepayout entry", "prizepayout entry", "payout", "house",
+                                 "pot"]
                          + ["player"] * 4 + ["you"])
         self.assertEqual(got[1], "GR 0 tournament info tourn_name Six Lanterns Turbo")
         rules = values(got[4])
@@ -256,6 +261,15 @@ class JoinTest(unittest.TestCase):
         got = wire.until(r"GR 0 tournament info you registered=1")
         card = next(x for x in got if x.startswith("TR "))
         self.assertEqual(values(card)["players_registered"], "5")
+
+
+    def test_the_scenario_keeps_the_lines_it_claims(self):
+        game = GAME.replace("reply ACCEPTED ${user} 4711\n", "reply ACCEPTED ${user} 4711\n"
+                            "on TOURNJOIN 5 5201\nreply GR 5 tournament ok join 5201\n")
+        wire = DirectorServer(self, ["5201"], game=game).connect()
+        wire.send("TOURNJOIN 5 5201", "TOURNINFO 5201")
+        self.assertEqual(wire.line(), "GR 5 tournament ok join 5201")
+        self.assertTrue(wire.line().startswith("TR 5201 tournament info stats "))
 
 
 class RegistrationTest(unittest.TestCase):
@@ -359,6 +373,38 @@ stay-open
         self.assertEqual(burst[:2], ["TOTAL T_POKER 1",
                                      "CHANNEL T_POKER|XJQ|5201|500 50|GSSix Lanterns Turbo|"
                                      "5|6|0|1|all|0"])
+
+
+class DemoTest(unittest.TestCase):
+    def test_the_demo_tournaments_start_from_their_first_records(self):
+        text = "\n".join((HERE / "scenarios" / name).read_text(encoding="utf-8")
+                         for name in ("demo_list.txt", "demo_game.txt"))
+        configs = director.parse_specs(None, ["5201", "5203,level=120"], text)
+        gs, gm = configs["5201"], configs["5203"]
+        self.assertEqual((gs.kind, gs.seats, gs.preset, gs.buyin, gs.fee, gs.currency),
+                         ("GS", 6, 4, 500, 50, "XJQ"))
+        self.assertEqual((gm.kind, gm.seats, gm.preset, gm.min_players, gm.level),
+                         ("GM", 18, 11, 18, 120))
+
+
+class PrizeTest(unittest.TestCase):
+    def test_odd_cents_go_to_the_best_places(self):
+        cases = [
+            (3000, 6, [5000, 3000, 2000], [1500, 900, 600]),
+            (1001, 6, [5000, 3000, 2000], [501, 300, 200]),
+            (1003, 6, [5000, 3000, 2000], [502, 301, 200]),
+            (7, 18, [4000, 2500, 2000, 1500], [3, 2, 1, 1]),
+            (0, 2, [10000], [0]),
+            # two players for three paid places: the third's share goes to the two in proportion
+            (1000, 2, [5000, 3000, 2000], [625, 375]),
+            (1001, 2, [5000, 3000, 2000], [626, 375]),
+        ]
+        for pool, entrants, cuts, money in cases:
+            with self.subTest(pool=pool, cuts=cuts):
+                tourney = types.SimpleNamespace(pool=pool, entrants=[None] * entrants,
+                                                config=types.SimpleNamespace(payouts=cuts))
+                self.assertEqual(director.Tourney.prizes(tourney), money)
+                self.assertEqual(sum(money), pool)
 
 
 class Window(dealer_tests.Table):
@@ -563,7 +609,8 @@ class SitAndGoTest(unittest.TestCase):
         money = bob.check_results(6, [5000, 3000, 2000])
         self.assertEqual(bob.pool, 3000)
         self.assertEqual(money, [1500, 900, 600])
-        self.assertEqual(bob.balance("XJQ"), before - 550 + bob.won["bob"])
+        bonus = 100 if bob.positions["bob"] == 2 else 0  # the house's bonus prize, cashed
+        self.assertEqual(bob.balance("XJQ"), before - 550 + bob.won["bob"] + bonus)
         kinds = [kind_of(x) for x in wire.seen]
         for kind in ("table open", "player assign", "TRB round", "updateblind", "expiry",
                      "round", "position", "winnings", "table close"):
@@ -590,26 +637,32 @@ class SitAndGoTest(unittest.TestCase):
             f"TR 5201 tournament info updateblind big={2 * int(small)} small={small} id=5201",
             bob.wire.seen[at + 3]])
         self.assertEqual(kind_of(bob.wire.seen[at + 3]), "expiry")
-        # The next hand is dealt at the new blinds.
-        blind = next(x for x in bob.wire.seen[at:] if re.fullmatch(r"GRB 1 poker ante \d \d+ "
-                                                                  r"kind=2", x))
-        self.assertLessEqual(int(blind.split(" ")[5]), 2 * int(small) * 100)
+        # A Sit&Go opens again after its end (20 s, here 0.2 s): the card shows the new run.
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            bob.wire.send("TOURNINFO 5201")
+            card = values(bob.play(r"TR 5201 .*"))
+            if card["started"] == "0":
+                break
+            time.sleep(0.02)
+        self.assertEqual((card["started"], card["players_registered"]), ("0", "4"))
 
 
 class ScheduledTest(unittest.TestCase):
-    def test_eighteen_players_through_breaks_rebuys_and_a_table_break(self):
-        # Start 400 s after the server's, levels of 4 s, a break of 4 s after every two,
-        # re-buys for two levels; all of it 200 times as fast (the hands take no time).
-        server = DirectorServer(self, ["5311,bots=17,min=10,start=400,level=4,breaks=2,"
-                                       "break=4,rebuys=2,reg=400"], seed="11", speed="200")
+    def eighteen(self, spec, seed, name, scheduled):
+        server = DirectorServer(self, [spec], seed=seed, speed="200")
+        tid = spec.split(",")[0]
         wire = server.connect("bob")
-        bob = Player(self, wire, "bob", "5311", seed=5)
+        bob = Player(self, wire, "bob", tid, seed=5)
         before = bob.balance("EUR")
         bob.join_tourney()
-        stats = values(next(x for x in bob.play(r"GR 0 tournament info you .*") and wire.seen
-                            if kind_of(x) == "stats"))
-        self.assertLessEqual(int(stats["reg_open"]), int(stats["cur_time"]))
-        self.assertGreater(int(stats["start"]), int(stats["cur_time"]))
+        bob.play(r"GR 0 tournament info you .*")
+        stats = values(next(x for x in wire.seen if kind_of(x) == "stats"))
+        if scheduled:  # registration is open, the start to come
+            self.assertLessEqual(int(stats["reg_open"]), int(stats["cur_time"]))
+            self.assertGreater(int(stats["start"]), int(stats["cur_time"]))
+        else:
+            self.assertNotIn("start", stats)
         wire.send("TOURN 0 register -1")
         bob.play(r"GR 0 tournament ok register")
         self.assertEqual(bob.balance("EUR"), before - 220)
@@ -617,10 +670,8 @@ class ScheduledTest(unittest.TestCase):
         timer = bob.play(r"GR 0 tournament seat timer \d+")
         self.assertLessEqual(int(timer.split(" ")[-1]), 30)
         bob.play(r"GR 0 tournament tourn start")
-        opened = [x for x in wire.seen if kind_of(x) == "table open"]
-        self.assertEqual(len(opened), 2)
-        assigned = [x for x in wire.seen if kind_of(x) == "player assign"]
-        self.assertEqual(len(assigned), 18)
+        self.assertEqual(len([x for x in wire.seen if kind_of(x) == "table open"]), 2)
+        self.assertEqual(len([x for x in wire.seen if kind_of(x) == "player assign"]), 18)
         self.assertTrue(any(x.startswith("GR 0 tournament assign table ") for x in wire.seen))
         bob.play()
         money = bob.check_results(18, [4000, 2500, 2000, 1500])
@@ -631,7 +682,7 @@ class ScheduledTest(unittest.TestCase):
         self.assertEqual(kinds.count("table close"), 2)  # the broken table, then the last
         self.assertIn("GR 0 tournament break next", wire.seen)
         winner = next(n for n, p in bob.positions.items() if p == 1)
-        self.assertIn(f"GR 0 tournament prize award {winner} Ticket to Ladder Night", wire.seen)
+        self.assertIn(f"GR 0 tournament prize award {winner} Ticket to {name}", wire.seen)
         self.assertEqual(bob.won[winner], money[0])
         extra = 2500 if bob.positions["bob"] == 2 else 0
         self.assertEqual(bob.balance("EUR"), before - 220 - 200 * bob.rebuys
@@ -639,11 +690,41 @@ class ScheduledTest(unittest.TestCase):
         if bob.moved:  # the player went to the other table through a new join
             self.assertGreaterEqual(bob.rejoins, 1)
 
+    def test_eighteen_players_through_breaks_rebuys_and_a_table_break(self):
+        # Start 1200 s after the server's, levels of 4 s, a break of 4 s after every two,
+        # re-buys for two levels; all of it 200 times as fast (the hands take no time).
+        self.eighteen("5311,bots=17,min=10,start=1200,level=4,breaks=2,break=4,rebuys=2,"
+                      "reg=1200",
+                      "11", "Ladder Night", scheduled=True)
+
+    def test_a_tournament_that_starts_when_full(self):
+        # Eleven bots in at the opening, six more once the player registered.
+        self.eighteen("5203,level=4,breaks=2,break=4", "12", "Ladder Climb 18", scheduled=False)
+
+
+class RejoinTest(unittest.TestCase):
+    def test_a_player_who_logs_in_again_is_called_back(self):
+        server = DirectorServer(self, ["5313,bots=5,min=2,start=200,level=100,chips=100000"],
+                                speed="40")
+        first = server.connect("bob")
+        tourn_join(first, 0, "5313")
+        first.send("TOURN 0 register -1")
+        first.until(r"GR 0 tournament assign table \d+ seat \d")
+        first.sock.close()
+        wire = server.connect("bob")
+        self.assertEqual(wire.line(), "GR 0 tournament rejoin 5313")
+        wire.send("TOURNJOIN 0 5313")
+        got = wire.until(r"GR 0 tournament info you registered=1")
+        self.assertEqual(got[0], "GR 0 tournament ok rejoin 5313")
+        self.assertRegex(wire.line(), r"GR 0 tournament assign table \d+ seat \d")
+
 
 class BadEndingsTest(unittest.TestCase):
     def test_a_cancel_and_an_abort_give_back_the_money(self):
-        server = DirectorServer(self, ["5312,bots=2,min=10", "5313,bots=5,min=2,level=10,chips=100000,abort=2"],
-                                speed="20")
+        # Registration closes 30 s before the start, 200 s after the server's: 4.25 s here.
+        server = DirectorServer(self, ["5312,bots=2,min=10,start=200",
+                                       "5313,bots=5,min=2,start=200,level=10,chips=100000,"
+                                       "abort=2"], speed="40")
         wire = server.connect("bob")
         before = wire.balance("XJQ")
         for slot, tid in (("0", "5312"), ("1", "5313")):
