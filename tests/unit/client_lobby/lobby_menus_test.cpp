@@ -160,6 +160,8 @@ protected:
     // Logs in through the login dialog the lobby shows at start.
     void Log_In(const QString& user) {
         ASSERT_TRUE(QTest::qWaitFor([] { return login->isVisible(); }, 15000)) << Report();
+        // Log In before the game session is up only makes the connection.
+        ASSERT_TRUE(Wait_Game("PROMOINFO")) << Report();
         QTest::keyClicks(login->Edit_username, user);
         QTest::keyClicks(login->Edit_password, "pw");
         QTest::mouseClick(login->ImgBtn1, Qt::LeftButton);
@@ -400,6 +402,9 @@ TEST_F(LobbyMenus, CompanyWindowAfterItsRequest) {
 TEST_F(LobbyMenus, SignUpOverTlsLogsInWithTheNewAccount) {
     Start("stay-open\n");
     ASSERT_TRUE(QTest::qWaitFor([] { return login->isVisible(); }, 15000)) << Report();
+    // The game session is up first: closing the login dialog while its connection is still
+    // being made would start that connection again.
+    ASSERT_TRUE(Wait_Game("PROMOINFO")) << Report();
     Click_At(login->lbNewAccount);
     ASSERT_TRUE(QTest::qWaitFor([] { return sign_up->isVisible(); }, 5000));
     EXPECT_FALSE(login->isVisible());
@@ -476,6 +481,9 @@ TEST_F(LobbyMenus, SignUpOverTlsLogsInWithTheNewAccount) {
 TEST_F(LobbyMenus, SignUpWithAPlainHttpBaseSendsNothing) {
     Start("stay-open\n", "http");
     ASSERT_TRUE(QTest::qWaitFor([] { return login->isVisible(); }, 15000)) << Report();
+    // The game session is up first: closing the login dialog while its connection is still
+    // being made would start that connection again.
+    ASSERT_TRUE(Wait_Game("PROMOINFO")) << Report();
     Click_At(login->lbNewAccount);
     ASSERT_TRUE(QTest::qWaitFor([] { return sign_up->isVisible(); }, 5000));
     platform::TakeShownDialogs();
