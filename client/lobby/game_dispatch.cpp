@@ -64,9 +64,9 @@ void Tlobby_form1::Traiter_List_Message(const QString& received) {
             // A tournament window closed since its exit, or without an id, has nothing to
             // re-join.
             if (k < ListTournaments.size() && ListTournaments[k] &&
-                !ListTournaments[k]->Tourn_Id.trimmed().isEmpty())
+                !ListTournaments[k]->Tourn_Id().trimmed().isEmpty())
                 Sending_socket(QStringLiteral("TOURNJOIN ") + QString::number(k) + u' ' +
-                               ListTournaments[k]->Tourn_Id);
+                               ListTournaments[k]->Tourn_Id());
         }
     }
     if (w0 == u"DENIED:") {

@@ -132,6 +132,8 @@ void Tlobby_form1::Traiter_socket_Lobby(const QString& line) {
     if (w1 == u"QUIT" && Parse(QStringLiteral(" "), line, 2) == u"connection") {
         if (ClientGame) ClientGame->Disconnect(true);
         UserName = QStringLiteral("GUEST");
+        Reset_Lobby_To_Guest();
+        List_Cycle_Asked = true;
         if (ClientLobby) ClientLobby->Disconnect(true);
         if (ClientGame) ClientGame->Connect(false);
         if (ClientLobby) ClientLobby->Connect(false);

@@ -19,6 +19,7 @@
 
 #include "client/dialogs/game_options_form.h"
 #include "client/lobby/browser_mouse_hook.h"
+#include "client/lobby/list_models.h"
 #include "client/lobby/login_form.h"
 #include "client/lobby/message_bye_form.h"
 #include "client/lobby/reconnect_dialog.h"
@@ -110,6 +111,7 @@ Tlobby_form1::Tlobby_form1(QWidget* parent) : QWidget(parent) {
     Create_Service_Menus();
     Create_MyLists();
     Set_Lobby_Link(this);
+    Set_Tourn_Lobby(this);
 }
 
 Tlobby_form1::~Tlobby_form1() {
@@ -172,7 +174,10 @@ void Tlobby_form1::FormCreate() {
     Init_Client();
     Apply_Skin_Colors();
 
-    // 7. The free version has no account or banking menu; they exist before the settings.
+    // 7. The free version lists only play-money tables and has no account or banking menu;
+    // the lists and menus exist before the settings.
+    if (JvData) JvData->Free_Version = Free_Version;
+    if (ViewGamesRows) ViewGamesRows->Refilter();
     if (Free_Version)
         for (const char* name : {"myaccount1", "banking1"})
             if (auto* menu = findChild<QMenu*>(QLatin1StringView(name)))
@@ -481,6 +486,14 @@ void Tlobby_form1::OnSocketConnect(quintptr handle) {
             return;
         }
         List_Backoff.Session_Start = Tick_Count();
+        if (!Balancer_Phase && !App_Closing) {
+            // Back after a loss: the dialog closes now and the game connection comes back too.
+            if (TfrmReconnectDialog* dialog = TfrmReconnectDialog::Instance())
+                dialog->TimerCheckTimer();
+            if (Game_Address_Known && ClientGame && ClientGame->State() == TmidClient::kIdle &&
+                Reconnect_Game)
+                ClientGame->Connect(false);
+        }
         // The window was shown before this first connect: its show step for a guest runs now.
         if (std::exchange(List_Never_Connected, false))
             QTimer::singleShot(0, this, [this] { Offer_Login(); });
@@ -547,6 +560,7 @@ void Tlobby_form1::Drop_Pending(TmidClient* client) {
         Game_Pending = 0;
     }
     // Its disconnect report takes the usual road from here.
+    if (list) List_Cycle_Asked = true;
     client->Disconnect(false);
 }
 
@@ -727,13 +741,20 @@ void Tlobby_form1::OnSocketDisconnect(quintptr handle) {
             return;
         }
         if (ClientLobby->Take_Overflow()) Log_Overflow(true);
+        const bool asked = std::exchange(List_Cycle_Asked, false);
+        if (App_Closing) return;
         if (ClientGame) ClientGame->Disconnect(false);
         UserName = QStringLiteral("GUEST");
+        Reset_Lobby_To_Guest();
+        // The server ending the session is a lost list connection, as a failure is.
+        if (!asked && Reconnect_List && !List_Never_Connected && !Connection_Lost)
+            Lose_List_Connection();
         if (Reconnect_List) Schedule_Reconnect(true);
     }
     if (ClientGame && handle == ClientGame->Handle()) {
         Game_Protocol_Sent = false;
         if (ClientGame->Take_Overflow()) Log_Overflow(false);
+        if (App_Closing) return;
         if (Reconnect_Game && Game_Address_Known) Schedule_Reconnect(false);
     }
 }
@@ -785,6 +806,8 @@ void Tlobby_form1::OnSocketError(quintptr handle) {
         return;
     }
     if (game) Game_Protocol_Sent = false;
+    // Once the program is ending (a fatal box is up), nothing reconnects.
+    if (App_Closing) return;
     if (List_Never_Connected) {
         UserName = QStringLiteral("GUEST");
         Fatal_End(GetLangText(QStringLiteral("SWeAreSorryOurServersAreDownForUp")));
@@ -794,13 +817,32 @@ void Tlobby_form1::OnSocketError(quintptr handle) {
     if (list) {
         ClientGame->SetConnected(false);
         ClientLobby->SetConnected(false);
-        Connection_Lost = true;
-        if (Message_Bye_form && Message_Bye_form->isVisible()) Message_Bye_form->close();
-        if (!TfrmReconnectDialog::Instance()) new TfrmReconnectDialog(this);
-        Close_TablesForReconnect();
-        Free_Notes_Forms();
+        Lose_List_Connection();
         return;
     }
+    // A game failure that comes with a lost list connection is the list's loss (the whole
+    // server went away), whichever of the two was reported first.
+    if (!ClientLobby->GetConnected()) {
+        ClientGame->SetConnected(false);
+        Lose_List_Connection();
+        return;
+    }
+    if (!Game_Failure_Timer) {
+        Game_Failure_Timer = new QTimer(this);
+        Game_Failure_Timer->setSingleShot(true);
+        connect(Game_Failure_Timer, &QTimer::timeout, this, &Tlobby_form1::Game_Failure_Verdict);
+    }
+    if (!Game_Failure_Timer->isActive()) Game_Failure_Timer->start(kGameFailureGraceMs);
+}
+
+void Tlobby_form1::Game_Failure_Verdict() {
+    if (App_Closing || Connection_Lost) return;  // the list road was taken meanwhile
+    if (!ClientLobby || !ClientLobby->GetConnected()) {
+        if (ClientGame) ClientGame->SetConnected(false);
+        Lose_List_Connection();
+        return;
+    }
+    // The list connection stayed up: the game server alone failed.
     ClientGame->SetConnected(false);
     UserName = QStringLiteral("GUEST");
     ClientLobby->SetConnected(false);
@@ -810,4 +852,15 @@ void Tlobby_form1::OnSocketError(quintptr handle) {
     Close_TablesForReconnect();
     Free_Notes_Forms();
     Fatal_End(GetLangText(QStringLiteral("SMessageC008YourConnectionHasBeen")));
+}
+
+void Tlobby_form1::Lose_List_Connection() {
+    if (App_Closing) return;
+    Connection_Lost = true;
+    UserName = QStringLiteral("GUEST");
+    if (Message_Bye_form && Message_Bye_form->isVisible()) Message_Bye_form->close();
+    if (!TfrmReconnectDialog::Instance()) new TfrmReconnectDialog(this);
+    Close_TablesForReconnect();
+    Free_Notes_Forms();
+    Reset_Lobby_To_Guest();
 }

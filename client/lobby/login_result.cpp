@@ -14,6 +14,7 @@
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/login_form.h"
 #include "client/lobby/message_bye_form.h"
+#include "client/lobby/window_registry.h"
 #include "client/start/config.h"
 #include "client/table/table_form.h"
 #include "client/tournament/tournament_form.h"
@@ -46,7 +47,8 @@ void Tlobby_form1::login_menuClick() {
 }
 
 void Tlobby_form1::Send_Login(const QString& line) {
-    if (ClientGame && ClientGame->GetConnected()) {
+    // The session opens with "PROTOCOL 4" (its connect report): a LOGIN never goes before it.
+    if (ClientGame && ClientGame->GetConnected() && Game_Protocol_Sent) {
         Pending_Login.clear();
         if (login) login->Refusal_Count = 0;
         Sending_socket(line);
@@ -100,19 +102,32 @@ void Tlobby_form1::Login_Denied(const QString& line) {
     Password.clear();
     if (!login) return;
     login->ImgBtn1_Tag = 0;
+    // The refused password is gone; the name stays, selected, so the next try types afresh.
+    login->Edit_password->clear();
     if (facebookBox || App_Closing) return;
     login->show();
     login->raise();
     login->activateWindow();
     login->Edit_username->setFocus();
+    login->Edit_username->selectAll();
 }
 
 void Tlobby_form1::Remember_Login(const QString& typedName) {
-    // Only the remembered name changes; the update flag and any other line stay.
+    // Only the remembered name changes; the update flag and any other line stay. An empty name
+    // forgets the remembered one.
     const QString path = platform::ResolvePath(QString::fromLatin1(kUsersFile));
     QStringList lines;
     Read_Users_File(path, &lines);
-    Set_Users_Value(lines, QStringLiteral("usr"), typedName);
+    if (typedName.isEmpty()) {
+        bool found = false;
+        Users_Value(lines, QStringLiteral("usr"), &found);
+        if (!found) return;
+        lines.removeIf([](const QString& l) {
+            return l.section(u'=', 0, 0).compare(u"usr", Qt::CaseInsensitive) == 0;
+        });
+    } else {
+        Set_Users_Value(lines, QStringLiteral("usr"), typedName);
+    }
     QString error;
     if (!Write_Users_File(path, lines, &error))
         Log_Line(QStringLiteral(" !! "), QStringLiteral("users.dat not written: ") + error);
@@ -181,9 +196,10 @@ void Tlobby_form1::Login_Accepted(const QStringList& w) {
         Rounded_Day(QDateTime::currentDateTime()) != Previous_Run)
         Prepare_Goodbye_Window();
     Accepted_Once = true;
-    // 14.
-    if (login && login->lbRemmenber->isChecked())
-        Remember_Login(login->Edit_username->text().trimmed());
+    // 14. An unchecked box forgets a name remembered before (a Facebook login leaves it).
+    if (login && FBFlag != u"1")
+        Remember_Login(login->lbRemmenber->isChecked() ? login->Edit_username->text().trimmed()
+                                                       : QString());
     // 15.
     ScreenName = Word_At(w, 1);
     // 16.
@@ -217,4 +233,28 @@ void Tlobby_form1::Login_Accepted(const QStringList& w) {
     // 21.
     Set_Visible(this, "ImgReferAFriend", false);
     Layout_ReferAFriend();
+}
+
+void Tlobby_form1::Reset_Lobby_To_Guest() {
+    // What a login showed belongs to the player who is gone.
+    ScreenName = QStringLiteral("GUEST");
+    FBConnected = false;
+    if (auto* player = Child<QLabel>(this, "LbPlayer"))
+        player->setText(GetLangText(QStringLiteral("user_enter")));
+    Rank_Name = QStringLiteral("no_rank");
+    if (auto* rank = Child<QLabel>(this, "LbRank"))
+        rank->setText(GetLangText(QStringLiteral("SNoRank")));
+    for (const char* name : {"lbPlayerBalanceFun", "lbPlayerBalanceCrd", "lbPlayerBalancePts"})
+        if (auto* label = Child<QLabel>(this, name)) label->clear();
+    const QStringList parts = Version.split(u'.');
+    const QString shortVersion = parts.size() >= 2 ? parts[0] + u'.' + parts[1] : Version;
+    setWindowTitle(AppCaption + u' ' + shortVersion + QStringLiteral(" - ") + Word_user_enter);
+    for (const char* name : {"btUser", "spSkinMenuHistories", "PanelInfoNotifications",
+                             "mnuReferAFriendData"})
+        Set_Visible(this, name, false);
+    for (const char* name : {"Login_Button", "login_menu", "lbOr"}) {
+        Set_Visible(this, name, true);
+        if (auto* w = Child<QWidget>(this, name)) w->setEnabled(true);
+        if (auto* a = Child<QAction>(this, name)) a->setEnabled(true);
+    }
 }

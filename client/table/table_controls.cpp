@@ -31,7 +31,7 @@
 #include "client/table/table_canvas.h"
 #include "client/table/table_form.h"
 #include "client/table/window_history_form.h"
-#include "client/tournament/tournament_form.h"
+#include "client/table/table_tourn_link.h"
 #include "common/format_text.h"
 
 // Empty: the live-chat page of the support host.
@@ -347,8 +347,8 @@ void TfrmTable::Rebuy_buttonClick() {
     if (Panel_buy->isVisible()) return;
     const bool tournament = Table_Mode == u"Tournament" || Tourn_Index >= 0;
     if (tournament && Tourn_Type != u"GS" && lobby_form1) {
-        TfrmTournament* t =
-            lobby_form1->Get_TournamentByIndex(lobby_form1->Get_TournamentIndex(Tourn_Id));
+        TTable_Tourn_Link* link = lobby_form1->Tourn_Link_Of(Tourn_Id);
+        QWidget* t = link ? link->Link_Window() : nullptr;
         if (!t) return;
         Rebuy_Requested = true;
         if (!Tourn_Id.trimmed().isEmpty()) Send(QStringLiteral("TOURNINFO ") + Tourn_Id);

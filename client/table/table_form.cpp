@@ -30,7 +30,7 @@
 #include "client/table/msg_table.h"
 #include "client/services/image_cache.h"
 #include "client/table/table_canvas.h"
-#include "client/tournament/tournament_form.h"
+#include "client/table/table_tourn_link.h"
 #include "platform/metafile.h"
 #include "platform/paths.h"
 #include "platform/window_messages.h"
@@ -405,16 +405,20 @@ void TfrmTable::Load_Avatar(int seat, const QString& avatar, const QString& rank
                                  });
 }
 
+TTable_Tourn_Link* TfrmTable::Tourn_Link() const {
+    return dynamic_cast<TTable_Tourn_Link*>(Tournament.data());
+}
+
 std::optional<TTourn_Info> TfrmTable::Tournament_Info() {
     if (Tourn_Index < 0 || !lobby_form1) return std::nullopt;
-    const TfrmTournament* t = lobby_form1->Get_TournamentByIndex(Tourn_Index);
+    const TTable_Tourn_Link* t = lobby_form1->Tourn_Link_At(Tourn_Index);
     if (!t) return std::nullopt;
     TTourn_Info info;
     info.Registered = Tourn_Registered;
-    info.Buyin = t->Tourn_Buyin;
-    info.Fee = t->Tourn_Fee;
-    info.Blind_Small = t->Blind_Small;
-    info.Blind_Big = t->Blind_Big;
+    info.Buyin = t->Link_Buyin();
+    info.Fee = t->Link_Fee();
+    info.Blind_Small = t->Link_Blind_Small();
+    info.Blind_Big = t->Link_Blind_Big();
     return info;
 }
 
@@ -535,11 +539,11 @@ void TfrmTable::FormShow() {
             activateWindow();
         }
         if (Tourn_Index >= 0 && lobby_form1) {
-            if (TfrmTournament* t = lobby_form1->Get_TournamentByIndex(Tourn_Index)) {
-                Tourn_Fee = t->Tourn_Fee;
-                Tourn_Buyin = t->Tourn_Buyin;
-                Tourn_Total = t->Tourn_Total;
-                Prize_List = t->Prize_List;  // a copy of the list, not the window's own
+            if (TTable_Tourn_Link* t = lobby_form1->Tourn_Link_At(Tourn_Index)) {
+                Tourn_Fee = t->Link_Fee();
+                Tourn_Buyin = t->Link_Buyin();
+                Tourn_Total = t->Link_Total();
+                Prize_List = t->Link_Prize_List();  // a copy: the tournament may go first
             }
         }
     }
@@ -563,9 +567,8 @@ bool TfrmTable::May_Close_Without_Question(QString* question) const {
     const bool sitAndGo = Tourn_Type == u"GS";
     bool started = false;
     if (sitAndGo && lobby_form1)
-        if (TfrmTournament* t =
-                lobby_form1->Get_TournamentByIndex(lobby_form1->Get_TournamentIndex(Tourn_Id)))
-            started = t->Started;
+        if (const TTable_Tourn_Link* t = lobby_form1->Tourn_Link_Of(Tourn_Id))
+            started = t->Link_Started();
     if (!sitAndGo && Closing) return true;
     // Once a Sit&Go has started there is nothing to unregister from: ask the plain question.
     if (sitAndGo && !started)
@@ -637,47 +640,35 @@ void TfrmTable::Leave_Table() {
 
 void TfrmTable::Leave_Tournament() {
     if (Tourn_Id.isEmpty() || !lobby_form1) return;
-    TfrmTournament* t =
-        lobby_form1->Get_TournamentByIndex(lobby_form1->Get_TournamentIndex(Tourn_Id));
+    TTable_Tourn_Link* t = lobby_form1->Tourn_Link_Of(Tourn_Id);
     if (!t) return;
+    const QString id = Tourn_Id;
     Tourn_Id.clear();
-    if (t->Timer_tourn_messages) t->Timer_tourn_messages->stop();
-    const bool started = t->Started;
-    const bool moved = t->Moved;
+    t->Link_Stop_Result_Timer();
+    const bool started = t->Link_Started();
+    const bool moved = t->Link_Moved();
+    QWidget* window = t->Link_Window();
     int others = 0;
     for (const auto& w : lobby_form1->ListTables)
         if (w && w != this && w->Tourn_Index == Tourn_Index && w->isVisible() &&
             !lobby_form1->QueueClosedTables.contains(w))
             ++others;
     const QString slot = QString::number(Tourn_Index);
-    auto hide = [t](const char* name) {
-        if (auto* c = t->findChild<QWidget*>(QLatin1String(name))) c->hide();
-    };
     const bool sitAndGo = Tourn_Type == u"GS";
+    const bool shown = window && window->isVisible();
     if (sitAndGo) {
         if (!started && Tourn_Registered) {
             Tourn_Registered = false;
             Send(QStringLiteral("TOURN ") + slot + QStringLiteral(" deregister"));
-            lobby_form1->Remove_MyTournament(t->Tourn_Id);
+            lobby_form1->Remove_MyTournament(id);
         }
         Send(QStringLiteral("TOURN ") + slot + QStringLiteral(" leave"));
-        t->Rejoin_Watch = false;
-        t->Tables_Opened = 0;
-        t->Table_Name.clear();
-        hide("Button_More_Prizes");
-    } else if (moved || others > 0 || t->isVisible()) {
-        if (t->isVisible() && others == 0) t->activateWindow();
+        t->Link_Table_Left(true, false);
+    } else if (moved || others > 0 || shown) {
+        if (shown && others == 0) window->activateWindow();
     } else {
         Send(QStringLiteral("TOURN ") + slot + QStringLiteral(" leave"));
-        t->Rejoin_Watch = false;
-        t->Tables_Opened = 0;
-        t->Table_Name.clear();
-        t->Player_List.clear();
-        t->Table_List.clear();
-        for (const char* name :
-             {"Button_More_Prizes", "lbPlaying", "lbPlayingValue", "LbPot1", "LbPot2", "LbPot3"})
-            hide(name);
-        if (auto* c = t->findChild<QComboBox*>(QStringLiteral("Combo_prizes"))) c->clear();
+        t->Link_Table_Left(false, true);
     }
     if (!sitAndGo) Tourn_Index = -1;
 }

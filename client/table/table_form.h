@@ -28,7 +28,7 @@ class QTableView;
 class QTimer;
 class TfHistory;
 class TfrmMsgTable;
-class TfrmTournament;
+class TTable_Tourn_Link;
 class TTable_Canvas;
 
 // One window per table the player follows: a top-level window with its own task-bar entry,
@@ -75,7 +75,11 @@ public:
 
     QString Hist_TableName;  // the name under which the lobby linked the history window
     QPointer<TfHistory> History_Form;
-    QPointer<TfrmTournament> Tournament;
+    // The seats' join buttons from the seats' Join_Visible.
+    void Sync_Join_Buttons();
+    QPointer<QWidget> Tournament;  // the tournament window that opened or uses this table
+    // That window's view for its tables; none for a ring table or a freed tournament.
+    TTable_Tourn_Link* Tourn_Link() const;
     bool Tourn_Assigned = false;
     qint64 Tourn_Total = 0;  // cents
     QStringList Prize_List;  // a copy: the tournament window may be freed first
@@ -276,7 +280,6 @@ private:
     void Leave_Table();
     void Leave_Tournament();
     void Apply_Seat_Shape();
-    void Sync_Join_Buttons();
     void Sync_Identity();  // the lobby's user and screen names
 
     // TTable_Effects.

@@ -14,7 +14,6 @@
 #include "client/table/table_canvas.h"
 #include "client/table/table_form.h"
 #include "client/table/table_timers.h"
-#include "client/tournament/tournament_form.h"
 #include "common/format_text.h"
 #include "platform/message_dialogs.h"
 #include "platform/paths.h"
@@ -143,7 +142,6 @@ void TfrmTable::Timer_NoGameTimer() {
 
 void TfrmTable::TimerLefTimeTimer() {
     if (Tourn_Id.isEmpty() || !Tournament || !lobby_form1) return;
-    if (!lobby_form1->ListTournaments.contains(Tournament)) return;
     const auto* next = Tournament->findChild<QLabel*>(QStringLiteral("lbNextBlindValue"));
     if (!next || next->text().trimmed() == u"N/A") return;
     lNextBreakValue0->setText(next->text());

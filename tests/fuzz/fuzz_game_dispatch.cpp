@@ -25,7 +25,7 @@ void Set_Up() {
         lobby_form1->ListTables.append(table);
         auto* tourn = new TfrmTournament;
         tourn->Tourn_Index = table->Table_Index;
-        tourn->Tourn_Id = "T" + table->Table_Index;
+        tourn->Bind_Id("T" + table->Table_Index);
         lobby_form1->ListTournaments.append(tourn);
     }
 }

@@ -12,6 +12,7 @@
 #include "client/dialogs/loading_form.h"
 #include "client/lobby/dispatch_words.h"
 #include "client/lobby/membership.h"
+#include "client/lobby/reconnect_dialog.h"
 #include "client/services/message_form.h"
 #include "platform/window_messages.h"
 #include "tests/unit/client_lobby/dispatch_fixture.h"
@@ -363,13 +364,15 @@ TEST_F(DispatchTest, AFailedGameConnectionHasItsDeliveredLinesHandledFirst) {
     lobby->Launch_Traiter_socket();  // one slice; the rest goes on in queued calls
     EXPECT_FALSE(Game_Queue->isEmpty());
     platform::PostMessage(lobby, WM_SOCKET_ERROR, lobby->ClientGame->Handle(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([] { return App_Closing; }, 5000));
+    // With the list connection down too, the failure is a lost connection: the reconnect
+    // dialog, no end.
+    ASSERT_TRUE(QTest::qWaitFor([] { return Connection_Lost; }, 5000));
     EXPECT_TRUE(Game_Queue->isEmpty());
     EXPECT_TRUE(Wait_Sent("PONG 07:07:07"));
-    const QStringList dialogs = platform::TakeShownDialogs();
-    ASSERT_EQ(dialogs.size(), 1);
-    EXPECT_TRUE(dialogs[0].contains(lobby->GetLangText("SMessageC008YourConnectionHasBeen")))
-        << dialogs[0].toStdString();
+    EXPECT_FALSE(App_Closing);
+    EXPECT_NE(TfrmReconnectDialog::Instance(), nullptr);
+    EXPECT_TRUE(platform::TakeShownDialogs().isEmpty());
+    Connection_Lost = true;
     Game_Queue.reset();
     Chat_Queue.reset();
     List_Never_Connected = true;
