@@ -224,7 +224,8 @@ void Tlobby_form1::Login_Accepted(const QStringList& w) {
     // 17.
     if (login && login->isVisible()) login->close();
     if (auto* timer = Child<QTimer>(this, "Timer_QuickHelp2")) timer->start(1000);
-    if (sign_up) sign_up->hide();
+    // A fresh sign-up keeps its Cashier and Play until the player leaves it.
+    if (sign_up && !sign_up->In_Success_State()) sign_up->hide();
     Set_Visible(this, "login_menu", false);
     if (auto* button = Child<QWidget>(this, "Login_Button")) {
         button->setEnabled(false);
