@@ -19,6 +19,7 @@ import traceback
 
 import dealer_social
 import poker_rules as rules
+import web_side
 
 DEFAULT_WALLET = {"XJQ": 125000, "FUN": 500000, "EUR": 2500, "PTS": 1840, "BTC": 15, "CRD": 32000}
 PLAY_MONEY_REFILL = 500000  # "Get Play Money" tops the play money up to 5,000.00
@@ -385,6 +386,9 @@ class Player:
         self.muck = session.muck if session else False
         self.pending = 0  # chips bought during a hand, added at its end
         self.gone = False  # left the table during the hand
+        # Bots wear one of the demo site's avatars, the same for the same name; a player of a
+        # connection has none of his own here.
+        self.avatar = web_side.demo_avatar(name) if session is None else "no_avatar"
         self.new_hand()
 
     @property
@@ -500,7 +504,7 @@ class Table:
         player.fresh = False
         self.seats[seat] = player
         if announce:
-            self.grb(f"seat use {seat} {name} no_avatar null {player.key}")
+            self.grb(f"seat use {seat} {name} {player.avatar} null {player.key}")
             self.grb(f"deposit {seat} {stack}")
 
     # views ---------------------------------------------------------------------------------
@@ -558,7 +562,7 @@ class Table:
             view.gr(f"state player seat={p.seat} name={p.name} balance={p.stack} "
                     f"out={int(p.out)} bet={p.bet if playing else 0} "
                     f"folded={int(playing and p.folded)} allin={int(playing and p.all_in)} "
-                    f"country=- avatar=no_avatar level=0 key={p.key} rank=null")
+                    f"country=- avatar={p.avatar} level=0 key={p.key} rank=null")
         for p in self.seats:
             if p is None:
                 continue
@@ -717,7 +721,7 @@ class Table:
         player = Player(seat, session.name, amount, session.player_id, session, view)
         self.seats[seat] = player
         view.gr("ok buyin")
-        self.grb(f"seat use {seat} {player.name} no_avatar null {player.key}")
+        self.grb(f"seat use {seat} {player.name} {player.avatar} null {player.key}")
         self.grb(f"deposit {seat} {amount}")
         session.push_balance()
         self.offer_seats()

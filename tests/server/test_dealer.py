@@ -276,7 +276,7 @@ LINE_FORMATS = {
                   r"minbuyin=\d+ maxbuyin=\d+ dealer=-?\d pot=\d+ active_pot=\d+ players=\d+ "
                   r"rake=0 timer=\d+",
     "state player": r"GR \d poker state player seat=\d name=\S+ balance=\d+ out=[01] bet=\d+ "
-                    r"folded=[01] allin=[01] country=- avatar=no_avatar level=0 key=\S+ rank=null",
+                    r"folded=[01] allin=[01] country=- avatar=(no_avatar|bot\d\.png) level=0 key=\S+ rank=null",
     "state cards": rf"GR \d poker state cards (seat=\d|community) cards=(0|({CARD}|xx)+)",
     "state allin": rf"GR \d poker state allin hand=\d+ seat=\d cards=({CARD})+",
     "state end": r"GR \d poker state end",
@@ -306,7 +306,7 @@ LINE_FORMATS = {
     "distribute": r"GRB \d poker distribute (100|50) \d \d+ \d+",
     "winner": r"GRB \d poker winner \d \d+",
     "hand": rf"GRB \d poker hand \d kind=([1-9]|10)( [CP]:{SHOWN}){{5}} [24567]( {SHOWN}){{2,7}}",
-    "seat use": r"GRB \d poker seat use \d \S+ no_avatar null \S+",
+    "seat use": r"GRB \d poker seat use \d \S+ (no_avatar|bot\d\.png) null \S+",
     "deposit": r"GRB \d poker deposit \d \d+",
     "join": r"GRB \d poker join \S+ -1 no_avatar null \S+",
     "leave": r"GRB \d poker leave player \d",
