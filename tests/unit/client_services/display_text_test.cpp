@@ -10,7 +10,8 @@ TEST(Displayable_Text, DropsControlAndDirectionCharactersOnly) {
     };
     const Case cases[] = {
         {"Amberwood", "Amberwood"},
-        {QString::fromUtf8("Zo\u00eb \u4e2d\u6587 \u0627\u0644\u0639"), QString::fromUtf8("Zo\u00eb \u4e2d\u6587 \u0627\u0644\u0639")},
+        {QString::fromUtf8("Zo\u00eb \u4e2d\u6587 \u0627\u0644\u0639"),
+         QString::fromUtf8("Zo\u00eb \u4e2d\u6587 \u0627\u0644\u0639")},
         {"Room\x1b]0;owned\x07\tname", "Room]0;ownedname"},
         {QString::fromUtf8("evil\u202egnp.exe"), "evilgnp.exe"},
         {QString::fromUtf8("a\u2066b\u2069c\u202ad\u202ce"), "abcde"},
