@@ -8,6 +8,7 @@
 #include <QProgressBar>
 
 #include "client/dialogs/company_info_form.h"
+#include "client/dialogs/equipment_form.h"
 #include "client/dialogs/loading_form.h"
 #include "client/lobby/dispatch_words.h"
 #include "client/lobby/lobby_form.h"
@@ -167,6 +168,8 @@ void Tlobby_form1::handle_message(const QString& line) {
                                : QStringLiteral("Company name: ") + CompanyMsg.Fields[2]);
         }
         if (auto* item = Lobby_Child<QAction>(this, "mnuCompanyInfo")) item->setVisible(!out);
+        // The answer to COMPANYINFO reaches an open company window.
+        if (frmCompanyInfo && frmCompanyInfo->isVisible()) frmCompanyInfo->FormShow();
         update();
     }
     if (w0 == u"COMPANYMEMBERS") {
@@ -374,6 +377,29 @@ void Tlobby_form1::Message_Balance(const QStringList& words) {
                 table->Panel_buy->raise();
             }
     }
+}
+
+void Tlobby_form1::Rank_Picture(const QString& name, int points) {
+    QString file = name.trimmed();
+    if (file.isEmpty() || file == u"null") file = QStringLiteral("no_rank.png");
+    const QString path = QStringLiteral("/images/rank_img/");
+    const QString folder = QStringLiteral("tempAvatarImages");
+    // The equipment window draws the file the cache resolved, once it is there.
+    const QString local = TImage_Cache::Cache_File(path, file, folder);
+    if (frmVorlakEquipment) frmVorlakEquipment->Rank_Points = points;
+    Image_Cache().Download_Image(findChild<QLabel*>(QStringLiteral("ImgRank")), path, file, folder,
+                                 [local](bool ok) {
+                                     if (ok && frmVorlakEquipment)
+                                         frmVorlakEquipment->Rank_Image = local;
+                                 });
+}
+
+void Tlobby_form1::Show_Soldier(const QString& data) {
+    if (frmVorlakEquipment) frmVorlakEquipment->ShowSoldier(data);
+}
+
+void Tlobby_form1::Show_Equipment(const QString& line) {
+    if (frmVorlakEquipment) frmVorlakEquipment->ShowEquipment(line);
 }
 
 void Tlobby_form1::Download_Avatar(const QString& file) {

@@ -100,6 +100,8 @@ void Tlobby_form1::Message_GR(const QString& line) {
         if (rank == u"no_rank" || rank == u"No rank") shown = GetLangText(QStringLiteral("SNoRank"));
         if (auto* label = findChild<QLabel*>(QStringLiteral("LbRank"))) label->setText(shown);
         if (!Rank_Gauge(this, w)) Drop(line, "rank points are not numbers");
+        Rank_Picture(Word_Value(w, QStringLiteral("rank_img")),
+                     Word_Value(w, QStringLiteral("points")).toInt());
         return;
     }
     if (w0 == u"TR" && w3 == u"info" && w4 == u"stats") {

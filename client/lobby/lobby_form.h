@@ -245,6 +245,18 @@ public:
     // The lobby's built commands; the visible ones not built yet are disabled.
     void Connect_Lobby_Commands();
     void GameOptions1Click();  // also btOptions
+    // The menus, the user menu and the account panel.
+    void Store_buttonClick();
+    void Open_AccountPage();  // myaccount_menu, Mycount1
+    void LbRankClick();
+    void LabelMembershipClick();
+    void Contactus_menuClick();
+    void mnuCompanyInfoClick();
+    void mnuVorlakEquipmentClick();
+    void shpReferAFriendClick();
+    void Place_ShapeButton(int left, int top, QWidget* panel, const QString& caption,
+                           QLabel* label, const QString& colorText, QWidget* shape);
+    QMenu* pmMain = nullptr;
     // The operator's support site, from the lobby and the buy-in panels' error labels.
     void Support_buttonClick();
     void tabGamesChange(int index);
@@ -458,6 +470,9 @@ public:
     void Load_ReferButton_Picture();
     void Layout_ReferAFriend();
     void Show_Soldier(const QString& data);
+    // The rank picture of a player_rank line into ImgRank; the equipment window gets its file
+    // and the points.
+    void Rank_Picture(const QString& name, int points);
     void Show_Equipment(const QString& line);
     void Download_Avatar(const QString& file);
     int NotifCount = 0;

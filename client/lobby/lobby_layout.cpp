@@ -52,7 +52,10 @@ const char* const kLobbyStyle = R"(
 #spSkinMainMenuBar::item { padding: 3px 10px; background: transparent; }
 #spSkinMainMenuBar::item:selected { background: #48751b; color: #ffffff; }
 QMenu { background: #262b30; color: #dfe3e7; border: 1px solid #0e1012; }
+QMenu::item { padding: 4px 22px 4px 18px; }
 QMenu::item:selected { background: #48751b; }
+QMenu::item:disabled { color: #676e75; }
+QMenu::item:disabled:selected { background: transparent; }
 #pnUp { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #2a3035, stop:1 #1b1f22);
         border-bottom: 1px solid #0e1012; }
 #LabelCompanyName { color: #9aa3ab; font-size: 11px; }
@@ -60,6 +63,7 @@ QMenu::item:selected { background: #48751b; }
 #spMenu QToolButton { border: none; background: transparent; color: #9aa3ab; font-size: 9px;
                       padding-top: 4px; }
 #spMenu QToolButton:hover { background: #2b3136; color: #ffffff; }
+#spMenu QToolButton:disabled { color: #50565c; }
 #spMenu QToolButton:pressed { background: #48751b; }
 #spMenu QToolButton:disabled { color: #50575d; }
 #pnfilter0 { background: #23282c; }
@@ -141,7 +145,10 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         // A command that is not built yet draws greyed.
-        const QColor color = isEnabled() ? color_ : QColor(70, 76, 82);
+        const QVariant set = property("shapeColor");
+        const QColor color = !isEnabled()      ? QColor(70, 76, 82)
+                             : set.isValid() ? set.value<QColor>()
+                                             : color_;
         QLinearGradient g(0, 0, 0, height());
         g.setColorAt(0, color.lighter(118));
         g.setColorAt(1, color);

@@ -218,7 +218,7 @@ void Tlogin::lbCancelClick() {
 }
 
 void Tlogin::lbNewAccountClick() {
-    Open_Page(ClientUrls.PageSignup);
+    if (sign_up) sign_up->Show_From_Login();
 }
 
 void Tlogin::lbForgotClick() {

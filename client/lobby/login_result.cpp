@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include "client/dialogs/sign_up_form.h"
 #include "client/lobby/dispatch_words.h"
@@ -180,6 +181,15 @@ void Tlobby_form1::Login_Accepted(const QStringList& w) {
     Set_Visible(this, "Login_Button", false);
     Set_Visible(this, "btUser", true);
     Set_Visible(this, "spSkinMenuHistories", true);
+    // The hand-history button opens its menu: the histories of closed tables and archives.
+    if (auto* history = Child<QToolButton>(this, "spSkinMenuHistories")) {
+        history->setEnabled(true);
+        history->setMenu(spSkinPopupHistory);
+        history->setPopupMode(QToolButton::InstantPopup);
+    }
+    // Logged in: the login area's button and its "or" go.
+    Set_Visible(this, "shLogin2", false);
+    Set_Visible(this, "lbOr", false);
     // 10.
     Unlock_All_Tournaments();
     // 11.
@@ -214,7 +224,8 @@ void Tlobby_form1::Login_Accepted(const QStringList& w) {
     // 17.
     if (login && login->isVisible()) login->close();
     if (auto* timer = Child<QTimer>(this, "Timer_QuickHelp2")) timer->start(1000);
-    if (sign_up) sign_up->hide();
+    // A fresh sign-up keeps its Cashier and Play until the player leaves it.
+    if (sign_up && !sign_up->In_Success_State()) sign_up->hide();
     Set_Visible(this, "login_menu", false);
     if (auto* button = Child<QWidget>(this, "Login_Button")) {
         button->setEnabled(false);

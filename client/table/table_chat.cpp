@@ -40,8 +40,11 @@ void TfrmTable::Add_Chat_Row(const QString& dealer, const QString& player, const
     for (const QString& value : {dealer, player, game, text}) {
         auto* item = new QStandardItem(Displayable_Text(value));
         item->setEditable(false);
+        item->setToolTip(text);  // the whole line, however narrow the grid
+        if (!dealer.isEmpty()) item->setForeground(QColor(0xff, 0xd5, 0x4f));
         items << item;
     }
+    if (!dealer.isEmpty() && player.isEmpty()) items[1]->setText(dealer);
     auto* number = new QStandardItem(QString::number(nro));
     number->setData(nro, Qt::UserRole);
     number->setEditable(false);

@@ -9,11 +9,13 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTableView>
 #include <QTimer>
 
 #include "client/dialogs/game_options_form.h"
@@ -122,6 +124,24 @@ void TfrmTable::FormCreate() {
     Panel_bottom = new QWidget(this);
     Panel_bottom->setObjectName(QStringLiteral("Panel_bottom"));
     Panel_bottom->setAutoFillBackground(true);
+    // The lobby's dark skin under the dark table.
+    Panel_bottom->setStyleSheet(QStringLiteral(
+        "#Panel_bottom { background: #1f2429; }"
+        "#Panel_bottom QLabel, #Panel_bottom QCheckBox { color: #e8e8e8; }"
+        "#Panel_bottom QCheckBox:disabled { color: #8a9199; }"
+        "#Panel_bottom QPushButton { color: #f2f2f2; background: #3a434c; border: 1px solid #56616c;"
+        " border-radius: 4px; padding: 2px 6px; }"
+        "#Panel_bottom QPushButton:hover { background: #46515c; }"
+        "#Panel_bottom QPushButton:pressed { background: #2c343b; }"
+        "#Panel_bottom QPushButton:disabled { color: #8a9199; }"
+        "#Panel_bottom QPushButton:flat { border: none; background: transparent; color: #9fd36b; }"
+        "#Button7, #Button3, #Button9, #Button2, #Button4, #Button10 { font-weight: bold;"
+        " background: #48751b; border-color: #6a9c34; }"
+        "#Button7:hover, #Button3:hover, #Button9:hover, #Button2:hover, #Button4:hover,"
+        " #Button10:hover { background: #3a5e16; }"
+        "#Panel_bottom QTableView { background: #14181c; color: #e8e8e8; border: 1px solid #3a434c; }"
+        "#Panel_bottom QLineEdit { background: #14181c; color: #f2f2f2; border: 1px solid #56616c;"
+        " border-radius: 3px; padding: 1px 4px; }"));
 
     Label_round = new QLabel(PanelMesa);
     Label_round->setObjectName(QStringLiteral("Label_round"));
@@ -262,7 +282,29 @@ void TfrmTable::FormResize() {
     PanelMesa->setGeometry(QRect(origin, QSize(w, h - kBottomPanelHeight)));
     Panel_bottom->setGeometry(
         QRect(origin + QPoint(0, h - kBottomPanelHeight), QSize(w, kBottomPanelHeight)));
+    Layout_Bottom_Panel();
     MovePosInTable();
+}
+
+void TfrmTable::Layout_Bottom_Panel() {
+    // Designed at 800 wide: the action side keeps to the right edge and the chat takes the
+    // width between, at every size of the window.
+    const int extra = std::max(0, Panel_bottom->width() - Design_Width);
+    for (QObject* o : Panel_bottom->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w) continue;
+        QVariant design = w->property("Design_Rect");
+        if (!design.isValid()) {
+            design = w->geometry();
+            w->setProperty("Design_Rect", design);
+        }
+        QRect r = design.toRect();
+        if (w == cxGridChat || w == Edit_chat_new)
+            r.setWidth(r.width() + extra);
+        else if (r.x() >= 436 || w == Send_button)
+            r.translate(extra, 0);
+        w->setGeometry(r);
+    }
 }
 
 void TfrmTable::MovePosInTable() {
@@ -350,7 +392,9 @@ void TfrmTable::Texts_Changed() {
     if (History_Form) History_Form->setWindowTitle(Displayable_Text(History_Caption));
     Label_round->setText(Label_round_Text);
     Label_round->setVisible(Label_round_Visible);
-    Label_Watching->setText(QString::number(Watching));
+    // The count alone read as a stray number: the label says what it counts.
+    Label_Watching->setText(Lang_Text(QStringLiteral("SWatching")) + QStringLiteral(": ") +
+                            QString::number(Watching));
     Label_Watching->show();
     Label_rake->setText(Label_rake_Text);
     Label_rake->setVisible(!Label_rake_Text.isEmpty());

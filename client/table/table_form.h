@@ -71,6 +71,8 @@ public:
     // The resize event: the first one after creation only clears Skip_Resize.
     void FormResize();
     void MovePosInTable();
+    // The lower panel's controls at the panel's width.
+    void Layout_Bottom_Panel();
     void Create_players();
 
     QString Hist_TableName;  // the name under which the lobby linked the history window
@@ -148,7 +150,8 @@ public:
     std::array<QCheckBox*, 7> PrePlay_Box_Controls{};  // by tag: cbCheckFold .. cbRaiseAny
     QAction *Rebuy_button = nullptr, *Options_button = nullptr, *Support1 = nullptr,
             *HandHistory = nullptr, *Instanthandhistory1 = nullptr;
-    QPushButton *Rebuy_button1 = nullptr, *Support_button = nullptr, *btnHH = nullptr,
+    QPushButton *Rebuy_button1 = nullptr, *Options_button1 = nullptr, *Support_button = nullptr,
+                *btnHH = nullptr,
                 *lHandHistory = nullptr, *spSkinButtonLastHand = nullptr,
                 *spSkinSpeedButton3 = nullptr;
     QImage Last_Hand_Picture;

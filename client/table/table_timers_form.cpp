@@ -25,13 +25,18 @@ void TfrmTable::Display_MsgTable(const QString& kind, const QString& format, boo
     pal.setColor(QPalette::Window, MsgTable_Colour(kind));
     pal.setColor(QPalette::WindowText, Qt::black);
     PanelMsgTable->setPalette(pal);
-    const QString text = Format_Text(format, args);
+    QString text = Format_Text(format, args);
+    text.remove(u'\r');  // the hint texts break their lines with LF CR
     LabelMsgTable->setText(text);
 
     const int width = this->width();
     const int labelWidth = std::max(1, width - 24 - 8 - (hideClose ? 8 : 40) - 8);
     const QFontMetrics fm(LabelMsgTable->font());
-    const TMsgTable_Size size = MsgTable_Size(fm.horizontalAdvance(text), fm.height(), labelWidth);
+    // Every line of the text, wrapped at the label's width, gets its room.
+    int lines = 0;
+    for (const QString& line : text.split(u'\n'))
+        lines += std::max(1, (fm.horizontalAdvance(line) + labelWidth - 1) / labelWidth);
+    const TMsgTable_Size size = MsgTable_Size(labelWidth * lines, fm.height(), labelWidth);
     PanelMsgTable->setGeometry(0, 0, width, size.Bar_Height);
     ImageMsgTable->setGeometry(8, (size.Bar_Height - 24) / 2, 24, 24);
     LabelMsgTable->setGeometry(40, (size.Bar_Height - size.Label_Height) / 2, labelWidth,

@@ -21,6 +21,7 @@ import dealer_social
 import poker_rules as rules
 
 DEFAULT_WALLET = {"XJQ": 125000, "FUN": 500000, "EUR": 2500, "PTS": 1840, "BTC": 15, "CRD": 32000}
+PLAY_MONEY_REFILL = 500000  # "Get Play Money" tops the play money up to 5,000.00
 CURRENCIES = ("XJQ", "FUN", "EUR", "PTS", "BTC", "CRD")
 BOT_NAMES = ["Halvard", "Elio", "Nordwind", "Frida", "Vesna", "Gus", "MartaK", "Teodor", "Ilse",
              "Sunniva", "Dario", "Ines", "Agnes_R", "Basil", "Kaja", "Isolde", "Kalle", "Wren",
@@ -226,6 +227,13 @@ class Session:
     def move(self, currency, amount):
         self.delta[currency] = self.delta.get(currency, 0) + amount
 
+    def push_balance(self):
+        """The wallet after a buy-in or a cash-out, unasked: the lobby's balance follows every
+        move (in the currencies of the scenario's last balance line, when there was one)."""
+        if self.base is None:
+            return
+        self.push("BALANCE " + " ".join(f"{c}={self.balance(c)}" for c in self.base))
+
     def push(self, text):
         conn, scenario = self.conn, self.scenario
         if conn.writer.is_closing():
@@ -282,6 +290,9 @@ class Dealer:
             session.name = words[1]
             session.player_id = words[2] if len(words) > 2 and words[2] else "0"
         elif words[0] in ("BALANCE", "FREEBAL"):
+            if words[0] == "FREEBAL" and session.balance("FUN") < PLAY_MONEY_REFILL:
+                # The answer to "Get Play Money": the play money is topped up.
+                session.move("FUN", PLAY_MONEY_REFILL - session.balance("FUN"))
             base, out = {}, [words[0]]
             for word in words[1:]:
                 key, eq, value = word.partition("=")
@@ -588,6 +599,7 @@ class Table:
             self.turn[1].set_result(None)
         if player.session is not None:
             player.session.move(self.config.currency, player.stack + player.pending)
+            player.session.push_balance()
         player.stack = player.pending = 0
         player.gone = True
         self.seats[player.seat] = None
@@ -676,6 +688,7 @@ class Table:
                 return self.refuse(view, NO_FUNDS, "insufficient funds")
             session.move(c.currency, -amount)
             view.gr("ok buyin")
+            session.push_balance()
             if self.hand is not None and player in self.hand.players:
                 player.pending += amount
             else:
@@ -706,6 +719,7 @@ class Table:
         view.gr("ok buyin")
         self.grb(f"seat use {seat} {player.name} no_avatar null {player.key}")
         self.grb(f"deposit {seat} {amount}")
+        session.push_balance()
         self.offer_seats()
         self.wake.set()
         return None

@@ -25,6 +25,8 @@ from http import HTTPStatus
 import dealer as dealing
 import director as directing
 import hostile
+import test_ca
+import web_side
 
 HOST = "127.0.0.1"
 DEFAULT_LINE_TIMEOUT = 10.0
@@ -563,12 +565,13 @@ def parse_rules(text, origin):
 
 
 class HttpSite:
-    def __init__(self, server, name, port, root):
+    def __init__(self, server, name, port, root, tls=False):
         self.server = server
         self.name = name
         self.requested_port = port
         self.port = None
         self.root = os.path.realpath(root)
+        self.tls = tls
         self.listener = None
         self.requests = []
         self.tasks = set()
@@ -614,11 +617,13 @@ class HttpSite:
         if not length.isdigit():
             await self.answer_plain(writer, 400, False)
             return False
-        if int(length):
-            await reader.readexactly(int(length))
+        if int(length) > web_side.MAX_BODY:
+            await self.answer_plain(writer, 413, False)
+            return False
+        body = await reader.readexactly(int(length)) if int(length) else b""
         connection = headers.get("connection", "").lower()
         keep = ("close" not in connection) if version == "HTTP/1.1" else ("keep-alive" in connection)
-        return await self.respond(writer, method, target, keep)
+        return await self.respond(writer, method, target, keep, headers, body)
 
     def resolve(self, path):
         relative = urllib.parse.unquote(path).lstrip("/")
@@ -629,9 +634,11 @@ class HttpSite:
             return None  # outside the served folder
         return full if os.path.isfile(full) else None
 
-    async def respond(self, writer, method, target, keep):
+    async def respond(self, writer, method, target, keep, headers=None, body_in=b""):
         path = urllib.parse.urlsplit(target).path or "/"
         entry = {"method": method, "path": target, "status": None, "length": None, "sent": 0}
+        if body_in:
+            entry["body"] = web_side.body_record(headers or {}, body_in)
         self.requests.append(entry)
         self.server.changed()
         switches = self.server.http_switches(path)
@@ -639,7 +646,10 @@ class HttpSite:
         if switches.get("delay"):
             await asyncio.sleep(switches["delay"])
         content_type = "text/plain; charset=utf-8"
-        if method not in ("GET", "HEAD"):
+        page = web_side.answer(self, method, target, headers or {}, body_in)
+        if page is not None and not ("status" in switches and switches["status"] != 200):
+            status, content_type, body = page
+        elif method not in ("GET", "HEAD"):
             status, body = 501, b"501 Not Implemented\n"
         elif "status" in switches and switches["status"] != 200:
             status = switches["status"]
@@ -689,7 +699,7 @@ class HttpSite:
             return "Status"
 
     def report(self):
-        return {"dir": self.root, "port": self.port, "requests": self.requests}
+        return {"dir": self.root, "port": self.port, "tls": self.tls, "requests": self.requests}
 
 
 # ---------------------------------------------------------------------------------------------
@@ -721,6 +731,13 @@ class Server:
             self.scenarios[name] = Scenario(self, name, port, path, script)
         for name, port, root in args.http:
             self.sites[name] = HttpSite(self, name, port, root)
+        self.ca = None
+        self.tls_context = None
+        if args.https:
+            self.ca, cert, key = test_ca.make_test_ca(args.tls_dir)
+            self.tls_context = test_ca.server_context(cert, key)
+        for name, port, root in args.https:
+            self.sites[name] = HttpSite(self, name, port, root, tls=True)
         dealer = dealing.attach(self, args)
         if dealer is not None:
             directing.attach(self, args, dealer)
@@ -846,8 +863,9 @@ class Server:
     async def listen(self):
         for item in list(self.scenarios.values()) + list(self.sites.values()):
             try:
+                tls = self.tls_context if getattr(item, "tls", False) else None
                 item.listener = await asyncio.start_server(
-                    item.on_connect, HOST, item.requested_port, limit=MAX_LINE)
+                    item.on_connect, HOST, item.requested_port, limit=MAX_LINE, ssl=tls)
             except OSError as e:
                 raise ScriptError(f"cannot listen on {HOST}:{item.requested_port} for "
                                   f'"{item.name}": {e.strerror or e}') from None
@@ -858,7 +876,10 @@ class Server:
         ports = {name: item.port for name, item in
                  list(self.scenarios.items()) + list(self.sites.items())}
         ports.update({name: e["port"] for name, e in self.hostile.listeners.items()})
-        text = json.dumps({"ports": ports, "pid": os.getpid()})
+        ready = {"ports": ports, "pid": os.getpid()}
+        if self.ca:
+            ready["ca"] = self.ca
+        text = json.dumps(ready)
         if self.ready_path:
             write_atomically(self.ready_path, text + "\n")
         try:
@@ -954,6 +975,10 @@ def parse_args(argv):
                         help="play FILE on PORT (0: a free port); repeatable")
     parser.add_argument("--http", action="append", default=[], metavar="NAME=PORT:DIR",
                         help="serve the folder DIR over HTTP on PORT; repeatable")
+    parser.add_argument("--https", action="append", default=[], metavar="NAME=PORT:DIR",
+                        help="serve DIR over HTTPS with a certificate of the test CA; repeatable")
+    parser.add_argument("--tls-dir", metavar="DIR",
+                        help="where the test CA and the server certificate are made (or reused)")
     parser.add_argument("--http-rule", action="append", default=[], metavar="'GLOB SWITCH...'",
                         help="status=N, truncate=N, delay=S or corrupt for matching paths")
     parser.add_argument("--http-control", metavar="FILE",
@@ -1021,6 +1046,15 @@ def parse_args(argv):
             parser.error(f"--http: {root!r} is not a folder")
         sites.append((name, port, root))
     args.http = sites
+    secure = []
+    for text in args.https:
+        name, port, root = name_port_rest("--https", text)
+        if not os.path.isdir(root):
+            parser.error(f"--https: {root!r} is not a folder")
+        secure.append((name, port, root))
+    args.https = secure
+    if secure and not args.tls_dir:
+        parser.error("--https needs --tls-dir")
 
     rules = []
     for n, text in enumerate(args.http_rule, 1):
@@ -1042,7 +1076,7 @@ def parse_args(argv):
             parser.error(f"--var wants KEY=VALUE, not {text!r}")
         variables.append((key, value))
     args.var = variables
-    if not scenarios and not sites and not listeners:
+    if not scenarios and not sites and not secure and not listeners:
         parser.error("nothing to serve: give --scenario or --http")
     return args
 
@@ -1052,7 +1086,7 @@ def main(argv):
         args = parse_args(argv)
         server = Server(args)
         return asyncio.run(server.run())
-    except ScriptError as e:
+    except (ScriptError, test_ca.CAError) as e:
         print(f"server: {e}", file=sys.stderr)
         return 2
 

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "client/dialogs/company_info_form.h"
+#include "client/dialogs/equipment_form.h"
 #include "client/dialogs/loading_form.h"
 #include "client/lobby/dispatch_words.h"
 #include "client/lobby/membership.h"
@@ -114,9 +115,6 @@ TEST_F(DispatchTest, EachLineReachesItsHandler) {
          "not handled yet: notification Hello there|body|k1 k2|Sys"},
         {"NOTIFICATION REQ_COMPANY x 9 k a join b c send Red_team", nullptr,
          "not handled yet: notification Red team|join c|k|send"},
-        {"VORLAK_SOLDIER SOLDIER abc", nullptr, "not handled yet: avatar abc"},
-        {"VORLAK_SOLDIER EQUIPMENT e1", nullptr,
-         "not handled yet: equipment VORLAK_SOLDIER EQUIPMENT e1 "},
     };
     for (const Case& c : cases) {
         t0->calls.clear();
@@ -132,6 +130,15 @@ TEST_F(DispatchTest, EachLineReachesItsHandler) {
         }
     }
     EXPECT_EQ(lobby->Last_Notification_Id, "9");
+    // The avatar lines reach the equipment window.
+    frmVorlakEquipment = new TfrmVorlakEquipment;
+    lobby->Traiter_List_Message("VORLAK_SOLDIER EQUIPMENT e1 cap 2 1");
+    ASSERT_EQ(frmVorlakEquipment->Item_Lines.size(), 1);
+    EXPECT_EQ(frmVorlakEquipment->Item_Lines[0].trimmed(), "VORLAK_SOLDIER EQUIPMENT e1 cap 2 1");
+    lobby->Traiter_List_Message("VORLAK_SOLDIER SOLDIER a,,1");
+    EXPECT_FALSE(frmVorlakEquipment->Soldier_Picture.isNull());  // nothing to fetch
+    delete frmVorlakEquipment;
+    frmVorlakEquipment = nullptr;
     lobby->Traiter_List_Message("MEMBER 1 2 1700000000 1690000000 face.png");
     EXPECT_EQ(Member_Avatar, "face.png");
 }
@@ -287,8 +294,7 @@ TEST_F(DispatchTest, CompanyLinesFillTheLobbyAndTheMemberList) {
     item->setObjectName("mnuCompanyInfo");
     item->setVisible(false);
     frmCompanyInfo = new TfrmCompanyInfo;
-    auto* members = new QListWidget(frmCompanyInfo);
-    members->setObjectName("spSkinListBoxMembers");
+    QListWidget* members = frmCompanyInfo->spSkinListBoxMembers;
 
     lobby->Traiter_List_Message("COMPANY 1 x the_red_team pic 5 600 7 800 tab 10 11");
     EXPECT_EQ(label->text(), "Company name: The red team");

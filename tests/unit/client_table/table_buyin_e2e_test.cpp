@@ -120,6 +120,7 @@ TEST(TableBuyin, BuyInShowdownAndWaitingListAgainstTheDealer) {
     EXPECT_TRUE(t->Panel_buy->isVisible());
     // A valid amount seats the player.
     Type_Amount(t, "1000");
+    // The seat and its chips come in two lines, which may be drained apart.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !t->Panel_buy->isVisible() && t->Player(seat).Name == "ann"; }, 10000));
     // The chips arrive on their own line, and a blind may follow it at once.
@@ -135,8 +136,8 @@ TEST(TableBuyin, BuyInShowdownAndWaitingListAgainstTheDealer) {
     // A showdown: the winner's five cards rise and, with the dealer's texts shown, the
     // history window gets the hand's line.
     GameOptions[2] = "of";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !t->Last_Hand_Picture.isNull(); }, 60000));
-    EXPECT_TRUE(Raised_Card(t));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Raised_Card(t); }, 60000));
+    EXPECT_FALSE(t->Last_Hand_Picture.isNull());
     ASSERT_TRUE(t->History_Form);
     bool named = false;
     for (const THistoryRow& row : t->History_Form->History_Set().Hands)
