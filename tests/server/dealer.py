@@ -82,6 +82,9 @@ def add_arguments(parser):
                        help="seconds a hand's 'timer start' announces and waits (2)")
     group.add_argument("--deal-when-seated", action="store_true",
                        help="deal only while a player of a connection holds a seat")
+    group.add_argument("--dealer-list", metavar="NAME",
+                       help="on the connections of list scenario NAME the records of the dealt "
+                       "tables carry their live seats and waiting lists")
     dealer_social.add_arguments(group)
 
 
@@ -92,6 +95,8 @@ def check_args(parser, args, scenario_names, read_file):
         return
     if args.dealer not in scenario_names:
         parser.error(f"--dealer {args.dealer!r} names no --scenario")
+    if args.dealer_list is not None and args.dealer_list not in scenario_names:
+        parser.error(f"--dealer-list {args.dealer_list!r} names no --scenario")
     for value in (args.bot_pause, args.turn_time, args.hand_pause, args.start_delay):
         if value < 0 or value != value:
             parser.error("dealer pauses must be zero or more seconds")
@@ -365,7 +370,60 @@ def attach(server, args):
     scenario = server.scenarios[args.dealer]
     scenario.dealer = dealer
     dealer.scenario = scenario
+    if getattr(args, "dealer_list", None):
+        lists = server.scenarios[args.dealer_list]
+        lists.dealer = RingListHooks(dealer, lists.dealer)
     return dealer
+
+
+class RingListHooks:
+    """The list connection: inside the scenario's ring bursts (TOTAL POKER ... #END) the
+    records of dealt tables carry their live figures, and the dealt tables that connection was
+    shown and that changed since are added before the #END."""
+
+    def __init__(self, dealer, inner):
+        self.dealer = dealer
+        self.inner = inner
+        self.seen = {}  # id(conn) -> {table name: record last sent}
+        self.burst = {}  # id(conn) -> names sent in the running burst
+
+    def outgoing(self, scenario, conn, text):
+        if self.inner is not None:
+            text = self.inner.outgoing(scenario, conn, text)
+        seen = self.seen.setdefault(id(conn), {})
+        if text.startswith("TOTAL POKER"):
+            self.burst[id(conn)] = set()
+        elif text.startswith("TOTAL"):
+            self.burst.pop(id(conn), None)
+        elif text.startswith("CHANNEL POKER|") and id(conn) in self.burst:
+            fields = text.split("|")
+            table = self.dealer.tables.get(fields[2]) if len(fields) > 8 else None
+            if table is not None:
+                self.burst[id(conn)].add(table.config.name)
+                if re.fullmatch(r"-\d+", fields[5]):  # the row goes
+                    seen.pop(table.config.name, None)
+                    return text
+                text = seen[table.config.name] = table.list_record(fields)
+        elif text == "#END" and id(conn) in self.burst:
+            sent = self.burst.pop(id(conn))
+            for name, record in list(seen.items()):
+                live = self.dealer.tables[name].list_record(record.split("|"))
+                if name not in sent and live != record and not conn.writer.is_closing():
+                    seen[name] = live
+                    conn.sent.append(live)
+                    scenario.server.log(f"{scenario.name}#{conn.index} send {live!r}")
+                    scenario.server.changed()
+                    conn.writer.write((live + "\n").encode("utf-8"))
+        return text
+
+    def take(self, scenario, conn, line):
+        return self.inner is not None and self.inner.take(scenario, conn, line)
+
+    def closed(self, scenario, conn):
+        self.seen.pop(id(conn), None)
+        self.burst.pop(id(conn), None)
+        if self.inner is not None:
+            self.inner.closed(scenario, conn)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -506,6 +564,16 @@ class Table:
         if announce:
             self.grb(f"seat use {seat} {name} {player.avatar} null {player.key}")
             self.grb(f"deposit {seat} {stack}")
+
+    def list_record(self, fields):
+        """The list's record of this table (fields of a CHANNEL POKER record) with the seats
+        taken and free and the waiting list as they are now."""
+        seated = sum(1 for p in self.seats if p is not None)
+        fields = list(fields)
+        fields[5] = str(seated)
+        fields[6] = str(self.config.max_players - seated)
+        fields[8] = str(len(self.waiting))
+        return "|".join(fields)
 
     # views ---------------------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 import json
 import pathlib
 import random
+import shutil
 import re
 import socket
 import subprocess
@@ -1003,6 +1004,48 @@ stay-open""")
                     pump(wire, [table], rf"GRB {slot} poker end game")
                     wire.send(f"CLIENT {slot} leave")
         self.assertNotIn("dealer:", server.stderr)
+
+
+class RingListTest(unittest.TestCase):
+    def test_the_list_follows_the_seats_and_the_waiting_list(self):
+        """A list connection sees the dealt tables as they are, before and after a buy-in (the
+        hand then waits for the player, so no bot comes or goes meanwhile)."""
+        lists = ("on LIST POKER .*\nreply TOTAL POKER 2\n"
+                 "reply CHANNEL POKER|XJQ|Nolimit|0.05/0.10 NL|Texas Hold'em|9|9|55|9|all\n"
+                 "reply CHANNEL POKER|XJQ|Elsewhere|1/2 NL|Texas Hold'em|4|2|0|0|all\n"
+                 "reply #END\n"
+                 "on UPDATE poker .*\nreply TOTAL POKER 0\nreply #END\nstay-open\n")
+        folder = pathlib.Path(tempfile.mkdtemp(prefix="zentak-list-"))
+        self.addCleanup(shutil.rmtree, folder, True)
+        (folder / "list.txt").write_text(lists, encoding="utf-8")
+        server = DealerServer(self, extra=["--scenario", f"list=0:{folder / 'list.txt'}",
+                                     "--dealer-list", "list"])
+        ports = json.loads((pathlib.Path(server.folder.name) / "ready.json").read_text())["ports"]
+        sock = socket.create_connection(("127.0.0.1", ports["list"]), timeout=10)
+        self.addCleanup(sock.close)
+        feed = sock.makefile("rb")
+
+        def burst(request):
+            sock.sendall((request + "\n").encode())
+            got = []
+            while not got or got[-1] != "#END":
+                got.append(feed.readline().decode("utf-8").rstrip("\n"))
+            return got
+
+        first = burst("LIST POKER 0 0")
+        # The dealt table's seats are its bots, nobody waits; the other record is the scenario's.
+        self.assertEqual(first[1:], [
+            "CHANNEL POKER|XJQ|Nolimit|0.05/0.10 NL|Texas Hold'em|3|3|55|0|all",
+            "CHANNEL POKER|XJQ|Elsewhere|1/2 NL|Texas Hold'em|4|2|0|0|all", "#END"])
+        wire = server.connect(self)
+        table = Table(wire, 0, "bob")
+        join(wire, 0, "Nolimit", table)
+        sit(wire, table, free_seat(table), 500)
+        self.assertEqual(burst("UPDATE poker 1"),
+                         ["TOTAL POKER 0",
+                          "CHANNEL POKER|XJQ|Nolimit|0.05/0.10 NL|Texas Hold'em|4|2|55|0|all",
+                          "#END"])
+        self.assertEqual(burst("UPDATE poker 2"), ["TOTAL POKER 0", "#END"])  # nothing changed
 
 
 if __name__ == "__main__":
