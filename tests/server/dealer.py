@@ -440,6 +440,7 @@ class Player:
         self.view = view
         self.out = False  # sitting out
         self.fresh = True  # has not been dealt in since taking the seat
+        self.waited = 0  # hands dealt without him while he waits for the big blind
         self.wait_bb = session.wait_bb if session else False
         self.muck = session.muck if session else False
         self.pending = 0  # chips bought during a hand, added at its end
@@ -863,14 +864,20 @@ class Table:
 
     def take_part(self):
         """The players of the next hand. A newcomer who waits for the big blind is dealt in
-        when the big blind reaches him, or at once when the table needs him to play."""
+        when the big blind reaches him, at once when the table needs him to play, or once the
+        blinds went round the others without reaching him (the button then moves among the
+        others only, and the big blind might never come to his seat)."""
         candidates = self.eligible()
         waiting = [p for p in candidates if p.fresh and p.wait_bb]
         if waiting:
             others = [p for p in candidates if p not in waiting]
             if len(others) >= 2:
                 big = self.positions(candidates)[2]
-                candidates = others + ([big] if big in waiting else [])
+                dealt = [p for p in waiting if p is big or p.waited >= len(others)]
+                for p in waiting:
+                    if p not in dealt:
+                        p.waited += 1
+                candidates = others + dealt
         return candidates
 
     async def play_hand(self):

@@ -924,6 +924,28 @@ class SeatingTest(unittest.TestCase):
         pump(wire, [table], r"GR 0 poker can ante \d+ kind=[12]")
         self.assertEqual(server.errors(), "")
 
+    def test_a_newcomer_waiting_for_the_big_blind_is_dealt_in(self):
+        """With two others the button moves between them and the big blind never reaches the
+        newcomer's seat: he is dealt in once the blinds went round."""
+        tables = ("CHANNEL POKER|XJQ|Trio|1/2 NL|Texas Hold'em|2|1|0|0|all\n"
+                  "GR 0 poker info Trio players Pia,4000,1,Per,4000,1,\n")
+        server = DealerServer(self, tables=tables)
+        wire = server.connect(self)
+        table = Table(wire, 0, "bob")
+        join(wire, 0, "Trio", table)
+        seat = free_seat(table, 3)
+        wire.send("CLIENT 0 wait_BB 1", "CLIENT 0 canbuy", "UPBAL ALL",
+                  f"CLIENT 0 buyin 4000 {seat}")
+        pump(wire, [table], rf"GRB 0 poker deposit {seat} 4000")
+        hands = 0
+        while True:
+            line = pump(wire, [table], rf"GRB 0 poker (end game|deal {seat} \S+)")
+            if "deal" in line:
+                break
+            hands += 1
+            self.assertLess(hands, 4, "the newcomer is never dealt in")
+        self.assertEqual(server.errors(), "")
+
 
 class HookTest(unittest.TestCase):
     def test_the_scenario_keeps_the_lines_it_claims(self):
