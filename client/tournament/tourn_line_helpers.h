@@ -28,6 +28,13 @@ inline QString Two_Decimals(long double v) {
     return QString::number(double(v), 'f', 2);
 }
 
+// Cents as money units with two decimals, "-1.05" for -105: no rounding through a double.
+inline QString Cents_Text(qint64 cents) {
+    const qint64 a = cents < 0 ? -cents : cents;
+    return (cents < 0 ? QStringLiteral("-") : QString()) + QString::number(a / 100) + u'.' +
+           QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
+}
+
 template <typename Row>
 void Reindex(const std::vector<Row>& rows, QHash<QString, int>& index) {
     index.clear();

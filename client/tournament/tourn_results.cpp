@@ -20,7 +20,8 @@ void TTournament_State::No_Player_Pot(const W& w) {
 void TTournament_State::Prize_Cashed(const W& w) {
     Result_Name = w.At(5);
     Cashed_Pending = true;
-    Cashed_Amount = Two_Decimals(Str_To_Float(w.At(6)) / 100);
+    Cashed_Cents = Cents_Of(w.At(6));
+    Cashed_Amount = Cents_Text(Cashed_Cents);
     Cashed_Items.clear();
     for (int i = 7; i < w.Count(); ++i) Cashed_Items += u' ' + w.At(i);
 }
@@ -36,7 +37,10 @@ void TTournament_State::Tie(const W& w) {
 }
 
 void TTournament_State::Winnings(const W& w) {
-    Is_Out = true;
+    // Another player's result says nothing of the player's own state.
+    if (w.At(4) == fx_->Screen_Name()) Is_Out = true;
+    // A result without a prize shows none, not the last player's.
+    Prize_Text.clear();
     const QList<int> tables = fx_->Our_Tables();
     if (!tables.isEmpty()) {
         Result_Name = w.At(4);
@@ -52,18 +56,17 @@ void TTournament_State::Winnings(const W& w) {
             Own_Result_Text = u' ' + fx_->Text(QStringLiteral("STourYouAreTiedAtPosition")) + u' ';
         }
         const QString won = w.At(6);
+        const qint64 wonCents = Cents_Of(won);
         if (won != u"0") {
-            Prize_Text = Amount_Text(Cents_Of(won));
+            Prize_Text = Amount_Text(wonCents);
             if (Award_Pending)
                 Prize_Text = Format_Text(fx_->Text(QStringLiteral("STourAwardSAndS")),
                                          {Prize_Text, Award_Text});
             if (Cashed_Pending) {
-                const long double total =
-                    (Str_To_Float(Cashed_Amount) * 100 + Str_To_Float(won)) / 100;
                 Prize_Text = Format_Text(fx_->Text(QStringLiteral("STourHasBeenExchangeForTotal")),
                                          {Prize_Text, Cashed_Items, Currency_Prefix, Cashed_Amount,
-                                          Currency_Suffix, Currency_Prefix, Two_Decimals(total),
-                                          Currency_Suffix});
+                                          Currency_Suffix, Currency_Prefix,
+                                          Cents_Text(Cashed_Cents + wonCents), Currency_Suffix});
             }
         } else {
             if (Award_Pending) Prize_Text = Award_Text;
@@ -111,9 +114,16 @@ void TTournament_State::Position(const W& w) {
     if (Tourn_Type == u"GS") return;
     if (Result_Name == fx_->Screen_Name() && position != u"0") Finished = true;
     Set(TLabel::lbPlayingValue, QString::number(Players_Playing));
-    const int row = Finish_Row_Of(Result_Name, true);
+    // The player's own row; a blank row only when the player has none, and then it gets the
+    // name, so that the next position line does not take it again.
+    int row = Finish_Row_Of(Result_Name, false);
+    if (row < 0) row = Finish_Row_Of(Result_Name, true);
     if (row < 0) return;
     TFinish_Row& r = Finish_Rows[size_t(row)];
+    if (r.Name != Result_Name) {
+        r.Name = Result_Name;
+        Reindex(Finish_Rows, finish_index_);
+    }
     r.Position = Position_Of(position);
     Notify_Change(TGrid::Finish, row);
 }
@@ -199,6 +209,9 @@ void TTournament_State::Tourn_Close(const W&) {
         s.Bind = false;
         fx_->Setup_Table(slot, s);
     }
+    // The tournament is over whatever its tables show.
+    Count_Down_On = false;
+    fx_->Count_Down_Running(false);
     if (Tourn_Type != u"GS") {
         for (TLabel l : {TLabel::Label_reg_left, TLabel::Label_tourn_Left}) {
             Set(l, fx_->Text(QStringLiteral("tour_tourn_closed")));
@@ -210,8 +223,6 @@ void TTournament_State::Tourn_Close(const W&) {
             if (fx_->Result_Shown(slot)) return;
             fx_->Table_Bar(slot, QStringLiteral("I"), Close_Message, false, 10);
         }
-        Count_Down_On = false;
-        fx_->Count_Down_Running(false);
         return;
     }
     // The player's own result stays until the result timer shows the close message.

@@ -522,6 +522,7 @@ void TfrmTournament::Sync() {
     if (QLabel* e = labels_[size_t(TLabel::Label_Error_buy)])
         e->setCursor(state_.Error_Hand_Cursor ? Qt::PointingHandCursor : Qt::ArrowCursor);
     if (!state_.Buy_Panel_Visible && Panel_buy->isVisible()) Panel_buy->hide();
+    Ok_Reply_Check();
     if (state_.Requirements_Shown) {
         Show_Requirements(true);
         lbExclusReasonsText->setText(state_.Exclus_Text);
