@@ -91,12 +91,17 @@ void TfrmTournament::Message_accepted() {
 
 void TfrmTournament::Display_register() {
     // By the money code only; a kind the reply does not carry is no balance at all.
+    // (-1: the reply did not carry it).
     const TMoney* own = nullptr;
     for (const TMoney& m : Money)
         if (!m.code.isEmpty() && m.code == state_.Currency) own = &m;
+    if (own && own->balance < 0) own = nullptr;
     state_.My_Balance = own ? own->balance : 0;
     const TMoney* points = Money_Of(QStringLiteral("PTS"));
+    if (points && points->balance < 0) points = nullptr;
     state_.Points_Balance = points ? points->balance : 0;
+    // A guest's window closed for the login: the panel it asked for brings it back.
+    Show_Window();
     state_.Error_Panel_Visible = false;
     state_.Buy_Panel_Visible = true;
     state_.Texts_Dirty = true;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -45,13 +47,24 @@ const char kGame[] =
     "expect PROTOCOL 4\nexpect PROMOINFO\nsend ACCEPTED ann 42\n"
     "stay-open\n";
 
+// A guest who logs in through the dialog the Register button opens.
+const char kGuestGame[] =
+    "timeout 120\n"
+    "ignore PING .*\nignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore ECHO .*\n"
+    "expect PROTOCOL 4\nexpect PROMOINFO\nexpect LOGIN ann pw VZD 0\nsend ACCEPTED ann 42\n"
+    "stay-open\n";
+
+const char kScheduled[] =
+    "CHANNEL POKER|FUN|Amberwood|1/2 NL|Texas Hold'em|3|6|1250|0|all\n"
+    "CHANNEL T_POKER|FUN|5101|1000 100|WMNorthwind Deepstack|3|500|${t0+5400}|1|all|0\n";
+
 bool Wait(const std::function<bool()>& condition, int ms = 30000) {
     return QTest::qWaitFor(condition, ms);
 }
 
 class TournamentPlay : public testing::Test {
 protected:
-    void Start(const QString& tables, const QStringList& tourneys) {
+    void Start(const QString& tables, const QStringList& tourneys, const char* game = kGame) {
         ASSERT_TRUE(dir.isValid());
         root = QDir(dir.path()).absolutePath() + "/client/";
         ASSERT_TRUE(Make_Client_Folder(root));
@@ -64,15 +77,18 @@ protected:
                          "--start-delay", "0", "--turn-time", "60"};
         for (const QString& t : tourneys) args << "--tourney" << t;
         ASSERT_TRUE(server.Start(dir.path(),
-                                 {{"balancer", kBalancer}, {"list", kList}, {"game", kGame}}, {},
+                                 {{"balancer", kBalancer}, {"list", kList}, {"game", game}}, {},
                                  {}, args));
         oldCwd = Start_Lobby_In(root, server.Port("balancer"));
-        ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+        login = new Tlogin;
+        if (game == kGame) ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
         Max_Tables = 4;
         lobby_form1->show();
     }
     void TearDown() override {
         platform::ScriptAnswers({});
+        delete login;
+        login = nullptr;
         delete lobby_form1;
         lobby_form1 = nullptr;
         delete frmLogs;
@@ -98,7 +114,8 @@ protected:
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, r.center());
     }
 
-    // The lines the client sent on the game connection since mark.
+    // The lines the client sent on the game connection since mark. The server's report
+    // trails the wire: a test waits for a later line before it counts earlier ones.
     QStringList Sent_Since(int mark) { return server.All("game").mid(mark); }
     bool Sent(const QString& line, int mark = 0) { return Sent_Since(mark).contains(line); }
 
@@ -219,6 +236,107 @@ TEST_F(TournamentPlay, SitAndGoRegisteredAtItsTablePlayedToItsEndAndClosed) {
     ASSERT_TRUE(Wait([] { return !lobby_form1->TournamentExists(0) ||
                                  !lobby_form1->ListTournaments[0]->isVisible(); }, 30000));
     EXPECT_TRUE(lobby_form1->My_Tournaments().isEmpty());
+}
+
+TEST_F(TournamentPlay, ScheduledTournamentRegisteredWithATicketAndUnregisteredByItsQuestions) {
+    Start(kScheduled, {"5101,reg=7200,ticket=1100"});
+    Double_Click_Row("5101");
+    ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0) &&
+                                 lobby_form1->ListTournaments[0]->isVisible(); }));
+    TfrmTournament* t = lobby_form1->ListTournaments[0];
+    ASSERT_TRUE(Wait([&] { return t->Register_Button->isVisible() && t->Register_Button->isEnabled(); }));
+    EXPECT_EQ(t->Register_Button->text(), "Register");
+
+    // Register asks for the balances; their reply opens the buy-in panel.
+    int mark = int(server.All("game").size());
+    QTest::mouseClick(t->Register_Button, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return Sent("UPBAL ALL", mark); }));
+    ASSERT_TRUE(Wait([&] { return t->Panel_buy->isVisible(); }));
+    auto* deduction = t->findChild<QLabel*>("Label_deduction");
+    auto* total = t->findChild<QLabel*>("Label_tourn_total");
+    auto* balance = t->findChild<QLabel*>("Label_My_balance");
+    EXPECT_EQ(balance->text(), "5000.00f");
+    // The ticket the player holds is chosen, shown and deducted.
+    ASSERT_TRUE(t->Combo_prizes->isVisible());
+    EXPECT_EQ(t->Combo_prizes->currentIndex(), 1);
+    EXPECT_TRUE(t->Combo_prizes->currentText().startsWith("Northwind Deepstack"))
+        << t->Combo_prizes->currentText().toStdString();
+    EXPECT_EQ(deduction->text(), "-11.00f");
+    EXPECT_EQ(total->text(), "0.00f");
+    // Choosing no ticket shows the whole price; choosing it again deducts it again.
+    QTest::keyClick(t->Combo_prizes, Qt::Key_Up);
+    EXPECT_EQ(t->Combo_prizes->currentIndex(), 0);
+    EXPECT_EQ(deduction->text(), "-0.00f");
+    EXPECT_EQ(total->text(), "11.00f");
+    QTest::keyClick(t->Combo_prizes, Qt::Key_Down);
+    EXPECT_EQ(total->text(), "0.00f");
+
+    // OK sends the ticket; a second click before the answer sends nothing.
+    mark = int(server.All("game").size());
+    QTest::mouseClick(t->Ok_button, Qt::LeftButton);
+    EXPECT_FALSE(t->Ok_button->isEnabled());
+    QTest::mouseClick(t->Ok_button, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return t->Register_Button->text() == "Unregister"; }));
+    EXPECT_FALSE(t->Panel_buy->isVisible());
+    ASSERT_TRUE(Wait([&] { return Sent("TOURN 0 register -1 5101", mark); }));
+    const int registered = mark;
+
+    // Unregister: Cancel keeps everything; nothing goes out.
+    mark = int(server.All("game").size());
+    platform::TakeShownDialogs();
+    platform::ScriptAnswers({platform::kCancel});
+    QTest::mouseClick(t->Register_Button, Qt::LeftButton);
+    QStringList shown = platform::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains("Do you want to unregister")) << shown[0].toStdString();
+    EXPECT_TRUE(t->isVisible());
+    // No: the window goes, the registration stays.
+    platform::ScriptAnswers({platform::kNo});
+    QTest::mouseClick(t->Register_Button, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return !t->isVisible(); }));
+    EXPECT_EQ(t->Register_Button->text(), "Unregister");
+    // Yes, from the window opened again: the deregister line, then the server's answer.
+    Double_Click_Row("5101");
+    ASSERT_TRUE(Wait([&] { return t->isVisible(); }));
+    platform::ScriptAnswers({platform::kYes});
+    QTest::mouseClick(t->Register_Button, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return Sent("TOURN 0 deregister", mark); }));
+    ASSERT_TRUE(Wait([&] { return t->Register_Button->text() == "Register"; }));
+    EXPECT_FALSE(t->isVisible());
+    // Between the one registration and the one deregistration, Cancel and No sent nothing.
+    QStringList tourn;
+    for (const QString& l : Sent_Since(registered))
+        if (l.startsWith("TOURN 0 ")) tourn << l;
+    EXPECT_EQ(tourn, (QStringList{"TOURN 0 register -1 5101", "TOURN 0 deregister"}));
+}
+
+TEST_F(TournamentPlay, AGuestRegistersThroughTheLoginAndTheBalanceIsAskedOnce) {
+    Start(kScheduled, {"5101,reg=7200"}, kGuestGame);
+    Double_Click_Row("5101");
+    ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0) &&
+                                 lobby_form1->ListTournaments[0]->isVisible(); }));
+    TfrmTournament* t = lobby_form1->ListTournaments[0];
+    ASSERT_TRUE(Wait([&] { return t->Register_Button->isVisible() && t->Register_Button->isEnabled(); }));
+    const int mark = int(server.All("game").size());
+    QTest::mouseClick(t->Register_Button, Qt::LeftButton);
+    ASSERT_TRUE(Wait([] { return login->isVisible(); }));
+    EXPECT_FALSE(t->isVisible());
+    EXPECT_FALSE(Sent("UPBAL ALL", mark));
+    login->Edit_username->clear();
+    QTest::keyClicks(login->Edit_username, "ann");
+    QTest::keyClicks(login->Edit_password, "pw");
+    QTest::mouseClick(login->ImgBtn1, Qt::LeftButton);
+    ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+    ASSERT_TRUE(Wait([&] { return t->isVisible() && t->Panel_buy->isVisible(); }));
+    // Another accepted login is no new wish to register.
+    t->Message_accepted();
+    QTest::mouseClick(t->Ok_button, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return t->Register_Button->text() == "Unregister"; }));
+    ASSERT_TRUE(Wait([&] { return Sent("TOURN 0 register -1", mark); }));
+    const QStringList since = Sent_Since(mark);
+    // The lobby's own after the login, and the registration's once.
+    EXPECT_EQ(since.mid(0, since.indexOf("TOURN 0 register -1")).count("UPBAL ALL"), 2)
+        << since.join(" | ").toStdString();
 }
 
 }  // namespace
