@@ -161,10 +161,10 @@ TfrmReferAFriendData::TfrmReferAFriendData(QWidget* parent) : QWidget(parent) {
     lbReferTitle1->setFont(title);
     lbReferTitle1->setGeometry(9, 6, 431, 22);
     shReferAward = new TShape_Button("shReferAward", QColor(100, 200, 100), this);
-    shReferAward->setGeometry(9, 30, 431, 20);
+    shReferAward->setGeometry(9, 32, 431, 22);
     shReferAward->unsetCursor();
     lbReferAward = Add_Label(shReferAward, "lbReferAward");
-    lbReferAward->setGeometry(0, 0, 431, 20);
+    lbReferAward->setGeometry(0, 0, 431, 22);
     lbReferAward->setAlignment(Qt::AlignCenter);
     lbReferAward->setStyleSheet(QStringLiteral("color: #102010;"));
 
@@ -216,17 +216,16 @@ TfrmReferAFriendData::TfrmReferAFriendData(QWidget* parent) : QWidget(parent) {
 
     auto* result = new Result_Panel(this);
     spSkinPnlReferResult = result;
-    spSkinPnlReferResult->resize(410, 74);
     spSkinPnlReferResult->hide();
     imgReferResult = Add_Label(spSkinPnlReferResult, "imgReferResult");
-    imgReferResult->setGeometry(10, 13, 48, 48);
+    imgReferResult->setGeometry(14, 22, 48, 48);
     imgReferResult->setAlignment(Qt::AlignCenter);
     lbReferResult = Add_Label(spSkinPnlReferResult, "lbReferResult");
-    lbReferResult->setGeometry(66, 6, 314, 62);
+    lbReferResult->setGeometry(74, 10, 326, 72);
     lbReferResult->setWordWrap(true);
     lbReferResult->setStyleSheet(QStringLiteral("color: #202020;"));
     imgCloseReferResult = Add_Label(spSkinPnlReferResult, "imgCloseReferResult", QStringLiteral("x"));
-    imgCloseReferResult->setGeometry(388, 4, 18, 18);
+    imgCloseReferResult->setGeometry(408, 5, 18, 18);
     imgCloseReferResult->setAlignment(Qt::AlignCenter);
     imgCloseReferResult->setStyleSheet(QStringLiteral("color: #404040; font-weight: bold;"));
     imgCloseReferResult->setCursor(Qt::PointingHandCursor);
@@ -267,12 +266,14 @@ void TfrmReferAFriendData::FormCreate() {
 }
 
 void TfrmReferAFriendData::Place_Controls() {
+    // The rows under the title, the entry panel under the rows (the result panel over it), the
+    // buttons at the bottom.
     const int rows = Rows();
-    spSkinPnlData->setGeometry(9, 53, 431, kRowHeight * rows);
-    const int entryTop = 53 + kRowHeight * rows + (rows ? 4 : 12);
+    spSkinPnlData->setGeometry(9, 62, 431, kRowHeight * rows);
+    const int entryTop = 76 + kRowHeight * rows;
     spSkinPnlFriendsData->move(9, entryTop);
-    spSkinPnlReferResult->move(19, entryTop + 9);
-    const int buttons = entryTop + 92 + 24;
+    spSkinPnlReferResult->setGeometry(9, entryTop, 431, 92);
+    const int buttons = entryTop + 92 + 26;
     shAddToList->move(60, buttons);
     shSendFriendsData->move(239, buttons);
     for (auto [shape, label] : {std::pair{shAddToList, lbAddToList},

@@ -65,7 +65,7 @@ def answer(method, path, form):
 def _promotion(width, height):
     def pixel(x, y):
         band = (x // 24 + y // 24) % 2
-        if 40 <= y < height - 40 and 30 <= x < width - 30:
+        if height // 5 <= y < height - height // 5 and width // 10 <= x < width - width // 10:
             return (246, 196, 60, 255) if band else (236, 176, 40, 255)
         return (32, 92, 48, 255) if band else (26, 78, 40, 255)
     return web_side.png(width, height, pixel)
