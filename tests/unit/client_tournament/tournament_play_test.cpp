@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "client/lobby/list_models.h"
 #include "client/lobby/lobby_form.h"
@@ -43,14 +45,16 @@ const char kList[] =
 
 // A member logged in from the start.
 const char kGame[] =
-    "ignore PING .*\nignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore ECHO .*\n"
+    "on PING (?P<time>.*)\nreply PONG ${time}\n"
+    "ignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore ECHO .*\n"
     "expect PROTOCOL 4\nexpect PROMOINFO\nsend ACCEPTED ann 42\n"
     "stay-open\n";
 
 // A guest who logs in through the dialog the Register button opens.
 const char kGuestGame[] =
     "timeout 120\n"
-    "ignore PING .*\nignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore ECHO .*\n"
+    "on PING (?P<time>.*)\nreply PONG ${time}\n"
+    "ignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore ECHO .*\n"
     "expect PROTOCOL 4\nexpect PROMOINFO\nexpect LOGIN ann pw VZD 0\nsend ACCEPTED ann 42\n"
     "stay-open\n";
 
@@ -133,6 +137,13 @@ std::string Log_Tail(int n = 40) {
     return out.join('\n').toStdString();
 }
 
+bool Log_Has(const QString& text) {
+    if (frmLogs && frmLogs->Lines)
+        for (int i = 0; i < frmLogs->Lines->Count(); ++i)
+            if (frmLogs->Lines->Line(i).contains(text)) return true;
+    return false;
+}
+
 // The dealer-chat rows of a table, joined.
 QString Chat_Text(TfrmTable* t) {
     QString all;
@@ -191,6 +202,17 @@ TEST_F(TournamentPlay, SitAndGoRegisteredAtItsTablePlayedToItsEndAndClosed) {
     // Seated by the assign line; the bots fill the table and the game starts.
     ASSERT_TRUE(Wait([&] { return t->Tourn_Assigned && t->My_Seat == seat; }, 60000));
     ASSERT_TRUE(Wait([&] { return t->Player(seat).Name == "ann"; }, 60000));
+    // The level's blinds and the clock to the next one, from the tournament's own lines.
+    ASSERT_TRUE(Wait([&] { return t->Label_round->isVisible(); }, 60000));
+    EXPECT_EQ(t->Label_round->text(), "Blinds (10/20)");
+    EXPECT_TRUE(t->TimerLefTime->isActive());
+    ASSERT_TRUE(Wait([&] {
+        return !t->lNextBreakValue0->text().trimmed().isEmpty() &&
+               t->lNextBreakValue0->text() == tourn->findChild<QLabel*>("lbNextBlindValue")->text();
+    })) << t->lNextBreakValue0->text().toStdString();
+    // Chips are whole, and a Sit&Go has no re-buy.
+    EXPECT_FALSE(t->Player(seat).Balance_Text.contains('.')) << t->Player(seat).Balance_Text.toStdString();
+    EXPECT_FALSE(t->Rebuy_button1->isVisible());
 
     // Played by the table's buttons until the player's result is in.
     const QString tslot = t->Table_Index;
@@ -337,6 +359,65 @@ TEST_F(TournamentPlay, AGuestRegistersThroughTheLoginAndTheBalanceIsAskedOnce) {
     // The lobby's own after the login, and the registration's once.
     EXPECT_EQ(since.mid(0, since.indexOf("TOURN 0 register -1")).count("UPBAL ALL"), 2)
         << since.join(" | ").toStdString();
+}
+
+// The button a careful player presses: check, else fold.
+QPushButton* Careful_Action(TfrmTable* t) {
+    if (t->Button3->isVisible() && t->Button3->text() == "Check") return t->Button3;
+    if (t->Button7->isVisible() && t->Button7->text() == "Fold") return t->Button7;
+    return nullptr;
+}
+
+TEST_F(TournamentPlay, MovedAtATableBreakIntoTheOtherTablesWindow) {
+    // Eleven bots in at the opening, six more after the player; two tables of nine.
+    Start("CHANNEL POKER|FUN|Amberwood|1/2 NL|Texas Hold'em|3|6|1250|0|all\n"
+          "CHANNEL T_POKER|FUN|5203|200 20|GMLadder Climb 18|11|18|0|1|all|0\n",
+          {"5203,chips=150,level=600,breaks=0,rebuys=0"});
+    Double_Click_Row("5203");
+    ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0) &&
+                                 lobby_form1->ListTournaments[0]->isVisible(); }));
+    TfrmTournament* tourn = lobby_form1->ListTournaments[0];
+    ASSERT_TRUE(Wait([&] { return tourn->Register_Button->isVisible() && tourn->Register_Button->isEnabled(); }));
+    QTest::mouseClick(tourn->Register_Button, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return tourn->Panel_buy->isVisible(); }));
+    QTest::mouseClick(tourn->Ok_button, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return tourn->Register_Button->text() == "Unregister"; }));
+
+    // The assign line opens the player's table.
+    const auto seated = [&](const QString& notName) -> TfrmTable* {
+        for (const auto& w : lobby_form1->ListTables)
+            if (w && w->isVisible() && w->Tournament == tourn && w->Table_Name != notName &&
+                !w->Table_Name.isEmpty() && w->My_Seat >= 0 && w->My_Seat < 10 &&
+                w->Player(w->My_Seat).Name == "ann")
+                return w;
+        return nullptr;
+    };
+    ASSERT_TRUE(Wait([&] { return seated({}) != nullptr; }, 60000)) << Log_Tail();
+    QPointer<TfrmTable> first = seated({});
+    const QString firstName = first->Table_Name;
+    EXPECT_EQ(first->Tourn_Id, "5203");
+    EXPECT_TRUE(first->chkAutoFold->isVisible());
+
+    // Played with care until the player sits at the other table.
+    TfrmTable* moved = nullptr;
+    while (!(moved = seated(firstName))) {
+        QPushButton* b = nullptr;
+        ASSERT_TRUE(Wait([&] {
+            if (seated(firstName)) return true;
+            for (const auto& w : lobby_form1->ListTables)
+                if (w && w->isVisible() && w->Tournament == tourn && (b = Careful_Action(w)))
+                    return true;
+            return false;
+        }, 120000)) << "neither moved nor asked: " << Log_Tail();
+        if (b && b->isVisible()) QTest::mouseClick(b, Qt::LeftButton);
+        ASSERT_FALSE(Log_Has("tournament winnings ann ")) << "out before any move: " << Log_Tail();
+    }
+    // The old table's window went with the move; the new one is the player's.
+    ASSERT_TRUE(Wait([&] { return !first || !first->isVisible(); }));
+    EXPECT_EQ(moved->Tourn_Id, "5203");
+    EXPECT_TRUE(moved->Tourn_Registered);
+    EXPECT_TRUE(Log_Has("tournament player reassign ann "));
+    EXPECT_TRUE(Log_Has("You have been moved"));
 }
 
 }  // namespace
