@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QLineEdit>
 #include <QFile>
 #include <QLabel>
@@ -420,4 +422,73 @@ TEST_F(TournamentPlay, MovedAtATableBreakIntoTheOtherTablesWindow) {
     EXPECT_TRUE(Log_Has("You have been moved"));
 }
 
+// Records the addresses handed to the system's browser instead of opening them.
+class Browser_Stand_In : public QObject {
+    Q_OBJECT
+public:
+    Browser_Stand_In() {
+        for (const char* scheme : {"http", "https", "javascript", "file"})
+            QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "Open");
+    }
+    ~Browser_Stand_In() override {
+        for (const char* scheme : {"http", "https", "javascript", "file"})
+            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    }
+    QStringList opened;
+public slots:
+    void Open(const QUrl& url) { opened << url.toString(); }
+};
+
+TEST_F(TournamentPlay, ARefusalForMoneyLinksToSupportAndAMembershipReasonToItsPage) {
+    // The tournament's own answers: a membership reason and, to every registration, no money.
+    const char game[] =
+        "on PING (?P<time>.*)\nreply PONG ${time}\n"
+        "ignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore ECHO .*\nignore TOURNINFO .*\n"
+        "on TOURNJOIN (?P<slot>\\d+) 5105\n"
+        "reply GR ${slot} tournament ok join 5105\n"
+        "reply GR ${slot} tournament info rules type=WM currency=FUN buyin=100 fee=10 "
+        "max_players=9 min_players=2 tables_created=0 config_stakes=10/20_No_Limit round_id=1\n"
+        "reply GR ${slot} tournament info prize total 0\n"
+        "reply GR ${slot} tournament LOCKED_MSG include=7:gold_membership:exclusionary exclude=\n"
+        "reply GR ${slot} tournament info you registered=0\n"
+        "on TOURN (?P<slot>\\d+) register .*\n"
+        "reply GR ${slot} tournament ERR E6010 5105 Not enough money\n"
+        "expect PROTOCOL 4\nexpect PROMOINFO\nsend ACCEPTED ann 42\nstay-open\n";
+    Start(kScheduled + QString("CHANNEL T_POKER|FUN|5105|100 10|WMGold Room|0|9|${t0+5400}|1|all|0\n"),
+          {"5105,reg=7200"}, game);
+    ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+    Browser_Stand_In browser;
+    ClientConfig.Domain_name = "https://club.example";
+    ClientUrls.PageGetMembershipLink = "/membership";
+    supportDomain = "https://help.example/support";
+    Double_Click_Row("5105");
+    ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0) &&
+                                 lobby_form1->ListTournaments[0]->isVisible(); }));
+    TfrmTournament* t = lobby_form1->ListTournaments[0];
+    ASSERT_TRUE(Wait([&] { return t->lbExclusReasonsText->isVisible(); }));
+    EXPECT_EQ(t->lbExclusReasonsText->text(), "Gold membership");
+    EXPECT_EQ(t->lbExclusReasonsText->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(t->lbExclusReasonsText, Qt::LeftButton);
+    ASSERT_EQ(browser.opened, QStringList{"https://club.example/membership"});
+
+    // Not enough money: the strip says so, OK may be pressed again, the strip links to support.
+    ASSERT_TRUE(Wait([&] { return t->Register_Button->isVisible() && t->Register_Button->isEnabled(); }));
+    QTest::mouseClick(t->Register_Button, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return t->Panel_buy->isVisible(); }));
+    QTest::mouseClick(t->Ok_button, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return t->Panel_Error_Buy->isVisible(); }));
+    EXPECT_TRUE(t->Ok_button->isEnabled());
+    auto* error = t->findChild<QLabel*>("Label_Error_buy");
+    EXPECT_EQ(error->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(error, Qt::LeftButton);
+    EXPECT_EQ(browser.opened.value(1), "https://help.example/support");
+
+    // A support address that is no web page is never handed on.
+    supportDomain = "javascript:alert(1)";
+    QTest::mouseClick(error, Qt::LeftButton);
+    EXPECT_EQ(browser.opened.size(), 2);
+}
+
 }  // namespace
+
+#include "tournament_play_test.moc"
