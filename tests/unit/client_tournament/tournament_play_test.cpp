@@ -26,6 +26,7 @@
 #include "client/services/logs_form.h"
 #include "client/start/config.h"
 #include "client/start/game_options_record.h"
+#include "client/table/msg_table.h"
 #include "client/table/table_form.h"
 #include "client/tournament/message_prize_form.h"
 #include "client/tournament/tournament_form.h"
@@ -87,7 +88,9 @@ protected:
                                  {}, args));
         oldCwd = Start_Lobby_In(root, server.Port("balancer"));
         login = new Tlogin;
-        if (game == kGame) ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+        if (game == kGame) {
+            ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+        }
         Max_Tables = 4;
         lobby_form1->show();
     }
@@ -420,6 +423,97 @@ TEST_F(TournamentPlay, MovedAtATableBreakIntoTheOtherTablesWindow) {
     EXPECT_TRUE(moved->Tourn_Registered);
     EXPECT_TRUE(Log_Has("tournament player reassign ann "));
     EXPECT_TRUE(Log_Has("You have been moved"));
+}
+
+TEST_F(TournamentPlay, AnotherTableIsWatchedFromTheTablesGridWithItsPlayers) {
+    Start("CHANNEL POKER|FUN|Amberwood|1/2 NL|Texas Hold'em|3|6|1250|0|all\n"
+          "CHANNEL T_POKER|FUN|5203|200 20|GMLadder Climb 18|11|18|0|1|all|0\n",
+          {"5203,level=600,breaks=0,rebuys=0"});
+    Double_Click_Row("5203");
+    ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0) &&
+                                 lobby_form1->ListTournaments[0]->isVisible(); }));
+    TfrmTournament* tourn = lobby_form1->ListTournaments[0];
+    ASSERT_TRUE(Wait([&] { return tourn->Register_Button->isVisible() && tourn->Register_Button->isEnabled(); }));
+    QTest::mouseClick(tourn->Register_Button, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return tourn->Panel_buy->isVisible(); }));
+    QTest::mouseClick(tourn->Ok_button, Qt::LeftButton);
+    // Seated at one of the two tables.
+    ASSERT_TRUE(Wait([&] { return tourn->Table_Index() >= 0 && lobby_form1->TableExists(tourn->Table_Index()) &&
+                                  lobby_form1->ListTables[tourn->Table_Index()]->My_Seat < 10; }, 60000));
+    TfrmTable* own = lobby_form1->ListTables[tourn->Table_Index()];
+    QTableView* tables = tourn->cxGridTables;
+    ASSERT_TRUE(Wait([&] { return tables->model()->rowCount() == 2; }));
+    // The row of the other table: its players fill the players grid, most chips first or
+    // last but in number order, and a double click opens it to watch.
+    int other = -1;
+    for (int r = 0; r < 2; ++r) {
+        const QString name = tables->model()->index(r, 0).data().toString();
+        for (const TTourn_Table& e : tourn->State().Table_List)
+            if (e.Display_Name == name && e.Server_Name != own->Table_Name && other < 0) other = r;
+    }
+    ASSERT_GE(other, 0);
+    const QRect cell = tables->visualRect(tables->model()->index(other, 0));
+    QTest::mouseClick(tables->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_TRUE(Wait([&] { return tourn->cxGridPlayers->model()->rowCount() == 9; }));
+    const int mark = int(server.All("game").size());
+    QTest::mouseDClick(tables->viewport(), Qt::LeftButton, {}, cell.center());
+    TfrmTable* watched = nullptr;
+    ASSERT_TRUE(Wait([&] {
+        for (const auto& w : lobby_form1->ListTables)
+            if (w && w != own && w->isVisible() && w->Tournament == tourn) watched = w;
+        return watched != nullptr;
+    }));
+    ASSERT_TRUE(Wait([&] { return Sent("ECHO 2381", mark); }));
+    EXPECT_TRUE(Sent("JOIN " + watched->Table_Index + " poker " + watched->Table_Name, mark));
+    // A watcher holds no seat of the tournament: no Take Out box, no seat.
+    EXPECT_FALSE(watched->Tourn_Registered);
+    EXPECT_EQ(watched->My_Seat, 12);
+    EXPECT_FALSE(watched->chkAutoFold->isVisible());
+}
+
+TEST_F(TournamentPlay, ClosingASitAndGoTableBeforeItsStartUnregistersOnlyOnYes) {
+    // Nobody else comes: the Sit&Go waits for players.
+    Start("CHANNEL POKER|FUN|Amberwood|1/2 NL|Texas Hold'em|3|6|1250|0|all\n"
+          "CHANNEL T_POKER|FUN|5201|500 50|GSSix Lanterns Turbo|0|3|0|1|all|0\n",
+          {"5201,seats=3,bots=0,preset=0"});
+    Double_Click_Row("5201");
+    ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0); }));
+    TfrmTournament* tourn = lobby_form1->ListTournaments[0];
+    ASSERT_TRUE(Wait([&] { return tourn->Table_Index() >= 0; }));
+    const int slot = tourn->Table_Index();
+    ASSERT_TRUE(Wait([&] { return lobby_form1->TableExists(slot) && lobby_form1->ListTables[slot]->isVisible(); }));
+    QPointer<TfrmTable> t = lobby_form1->ListTables[slot];
+    int seat = -1;
+    ASSERT_TRUE(Wait([&] {
+        for (int i = 0; i < t->Max_Players && seat < 0; ++i)
+            if (t->Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible()) seat = i;
+        return seat >= 0;
+    }));
+    QTest::mouseClick(t->Join_Buttons[size_t(seat)], Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return t->Panel_buy->isVisible(); }));
+    QTest::mouseClick(t->findChild<QPushButton*>("Ok_button"), Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return t->Tourn_Registered && !t->Panel_buy->isVisible(); }));
+    ASSERT_TRUE(Wait([&] { return t->Tourn_Assigned && t->My_Seat == seat; }));
+    const int mark = int(server.All("game").size());
+
+    // No keeps the seat; Yes unregisters and leaves.
+    t->close();
+    ASSERT_TRUE(Wait([&] { return t->Question && t->Question->isVisible(); }));
+    EXPECT_TRUE(t->Question->lComments->text().contains("Do you want to unregister"))
+        << t->Question->lComments->text().toStdString();
+    QTest::mouseClick(t->Question->spSkinButton2, Qt::LeftButton);
+    EXPECT_TRUE(t->isVisible());
+    ASSERT_TRUE(Wait([&] { return !t->Question; }));
+    t->close();
+    ASSERT_TRUE(Wait([&] { return t->Question && t->Question->isVisible(); }));
+    QTest::mouseClick(t->Question->spSkinButton1, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return !t || !t->isVisible(); }));
+    ASSERT_TRUE(Wait([&] { return Sent("TOURN 0 leave", mark); }));
+    QStringList tournLines;
+    for (const QString& l : Sent_Since(mark))
+        if (l.startsWith("TOURN 0 ")) tournLines << l;
+    EXPECT_EQ(tournLines, (QStringList{"TOURN 0 deregister", "TOURN 0 leave"}));
+    EXPECT_TRUE(lobby_form1->My_Tournaments().isEmpty());
 }
 
 // Records the addresses handed to the system's browser instead of opening them.
