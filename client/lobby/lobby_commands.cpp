@@ -60,8 +60,7 @@ void Tlobby_form1::Connect_Lobby_Commands() {
                              "mnuVorlakEquipment", "Contactus_menu", "mnuQuickHelp",
                              "mnuZentaktour", "Mycount1", "mnuLogout"})
         if (auto* item = findChild<QAction*>(QLatin1StringView(name))) item->setEnabled(false);
-    for (const char* name : {"btUser", "spSkinMenuHistories", "Store_button",
-                             "ShareSocial_Button", "shTakeaTourTab", "shpReferAFriend"})
+    for (const char* name : {"btUser", "spSkinMenuHistories", "shTakeaTourTab", "shpReferAFriend"})
         if (auto* c = findChild<QWidget*>(QLatin1StringView(name))) {
             c->setEnabled(false);
             c->unsetCursor();

@@ -157,6 +157,7 @@ void Tlobby_form1::FormCreate() {
     QDir().mkpath(platform::ProgramFolder());
     Create_Lobby_Layout();
     Connect_Lobby_Commands();
+    Connect_Web_Commands();
     // (1.) The guest's quick-help flag.
     if (auto* box = findChild<QCheckBox*>(QStringLiteral("chkDontShowMeAgainQuickHelp")))
         box->setChecked(Read_QuickHelp_Hidden(QStringLiteral("GUEST")));
@@ -249,6 +250,8 @@ void Tlobby_form1::FormCreate() {
 
 void Tlobby_form1::FormShow() {
     Connection_Lost = false;
+    // Without a list server the banner comes a while after the show.
+    if (!Web_Panels_Started) QTimer::singleShot(3000, this, [this] { Start_Web_Panels(); });
     if (!List_Never_Connected) Show_Login_For_Guest();
 }
 
@@ -489,6 +492,8 @@ void Tlobby_form1::OnSocketConnect(quintptr handle) {
         } else {
             Sending_list_socket(QStringLiteral("PROTOCOL ") + Protocol_Version);
             Sending_list_socket(List_Request);
+            // The web panels start once the first list request is out.
+            if (!Web_Panels_Started) QTimer::singleShot(0, this, [this] { Start_Web_Panels(); });
         }
     } else if (ClientGame && handle == ClientGame->Handle()) {
         Game_Backoff.Session_Start = Tick_Count();

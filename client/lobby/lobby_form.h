@@ -5,6 +5,7 @@
 #include <QRecursiveMutex>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -30,6 +31,11 @@ class Browser_Mouse_Hook;
 class TfrmTable;
 class TfHistory;
 class TfrmTournament;
+class QUrl;
+class TfrmWindowHistory;
+namespace platform {
+class TWebView;
+}
 
 // Connection state shared by the lobby's handlers (globals of the lobby module).
 extern QString UserName;
@@ -414,8 +420,69 @@ public:
                           const QString& mode, const QString& kind);
     void Load_Notifications();
     void Unlock_All_Tournaments();
-    void Show_FBLike();
+    // Web panels and social login --------------------------------------------------------
+    // The banner's first page, once the first list request is out (or a while after the show):
+    // the browser engine's start never holds the list request back.
+    void Start_Web_Panels();
+    bool Web_Panels_Started = false;
+    bool Banner_Loaded = false;
+    bool WebBrowser1BeforeNavigate2(platform::TWebView* browser, const QUrl& url, bool mainFrame,
+                                    bool userClick);
+    platform::TWebView* WebBrowser1NewWindow2();
+    void WebBrowser1DocumentComplete(platform::TWebView* browser);
+    QPointer<QWidget> BannerPopupBrowser;  // the banner's hidden new-window browser
+    // The social sign-up panel and its page log.
     void SignUp1Click();
+    bool WebBrowser2BeforeNavigate2(const QUrl& url);
+    void WebBrowser2DocumentComplete(const QUrl& url, const QString& text, const QString& html);
+    void FBLoginClick();
+    void ImageBtnCloseFacebookClick();
+    // The page log: every line with whether it came from a page of the operator's site.
+    struct TPage_Log_Line {
+        QString Text;
+        bool Trusted = false;
+    };
+    QList<TPage_Log_Line> MemoDataFB;
+    int MemoDataFB_Pages = 0;
+    void Log_Page_Line(const QString& text, bool trusted = false);
+    void Save_Page_Log();
+    bool FBSignupDone = false;
+    bool FBSignup_Error = false;
+    bool FBSite_Seen = false;
+    bool FBSignup_LoginDue = false;
+    QString FBLocale;
+    // The like entry and the authorisation in the popup browser.
+    void ImgLikeClick(QWidget* sender);
+    void FBBrowserDocumentComplete(platform::TWebView* browser, const QUrl& url);
+    void Show_FBLike(QWidget* form = nullptr, const QString& url = QString());
+    void Build_LikeBox(platform::TWebView* browser, const QString& url);
+    bool FBLikeRequested = false;
+    bool FBShare_Due = false;  // a share asked for while logging in, run once at its end
+    QString FB_Auth_State;     // the state of the authorisation under way; empty when none
+    QString FB_Auth_Verifier;  // its PKCE verifier
+    void FB_Token_Received(const QString& token);
+    // Sharing.
+    void Share_Facebook(const QString& urlOrText);
+    void Share_Twitter(const QString& url, const QString& handleOrTag, const QString& text);
+    void Share_GooglePlus(const QString& url);
+    void ImgFbShareClick(QWidget* sender);
+    void ImgTwShareClick();
+    void ImgGpShareClick();
+    void ShareSocial_ButtonClick();
+    void Show_GpBadget(const QString& url);
+    // Posts the picture file; done gets the reply ("Upload failed. ..." on any failure).
+    void Upload_File(const QString& url, const QString& fileName,
+                     std::function<void(const QString& reply)> done);
+    // The share and like commands of the lobby, and the last-hand window's share.
+    void Connect_Web_Commands();
+    void Share_Last_Hand(TfrmWindowHistory& window);
+    // Page openers.
+    void Store_buttonClick();
+    void ImageAvatarClick();
+    void Open_AccountPage();
+    // The rank picture: fileName is always a full path afterwards.
+    void Load_RankImage(QLabel* image, QString& fileName);
+    // (end of web panels and social login) ----------------------------------------------
     bool Read_QuickHelp_Hidden(const QString& user);
     void Tour_Setup();
     void Prepare_Goodbye_Window();

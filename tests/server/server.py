@@ -24,6 +24,7 @@ from http import HTTPStatus
 
 import dealer as dealing
 import hostile
+import web_standin
 
 HOST = "127.0.0.1"
 DEFAULT_LINE_TIMEOUT = 10.0
@@ -571,6 +572,7 @@ class HttpSite:
         self.listener = None
         self.requests = []
         self.tasks = set()
+        self.dynamic = None
 
     async def on_connect(self, reader, writer):
         task = asyncio.current_task()
@@ -613,11 +615,10 @@ class HttpSite:
         if not length.isdigit():
             await self.answer_plain(writer, 400, False)
             return False
-        if int(length):
-            await reader.readexactly(int(length))
+        body = await reader.readexactly(int(length)) if int(length) else b""
         connection = headers.get("connection", "").lower()
         keep = ("close" not in connection) if version == "HTTP/1.1" else ("keep-alive" in connection)
-        return await self.respond(writer, method, target, keep)
+        return await self.respond(writer, method, target, keep, headers, body)
 
     def resolve(self, path):
         relative = urllib.parse.unquote(path).lstrip("/")
@@ -628,7 +629,7 @@ class HttpSite:
             return None  # outside the served folder
         return full if os.path.isfile(full) else None
 
-    async def respond(self, writer, method, target, keep):
+    async def respond(self, writer, method, target, keep, headers=None, body=b""):
         path = urllib.parse.urlsplit(target).path or "/"
         entry = {"method": method, "path": target, "status": None, "length": None, "sent": 0}
         self.requests.append(entry)
@@ -638,11 +639,19 @@ class HttpSite:
         if switches.get("delay"):
             await asyncio.sleep(switches["delay"])
         content_type = "text/plain; charset=utf-8"
-        if method not in ("GET", "HEAD"):
-            status, body = 501, b"501 Not Implemented\n"
-        elif "status" in switches and switches["status"] != 200:
+        extra = []
+        # A web stand-in (web_standin.py) answers its own paths first.
+        forced = "status" in switches and switches["status"] != 200
+        answer = (self.dynamic(method, target, headers or {}, body)
+                  if self.dynamic and not forced else None)
+        if answer is not None:
+            status, content_type, body = answer[:3]
+            extra = answer[3] if len(answer) > 3 else []
+        elif forced:
             status = switches["status"]
             body = f"{status} {self.phrase(status)}\n".encode()
+        elif method not in ("GET", "HEAD"):
+            status, body = 501, b"501 Not Implemented\n"
         else:
             full = self.resolve(path)
             if full is None:
@@ -663,6 +672,7 @@ class HttpSite:
         head = (f"HTTP/1.1 {status} {self.phrase(status)}\r\n"
                 f"Content-Type: {content_type}\r\n"
                 f"Content-Length: {len(body)}\r\n"
+                + "".join(f"{k}: {v}\r\n" for k, v in extra) +
                 f"Connection: {'keep-alive' if keep else 'close'}\r\n\r\n")
         writer.write(head.encode("latin-1"))
         if method != "HEAD":
@@ -721,6 +731,7 @@ class Server:
         for name, port, root in args.http:
             self.sites[name] = HttpSite(self, name, port, root)
         dealing.attach(self, args)
+        web_standin.attach(self, args)
 
     # variables and output ----------------------------------------------------------------
 
@@ -971,6 +982,7 @@ def parse_args(argv):
     parser.add_argument("-v", "--verbose", action="store_true",
                         help="print every line and request on stderr")
     dealing.add_arguments(parser)
+    web_standin.add_arguments(parser)
     args = parser.parse_args(argv)
 
     if args.timeout < 0 or args.line_timeout <= 0:
@@ -1016,6 +1028,7 @@ def parse_args(argv):
             parser.error(f"--http: {root!r} is not a folder")
         sites.append((name, port, root))
     args.http = sites
+    web_standin.check_args(parser, args)
 
     rules = []
     for n, text in enumerate(args.http_rule, 1):

@@ -44,7 +44,8 @@ public:
         args << extra;
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start("python3", args);
-        if (!QTest::qWaitFor([&] { return QFile::exists(folder + "/ready.json"); }, 10000))
+        // Python starts slowly on a loaded machine.
+        if (!QTest::qWaitFor([&] { return QFile::exists(folder + "/ready.json"); }, 60000))
             return false;
         QFile ready(folder + "/ready.json");
         if (!ready.open(QIODevice::ReadOnly)) return false;

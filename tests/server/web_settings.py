@@ -1,0 +1,28 @@
+"""Points a client's settings file at the web stand-ins of a running server:
+    web_settings.py READY_FILE CONFIG_DAT [OPERATOR SOCIAL]
+The operator's site becomes Domain_name and the social network's addresses its stand-in's."""
+
+import json
+import sys
+
+
+def point(ready, config, operator="op", social="social"):
+    ports = json.load(open(ready))["ports"]
+    op = f"http://127.0.0.1:{ports[operator]}"
+    so = f"http://127.0.0.1:{ports[social]}"
+    text = open(config, encoding="utf-8").read().replace("\r\n", "\n")
+    lines = [line for line in text.split("\n") if not line.startswith("Domain_name=")]
+    at = lines.index("[Client]") + 1 if "[Client]" in lines else 0
+    lines.insert(at, f"Domain_name={op}")
+    lines += ["", "[Constants]", f"MainUrlToLikeShare={op}/", f"MainGpUrlToLikeShare={op}/",
+              "", "[URLs]", "PageSignupFacebookLink=/signup_fb.php",
+              "", "[Web]", f"Operator_Web_Host=127.0.0.1:{ports[operator]}",
+              "FacebookAppKey=1234567890123456", "FacebookSignupAppId=123456789012345",
+              f"Facebook_Site={so}", f"Facebook_Graph={so}",
+              f"Facebook_Redirect={so}/connect/login_success.html",
+              f"Twitter_Site={so}", f"GooglePlus_Site={so}", ""]
+    open(config, "w", encoding="utf-8").write("\n".join(lines))
+
+
+if __name__ == "__main__":
+    point(*sys.argv[1:])
