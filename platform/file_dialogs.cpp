@@ -28,6 +28,19 @@ QString Qt_Filter(const QString& filter) {
     return out.join(QStringLiteral(";;"));
 }
 
+// Modal to its parent's window only, so the other windows (seated tables) keep answering.
+QString Run_Dialog(QWidget* parent, QFileDialog::AcceptMode mode, const QString& filter,
+                   const QString& proposedName) {
+    QFileDialog dialog(parent, QString(), QString(), filter);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile
+                                                       : QFileDialog::ExistingFile);
+    if (!proposedName.isEmpty()) dialog.selectFile(proposedName);
+    dialog.setWindowModality(Qt::WindowModal);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().first();
+}
+
 bool Scripted(const QString& record, QString* name) {
     S().shown.append(record);
     if (S().names.isEmpty()) return false;
@@ -40,13 +53,13 @@ bool Scripted(const QString& record, QString* name) {
 QString GetSaveFileName(QWidget* parent, const QString& filter, const QString& proposedName) {
     QString name;
     if (Scripted(QStringLiteral("save|") + filter + u'|' + proposedName, &name)) return name;
-    return QFileDialog::getSaveFileName(parent, QString(), proposedName, Qt_Filter(filter));
+    return Run_Dialog(parent, QFileDialog::AcceptSave, Qt_Filter(filter), proposedName);
 }
 
 QString GetOpenFileName(QWidget* parent, const QString& filter) {
     QString name;
     if (Scripted(QStringLiteral("open|") + filter + u'|', &name)) return name;
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), Qt_Filter(filter));
+    return Run_Dialog(parent, QFileDialog::AcceptOpen, Qt_Filter(filter), QString());
 }
 
 void ScriptFileNames(const QStringList& names) {

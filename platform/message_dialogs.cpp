@@ -85,6 +85,8 @@ int ShowMessageDialog(DialogKind kind, const QString& caption, const QString& te
         else if (b == kRetry) sb = QMessageBox::Retry;
         map.insert(static_cast<QAbstractButton*>(box.addButton(sb)), b);
     }
+    // Modal to its own window only (none without a parent): other windows keep answering.
+    box.setWindowModality(Qt::WindowModal);
     box.exec();
     return map.value(box.clickedButton(), offered.contains(kCancel) ? kCancel : offered.last());
 }

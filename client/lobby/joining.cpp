@@ -131,8 +131,8 @@ void Tlobby_form1::Show_Loading() {
     const int top =
         active->y() + int(std::nearbyint((active->height() - Form_Loading->height()) / 2.0));
     Form_Loading->move(left, top);
-    // Modal without a nested event loop: the lobby keeps handling its lines meanwhile.
-    Form_Loading->setWindowModality(Qt::ApplicationModal);
+    // Not modal: a modal loading window froze the lobby and every seated table meanwhile.
+    Form_Loading->setWindowModality(Qt::NonModal);
     Form_Loading->show();
     Form_Loading->raise();
 }

@@ -37,7 +37,12 @@ void Set_Visible(QObject* parent, const char* name, bool visible) {
 
 void Tlobby_form1::login_menuClick() {
     if (!Lobby_Activated) Sending_socket(QStringLiteral("POPUPINFO"));
-    if (login) login->exec();
+    if (!login) return;
+    // Not modal: the seated tables keep answering while the dialog is up.
+    login->setWindowModality(Qt::NonModal);
+    login->show();
+    login->raise();
+    login->activateWindow();
 }
 
 void Tlobby_form1::Send_Login(const QString& line) {

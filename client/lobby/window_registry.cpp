@@ -133,6 +133,9 @@ TfrmTable* Tlobby_form1::Create_TableWindow(int slot) {
     auto* table = new TfrmTable;
     slot = Place(ListTables, table, slot);
     table->Hist_TableName = Joining_TableName;
+    // The stakes of the row the player joined, for the window's caption (a tournament table
+    // takes its tournament's).
+    table->Selected_Stakes = Selected_Stakes;
 
     TfHistory* history = nullptr;
     for (const auto& h : ListHistories)

@@ -70,7 +70,8 @@ TfrmMsgTable* Show_Table_Message(TfrmMsgTable::Kind kind, const QString& caption
                                  const QString& text, QWidget* owner) {
     auto* box = new TfrmMsgTable(kind, caption, text, owner);
     box->setWindowFlag(Qt::Window);
-    box->setWindowModality(Qt::ApplicationModal);
+    // Modal to its own table only: the other tables keep playing meanwhile.
+    box->setWindowModality(owner ? Qt::WindowModal : Qt::NonModal);
     box->adjustSize();
     if (owner) box->move(owner->frameGeometry().center() - box->rect().center());
     box->show();

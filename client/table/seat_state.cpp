@@ -242,6 +242,7 @@ void TPlayer::Player_Bet(int seat, qint64 amount) {
     Balance_Text = Table->Host.Text(QStringLiteral("table_bet_caption")) + u' ' + shown;
     Take_Money(seat, amount);
     Bet = Sum(Bet, amount);
+    Round_In = Sum(Round_In, amount);
     Draw_Chips(seat, false, Bet);
 }
 
@@ -256,6 +257,7 @@ void TPlayer::Player_Call(int seat, qint64 amount) {
     Balance_Text = Table->Host.Text(QStringLiteral("table_call_caption")) + u' ' + shown;
     Take_Money(seat, amount);
     Bet = Sum(Bet, amount);
+    Round_In = Sum(Round_In, amount);
     Draw_Chips(seat, false, Bet);
 }
 
@@ -282,6 +284,7 @@ void TPlayer::Player_Ante(int seat, const QStringList& words, qint64 amount) {
     Table->Pot = Sum(Table->Pot, amount);
     Take_Money(seat, amount);
     Bet = Sum(Bet, amount);
+    Round_In = Sum(Round_In, amount);
     Draw_Chips(seat, false, Bet);
 }
 
@@ -294,8 +297,12 @@ void TPlayer::Player_Raise(int seat, qint64 callPart, qint64 raisePart, qint64 n
         Table->Host.Dealer_Chat_Message(
             Name, Table->Host.Text(QStringLiteral("table_player_raises")), shown);
     Balance_Text = Table->Host.Text(QStringLiteral("table_player_raise")) + u' ' + shown;
-    Take_Money(seat, Sum(callPart, raisePart));
-    Bet = newBet;
+    const qint64 moved = Sum(callPart, raisePart);
+    Take_Money(seat, moved);
+    // The chips in front are what the seat moved since the pot was last gathered: the new
+    // round total less the blinds already drawn in the pot, so a blind is never shown twice.
+    Bet = Sum(Bet, moved);
+    Round_In = newBet > 0 ? newBet : Sum(Round_In, moved);
     Draw_Chips(seat, false, Bet);
 }
 

@@ -121,6 +121,9 @@ public:
     QString Balance_Text;
     bool Balance_Visible = false;
     qint64 Bet = 0;
+    // All the seat put in during this betting round, blinds included after they were gathered
+    // into the pot: the round total the server's bet and raise amounts count.
+    qint64 Round_In = 0;
     qint64 Chips_Amount = 0;
     bool Note_Visible = false;
     QString Note_Hint;

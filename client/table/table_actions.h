@@ -40,10 +40,12 @@ struct TOption_Boxes {
     bool Sit_Out = false;  // CheckSitOut, "Deal Me Out"
     bool Auto_Ante = false;
     bool Sit_Out_Enabled = true, Auto_Ante_Enabled = true;  // off while the user sits out
+    // A watcher sees none of the boxes: an accepted buy-in shows them.
+    bool Sit_Out_Visible = false, Auto_Ante_Visible = false;
     bool Wait_BB = false;
-    bool Wait_BB_Visible = true;
-    bool Auto_Fold = false;  // "Take Out"
-    bool Auto_Fold_Visible = true;
+    bool Wait_BB_Visible = false;
+    bool Auto_Fold = false;  // "Take Out", a tournament table's box only
+    bool Auto_Fold_Visible = false;
 };
 
 // Tags of the pre-play boxes.

@@ -196,7 +196,7 @@ void TfrmTable::Create_Buy_Panel() {
     Label_ImWaiting = new QLabel(Panel_bottom);
     Label_ImWaiting->setObjectName(QStringLiteral("Label_ImWaiting"));
     Label_ImWaiting->setTextFormat(Qt::PlainText);
-    Label_ImWaiting->setGeometry(392, 12, 300, 18);
+    Label_ImWaiting->setGeometry(440, 12, 300, 18);  // right of the support button
     Label_ImWaiting->hide();
 }
 
@@ -258,7 +258,7 @@ void TfrmTable::Display_buy() {
     Label_Full->setEnabled(true);
     Ok_button->setEnabled(true);
     Edit_buy->setEnabled(true);
-    Buyin_Deferred = false;
+    // A rebuy's deferral stays: the panel it opens sends at the hand's end.
     Edit_buy->clear();
     Label_table_name->setText(Table_Name);
     Label_mode->setText(Table_Mode);
@@ -476,8 +476,6 @@ void TfrmTable::Buyin_Accepted() {
     Rebuy_button1->show();
     Edit_chat_new->show();
     if (!Timer_chat->isActive()) Send_button->show();  // the chat pause keeps it hidden
-    CheckSitOut->show();
-    chkAutoAnte->show();
     Refresh();
     raise();
     activateWindow();

@@ -147,8 +147,8 @@ void TfrmTable::Create_Player_Controls() {
     }
 
     // Commands of the toolbar and the menu.
+    // Shown by an accepted buy-in: a watcher has the waiting-list button at this place.
     Rebuy_button1 = Command_Button(p, "Rebuy_button1", QRect(264, 8, 120, 26));
-    Rebuy_button1->show();
     connect(Rebuy_button1, &QPushButton::clicked, this, &TfrmTable::Rebuy_buttonClick);
     Rebuy_button = new QAction(this);
     Rebuy_button->setObjectName(QStringLiteral("Rebuy_button"));
@@ -231,6 +231,8 @@ void TfrmTable::Actions_Changed() {
     }
     CheckSitOut->setEnabled(Option_Boxes.Sit_Out_Enabled);
     chkAutoAnte->setEnabled(Option_Boxes.Auto_Ante_Enabled);
+    CheckSitOut->setVisible(Option_Boxes.Sit_Out_Visible);
+    chkAutoAnte->setVisible(Option_Boxes.Auto_Ante_Visible);
     chkWaitbb->setVisible(Option_Boxes.Wait_BB_Visible);
     chkAutoFold->setVisible(Option_Boxes.Auto_Fold_Visible);
     for (int tag = kCheckFold; tag <= kRaiseAny; ++tag) {
@@ -309,8 +311,10 @@ void TfrmTable::Join800Click(int seat) {
             if (self) self->After_Guest_Login();
         },
         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
-    login->setModal(true);
+    login->setWindowModality(Qt::NonModal);  // the other tables keep playing
     login->show();
+    login->raise();
+    login->activateWindow();
 }
 
 void TfrmTable::After_Guest_Login() {
@@ -412,7 +416,6 @@ void TfrmTable::Set_Captions() {
         {"Amount_Radio", "table_amount_radio", false},
         {"Send_button", "table_send_button", false},
         {"CheckSitOut", "table_label_sitout", false},
-        {"chkAutoAnte", "table_label_autoante", false},
         {"chkAutoFold", "table_label_autofold", false},
         {"chkWaitbb", "table_label_waitbb", false},
         {"cbFold", "table_fold_pp", false},
@@ -442,6 +445,7 @@ void TfrmTable::Set_Captions() {
             if (!widget->setProperty("text", text)) widget->setProperty("title", text);
         }
     }
+    chkAutoAnte->setText(Auto_Ante_Caption());
     for (QPushButton* join : Join_Buttons)
         join->setText(Lang_Text(QStringLiteral("table_join_button")));
     // The pre-play boxes' own texts follow their state's keys.
@@ -449,6 +453,11 @@ void TfrmTable::Set_Captions() {
         if (PrePlay_Box_Controls[size_t(tag)])
             PrePlay_Box_Controls[size_t(tag)]->setText(
                 Lang_Text(PrePlay.Box[size_t(tag)].Caption_Key));
+}
+
+QString TfrmTable::Auto_Ante_Caption() const {
+    return Lang_Text(Has_Blind ? QStringLiteral("table_label_autoblind")
+                               : QStringLiteral("table_label_autoante"));
 }
 
 void TfrmTable::Capture_Table() {

@@ -1,6 +1,8 @@
 #include "client/table/table_form.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QDir>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDebug>
@@ -49,6 +51,11 @@ QLabel* Seat_Label(QWidget* parent, const QString& name) {
 
 // Pictures by name from the program folder, as the picture loader hands them out.
 QImage Program_Picture(const QString& name) {
+    // The download cache hands out full paths inside the program folder.
+    if (QDir::isAbsolutePath(name))
+        return platform::IsInsideFolder(name, platform::ProgramFolder())
+                   ? platform::Load_Picture_File(name)
+                   : QImage();
     QString file = name;
     if (!file.contains(u'\\') && !file.contains(u'/')) file = QStringLiteral("images\\") + file;
     return platform::Load_Picture_File(platform::ResolvePath(file));
@@ -354,11 +361,19 @@ void TfrmTable::Message_Log(const QString& line) {
 }
 
 void TfrmTable::Show_Message_Bar(const QString& kind, const QString& text, int seconds) {
+    Display_MsgTable(kind, text, false, seconds);
+}
+
+void TfrmTable::Show_Countdown_Bar(const QString& kind, const QString& text, int seconds) {
     Display_MsgTable(kind, text, true, seconds);
 }
 
 void TfrmTable::Hide_Message_Bar() {
     if (Panel_tournament->isVisible()) Hide_MsgTable();
+}
+
+void TfrmTable::Hide_Prompt_Bar() {
+    if (PanelMsgTable->isVisible()) Hide_MsgTable();
 }
 
 void TfrmTable::Load_Avatar(int seat, const QString& avatar, const QString& rank) {
@@ -528,7 +543,15 @@ void TfrmTable::FormShow() {
             }
         }
     }
-    // Step 14: the pot at its current amount.
+    // Step 13: "Take Out" belongs to a registered tournament player only.
+    Option_Boxes.Auto_Fold_Visible =
+        (Table_Mode == u"Tournament" || Tourn_Index >= 0) && Tourn_Registered;
+    // Step 14: the auto-ante box names the blinds where there are some, unchecked; the pot at
+    // its current amount.
+    chkAutoAnte->setText(Auto_Ante_Caption());
+    Set_Option_Box(&TOption_Boxes::Auto_Ante, false);
+    Taken_Out = false;
+    Set_Option_Box(&TOption_Boxes::Auto_Fold, false);
     PanelMesa->update();
     // Step 17.
     Panel_tournament->raise();

@@ -154,6 +154,8 @@ public:
     void Options_ButtonClick();
     void Support_ButtonClick();
     void Set_Captions();
+    // "Auto Blind" at a table with blinds, else "Auto Ante".
+    QString Auto_Ante_Caption() const;
     void Capture_Table();
     void ShowDetailedHistory_Chat();
     void Instanthandhistory1Click();
@@ -283,7 +285,9 @@ public:
     void Message_Log(const QString& line) override;
     void Texts_Changed() override;
     void Show_Message_Bar(const QString& kind, const QString& text, int seconds) override;
+    void Show_Countdown_Bar(const QString& kind, const QString& text, int seconds) override;
     void Hide_Message_Bar() override;
+    void Hide_Prompt_Bar() override;
     void Load_Avatar(int seat, const QString& avatar, const QString& rank) override;
     std::optional<TTourn_Info> Tournament_Info() override;
     void Stand_In(const QString& what, const QStringList& words) override;

@@ -572,6 +572,7 @@ void TTable_Game::GR_State_Allin_cards(const QStringList& w) {
 void TTable_Game::GR_ok_buyin() {
     Show_Join = false;
     for (int i = 0; i < kChairs; ++i) Player(i).Join_Visible = false;
+    Option_Boxes.Sit_Out_Visible = Option_Boxes.Auto_Ante_Visible = true;
     // Checking "Wait big blind" runs its click, which sends "wait_BB 1".
     if (Table_Mode != u"Tournament") {
         Option_Boxes.Auto_Fold_Visible = false;
@@ -683,7 +684,7 @@ void TTable_Game::Grb_timer_start(const QStringList& w) {
         Countdown_Seconds = seconds;
         Countdown_Phase = 1;
         Label_Panel_Tournament_Tag = 1;
-        Effects.Show_Message_Bar(
+        Effects.Show_Countdown_Bar(
             QStringLiteral("I"),
             Format_Text(Host.Text(QStringLiteral("STheGameWillStartInSeconds")), {seconds}),
             seconds);
@@ -802,6 +803,7 @@ void TTable_Game::Grb_stage(const QStringList&) {
     if (In_Round) return;
     for (TPlayer& p : Players) {
         p.Bet = 0;
+        p.Round_In = 0;
         p.On_Turn = false;
     }
 }
@@ -848,6 +850,7 @@ void TTable_Game::GRB_Stage_Ante() {
         for (TCard& card : p.Cards) card.Hide();
         p.Card_Count = 0;
         p.Bet = 0;
+        p.Round_In = 0;
     }
     if (Max_Players < 10) Player(kBoardSeat).Card_Count = 0;
     for (TCard& card : Player(kBoardSeat).Cards) card.Set_Visible(false);
@@ -874,9 +877,13 @@ void TTable_Game::Grb_start(const QStringList&) {
 void TTable_Game::Grb_turn(const QStringList& w) {
     const auto seat = Seat_Word(w, 5, false, "turn");
     if (!seat) return;
+    Start_Turn_Clock(*seat);
+}
+
+void TTable_Game::Start_Turn_Clock(int seat) {
     Turn_Tick = Effects.Tick_Count();
-    Turn_Seat = *seat;
-    TPlayer& p = Player(*seat);
+    Turn_Seat = seat;
+    TPlayer& p = Player(seat);
     p.Gauge_Value = 0;
     p.Gauge_Max = Turn_Time - 1;
     p.Gauge_Visible = true;
@@ -910,10 +917,9 @@ void TTable_Game::Grb_seat_use(const QStringList& w) {
         return;
     }
     Avatar_Step(*seat, w.value(7), w.value(8), w.value(9));
-    if (Is_User(name)) {
-        Player(*seat).Is_Me = true;
-        Player(*seat).Seat_State = *seat;
-    }
+    // Every taken seat counts as occupied (the all-in reveal reads it), not only the user's.
+    Player(*seat).Seat_State = *seat;
+    if (Is_User(name)) Player(*seat).Is_Me = true;
     One_Watcher_Less();
     Player(*seat).Set_Name(name);
 }

@@ -28,9 +28,16 @@ public:
     virtual void Message_Log(const QString& line) = 0;
     // The window caption and the labels changed (caption, round, rake, watchers, expiry).
     virtual void Texts_Changed() = 0;
-    // The message bar (kind "I"), without its close button, for seconds.
+    // The message bar with its close button, for seconds.
     virtual void Show_Message_Bar(const QString& kind, const QString& text, int seconds) = 0;
+    // The game-start countdown's bar: the same, without the close button.
+    virtual void Show_Countdown_Bar(const QString& kind, const QString& text, int seconds) {
+        Show_Message_Bar(kind, text, seconds);
+    }
+    // Hides the message bar while the tournament message panel shows (a turn passing).
     virtual void Hide_Message_Bar() = 0;
+    // Hides the message bar whatever shows: the betting prompt needs the room.
+    virtual void Hide_Prompt_Bar() { Hide_Message_Bar(); }
     // A seat's avatar and rank pictures through the picture download cache.
     virtual void Load_Avatar(int seat, const QString& avatar, const QString& rank) = 0;
     virtual std::optional<TTourn_Info> Tournament_Info() = 0;
@@ -267,6 +274,9 @@ private:
     void Grb_stage_ante(const QStringList& w);
     void Grb_start(const QStringList& w);
     void Grb_turn(const QStringList& w);
+    // A seat's turn clock: its gauge counts Turn_Time down and the turn frame shows.
+    void Start_Turn_Clock(int seat);
+    void Stop_My_Clock();
     void Grb_dealer(const QStringList& w);
     void Grb_seat_use(const QStringList& w);
     void Grb_deposit(const QStringList& w);

@@ -89,6 +89,8 @@ void TTable_Game::can_ante(const QStringList& w) {
     Actions.Button3 = {true, Host.Text(QStringLiteral("table_button_sitout")), TAction::Sit_Out,
                        std::nullopt};
     Effects.Actions_Changed();
+    // The blind runs out on the server's turn clock as a bet does: the seat shows it.
+    if (seated) Start_Turn_Clock(My_Seat);
     Send_Muck();
 }
 
@@ -104,7 +106,7 @@ void TTable_Game::GR_Can_discard() {
 
 void TTable_Game::Can_others(const QStringList& w) {
     Effects.Prompt_Starts();
-    Effects.Hide_Message_Bar();
+    Effects.Hide_Prompt_Bar();
     Hide_PrePlayButtons();
     const QString client = QStringLiteral("CLIENT ") + Table_Index + u' ';
     if (Taken_Out) {
@@ -156,7 +158,10 @@ void TTable_Game::Can_others(const QStringList& w) {
 
     if (Host.Option_On(1)) Host.Play_Sound(QStringLiteral("\\sounds\\Myturn.Wav"));
     // Nobody's balance is read while the user only watches.
-    const qint64 balance = My_Seat >= 0 && My_Seat < kChairs ? Player(My_Seat).Balance : 0;
+    const bool seated = My_Seat >= 0 && My_Seat < kChairs;
+    const qint64 balance = seated ? Player(My_Seat).Balance : 0;
+    // The largest round total the user can reach: what is behind plus what is already in.
+    const qint64 stack = seated ? balance + Player(My_Seat).Round_In : 0;
     for (qsizetype k = 3; k < w.size() && !w[k].isEmpty(); ++k) {
         const QString& word = w[k];
         const QString key = Key_Of(word);
@@ -211,7 +216,10 @@ void TTable_Game::Can_others(const QStringList& w) {
                 Actions.Slider_Pos = Actions.Slider_Min;
                 Actions.Slider_Visible = Actions.Min_Visible = true;
                 Actions.Min_Text = Actions.Edit_Text;
-                Actions.AllIn = {true, QStringLiteral("All in ") + Shown_Amount(Bet_Max),
+                // Only a maximum that is the whole stack is "all in" (a pot limit may be less).
+                const bool allIn =
+                    Limit_Type == 2 || !seated || balance <= 0 || Bet_Max >= stack;
+                Actions.AllIn = {allIn, QStringLiteral("All in ") + Shown_Amount(Bet_Max),
                                  TAction::None, Bet_Max};
                 qint64 amount = Bet_Max;
                 if (Limit_Type == 2) {
@@ -220,10 +228,11 @@ void TTable_Game::Can_others(const QStringList& w) {
                         amount = pot_bet;
                     else if (Bet_Max >= Pot)
                         amount = Pot;
-                    // Never more than the user holds or the server allows.
-                    if (balance > 0) amount = std::min(amount, balance);
-                    amount = std::min(amount, Bet_Max);
                 }
+                // What the click puts in: never below the minimum, above the stack or above
+                // what the server allows.
+                if (seated && balance > 0) amount = std::min(amount, stack);
+                amount = std::clamp(amount, Bet_Min, Bet_Max);
                 Actions.Button4 = {true, caption + u' ' + Shown_Amount(amount), action, amount};
             }
             if (raise) Host.Redraw();
@@ -268,6 +277,7 @@ void TTable_Game::Button7Click() {
         case TAction::Post:
             if (Actions.Button7.Action == TAction::Post) Option_Boxes.Wait_BB_Visible = false;
             Actions.Button7.Visible = Actions.Button3.Visible = false;
+            Stop_My_Clock();
             Effects.Actions_Changed();
             Effects.Send(client + QStringLiteral("ante 1"));
             if (First_Ante_Hint) {
@@ -306,7 +316,17 @@ void TTable_Game::Button3Click() {
     Effects.Send(QStringLiteral("CLIENT ") + Table_Index +
                  (Actions.Button3.Action == TAction::Sit_Out ? QStringLiteral(" ante 0")
                                                              : QStringLiteral(" check")));
+    if (Actions.Button3.Action == TAction::Sit_Out) Stop_My_Clock();
     Set_Actions_invisible();
+}
+
+void TTable_Game::Stop_My_Clock() {
+    if (My_Seat < 0 || My_Seat >= kChairs) return;
+    TPlayer& p = Player(My_Seat);
+    p.On_Turn = false;
+    p.Gauge_Value = 0;
+    p.Gauge_Visible = false;
+    Host.Redraw();
 }
 
 void TTable_Game::Button9Click() {

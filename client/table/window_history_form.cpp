@@ -67,7 +67,8 @@ void TfrmWindowHistory::Show_Last_Hand(const QImage& picture, const QString& tab
     Game_Name = gameName;
     Show_Picture();
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    setWindowModality(Qt::ApplicationModal);
+    // Not modal: the seated tables must keep answering while the picture is open.
+    setWindowModality(Qt::NonModal);
     show();
     raise();
 }

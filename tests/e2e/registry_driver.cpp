@@ -140,7 +140,8 @@ protected:
 TEST_F(Join, RingTablesLimitAndSlotReuse) {
     lobby->Join_buttonClick(0, Ring("Amber"));
     EXPECT_TRUE(Form_Loading->isVisible());
-    EXPECT_EQ(Form_Loading->windowModality(), Qt::ApplicationModal);
+    // Not modal: the lobby and the seated tables keep answering meanwhile.
+    EXPECT_EQ(Form_Loading->windowModality(), Qt::NonModal);
     EXPECT_EQ(lobby->My_Rooms(), QStringList{"Room #Amber"});
     EXPECT_EQ(lobby->SelectedGame, "Texas Hold'em");
     EXPECT_EQ(Selected_Stakes, "1/2 NL");

@@ -93,7 +93,7 @@ class ScenarioServer:
 
     # life ----------------------------------------------------------------------------------
 
-    def start(self, ready_timeout=10.0):
+    def start(self, ready_timeout=60.0):
         """Starts the server and returns the bound ports (name -> port)."""
         self.folder = tempfile.TemporaryDirectory(prefix="zentak-server-")
         self._stderr = open(self._path("stderr.txt"), "w+", encoding="utf-8")

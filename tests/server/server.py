@@ -23,6 +23,7 @@ import urllib.parse
 from http import HTTPStatus
 
 import dealer as dealing
+import director as directing
 import hostile
 import web_standin
 
@@ -730,8 +731,14 @@ class Server:
             self.scenarios[name] = Scenario(self, name, port, path, script)
         for name, port, root in args.http:
             self.sites[name] = HttpSite(self, name, port, root)
+<<<<<<< HEAD
         dealing.attach(self, args)
         web_standin.attach(self, args)
+=======
+        dealer = dealing.attach(self, args)
+        if dealer is not None:
+            directing.attach(self, args, dealer)
+>>>>>>> main
 
     # variables and output ----------------------------------------------------------------
 
@@ -982,7 +989,11 @@ def parse_args(argv):
     parser.add_argument("-v", "--verbose", action="store_true",
                         help="print every line and request on stderr")
     dealing.add_arguments(parser)
+<<<<<<< HEAD
     web_standin.add_arguments(parser)
+=======
+    directing.add_arguments(parser)
+>>>>>>> main
     args = parser.parse_args(argv)
 
     if args.timeout < 0 or args.line_timeout <= 0:
@@ -1020,6 +1031,7 @@ def parse_args(argv):
             raise ScriptError(f"{path}: cannot read: {e}") from None
 
     dealing.check_args(parser, args, [s[0] for s in scenarios], read)
+    directing.check_args(parser, args, [s[0] for s in scenarios], read)
 
     sites = []
     for text in args.http:

@@ -44,8 +44,12 @@ public:
         args << extra;
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start("python3", args);
-        // Python starts slowly on a loaded machine.
-        if (!QTest::qWaitFor([&] { return QFile::exists(folder + "/ready.json"); }, 60000))
+        // A loaded machine can take many seconds to start Python; the wait ends as soon as the
+        // server is ready or has died.
+        if (!QTest::qWaitFor([&] { return QFile::exists(folder + "/ready.json") ||
+                                          process_.state() == QProcess::NotRunning; },
+                             60000) ||
+            !QFile::exists(folder + "/ready.json"))
             return false;
         QFile ready(folder + "/ready.json");
         if (!ready.open(QIODevice::ReadOnly)) return false;

@@ -243,10 +243,12 @@ TEST_F(DispatchTest, RefusalsOfTheLobby) {
 
 TEST_F(DispatchTest, ServerRefusedTableOrLoginAsksToLogIn) {
     lobby->Lobby_Activated = false;
-    QTimer::singleShot(100, login, [] { login->reject(); });
     lobby->Traiter_List_Message("ERR: E1240");
     EXPECT_TRUE(Wait_Sent("POPUPINFO"));
-    EXPECT_FALSE(login->isVisible());
+    // Shown without blocking the other windows.
+    EXPECT_TRUE(login->isVisible());
+    EXPECT_FALSE(login->isModal());
+    login->reject();
 }
 
 TEST_F(DispatchTest, GrLinesReachTheirRouting) {

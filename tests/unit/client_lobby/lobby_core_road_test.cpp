@@ -242,20 +242,19 @@ TEST_F(LobbyCoreRoad, LoginControlsOpenTheDialog) {
     Start(kConfig, "stay-open\n");
     ASSERT_TRUE(QTest::qWaitFor([] { return login->isVisible(); }, 10000)) << Report();
     login->reject();
-    // The Log in button, the menu item and the login shape each open it (modally).
+    // The Log in button, the menu item and the login shape each open it, not modally: the
+    // seated tables keep answering meanwhile.
     int opened = 0;
-    const auto expect_open = [&] {
-        QTimer::singleShot(0, login, [&] {
-            if (login->isVisible() && login->isModal()) ++opened;
-            login->reject();
-        });
+    const auto check_open = [&] {
+        if (login->isVisible() && !login->isModal()) ++opened;
+        login->reject();
     };
-    expect_open();
     QTest::mouseClick(Child<QToolButton>("Login_Button"), Qt::LeftButton);
-    expect_open();
+    check_open();
     Child<QAction>("login_menu")->trigger();
-    expect_open();
+    check_open();
     QTest::mousePress(Child<QWidget>("shLogin2"), Qt::LeftButton);
+    check_open();
     EXPECT_EQ(opened, 3);
     // Commands not built yet are there but disabled.
     EXPECT_FALSE(Child<QAction>("Contactus_menu")->isEnabled());

@@ -161,9 +161,16 @@ TEST_F(Prompt, AntePromptByKindAndItsAutomaticAnswers) {
 }
 
 TEST_F(Prompt, BettingPromptShowsButtonsSliderAndAllIn) {
+    // A limit's maximum below the stack is no all-in: no all-in button.
     Gr("can fold call=100 raise=200,1000,100,1");
-    EXPECT_EQ(Shown(), (QStringList{"7=Fold", "9=Call $1.00", "2=Raise $2.00", "4=Raise $10.00",
+    EXPECT_EQ(Shown(),
+              (QStringList{"7=Fold", "9=Call $1.00", "2=Raise $2.00", "4=Raise $10.00"}));
+    // No limit: the maximum is all in; the empty pot's bet is raised to the minimum.
+    g.Limit_Type = 2;
+    Gr("can fold call=100 raise=200,1000,100,1");
+    EXPECT_EQ(Shown(), (QStringList{"7=Fold", "9=Call $1.00", "2=Raise $2.00", "4=Raise $2.00",
                                     "allin=All in $10.00"}));
+    g.Limit_Type = 0;
     EXPECT_EQ(g.Actions.Slider_Min, 2);
     EXPECT_EQ(g.Actions.Slider_Max, 10);
     EXPECT_EQ(g.Actions.Slider_Pos, 2);
@@ -200,7 +207,7 @@ TEST_F(Prompt, NoLimitPotButton) {
         {10000, "bet=200,5000,100,1", "Bet $13.01"},   // 1 + 1500 - 200
         {1000, "bet=200,5000,100,1", "Bet $10.00"},    // the pot, but not more than he has
         {10000, "bet=200,1000,100,1", "Bet $10.00"},   // the maximum
-        {10000, "bet=1600,5000,100,1", "Bet $15.00"},  // no pot bet above 0: the pot
+        {10000, "bet=1600,5000,100,1", "Bet $16.00"},  // the pot is below the minimum
     };
     g.Limit_Type = 2;
     g.Pot = 1500;
@@ -391,6 +398,32 @@ TEST(FindOption, FirstItemContainingTheWord) {
     EXPECT_EQ(Find_Option({"bet=1,2,1,1"}, "bet"), 0);
     EXPECT_EQ(Find_Option({"fold", "check"}, "call"), -1);
     EXPECT_EQ(Find_Option({}, "call"), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// A big blind who raises: the chips in front are what he added (his blind is in the pot
+// already), and at pot limit his whole stack counts his blind.
+TEST_F(Prompt, BigBlindRaiseCountsTheBlindOnce) {
+    g.Limit_Type = 1;
+    g.Player(4).Balance = 1000;
+    Grb("stage ante 20");
+    Grb("ante 1 75 kind=1");
+    Grb("ante 4 150 kind=2");
+    Grb("end ante");
+    EXPECT_EQ(g.Pot, 225);
+    EXPECT_EQ(g.Player(4).Balance, 850);
+    // The pot limit reaches his whole stack (850 behind + 150 in): that is all in.
+    Gr("can fold check raise=300,1000,1,1");
+    EXPECT_TRUE(g.Actions.AllIn.Visible);
+    Gr("can fold check raise=300,450,1,1");
+    EXPECT_FALSE(g.Actions.AllIn.Visible);
+    Grb("raise 4 0 50 200");
+    EXPECT_EQ(g.Player(4).Bet, 50);
+    EXPECT_EQ(g.Pot, 275);
+    EXPECT_EQ(g.Player(4).Balance, 800);
 }
 
 }  // namespace
