@@ -731,14 +731,10 @@ class Server:
             self.scenarios[name] = Scenario(self, name, port, path, script)
         for name, port, root in args.http:
             self.sites[name] = HttpSite(self, name, port, root)
-<<<<<<< HEAD
-        dealing.attach(self, args)
-        web_standin.attach(self, args)
-=======
         dealer = dealing.attach(self, args)
         if dealer is not None:
             directing.attach(self, args, dealer)
->>>>>>> main
+        web_standin.attach(self, args)
 
     # variables and output ----------------------------------------------------------------
 
@@ -989,11 +985,8 @@ def parse_args(argv):
     parser.add_argument("-v", "--verbose", action="store_true",
                         help="print every line and request on stderr")
     dealing.add_arguments(parser)
-<<<<<<< HEAD
-    web_standin.add_arguments(parser)
-=======
     directing.add_arguments(parser)
->>>>>>> main
+    web_standin.add_arguments(parser)
     args = parser.parse_args(argv)
 
     if args.timeout < 0 or args.line_timeout <= 0:
