@@ -258,7 +258,7 @@ TEST_F(LobbyCoreRoad, LoginControlsOpenTheDialog) {
     EXPECT_EQ(opened, 3);
     // Commands not built yet are there but disabled.
     EXPECT_FALSE(Child<QAction>("Contactus_menu")->isEnabled());
-    EXPECT_FALSE(Child<QWidget>("Store_button")->isEnabled());
+    EXPECT_TRUE(Child<QWidget>("ShareSocial_Button")->isEnabled());
     // The support button and its menu item open the support site.
     TBrowser browser;
     QDesktopServices::setUrlHandler("https", &browser, "open");
