@@ -70,7 +70,7 @@ def one_run():
             env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
         start = time.monotonic()
         lobby = subprocess.Popen([str(folder.path / "Lobby")], cwd=folder.path, env=env,
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                 stdout=subprocess.DEVNULL, stderr=open(web + "/lobby.err", "w"))
         listed = None
         while time.monotonic() - start < 30:
             report = server.live_report()
@@ -86,6 +86,8 @@ def one_run():
             time.sleep(0.05)
         time.sleep(3)  # the page drawn and the engine's processes settled
         rss = tree_rss_kb(lobby.pid)
+        if listed is None:
+            print(open(web + "/lobby.err").read()[-2000:], server.live_report()["scenarios"])
         folder.stop(lobby)
     shutil.rmtree(web, ignore_errors=True)
     return listed, banner, rss
