@@ -1,12 +1,16 @@
 // The lines of 100 seeded hands through the game drain and dispatch of a logged-in lobby into
-// a table window's state and canvas (the canvas is asked to update, not painted).
+// a table window's state and canvas (the canvas is asked to update, not painted), and the same
+// lines through the widget-free table state alone. The real program's figure, with its event
+// loop, sounds and painting, comes from bench_program_lines.py.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 
+#include "client/lobby/gr_words.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/login_form.h"
 #include "client/table/table_form.h"
+#include "client/table/table_game.h"
 #include "platform/paths.h"
 
 namespace {
@@ -78,25 +82,27 @@ struct Table {
         table = new TfrmTable;
         table->Table_Index = QStringLiteral("0");
         lobby->ListTables.append(table);
-        Feed({"GR 0 poker state rules max_player=6 watching=1 has_blind=1 community_cards=5",
-              "GR 0 poker state room ruleset=\"Texas Hold'em\" room=Bench players=6 currency=FUN "
-              "dealer=0 pot=0 timer=20"});
-        QStringList seats;
+        setup = QStringList{
+            "GR 0 poker state rules max_player=6 watching=1 has_blind=1 community_cards=5",
+            "GR 0 poker state room ruleset=\"Texas Hold'em\" room=Bench players=6 currency=FUN "
+            "dealer=0 pot=0 timer=20"};
         for (int s = 0; s < 6; ++s)
-            seats << QStringLiteral("GR 0 poker state player seat=%1 name=p%1 balance=100000000 "
+            setup << QStringLiteral("GR 0 poker state player seat=%1 name=p%1 balance=100000000 "
                                     "out= bet= folded= allin= country=- avatar=no_avatar")
                          .arg(s);
-        Feed(seats << QStringLiteral("GR 0 poker state end"));
+        setup << QStringLiteral("GR 0 poker state end");
+        Feed(setup);
         quint32 seed = 2026;
         for (int h = 0; h < 100; ++h) lines << Hand_Lines(seed, h);
     }
     void Feed(const QStringList& batch) {
         for (const QString& line : batch) Game_Queue->append(line);
-        lobby->Launch_Traiter_socket();
+        // A drain handles one slice and queues the rest for the event loop: drain it all here.
+        while (!Game_Queue->isEmpty() || !Chat_Queue->isEmpty()) lobby->Launch_Traiter_socket();
     }
     Tlobby_form1* lobby;
     TfrmTable* table;
-    QStringList lines;
+    QStringList setup, lines;
 };
 
 Table& The_Table() {
@@ -116,6 +122,55 @@ void BM_HundredHands(benchmark::State& state) {
     state.counters["lines_per_hand"] = lines / 100;
 }
 BENCHMARK(BM_HundredHands)->Unit(benchmark::kMillisecond);
+
+// The widget-free state with hosts that do nothing: words, dispatch tables and seat arithmetic.
+struct Quiet_Host : TSeat_Host {
+    QString Text(const QString& key) override { return key; }
+    bool Option_On(int) override { return true; }
+    void Play_Sound(const QString&) override {}
+    void Dealer_Chat_Message(const QString&, const QString&, const QString&) override {}
+    void Set_Actions_invisible() override {}
+    void Hide_PrePlayButtons() override {}
+    void Hide_Gauge1() override {}
+    void Set_Waiting_List_Visible(bool) override {}
+    bool Picture_Exists(const QString&) override { return true; }
+    int Tables_Count() override { return 1; }
+    void Log(const QString&) override {}
+    void Redraw() override {}
+};
+
+struct Quiet_Effects : TTable_Effects {
+    void Send(const QString&) override {}
+    void Message_Log(const QString&) override {}
+    void Texts_Changed() override {}
+    void Show_Message_Bar(const QString&, const QString&, int) override {}
+    void Hide_Message_Bar() override {}
+    void Load_Avatar(int, const QString&, const QString&) override {}
+    std::optional<TTourn_Info> Tournament_Info() override { return std::nullopt; }
+    void Stand_In(const QString&, const QStringList&) override {}
+    quint64 Tick_Count() override { return 0; }
+};
+
+void BM_HundredHandsStateAlone(benchmark::State& state) {
+    Table& t = The_Table();  // the same lines
+    Quiet_Host host;
+    Quiet_Effects effects;
+    TTable_Game g(host, effects);
+    g.Table_Index = QStringLiteral("0");
+    for (const QString& line : t.setup) g.Message_gr(line);
+    for (auto _ : state)
+        for (const QString& line : t.lines) {
+            if (line.startsWith(u"GRB "))
+                g.Message_grb(Line_Words(line));
+            else if (line.startsWith(u"GBO "))
+                g.message_GBO(Line_Words(line));
+            else
+                g.Message_gr(line);
+        }
+    state.counters["lines_per_s"] = benchmark::Counter(
+        double(t.lines.size()) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_HundredHandsStateAlone)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

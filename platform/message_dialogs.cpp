@@ -1,5 +1,7 @@
 #include "platform/message_dialogs.h"
 
+#include "platform/dialog_skin.h"
+
 #include <QFile>
 #include <QMap>
 #include <QMessageBox>
@@ -66,6 +68,8 @@ int ShowMessageDialog(DialogKind kind, const QString& caption, const QString& te
             return buttons.isEmpty() ? kOk : buttons.first();  // a script ran out: never block
     }
     QMessageBox box(parent);
+    // Its own sheet: what a skinned parent passes down (light text) never meets a light box.
+    box.setStyleSheet(Dialog_Skin());
     box.setWindowTitle(caption);
     box.setText(text);
     box.setTextFormat(Qt::PlainText);

@@ -10,6 +10,7 @@ ZENTAK_PACKAGES=(
   qt6-base-dev qt6-charts-dev qt6-multimedia-dev qt6-svg-dev qt6-webengine-dev
   libemf2svg-dev libemf-dev libxlsxwriter-dev zlib1g-dev libbenchmark-dev libgtest-dev libgmock-dev python3
   openssl  # the signing tool the updater tests sign their manifests with
+  xvfb xauth xdotool qt6-qpa-plugins fonts-dejavu-core  # tests that click and read the screen of a real X server
 )
 
 zentak_install_packages() {

@@ -1,10 +1,34 @@
 #pragma once
 #include <QDialog>
 
+class QLabel;
+class QPushButton;
+
+// The client's name, version and build date, a picture link to the operator's site and a
+// "more info" link.
 class TfrmAbout : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmAbout(QWidget* parent = nullptr);
+
+    void FormCreate();
+    void FormShow();
+    void LabelMoreInfoClick();
+    void spSkinLinkImage3Click();
+
+    QLabel* spSkinLinkImage3 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* LbVersion = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* LbUpdated = nullptr;
+    QLabel* LbComment = nullptr;
+    QLabel* LabelMoreInfo = nullptr;
+    QPushButton* Button1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 };
 
 extern TfrmAbout* frmAbout;

@@ -8,6 +8,7 @@
 #include "client/lobby/lobby_form.h"
 #include "client/start/config.h"
 #include "client/start/game_options_record.h"
+#include "platform/dialog_skin.h"
 #include "platform/message_dialogs.h"
 
 Tgame_options* game_options = nullptr;
@@ -106,18 +107,23 @@ void Tgame_options::FormCreate() {
     }
     bool colorOk = false;
     const int fontColor = Hex_To_Color(ClientConfig.Font_Color, &colorOk);
+    bool backOk = false;
+    const int back = Hex_To_Color(ClientConfig.Back_Color, &backOk);
+    // Without a font colour of its own the text stands out from the background it is given.
+    const QColor textColor = colorOk  ? To_QColor(fontColor)
+                             : backOk ? platform::Text_Color_On(To_QColor(back))
+                                      : QColor();
     for (QWidget* w : findChildren<QWidget*>()) {
         if (qobject_cast<QLabel*>(w)) continue;
         if (fontSet) w->setFont(font);
-        if (colorOk) {
+        // The OK button keeps its own face: a light text would vanish on it.
+        if (textColor.isValid() && (colorOk || !qobject_cast<QPushButton*>(w))) {
             QPalette p = w->palette();
-            p.setColor(QPalette::WindowText, To_QColor(fontColor));
-            p.setColor(QPalette::ButtonText, To_QColor(fontColor));
+            p.setColor(QPalette::WindowText, textColor);
+            p.setColor(QPalette::ButtonText, textColor);
             w->setPalette(p);
         }
     }
-    bool backOk = false;
-    const int back = Hex_To_Color(ClientConfig.Back_Color, &backOk);
     if (backOk) {
         QPalette p = palette();
         p.setColor(QPalette::Window, To_QColor(back));

@@ -8,11 +8,13 @@
 #include <QProgressBar>
 
 #include "client/dialogs/company_info_form.h"
+#include "client/dialogs/equipment_form.h"
 #include "client/dialogs/loading_form.h"
 #include "client/lobby/dispatch_words.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/login_form.h"
 #include "client/services/image_cache.h"
+#include "client/services/logs_form.h"
 #include "client/services/message_form.h"
 #include "client/services/money.h"
 #include "client/start/config.h"
@@ -63,9 +65,9 @@ void Tlobby_form1::Traiter_List_Message(const QString& received) {
             // A tournament window closed since its exit, or without an id, has nothing to
             // re-join.
             if (k < ListTournaments.size() && ListTournaments[k] &&
-                !ListTournaments[k]->Tourn_Id.trimmed().isEmpty())
+                !ListTournaments[k]->Tourn_Id().trimmed().isEmpty())
                 Sending_socket(QStringLiteral("TOURNJOIN ") + QString::number(k) + u' ' +
-                               ListTournaments[k]->Tourn_Id);
+                               ListTournaments[k]->Tourn_Id());
         }
     }
     if (w0 == u"DENIED:") {
@@ -166,6 +168,8 @@ void Tlobby_form1::handle_message(const QString& line) {
                                : QStringLiteral("Company name: ") + CompanyMsg.Fields[2]);
         }
         if (auto* item = Lobby_Child<QAction>(this, "mnuCompanyInfo")) item->setVisible(!out);
+        // The answer to COMPANYINFO reaches an open company window.
+        if (frmCompanyInfo && frmCompanyInfo->isVisible()) frmCompanyInfo->FormShow();
         update();
     }
     if (w0 == u"COMPANYMEMBERS") {
@@ -173,7 +177,8 @@ void Tlobby_form1::handle_message(const QString& line) {
                         ? Lobby_Child<QListWidget>(frmCompanyInfo, "spSkinListBoxMembers")
                         : nullptr;
         if (!box) {
-            qInfo() << "not handled yet: company members";
+            Log_Note_Once("company members",
+                          QStringLiteral("company members dropped: no company window"));
         } else {
             box->clear();
             for (const TCompany_Member& m : Company_Members(w1)) {
@@ -277,14 +282,14 @@ void Tlobby_form1::handle_message(const QString& line) {
         const std::optional<int> slot = Slot_Number(w1, ListTables.size());
         TfrmTable* table = slot ? ListTables[*slot].data() : nullptr;
         if (table) {
-            Sending_socket(QStringLiteral("CLIENT ") + QString::number(*slot) +
-                           QStringLiteral(" leave"));
             Display_message_Tournament(
                 QStringLiteral("Error"),
                 Format_Text(GetLangText(QStringLiteral("STheConnectionToTableHasBeenLost")),
                             {table->Table_Name}),
                 this);
             table->My_Seat = 12;
+            // The window's close sends "CLIENT <slot> leave", once (a window closed before
+            // sent it then).
             table->close();
         } else {
             Display_message_Tournament(
@@ -372,6 +377,29 @@ void Tlobby_form1::Message_Balance(const QStringList& words) {
                 table->Panel_buy->raise();
             }
     }
+}
+
+void Tlobby_form1::Rank_Picture(const QString& name, int points) {
+    QString file = name.trimmed();
+    if (file.isEmpty() || file == u"null") file = QStringLiteral("no_rank.png");
+    const QString path = QStringLiteral("/images/rank_img/");
+    const QString folder = QStringLiteral("tempAvatarImages");
+    // The equipment window draws the file the cache resolved, once it is there.
+    const QString local = TImage_Cache::Cache_File(path, file, folder);
+    if (frmVorlakEquipment) frmVorlakEquipment->Rank_Points = points;
+    Image_Cache().Download_Image(findChild<QLabel*>(QStringLiteral("ImgRank")), path, file, folder,
+                                 [local](bool ok) {
+                                     if (ok && frmVorlakEquipment)
+                                         frmVorlakEquipment->Rank_Image = local;
+                                 });
+}
+
+void Tlobby_form1::Show_Soldier(const QString& data) {
+    if (frmVorlakEquipment) frmVorlakEquipment->ShowSoldier(data);
+}
+
+void Tlobby_form1::Show_Equipment(const QString& line) {
+    if (frmVorlakEquipment) frmVorlakEquipment->ShowEquipment(line);
 }
 
 void Tlobby_form1::Download_Avatar(const QString& file) {

@@ -96,8 +96,12 @@ void Tlobby_form1::Message_GR(const QString& line) {
         QString shown = rank;
         shown.replace(u'_', u' ');
         if (!shown.isEmpty() && shown[0] >= u'a' && shown[0] <= u'z') shown[0] = shown[0].toUpper();
+        // No rank at all reads in the player's language.
+        if (rank == u"no_rank" || rank == u"No rank") shown = GetLangText(QStringLiteral("SNoRank"));
         if (auto* label = findChild<QLabel*>(QStringLiteral("LbRank"))) label->setText(shown);
         if (!Rank_Gauge(this, w)) Drop(line, "rank points are not numbers");
+        Rank_Picture(Word_Value(w, QStringLiteral("rank_img")),
+                     Word_Value(w, QStringLiteral("points")).toInt());
         return;
     }
     if (w0 == u"TR" && w3 == u"info" && w4 == u"stats") {
@@ -127,7 +131,7 @@ void Tlobby_form1::Message_GR(const QString& line) {
         Sending_socket(QStringLiteral("TOURNJOIN ") + QString::number(slot) + u' ' + id);
         if (!t) {
             t = Create_TournamentWindow(slot);
-            t->Tourn_Id = id;  // the next rejoin for this id finds it
+            t->Bind_Id(id);  // the next rejoin for this id finds it
         }
         t->Message_gr_Tournament(w);
         Card_Refresh = true;
@@ -160,7 +164,7 @@ void Tlobby_form1::Message_GR(const QString& line) {
                 Display_message_Tournament(QStringLiteral("Information"),
                                            GetLangText(QStringLiteral("SThisTournamentHasEnded")),
                                            this);
-                if (t) Remove_MyTournament(t->Tourn_Id);
+                if (t) Remove_MyTournament(t->Tourn_Id());
             } else if (t && (code == u"E7027" || code == u"E7028" || code == u"E7029")) {
                 auto* panel = t->findChild<QWidget*>(QStringLiteral("spSkinPanelMsg"));
                 // An out-of-rank refusal keeps the requirements the panel already shows.
@@ -171,7 +175,7 @@ void Tlobby_form1::Message_GR(const QString& line) {
                                     : code == u"E7028" ? QStringLiteral("SOutOfRankToRegister")
                                                        : QStringLiteral("SNoDepositedInTime");
                 Show_Refusal_Panel(t, keep ? std::nullopt : std::optional(GetLangText(key)));
-                Remove_MyTournament(t->Tourn_Id);
+                Remove_MyTournament(t->Tourn_Id());
             }
         }
         if (t)
@@ -183,6 +187,12 @@ void Tlobby_form1::Message_GR(const QString& line) {
 
     const std::optional<int> slot = Slot_Of(w1);
     QPointer<TfrmTable> table = slot && TableExists(*slot) ? ListTables[*slot].data() : nullptr;
+    // A join answered for a slot whose window was closed but not yet released opens a new
+    // window: given to the closing one, the table's lines would go with it.
+    if (table && w3 == u"ok" && w4 == u"join" && QueueClosedTables.contains(table.data())) {
+        Release_Closed_Windows();
+        table = nullptr;
+    }
 
     if (w2 == u"CHNOTAVAIL") {
         if (slot) Pending_Joins.remove(*slot);
@@ -290,16 +300,14 @@ void Tlobby_form1::Blind_Levels(const QStringList& w) {
         small.truncate(small.indexOf(u'.'));
         big.truncate(big.indexOf(u'.'));
     }
-    t->Blind_Small = small;
-    t->Blind_Big = big;
-    if (t->lCurrBlindValue) t->lCurrBlindValue->setText(small + u'/' + big);
+    t->Set_Blinds(small, big);
     if (!round) return;
     // Each table of the tournament's grid hears of the new round.
-    for (const QString& tableId : t->ViewTables_Ids) {
-        for (const QString& entry : t->Table_List) {
-            const QStringList e = entry.split(u' ');
-            if (e.value(1) != tableId) continue;
-            const int slot = Get_TableIndex(e.value(2));
+    const TTournament_State& s = t->State();
+    for (const TTables_Row& row : s.Tables_Rows) {
+        for (const TTourn_Table& entry : s.Table_List) {
+            if (entry.Display_Name != row.Name.trimmed()) continue;
+            const int slot = Get_TableIndex(entry.Server_Name);
             if (slot >= 0 && ListTables[slot]) ListTables[slot]->Message_trb(w);
             break;
         }

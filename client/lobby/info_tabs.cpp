@@ -24,6 +24,7 @@
 #include "client/table/table_form.h"
 #include "common/fields.h"
 #include "platform/paths.h"
+#include "client/services/display_text.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ int TInfo_Table::columnCount(const QModelIndex& parent) const {
 
 QVariant TInfo_Table::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || role != Qt::DisplayRole) return {};
-    return Text(index.row(), index.column());
+    return Displayable_Text(Text(index.row(), index.column()));
 }
 
 QVariant TInfo_Table::headerData(int section, Qt::Orientation o, int role) const {
@@ -193,7 +194,7 @@ int TCard_Record::columnCount(const QModelIndex& parent) const {
 QVariant TCard_Record::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !has_ || index.row() >= fields_.size()) return {};
     if (role == Qt::DisplayRole)
-        return index.column() == 0 ? captions_[index.row()] : values_[index.row()];
+        return index.column() == 0 ? captions_[index.row()] : Displayable_Text(values_[index.row()]);
     if (role == Qt::ForegroundRole && index.column() == 0) return QColor(150, 160, 168);
     return {};
 }

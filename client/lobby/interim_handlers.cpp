@@ -35,10 +35,3 @@ bool Tlobby_form1::Read_QuickHelp_Hidden(const QString& user) {
 void Tlobby_form1::Tour_Setup() {}
 void Tlobby_form1::Prepare_Goodbye_Window() {}
 void Tlobby_form1::Load_ReferButton_Picture() {}
-void Tlobby_form1::Layout_ReferAFriend() {}
-void Tlobby_form1::Show_Soldier(const QString& data) {
-    Note("avatar", data);
-}
-void Tlobby_form1::Show_Equipment(const QString& line) {
-    Note("equipment", line);
-}

@@ -70,11 +70,11 @@ void Tlobby_form1::Join_buttonClick(int shownList, const std::optional<TJoin_Row
         }
         SelectedGame.clear();
         if (TfrmTournament* t = Get_TournamentByIndex(Get_TournamentIndex(row->Id))) {
-            if (t->Tourn_Type != u"GS") {
-                t->lTournNameValue->setText(row->NameOfTournament);
+            if (t->Tourn_Type() != u"GS") {
+                t->Set_Name(row->NameOfTournament);
                 t->show();
                 t->raise();
-            } else if (TfrmTable* table = Get_TableByIndex(t->Table_Index)) {
+            } else if (TfrmTable* table = Get_TableByIndex(t->Table_Index())) {
                 table->show();
                 table->raise();
             }
@@ -173,7 +173,7 @@ QStringList Tlobby_form1::Get_OpenGMTournaments() {
     for (const QString& text : My_Tournaments()) {
         const QString id = text.mid(text.indexOf(u'#') + 1).trimmed();
         const TfrmTournament* t = Get_TournamentByIndex(Get_TournamentIndex(id));
-        if (t && t->Tourn_Type == u"GM") ids.append(id);
+        if (t && t->Tourn_Type() == u"GM") ids.append(id);
     }
     return ids;
 }

@@ -65,6 +65,7 @@ QString Tlobby_form1::Ring_Selected_TableName() const {
 }
 
 void Tlobby_form1::Timer_UpdateTimer() {
+    if (App_Closing) return;
     if (Connection_Lost) {
         // Both connections come back before the lists are asked for again.
         if (ClientGame && !ClientGame->GetHost().isEmpty()) ClientGame->Connect(true);
@@ -83,6 +84,7 @@ void Tlobby_form1::Timer_connectionTimer() {
         Connection_Lost = true;
         ClientGame->Disconnect(false);
         UserName = QStringLiteral("GUEST");
+        Reset_Lobby_To_Guest();
         if (Message_Bye_form && Message_Bye_form->isVisible()) Message_Bye_form->close();
         if (login && login->isVisible()) login->close();
         if (!TfrmReconnectDialog::Instance()) new TfrmReconnectDialog(this);

@@ -1,4 +1,5 @@
 #include "client/lobby/list_models.h"
+#include "client/services/display_text.h"
 
 namespace {
 
@@ -98,9 +99,10 @@ QString TRing_Data::Field_Text(int row, int field) const {
 QVariant TRing_Data::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rows_.size()) return {};
     if (role == Qt::DisplayRole) {
-        if (index.column() == NameOfTable) return JvDataNameOfTableGetText(rows_[index.row()]);
+        if (index.column() == NameOfTable)
+            return Displayable_Text(JvDataNameOfTableGetText(rows_[index.row()]));
         if (index.column() == PlayersTable) return rows_[index.row()].PlayersTable;
-        return Field_Text(index.row(), index.column());
+        return Displayable_Text(Field_Text(index.row(), index.column()));
     }
     if (role == Field_Role) return Field_Text(index.row(), index.column());
     return {};
@@ -234,6 +236,7 @@ QVariant TTourn_Data::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole || role == Field_Role) {
         if (role == Qt::DisplayRole && index.column() == CurrPlay)
             return rows_[index.row()].CurrPlay;
+        if (role == Qt::DisplayRole) return Displayable_Text(Field_Text(index.row(), index.column()));
         return Field_Text(index.row(), index.column());
     }
     return {};

@@ -1,5 +1,7 @@
 // The list connection after the balancer: list requests, the bursts of CHANNEL records between
 // TOTAL and #END, PING, time stamps, and the selection kept across each burst.
+#include <algorithm>
+
 #include <QDateTime>
 #include <QLabel>
 #include <QStackedWidget>
@@ -132,6 +134,8 @@ void Tlobby_form1::Traiter_socket_Lobby(const QString& line) {
     if (w1 == u"QUIT" && Parse(QStringLiteral(" "), line, 2) == u"connection") {
         if (ClientGame) ClientGame->Disconnect(true);
         UserName = QStringLiteral("GUEST");
+        Reset_Lobby_To_Guest();
+        List_Cycle_Asked = true;
         if (ClientLobby) ClientLobby->Disconnect(true);
         if (ClientGame) ClientGame->Connect(false);
         if (ClientLobby) ClientLobby->Connect(false);
@@ -151,7 +155,16 @@ void Tlobby_form1::Traiter_socket_Lobby(const QString& line) {
 
     if (w1 == u"TS") {
         known = true;
-        (List_Kind == u"T" ? TS_TPoker : TS_Poker) = Parse(QStringLiteral(" "), line, 2);
+        // The stamp is echoed in the next UPDATE: only a number is kept.
+        const QString stamp = Parse(QStringLiteral(" "), line, 2);
+        const bool number = !stamp.isEmpty() && stamp.size() <= 20 &&
+                            std::all_of(stamp.begin(), stamp.end(),
+                                        [](QChar c) { return c >= u'0' && c <= u'9'; });
+        if (number)
+            (List_Kind == u"T" ? TS_TPoker : TS_Poker) = stamp;
+        else
+            Log_Line(QStringLiteral(" !! "),
+                     QStringLiteral("time stamp that is not a number dropped: ") + line);
         if (Window && Window->spSkinLbReloj)
             Window->spSkinLbReloj->setText(
                 QDateTime::currentDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss")));

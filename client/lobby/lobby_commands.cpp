@@ -1,76 +1,284 @@
-// The commands of the lobby window that are built so far: logging in and the options dialog.
-// The other visible commands stay disabled until their windows and pages exist.
+// The commands of the lobby window that are not about the lists: the main menu, the user menu,
+// the account panel's clicks, the login area and the refer-a-friend button. Commands whose
+// window belongs to a part not built yet (quick help, the tour, the refer-a-friend data) stay
+// disabled.
 #include <QAction>
+#include <QDialog>
 #include <QEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QToolButton>
+#include <QUrl>
+#include <functional>
 
+#include "client/dialogs/about_form.h"
+#include "client/dialogs/company_info_form.h"
+#include "client/dialogs/dialog_look.h"
+#include "client/dialogs/equipment_form.h"
 #include "client/dialogs/game_options_form.h"
+#include "client/lobby/lobby_commands.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
 #include "client/lobby/login_form.h"
 #include "client/services/shared_routines.h"
 #include "client/start/config.h"
 
+QString ReferButton_Caption;
+QString ReferButton_Color;
+QString ReferButton_Link;
+const QColor Accent_Color(72, 117, 27);
+
 namespace {
 
-// A press on a shape button or a click on its label.
-class Login_Area_Click : public QObject {
+// A left click on a control: shapes act when the button goes down, labels and pictures when
+// it comes up. The click is taken, so the panel under the control does not act as well.
+class Click_Action : public QObject {
 public:
-    Login_Area_Click(Tlobby_form1* form) : QObject(form), form_(form) {}
+    Click_Action(QObject* target, bool onPress, std::function<void()> action)
+        : QObject(target), onPress_(onPress), action_(std::move(action)) {
+        target->installEventFilter(this);
+    }
     bool eventFilter(QObject* o, QEvent* e) override {
-        const bool shape = o->objectName() == u"shLogin2";
-        if ((shape && e->type() == QEvent::MouseButtonPress) ||
-            (!shape && e->type() == QEvent::MouseButtonRelease)) {
-            if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-                form_->login_menuClick();
-                return true;
-            }
-        }
+        const bool press = e->type() == QEvent::MouseButtonPress;
+        const bool release = e->type() == QEvent::MouseButtonRelease;
+        if (!press && !release) return false;
+        if (static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) return false;
+        if (auto* w = qobject_cast<QWidget*>(o); w && !w->isEnabled()) return false;
+        if (press == onPress_) action_();
+        return true;
+    }
+
+private:
+    bool onPress_;
+    std::function<void()> action_;
+};
+
+// The hover look of a shape button, over the shape or its label.
+class Shape_Hover : public QObject {
+public:
+    Shape_Hover(QWidget* shape, QObject* label, std::function<QColor()> normal)
+        : QObject(shape), shape_(shape), normal_(std::move(normal)) {
+        shape->installEventFilter(this);
+        if (label) label->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Enter) Set_Shape_Color(shape_, Hover_Color(normal_()));
+        if (e->type() == QEvent::Leave) Set_Shape_Color(shape_, normal_());
         return false;
     }
 
 private:
-    Tlobby_form1* form_;
+    QWidget* shape_;
+    std::function<QColor()> normal_;
 };
 
+template <typename T>
+T* Child(QObject* parent, const char* name) {
+    return parent->findChild<T*>(QLatin1StringView(name));
+}
+
+void On_Item(QObject* form, const char* name, std::function<void()> action) {
+    if (auto* item = Child<QAction>(form, name))
+        QObject::connect(item, &QAction::triggered, form, std::move(action));
+}
+
 }  // namespace
+
+QColor Hover_Color(const QColor& c) {
+    return QColor(qRound(c.red() * 0.8), qRound(c.green() * 0.8), qRound(c.blue() * 0.8));
+}
+
+void Set_Shape_Color(QWidget* shape, const QColor& color) {
+    if (!shape) return;
+    shape->setProperty("shapeColor", color);
+    shape->update();
+}
+
+std::optional<QColor> Parse_RGB_Text(const QString& text) {
+    const QStringList parts = text.split(u',');
+    if (parts.size() != 3) return std::nullopt;
+    int rgb[3];
+    for (int i = 0; i < 3; ++i) {
+        bool ok = false;
+        rgb[i] = parts[i].trimmed().toInt(&ok);
+        if (!ok || rgb[i] < 0 || rgb[i] > 255) return std::nullopt;
+    }
+    return QColor(rgb[0], rgb[1], rgb[2]);
+}
+
+QString Join_Web_Address(const QString& base, const QString& link) {
+    const QString l = link.trimmed();
+    if (!QUrl(l).scheme().isEmpty()) return l;  // a whole address; the opener checks it
+    QString b = base.trimmed();
+    while (b.endsWith(u'/')) b.chop(1);
+    qsizetype start = 0;
+    while (start < l.size() && l[start] == u'/') ++start;
+    return b + u'/' + l.mid(start);
+}
 
 void Tlobby_form1::Connect_Lobby_Commands() {
     if (!Window) return;
     Lobby_Window& w = *Window;
     connect(w.Login_Button, &QToolButton::clicked, this, [this] { login_menuClick(); });
-    if (auto* item = findChild<QAction*>(QStringLiteral("login_menu")))
-        connect(item, &QAction::triggered, this, [this] { login_menuClick(); });
-    auto* area = new Login_Area_Click(this);
-    for (const char* name : {"shLogin2", "lbLogin2"})
-        if (auto* c = findChild<QWidget*>(QLatin1StringView(name))) c->installEventFilter(area);
+    On_Item(this, "login_menu", [this] { login_menuClick(); });
+    new Click_Action(w.shLogin2, true, [this] { login_menuClick(); });
+    if (auto* label = Child<QWidget>(this, "lbLogin2"))
+        new Click_Action(label, false, [this] { login_menuClick(); });
+    new Shape_Hover(w.shLogin2, nullptr, [] { return Accent_Color; });
 
     connect(w.btOptions, &QToolButton::clicked, this, [this] { GameOptions1Click(); });
-    if (auto* item = findChild<QAction*>(QStringLiteral("GameOptions1")))
-        connect(item, &QAction::triggered, this, [this] { GameOptions1Click(); });
-
+    On_Item(this, "GameOptions1", [this] { GameOptions1Click(); });
     connect(w.Support_button, &QToolButton::clicked, this, [this] { Support_buttonClick(); });
-    if (auto* item = findChild<QAction*>(QStringLiteral("Gamehelp_menu")))
-        connect(item, &QAction::triggered, this, [this] { Support_buttonClick(); });
+    On_Item(this, "Gamehelp_menu", [this] { Support_buttonClick(); });
+    connect(w.Store_button, &QToolButton::clicked, this, [this] { Store_buttonClick(); });
 
-    // Commands whose windows or pages are not built yet: shown, but disabled.
-    for (const char* name : {"myaccount_menu", "mnuCompanyInfo", "mnuReferAFriendData",
-                             "mnuVorlakEquipment", "Contactus_menu", "mnuQuickHelp",
-                             "mnuZentaktour", "Mycount1", "mnuLogout"})
-        if (auto* item = findChild<QAction*>(QLatin1StringView(name))) item->setEnabled(false);
-    for (const char* name : {"btUser", "spSkinMenuHistories", "shTakeaTourTab", "shpReferAFriend"})
-        if (auto* c = findChild<QWidget*>(QLatin1StringView(name))) {
+    On_Item(this, "myaccount_menu", [this] { Open_AccountPage(); });
+    On_Item(this, "mnuCompanyInfo", [this] { mnuCompanyInfoClick(); });
+    On_Item(this, "mnuVorlakEquipment", [this] { mnuVorlakEquipmentClick(); });
+    On_Item(this, "Contactus_menu", [this] { Contactus_menuClick(); });
+
+    // The user menu of btUser; its membership submenu stays hidden.
+    pmMain = new QMenu(this);
+    pmMain->setObjectName(QStringLiteral("pmMain"));
+    QAction* account = pmMain->addAction(QStringLiteral("My Account"));
+    account->setObjectName(QStringLiteral("Mycount1"));
+    connect(account, &QAction::triggered, this, [this] { Open_AccountPage(); });
+    QMenu* membership = pmMain->addMenu(QStringLiteral("Membership"));
+    membership->setObjectName(QStringLiteral("mnuMembership"));
+    membership->menuAction()->setVisible(false);
+    QAction* logout = pmMain->addAction(QStringLiteral("Logout"));
+    logout->setObjectName(QStringLiteral("mnuLogout"));
+    connect(logout, &QAction::triggered, this, [this] { close(); });
+    w.btUser->setMenu(pmMain);
+    w.btUser->setPopupMode(QToolButton::InstantPopup);
+
+    // The account panel.
+    const std::pair<const char*, std::function<void()>> panel[] = {
+        {"LbPlayer", [] { Open_Web_Page(Join_Web_Address(ClientConfig.Domain_name,
+                                                             ClientUrls.PagePlayerLink)); }},
+        {"LbRank", [this] { LbRankClick(); }},
+        {"ImgRank", [this] { LbRankClick(); }},
+        {"spSkinPanel2", [this] { LbRankClick(); }},
+        {"ImgStars", [] { Open_Web_Page(Join_Web_Address(ClientConfig.Domain_name,
+                                                         ClientUrls.PageRatingLink)); }},
+        {"ImageAvatar", [] { Open_Web_Page(Join_Web_Address(ClientConfig.Domain_name,
+                                                            ClientUrls.PageAvatarsLink)); }},
+        {"LabelMembership", [this] { LabelMembershipClick(); }},
+        {"ImageMemberShip", [this] { LabelMembershipClick(); }},
+    };
+    for (const auto& [name, action] : panel)
+        if (auto* c = Child<QWidget>(this, name)) {
+            new Click_Action(c, false, action);
+            c->setCursor(Qt::PointingHandCursor);
+        }
+    // The notification button toggles the notification panel once that panel is built; until
+    // then a click on it does nothing (and it does not open the ranks page).
+
+    // The refer-a-friend button: its target and colour come with the promotion's button.
+    if (auto* shape = Child<QWidget>(this, "shpReferAFriend")) {
+        new Click_Action(shape, true, [this] { shpReferAFriendClick(); });
+        auto* label = Child<QWidget>(this, "lbReferAFriend");
+        if (label) new Click_Action(label, false, [this] { shpReferAFriendClick(); });
+        new Shape_Hover(shape, label, [] {
+            return Parse_RGB_Text(ReferButton_Color).value_or(Accent_Color);
+        });
+    }
+    if (auto* tour = Child<QWidget>(this, "shTakeaTourTab"))
+        new Shape_Hover(tour, nullptr, [] { return Accent_Color; });
+
+    // Commands whose windows are another part's and not built yet: shown, but disabled.
+    for (const char* name : {"mnuReferAFriendData", "mnuQuickHelp", "mnuZentaktour"})
+        if (auto* item = Child<QAction>(this, name)) item->setEnabled(false);
+    for (const char* name : {"spSkinMenuHistories", "shTakeaTourTab"})
+        if (auto* c = Child<QWidget>(this, name)) {
             c->setEnabled(false);
             c->unsetCursor();
         }
-    // The account panel's texts and pictures keep their look; they only stop looking clickable.
-    for (const char* name : {"ImageAvatar", "LbPlayer", "ImgStars"})
-        if (auto* c = findChild<QWidget*>(QLatin1StringView(name))) c->unsetCursor();
 }
 
 void Tlobby_form1::Support_buttonClick() { Open_Web_Page(supportDomain); }
+
+void Tlobby_form1::Store_buttonClick() {
+    Open_Web_Page(Join_Web_Address(ClientConfig.Domain_name, ClientUrls.PageStore));
+}
+
+void Tlobby_form1::Open_AccountPage() {
+    const QString user = UserName.trimmed().isEmpty() ? QStringLiteral("GUEST") : UserName.trimmed();
+    Open_Web_Page(Join_Web_Address(ClientConfig.Domain_name, ClientUrls.ClientAccount) +
+                  QStringLiteral("&username=") + QString::fromLatin1(QUrl::toPercentEncoding(user)));
+}
+
+void Tlobby_form1::LbRankClick() {
+    Open_Web_Page(Join_Web_Address(ClientConfig.Domain_name, ClientUrls.PageRanksLink));
+}
+
+void Tlobby_form1::LabelMembershipClick() {
+    Open_Web_Page(Join_Web_Address(ClientConfig.Domain_name, IsMember
+                                                                 ? ClientUrls.PageMembersLink
+                                                                 : ClientUrls.PageGetCreditsLink));
+}
+
+void Tlobby_form1::Contactus_menuClick() {
+    if (frmAbout) Show_Over_Lobby(frmAbout);
+}
+
+void Tlobby_form1::mnuCompanyInfoClick() {
+    Sending_socket(QStringLiteral("COMPANYINFO ") + CompanyMsg.Fields[4]);
+    if (frmCompanyInfo) Show_Over_Lobby(frmCompanyInfo);
+}
+
+void Tlobby_form1::mnuVorlakEquipmentClick() {
+    if (!frmVorlakEquipment) return;
+    // The lobby fades behind the window until it closes.
+    setWindowOpacity(150.0 / 255.0);
+    connect(frmVorlakEquipment, &QDialog::finished, this, [this] { setWindowOpacity(1.0); },
+            Qt::SingleShotConnection);
+    Show_Over_Lobby(frmVorlakEquipment);
+}
+
+void Tlobby_form1::shpReferAFriendClick() {
+    // The refer-a-friend data window is not built yet: Layout_ReferAFriend keeps the button
+    // disabled for that target.
+    if (ReferButton_Link == u"Refer_a_Friend") return;
+    Open_Web_Page(Join_Web_Address(ClientConfig.Domain_name, ReferButton_Link));
+}
+
+void Tlobby_form1::Place_ShapeButton(int left, int top, QWidget* panel, const QString& caption,
+                                     QLabel* label, const QString& colorText, QWidget* shape) {
+    if (!shape || !label) return;
+    label->setText(QString(caption).replace(u'_', u' '));
+    label->adjustSize();
+    if (panel) shape->setParent(panel);
+    // A colour text that is not three numbers 0-255 keeps the accent colour.
+    Set_Shape_Color(shape, Parse_RGB_Text(colorText).value_or(Accent_Color));
+    shape->move(left, top);
+    shape->show();
+    label->setParent(shape->parentWidget());
+    label->move(left + (shape->width() - label->width()) / 2,
+                top + (shape->height() - label->height()) / 2);
+    label->show();
+    label->raise();
+}
+
+void Tlobby_form1::Layout_ReferAFriend() {
+    auto* panel = Child<QWidget>(this, "PnlReferAFriend");
+    auto* shape = Child<QWidget>(this, "shpReferAFriend");
+    if (!panel || !shape) return;
+    // Without a promotion's button there is nothing to show.
+    if (ReferButton_Link.trimmed().isEmpty()) {
+        panel->hide();
+        return;
+    }
+    Place_ShapeButton(10, 3, panel, ReferButton_Caption, Child<QLabel>(this, "lbReferAFriend"),
+                      ReferButton_Color, shape);
+    const bool built = ReferButton_Link != u"Refer_a_Friend";
+    shape->setEnabled(built);
+    if (auto* label = Child<QWidget>(this, "lbReferAFriend")) label->setEnabled(built);
+    Set_RoundRect_Region(panel, 16, 16);
+    panel->show();
+    panel->raise();
+}
 
 void Tlobby_form1::GameOptions1Click() {
     if (!game_options || (login && login->isVisible())) return;

@@ -19,6 +19,7 @@
 
 #include "client/dialogs/game_options_form.h"
 #include "client/lobby/browser_mouse_hook.h"
+#include "client/lobby/list_models.h"
 #include "client/lobby/login_form.h"
 #include "client/lobby/message_bye_form.h"
 #include "client/lobby/reconnect_dialog.h"
@@ -92,6 +93,10 @@ qint64 Append_Lines(QStringList& queue, const QString& text) {
 // connection is cut rather than let grow.
 qint64 List_Pending = 0;
 qint64 Game_Pending = 0;
+// A connection cut for its backlog: what it still delivers before its disconnect report is
+// dropped, so it cannot count towards (and cut) the session that follows.
+bool List_Cut = false;
+bool Game_Cut = false;
 
 void Handled(qint64& pending, const QString& line) {
     pending = std::max<qint64>(0, pending - line.size());
@@ -102,6 +107,32 @@ void Handled(qint64& pending, const QString& line) {
 constexpr qint64 kDrainSliceNs = 4'000'000;
 constexpr int kDrainSliceLines = 1000;
 
+// A keep-alive line (a PING to answer, the PONG of our own PING) with more lines than one
+// slice ahead of it in its queue is handled as it arrives: the other side measures the
+// connection, and a backlog of table or list lines must not make it look dead. With a shorter
+// queue it keeps its place, so it still follows the lines sent before it.
+constexpr qsizetype kKeepAliveBacklog = kDrainSliceLines;
+
+bool Is_Keep_Alive(const QString& line, bool list) {
+    if (list) return line.startsWith(QLatin1StringView("PING"));
+    const QStringView w0 = QStringView(line).left(line.indexOf(u' '));
+    return w0 == u"PING" || w0 == u"PONG";
+}
+
+// Takes the keep-alive lines that arrived behind a backlog out of queue[from..]; returns them.
+QStringList Take_Overtaking(QStringList& queue, qsizetype from, bool list, qint64& chars) {
+    QStringList taken;
+    for (qsizetype i = std::max(from, kKeepAliveBacklog); i < queue.size();) {
+        if (Is_Keep_Alive(queue[i], list)) {
+            chars -= queue[i].size();
+            taken << queue.takeAt(i);
+        } else {
+            ++i;
+        }
+    }
+    return taken;
+}
+
 }  // namespace
 
 Tlobby_form1::Tlobby_form1(QWidget* parent) : QWidget(parent) {
@@ -110,6 +141,7 @@ Tlobby_form1::Tlobby_form1(QWidget* parent) : QWidget(parent) {
     Create_Service_Menus();
     Create_MyLists();
     Set_Lobby_Link(this);
+    Set_Tourn_Lobby(this);
 }
 
 Tlobby_form1::~Tlobby_form1() {
@@ -173,7 +205,10 @@ void Tlobby_form1::FormCreate() {
     Init_Client();
     Apply_Skin_Colors();
 
-    // 7. The free version has no account or banking menu; they exist before the settings.
+    // 7. The free version lists only play-money tables and has no account or banking menu;
+    // the lists and menus exist before the settings.
+    if (JvData) JvData->Free_Version = Free_Version;
+    if (ViewGamesRows) ViewGamesRows->Refilter();
     if (Free_Version)
         for (const char* name : {"myaccount1", "banking1"})
             if (auto* menu = findChild<QMenu*>(QLatin1StringView(name)))
@@ -475,6 +510,8 @@ void Tlobby_form1::Fatal_End(const QString& text, platform::DialogKind kind) {
 }
 
 void Tlobby_form1::OnSocketConnect(quintptr handle) {
+    if (ClientLobby && handle == ClientLobby->Handle()) List_Cut = false;
+    if (ClientGame && handle == ClientGame->Handle()) Game_Cut = false;
     if (ClientLobby && handle == ClientLobby->Handle()) {
         if (!ClientLobby->GetConnected()) {
             // The message box returns at once: the connection's reports go on meanwhile.
@@ -484,6 +521,14 @@ void Tlobby_form1::OnSocketConnect(quintptr handle) {
             return;
         }
         List_Backoff.Session_Start = Tick_Count();
+        if (!Balancer_Phase && !App_Closing) {
+            // Back after a loss: the dialog closes now and the game connection comes back too.
+            if (TfrmReconnectDialog* dialog = TfrmReconnectDialog::Instance())
+                dialog->TimerCheckTimer();
+            if (Game_Address_Known && ClientGame && ClientGame->State() == TmidClient::kIdle &&
+                Reconnect_Game)
+                ClientGame->Connect(false);
+        }
         // The window was shown before this first connect: its show step for a guest runs now.
         if (std::exchange(List_Never_Connected, false))
             QTimer::singleShot(0, this, [this] { Offer_Login(); });
@@ -511,20 +556,36 @@ void Tlobby_form1::OnSocketConnect(quintptr handle) {
 
 void Tlobby_form1::OnSocketRead(quintptr handle) {
     if (ClientLobby && handle == ClientLobby->Handle()) {
+        if (List_Cut) {
+            ClientLobby->TakeReceived();
+            return;
+        }
         Connection_Lost = false;
-        List_Pending += Append_Lines(List_Queue, QString::fromUtf8(ClientLobby->TakeReceived()));
+        const qsizetype from = List_Queue.size();
+        qint64 chars = Append_Lines(List_Queue, QString::fromUtf8(ClientLobby->TakeReceived()));
+        const QStringList now =
+            Balancer_Phase ? QStringList() : Take_Overtaking(List_Queue, from, true, chars);
+        List_Pending += chars;
         if (List_Pending * 2 > kMaxPendingBytes) {
             Drop_Pending(ClientLobby.get());
             return;
         }
+        for (const QString& line : now) Traiter_socket_Lobby(line);
         Launch_Traiter_socket_Lobby();
     } else if (ClientGame && handle == ClientGame->Handle()) {
+        if (Game_Cut) {
+            ClientGame->TakeReceived();
+            return;
+        }
         Connection_Lost = false;
         const QString text = QString::fromUtf8(ClientGame->TakeReceived());
+        QStringList now;
         if (Game_Queue && Chat_Queue) {
             // Both queues share each line's text.
             const qsizetype from = Game_Queue->size();
-            Game_Pending += Append_Lines(*Game_Queue, text);
+            qint64 chars = Append_Lines(*Game_Queue, text);
+            now = Take_Overtaking(*Game_Queue, from, false, chars);
+            Game_Pending += chars;
             Chat_Queue->append(Game_Queue->mid(from));
         } else {
             Game_Pending += Append_Lines(Early_Game_Lines, text);
@@ -533,6 +594,7 @@ void Tlobby_form1::OnSocketRead(quintptr handle) {
             Drop_Pending(ClientGame.get());
             return;
         }
+        for (const QString& line : now) Traiter_List_Message(line);
         Launch_Traiter_socket();
     }
 }
@@ -542,6 +604,7 @@ void Tlobby_form1::Drop_Pending(TmidClient* client) {
     Log_Note(QStringLiteral("%1 connection cut: more than %2 MB of text waiting to be handled")
                  .arg(list ? QStringLiteral("list") : QStringLiteral("game"))
                  .arg(kMaxPendingBytes >> 20));
+    (list ? List_Cut : Game_Cut) = true;
     if (list) {
         List_Queue.clear();
         List_Pending = 0;
@@ -552,6 +615,7 @@ void Tlobby_form1::Drop_Pending(TmidClient* client) {
         Game_Pending = 0;
     }
     // Its disconnect report takes the usual road from here.
+    if (list) List_Cycle_Asked = true;
     client->Disconnect(false);
 }
 
@@ -720,6 +784,8 @@ void Tlobby_form1::After_server_balance() {
 }
 
 void Tlobby_form1::OnSocketDisconnect(quintptr handle) {
+    if (ClientLobby && handle == ClientLobby->Handle()) List_Cut = false;
+    if (ClientGame && handle == ClientGame->Handle()) Game_Cut = false;
     if (ClientLobby && handle == ClientLobby->Handle()) {
         if (Balancer_Handover) {
             // Moving from the balancer to the list server is no loss: the game connection
@@ -732,13 +798,20 @@ void Tlobby_form1::OnSocketDisconnect(quintptr handle) {
             return;
         }
         if (ClientLobby->Take_Overflow()) Log_Overflow(true);
+        const bool asked = std::exchange(List_Cycle_Asked, false);
+        if (App_Closing) return;
         if (ClientGame) ClientGame->Disconnect(false);
         UserName = QStringLiteral("GUEST");
+        Reset_Lobby_To_Guest();
+        // The server ending the session is a lost list connection, as a failure is.
+        if (!asked && Reconnect_List && !List_Never_Connected && !Connection_Lost)
+            Lose_List_Connection();
         if (Reconnect_List) Schedule_Reconnect(true);
     }
     if (ClientGame && handle == ClientGame->Handle()) {
         Game_Protocol_Sent = false;
         if (ClientGame->Take_Overflow()) Log_Overflow(false);
+        if (App_Closing) return;
         if (Reconnect_Game && Game_Address_Known) Schedule_Reconnect(false);
     }
 }
@@ -790,6 +863,8 @@ void Tlobby_form1::OnSocketError(quintptr handle) {
         return;
     }
     if (game) Game_Protocol_Sent = false;
+    // Once the program is ending (a fatal box is up), nothing reconnects.
+    if (App_Closing) return;
     if (List_Never_Connected) {
         UserName = QStringLiteral("GUEST");
         Fatal_End(GetLangText(QStringLiteral("SWeAreSorryOurServersAreDownForUp")));
@@ -799,13 +874,32 @@ void Tlobby_form1::OnSocketError(quintptr handle) {
     if (list) {
         ClientGame->SetConnected(false);
         ClientLobby->SetConnected(false);
-        Connection_Lost = true;
-        if (Message_Bye_form && Message_Bye_form->isVisible()) Message_Bye_form->close();
-        if (!TfrmReconnectDialog::Instance()) new TfrmReconnectDialog(this);
-        Close_TablesForReconnect();
-        Free_Notes_Forms();
+        Lose_List_Connection();
         return;
     }
+    // A game failure that comes with a lost list connection is the list's loss (the whole
+    // server went away), whichever of the two was reported first.
+    if (!ClientLobby->GetConnected()) {
+        ClientGame->SetConnected(false);
+        Lose_List_Connection();
+        return;
+    }
+    if (!Game_Failure_Timer) {
+        Game_Failure_Timer = new QTimer(this);
+        Game_Failure_Timer->setSingleShot(true);
+        connect(Game_Failure_Timer, &QTimer::timeout, this, &Tlobby_form1::Game_Failure_Verdict);
+    }
+    if (!Game_Failure_Timer->isActive()) Game_Failure_Timer->start(kGameFailureGraceMs);
+}
+
+void Tlobby_form1::Game_Failure_Verdict() {
+    if (App_Closing || Connection_Lost) return;  // the list road was taken meanwhile
+    if (!ClientLobby || !ClientLobby->GetConnected()) {
+        if (ClientGame) ClientGame->SetConnected(false);
+        Lose_List_Connection();
+        return;
+    }
+    // The list connection stayed up: the game server alone failed.
     ClientGame->SetConnected(false);
     UserName = QStringLiteral("GUEST");
     ClientLobby->SetConnected(false);
@@ -815,4 +909,15 @@ void Tlobby_form1::OnSocketError(quintptr handle) {
     Close_TablesForReconnect();
     Free_Notes_Forms();
     Fatal_End(GetLangText(QStringLiteral("SMessageC008YourConnectionHasBeen")));
+}
+
+void Tlobby_form1::Lose_List_Connection() {
+    if (App_Closing) return;
+    Connection_Lost = true;
+    UserName = QStringLiteral("GUEST");
+    if (Message_Bye_form && Message_Bye_form->isVisible()) Message_Bye_form->close();
+    if (!TfrmReconnectDialog::Instance()) new TfrmReconnectDialog(this);
+    Close_TablesForReconnect();
+    Free_Notes_Forms();
+    Reset_Lobby_To_Guest();
 }

@@ -14,6 +14,7 @@
 #include "client/net/mid_client.h"
 #include "client/services/lang_texts.h"
 #include "client/services/lobby_link.h"
+#include "client/tournament/tourn_lobby.h"
 #include "common/lang_file.h"
 #include "platform/message_dialogs.h"
 
@@ -31,6 +32,7 @@ class Browser_Mouse_Hook;
 class TfrmTable;
 class TfHistory;
 class TfrmTournament;
+class TTable_Tourn_Link;
 class QUrl;
 class TfrmWindowHistory;
 namespace platform {
@@ -63,7 +65,7 @@ extern QStringList Hand_Names;
 extern QString AppPath;
 extern QString IconFile;
 
-class Tlobby_form1 : public QWidget, public TLobbyLink {
+class Tlobby_form1 : public QWidget, public TLobbyLink, public TTourn_Lobby {
     Q_OBJECT
 public:
     explicit Tlobby_form1(QWidget* parent = nullptr);
@@ -148,6 +150,19 @@ public:
     void After_server_balance();
     // Ends the application once, after at most one box; later calls do nothing.
     void Fatal_End(const QString& text, platform::DialogKind kind = platform::DialogKind::Warning);
+    // The list connection is lost: the reconnect dialog until it is up again, the tables closed
+    // to be joined again after the next login, the lobby a guest's.
+    void Lose_List_Connection();
+    // The lobby as a guest finds it: no name, no balances, the login controls back.
+    void Reset_Lobby_To_Guest();
+    // A game connection that fails while the list connection still looks up: the list gets a
+    // moment to go down too (the whole server went away) before the failure ends the program.
+    static constexpr int kGameFailureGraceMs = 3000;
+    QTimer* Game_Failure_Timer = nullptr;
+    void Game_Failure_Verdict();
+    // The lobby itself ends the list session now (QUIT connection, too much text waiting):
+    // its disconnect report is no loss.
+    bool List_Cycle_Asked = false;
 
     void Free_Notes_Forms();
     // The player notes and the lobby's turn pointer over the open tables.
@@ -236,6 +251,18 @@ public:
     // The lobby's built commands; the visible ones not built yet are disabled.
     void Connect_Lobby_Commands();
     void GameOptions1Click();  // also btOptions
+    // The menus, the user menu and the account panel.
+    void Store_buttonClick();
+    void Open_AccountPage();  // myaccount_menu, Mycount1
+    void LbRankClick();
+    void LabelMembershipClick();
+    void Contactus_menuClick();
+    void mnuCompanyInfoClick();
+    void mnuVorlakEquipmentClick();
+    void shpReferAFriendClick();
+    void Place_ShapeButton(int left, int top, QWidget* panel, const QString& caption,
+                           QLabel* label, const QString& colorText, QWidget* shape);
+    QMenu* pmMain = nullptr;
     // The operator's support site, from the lobby and the buy-in panels' error labels.
     void Support_buttonClick();
     void tabGamesChange(int index);
@@ -333,6 +360,27 @@ public:
     void WM_Show_Lobby(quintptr wParam);
     void WM_Hide_Lobby();
     void WM_Close_Tourn_Lobby(quintptr slot);
+    // The tournament of a table window, by its slot or its id; none when it is gone.
+    TTable_Tourn_Link* Tourn_Link_At(int slot) const;
+    TTable_Tourn_Link* Tourn_Link_Of(const QString& id) const;
+    // What the tournament windows need of the lobby.
+    QWidget* Lobby_Widget() override { return this; }
+    TfrmTable* Table_At(int slot) override;
+    int Table_Slot_Of(const QString& serverName) override { return Get_TableIndex(serverName); }
+    int Tables_Count() override { return Get_TablesCount(); }
+    TfrmTable* Create_Table(const QString& serverName) override;
+    int Tournament_Slot_Of(const TfrmTournament* window) override;
+    void Tournament_Released(TfrmTournament* window) override;
+    void Add_My_Tournament(const QString& id) override { Add_MyTournament({}, id); }
+    void Remove_My_Tournament(const QString& id) override { Remove_MyTournament(id); }
+    void Set_Rejoin_On_Leave() override;
+    bool Is_Member() override { return IsMember; }
+    bool Lobby_Is_Activated() override { return Lobby_Activated; }
+    void Show_Login() override;
+    void Show_FBLike(QWidget* window, const QString& likeQuery) override;
+    bool Has_Tournament_Records() override;
+    QString Screen_Name() override;
+    qint64 Time_Bias() override;
 
     // Hand-history menu: the first item opens a saved history; one hidden item per history
     // window, its tag the window's index in ListHistories.
@@ -476,10 +524,6 @@ public:
     // The share and like commands of the lobby, and the last-hand window's share.
     void Connect_Web_Commands();
     void Share_Last_Hand(TfrmWindowHistory& window);
-    // Page openers.
-    void Store_buttonClick();
-    void ImageAvatarClick();
-    void Open_AccountPage();
     // The rank picture: fileName is always a full path afterwards.
     void Load_RankImage(QLabel* image, QString& fileName);
     // (end of web panels and social login) ----------------------------------------------
@@ -489,6 +533,9 @@ public:
     void Load_ReferButton_Picture();
     void Layout_ReferAFriend();
     void Show_Soldier(const QString& data);
+    // The rank picture of a player_rank line into ImgRank; the equipment window gets its file
+    // and the points.
+    void Rank_Picture(const QString& name, int points);
     void Show_Equipment(const QString& line);
     void Download_Avatar(const QString& file);
     int NotifCount = 0;

@@ -469,8 +469,16 @@ void Tlobby_form1::Apply_TableFilter(const QString& clause) {
     } else if (started) {
         part += u')';
     }
-    ViewGamesRows->Set_Filter(clause + part);
-    ViewGamesRows->Set_Filtered(true);
+    // The focused table stays focused when the filter still shows it, else the first row is;
+    // with no row left the tabs no longer show a table's players.
+    const QString before = lists::Current_Ring_Name(this);
+    {
+        const QSignalBlocker quiet(Window ? Window->ViewGames->selectionModel() : nullptr);
+        ViewGamesRows->Set_Filter(clause + part);
+        ViewGamesRows->Set_Filtered(true);
+        if (!lists::Locate_Ring(this, before)) lists::Focus_Ring_Row(this, 0);
+    }
+    ViewGamesFocusedRecordChanged();
 }
 
 void Tlobby_form1::sbTypeGamesClickCheck() {

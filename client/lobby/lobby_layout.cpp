@@ -33,9 +33,11 @@
 #include "client/lobby/lobby_artwork.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
+#include "client/lobby/window_registry.h"
 #include "client/services/logs_form.h"
 #include "client/services/shared_routines.h"
 #include "client/start/config.h"
+#include "platform/dialog_skin.h"
 #include "platform/file_version.h"
 #include "platform/web_view.h"
 
@@ -51,7 +53,10 @@ const char* const kLobbyStyle = R"(
 #spSkinMainMenuBar::item { padding: 3px 10px; background: transparent; }
 #spSkinMainMenuBar::item:selected { background: #48751b; color: #ffffff; }
 QMenu { background: #262b30; color: #dfe3e7; border: 1px solid #0e1012; }
+QMenu::item { padding: 4px 22px 4px 18px; }
 QMenu::item:selected { background: #48751b; }
+QMenu::item:disabled { color: #676e75; }
+QMenu::item:disabled:selected { background: transparent; }
 #pnUp { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #2a3035, stop:1 #1b1f22);
         border-bottom: 1px solid #0e1012; }
 #LabelCompanyName { color: #9aa3ab; font-size: 11px; }
@@ -59,6 +64,7 @@ QMenu::item:selected { background: #48751b; }
 #spMenu QToolButton { border: none; background: transparent; color: #9aa3ab; font-size: 9px;
                       padding-top: 4px; }
 #spMenu QToolButton:hover { background: #2b3136; color: #ffffff; }
+#spMenu QToolButton:disabled { color: #50565c; }
 #spMenu QToolButton:pressed { background: #48751b; }
 #spMenu QToolButton:disabled { color: #50575d; }
 #pnfilter0 { background: #23282c; }
@@ -140,7 +146,10 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         // A command that is not built yet draws greyed.
-        const QColor color = isEnabled() ? color_ : QColor(70, 76, 82);
+        const QVariant set = property("shapeColor");
+        const QColor color = !isEnabled()      ? QColor(70, 76, 82)
+                             : set.isValid() ? set.value<QColor>()
+                                             : color_;
         QLinearGradient g(0, 0, 0, height());
         g.setColorAt(0, color.lighter(118));
         g.setColorAt(1, color);
@@ -366,12 +375,12 @@ void Tlobby_form1::Create_Lobby_Layout() {
     tools->setSpacing(0);
     w.btUser = Tool_Button("btUser", "user", QString(), w.spMenu);
     w.spSkinMenuHistories = Tool_Button("spSkinMenuHistories", "history", QString(), w.spMenu);
-    w.Login_Button = Tool_Button("Login_Button", "login", QStringLiteral("Login"), w.spMenu);
-    w.btOptions = Tool_Button("btOptions", "options", QStringLiteral("Options"), w.spMenu);
-    w.Support_button = Tool_Button("Support_button", "support", QStringLiteral("Help"), w.spMenu);
-    w.Store_button = Tool_Button("Store_button", "store", QStringLiteral("Store"), w.spMenu);
-    w.ShareSocial_Button =
-        Tool_Button("ShareSocial_Button", "share", QStringLiteral("Share"), w.spMenu);
+    // Their captions are language texts (Set_List_Captions).
+    w.Login_Button = Tool_Button("Login_Button", "login", {}, w.spMenu);
+    w.btOptions = Tool_Button("btOptions", "options", {}, w.spMenu);
+    w.Support_button = Tool_Button("Support_button", "support", {}, w.spMenu);
+    w.Store_button = Tool_Button("Store_button", "store", {}, w.spMenu);
+    w.ShareSocial_Button = Tool_Button("ShareSocial_Button", "share", {}, w.spMenu);
     for (QToolButton* b : {w.btUser, w.spSkinMenuHistories, w.Login_Button, w.btOptions,
                            w.Support_button, w.Store_button, w.ShareSocial_Button})
         tools->addWidget(b);
@@ -462,14 +471,14 @@ void Tlobby_form1::Create_Lobby_Layout() {
     avatar->setPixmap(artwork::Avatar(QSize(64, 64)));
     avatar->setCursor(Qt::PointingHandCursor);
     id->addWidget(avatar, 0, 0, 4, 1, Qt::AlignTop);
-    QLabel* player = Label("LbPlayer", QStringLiteral("Guest"), identity);
+    QLabel* player = Label("LbPlayer", {}, identity);
     player->setCursor(Qt::PointingHandCursor);
     id->addWidget(player, 0, 1, 1, 2);
     QLabel* rankImg = Label("ImgRank", {}, identity);
     rankImg->setFixedSize(16, 16);
     rankImg->setPixmap(artwork::Rank_Badge(QSize(16, 16)));
     id->addWidget(rankImg, 1, 1);
-    id->addWidget(Label("LbRank", QStringLiteral("No rank"), identity), 1, 2);
+    id->addWidget(Label("LbRank", {}, identity), 1, 2);
     auto* rankGauge = new QProgressBar(identity);
     rankGauge->setObjectName(QStringLiteral("GaugRank"));
     rankGauge->setTextVisible(false);
@@ -496,7 +505,7 @@ void Tlobby_form1::Create_Lobby_Layout() {
     auto* bl = new QVBoxLayout(balances);
     bl->setContentsMargins(10, 8, 10, 8);
     bl->setSpacing(4);
-    bl->addWidget(Label("lbPlayerBalanceHeader", QStringLiteral("Your balances"), balances));
+    bl->addWidget(Label("lbPlayerBalanceHeader", {}, balances));
     for (const char* n : {"lbPlayerBalanceFun", "lbPlayerBalanceCrd", "lbPlayerBalancePts"})
         bl->addWidget(Label(n, {}, balances));
     bl->addStretch(1);
@@ -532,11 +541,11 @@ void Tlobby_form1::Create_Lobby_Layout() {
     w.shLogin2 = new Shape_Button("shLogin2", QColor(72, 117, 27), QSize(183, 37), loginArea);
     auto* loginBox = new QHBoxLayout(w.shLogin2);
     loginBox->setContentsMargins(0, 0, 0, 0);
-    QLabel* login = Label("lbLogin2", QStringLiteral("Login"), w.shLogin2);
+    QLabel* login = Label("lbLogin2", {}, w.shLogin2);
     login->setAlignment(Qt::AlignCenter);
     loginBox->addWidget(login);
     la->addWidget(w.shLogin2, 0, Qt::AlignHCenter);
-    QLabel* orLabel = Label("lbOr", QStringLiteral("or"), loginArea);
+    QLabel* orLabel = Label("lbOr", {}, loginArea);
     orLabel->setAlignment(Qt::AlignCenter);
     la->addWidget(orLabel);
     QWidget* like = Panel("spSkinPanelFBLike", loginArea);
@@ -598,6 +607,7 @@ void Tlobby_form1::Create_Lobby_Layout() {
     tourBox->setContentsMargins(0, 0, 0, 0);
     QLabel* tourLabel = Label("lbTakeATourTab", {}, tourShape);
     tourLabel->setAlignment(Qt::AlignCenter);
+    tourLabel->setWordWrap(true);  // longer captions of other languages take two lines
     tourBox->addWidget(tourLabel);
     QWidget* quickHelp = floating("pnlQuickHelp", size(), false);
     auto* dontShow = new QCheckBox(QStringLiteral("Don't show me again this help"), quickHelp);
@@ -631,6 +641,8 @@ void Tlobby_form1::Apply_Skin_Colors() {
     const QColor form = To_QColor(ok ? back : Hex_To_Color(QStringLiteral("00FF00")));
     const QColor row0 = To_QColor(Color_row_a_0), row1 = To_QColor(Color_row_a_1);
     const QColor text = row0.lightness() > 128 ? QColor(21, 24, 27) : QColor(223, 227, 231);
+    // Every box and dialog takes the form's colour, with text that stands out from it.
+    platform::Set_Dialog_Background(form);
     setStyleSheet(
         QString::fromLatin1(kLobbyStyle) +
         QStringLiteral(
@@ -694,6 +706,24 @@ void Tlobby_form1::Set_List_Captions() {
     w.btOptions->setToolTip(T(QStringLiteral("lobby_options1")));
     w.btUser->setToolTip(T(QStringLiteral("lobby_user")));
     w.spSkinMenuHistories->setToolTip(T(QStringLiteral("lobby_handhistories")));
+    // The tool column's short captions.
+    w.Login_Button->setText(T(QStringLiteral("lobby_login_tool")));
+    w.btOptions->setText(T(QStringLiteral("lobby_options_tool")));
+    w.Support_button->setText(T(QStringLiteral("lobby_help_tool")));
+    w.Store_button->setText(T(QStringLiteral("lobby_store_tool")));
+    w.ShareSocial_Button->setText(T(QStringLiteral("lobby_share_tool")));
+    // The login area and the account panel as a guest sees them.
+    if (auto* l = findChild<QLabel*>(QStringLiteral("lbLogin2")))
+        l->setText(T(QStringLiteral("lobby_login_btn")));
+    if (auto* l = findChild<QLabel*>(QStringLiteral("lbOr"))) l->setText(T(QStringLiteral("sOr")));
+    if (auto* l = findChild<QLabel*>(QStringLiteral("lbPlayerBalanceHeader")))
+        l->setText(T(QStringLiteral("sPlayerBalanceHeader")));
+    if (UserName == u"GUEST")
+        if (auto* l = findChild<QLabel*>(QStringLiteral("LbPlayer")))
+            l->setText(T(QStringLiteral("user_enter")));
+    if (Rank_Name.isEmpty() || Rank_Name == u"no_rank")
+        if (auto* l = findChild<QLabel*>(QStringLiteral("LbRank")))
+            l->setText(T(QStringLiteral("SNoRank")));
     if (auto* tour = findChild<QLabel*>(QStringLiteral("lbTakeATourTab")))
         tour->setText(T(QStringLiteral("lobby_mnuZentaktour")));
 }

@@ -16,6 +16,7 @@
 #include "client/lobby/lobby_form.h"
 #include "client/start/config.h"
 #include "common/users_file.h"
+#include "platform/dialog_skin.h"
 #include "platform/message_dialogs.h"
 #include "platform/paths.h"
 #include "platform/window_messages.h"
@@ -45,6 +46,7 @@ Tlogin::Tlogin(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("login"));
     setWindowTitle(QStringLiteral("Login"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    platform::Apply_Dialog_Skin(this);
 
     auto make = [](auto* w, const char* name) {
         w->setObjectName(QString::fromLatin1(name));
@@ -118,6 +120,7 @@ void Tlogin::FormCreate() {
 
 void Tlogin::FormShow() {
     ImgBtn1_Tag = 0;
+    if (styleSheet() != platform::Dialog_Skin()) platform::Apply_Dialog_Skin(this);
     setWindowTitle((lobby_form1 ? lobby_form1->AppCaption : QStringLiteral("Zentak")) +
                    QStringLiteral(" - Login "));
     Edit_password->clear();
@@ -215,7 +218,7 @@ void Tlogin::lbCancelClick() {
 }
 
 void Tlogin::lbNewAccountClick() {
-    Open_Page(ClientUrls.PageSignup);
+    if (sign_up) sign_up->Show_From_Login();
 }
 
 void Tlogin::lbForgotClick() {

@@ -8,18 +8,22 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include "client/dialogs/sign_up_form.h"
 #include "client/lobby/dispatch_words.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/login_form.h"
 #include "client/lobby/message_bye_form.h"
+#include "client/lobby/window_registry.h"
 #include "client/start/config.h"
 #include "client/table/table_form.h"
 #include "client/tournament/tournament_form.h"
 #include "common/users_file.h"
 #include "platform/message_dialogs.h"
 #include "platform/paths.h"
+#include "client/services/display_text.h"
+#include "client/services/shared_routines.h"
 
 namespace {
 
@@ -46,7 +50,8 @@ void Tlobby_form1::login_menuClick() {
 }
 
 void Tlobby_form1::Send_Login(const QString& line) {
-    if (ClientGame && ClientGame->GetConnected()) {
+    // The session opens with "PROTOCOL 4" (its connect report): a LOGIN never goes before it.
+    if (ClientGame && ClientGame->GetConnected() && Game_Protocol_Sent) {
         Pending_Login.clear();
         if (login) login->Refusal_Count = 0;
         Sending_socket(line);
@@ -100,19 +105,32 @@ void Tlobby_form1::Login_Denied(const QString& line) {
     Password.clear();
     if (!login) return;
     login->ImgBtn1_Tag = 0;
+    // The refused password is gone; the name stays, selected, so the next try types afresh.
+    login->Edit_password->clear();
     if (facebookBox || App_Closing) return;
     login->show();
     login->raise();
     login->activateWindow();
     login->Edit_username->setFocus();
+    login->Edit_username->selectAll();
 }
 
 void Tlobby_form1::Remember_Login(const QString& typedName) {
-    // Only the remembered name changes; the update flag and any other line stay.
+    // Only the remembered name changes; the update flag and any other line stay. An empty name
+    // forgets the remembered one.
     const QString path = platform::ResolvePath(QString::fromLatin1(kUsersFile));
     QStringList lines;
     Read_Users_File(path, &lines);
-    Set_Users_Value(lines, QStringLiteral("usr"), typedName);
+    if (typedName.isEmpty()) {
+        bool found = false;
+        Users_Value(lines, QStringLiteral("usr"), &found);
+        if (!found) return;
+        lines.removeIf([](const QString& l) {
+            return l.section(u'=', 0, 0).compare(u"usr", Qt::CaseInsensitive) == 0;
+        });
+    } else {
+        Set_Users_Value(lines, QStringLiteral("usr"), typedName);
+    }
     QString error;
     if (!Write_Users_File(path, lines, &error))
         Log_Line(QStringLiteral(" !! "), QStringLiteral("users.dat not written: ") + error);
@@ -163,6 +181,15 @@ void Tlobby_form1::Login_Accepted(const QStringList& w) {
     Set_Visible(this, "Login_Button", false);
     Set_Visible(this, "btUser", true);
     Set_Visible(this, "spSkinMenuHistories", true);
+    // The hand-history button opens its menu: the histories of closed tables and archives.
+    if (auto* history = Child<QToolButton>(this, "spSkinMenuHistories")) {
+        history->setEnabled(true);
+        history->setMenu(spSkinPopupHistory);
+        history->setPopupMode(QToolButton::InstantPopup);
+    }
+    // Logged in: the login area's button and its "or" go.
+    Set_Visible(this, "shLogin2", false);
+    Set_Visible(this, "lbOr", false);
     // 10.
     Unlock_All_Tournaments();
     // 11.
@@ -171,7 +198,8 @@ void Tlobby_form1::Login_Accepted(const QStringList& w) {
     for (const auto& table : ListTables) {
         if (!table) continue;
         if (!Word_user_enter.isEmpty())
-            table->setWindowTitle(table->windowTitle().replace(Word_user_enter, UserName));
+            table->setWindowTitle(
+                Displayable_Text(table->windowTitle().replace(Word_user_enter, UserName)));
         if (table->Seated_Count == table->Max_Players && table->My_Seat == 12 &&
             table->Table_Mode != u"Tournament")
             table->Waiting_List_button->show();
@@ -181,9 +209,10 @@ void Tlobby_form1::Login_Accepted(const QStringList& w) {
         Rounded_Day(QDateTime::currentDateTime()) != Previous_Run)
         Prepare_Goodbye_Window();
     Accepted_Once = true;
-    // 14.
-    if (login && login->lbRemmenber->isChecked())
-        Remember_Login(login->Edit_username->text().trimmed());
+    // 14. An unchecked box forgets a name remembered before (a Facebook login leaves it).
+    if (login && FBFlag != u"1")
+        Remember_Login(login->lbRemmenber->isChecked() ? login->Edit_username->text().trimmed()
+                                                       : QString());
     // 15.
     ScreenName = Word_At(w, 1);
     // 16.
@@ -195,7 +224,8 @@ void Tlobby_form1::Login_Accepted(const QStringList& w) {
     // 17.
     if (login && login->isVisible()) login->close();
     if (auto* timer = Child<QTimer>(this, "Timer_QuickHelp2")) timer->start(1000);
-    if (sign_up) sign_up->hide();
+    // A fresh sign-up keeps its Cashier and Play until the player leaves it.
+    if (sign_up && !sign_up->In_Success_State()) sign_up->hide();
     Set_Visible(this, "login_menu", false);
     if (auto* button = Child<QWidget>(this, "Login_Button")) {
         button->setEnabled(false);
@@ -216,4 +246,28 @@ void Tlobby_form1::Login_Accepted(const QStringList& w) {
     // 21.
     Set_Visible(this, "ImgReferAFriend", false);
     Layout_ReferAFriend();
+}
+
+void Tlobby_form1::Reset_Lobby_To_Guest() {
+    // What a login showed belongs to the player who is gone.
+    ScreenName = QStringLiteral("GUEST");
+    FBConnected = false;
+    if (auto* player = Child<QLabel>(this, "LbPlayer"))
+        player->setText(GetLangText(QStringLiteral("user_enter")));
+    Rank_Name = QStringLiteral("no_rank");
+    if (auto* rank = Child<QLabel>(this, "LbRank"))
+        rank->setText(GetLangText(QStringLiteral("SNoRank")));
+    for (const char* name : {"lbPlayerBalanceFun", "lbPlayerBalanceCrd", "lbPlayerBalancePts"})
+        if (auto* label = Child<QLabel>(this, name)) label->clear();
+    const QStringList parts = Version.split(u'.');
+    const QString shortVersion = parts.size() >= 2 ? parts[0] + u'.' + parts[1] : Version;
+    setWindowTitle(AppCaption + u' ' + shortVersion + QStringLiteral(" - ") + Word_user_enter);
+    for (const char* name : {"btUser", "spSkinMenuHistories", "PanelInfoNotifications",
+                             "mnuReferAFriendData"})
+        Set_Visible(this, name, false);
+    for (const char* name : {"Login_Button", "login_menu", "lbOr"}) {
+        Set_Visible(this, name, true);
+        if (auto* w = Child<QWidget>(this, name)) w->setEnabled(true);
+        if (auto* a = Child<QAction>(this, name)) a->setEnabled(true);
+    }
 }

@@ -11,6 +11,7 @@
 #include "client/dialogs/loading_form.h"
 #include "client/lobby/lobby_form.h"
 #include "platform/application.h"
+#include "platform/dialog_skin.h"
 #include "platform/paths.h"
 
 namespace {
@@ -48,6 +49,24 @@ TfrmReconnectDialog::TfrmReconnectDialog(QWidget* owner)
     Image3 = Picture(this, "Image3", QStringLiteral("images/reconnecting_btn.gif"), 112, 106, 69, 21, false);
     Image3->setCursor(Qt::PointingHandCursor);
     Image3->installEventFilter(this);
+    // The pictures carry no words: the dialog's texts lie over them in the player's language.
+    platform::Apply_Dialog_Skin(this);
+    auto text = [this](const char* name, const char* key, const QRect& place, int px) {
+        auto* l = new QLabel(lobby_form1 ? lobby_form1->GetLangText(QLatin1String(key))
+                                         : QString(),
+                             this);
+        l->setObjectName(QLatin1String(name));
+        l->setTextFormat(Qt::PlainText);
+        l->setGeometry(place);
+        l->setWordWrap(true);
+        l->setAlignment(Qt::AlignCenter);
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+        l->setStyleSheet(QStringLiteral("color: #ffffff; font-weight: bold; font-size: %1px;")
+                             .arg(px));
+        return l;
+    };
+    lbReconnecting = text("lbReconnecting", "sReconnecting", QRect(76, 8, 216, 46), 13);
+    lbQuit = text("lbQuit", "sReconnectQuit", Image3->geometry(), 11);
     if (owner) move(owner->geometry().center() - rect().center());
 
     TimerCheck = new QTimer(this);
@@ -84,6 +103,11 @@ bool TfrmReconnectDialog::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void TfrmReconnectDialog::TimerCheckTimer() {
+    // A program that is ending reconnects nothing.
+    if (App_Closing) {
+        TimerCheck->stop();
+        return;
+    }
     if (!isVisible()) show();
     if (!lobby_form1 || !lobby_form1->ClientLobby) return;
     TmidClient& list = *lobby_form1->ClientLobby;

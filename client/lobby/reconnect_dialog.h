@@ -19,6 +19,8 @@ public:
     QLabel* Image1 = nullptr;
     QLabel* Image2 = nullptr;
     QLabel* Image3 = nullptr;
+    QLabel* lbReconnecting = nullptr;  // the texts over the pictures
+    QLabel* lbQuit = nullptr;
     QTimer* TimerCheck = nullptr;
 
 protected:

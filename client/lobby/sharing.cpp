@@ -221,21 +221,6 @@ void Tlobby_form1::Upload_File(const QString& url, const QString& fileName,
 }
 
 // ----------------------------------------------------------------------------------------------
-// Page openers
-
-void Tlobby_form1::Store_buttonClick() { Open_Web_Page(ClientConfig.Domain_name + ClientUrls.PageStore); }
-
-void Tlobby_form1::ImageAvatarClick() {
-    Open_Web_Page(ClientConfig.Domain_name + ClientUrls.PageAvatarsLink);
-}
-
-void Tlobby_form1::Open_AccountPage() {
-    const QString name = UserName.trimmed().isEmpty() ? QStringLiteral("GUEST") : UserName.trimmed();
-    Open_Web_Page(ClientConfig.Domain_name + ClientUrls.ClientAccount + QStringLiteral("&username=") +
-                  QString::fromLatin1(QUrl::toPercentEncoding(name)));
-}
-
-// ----------------------------------------------------------------------------------------------
 // Rank picture
 
 void Tlobby_form1::Load_RankImage(QLabel* image, QString& fileName) {
@@ -272,8 +257,6 @@ void Tlobby_form1::Connect_Web_Commands() {
     if (Window && Window->ShareSocial_Button)
         connect(Window->ShareSocial_Button, &QToolButton::clicked, this,
                 [this] { ShareSocial_ButtonClick(); });
-    if (Window && Window->Store_button)
-        connect(Window->Store_button, &QToolButton::clicked, this, [this] { Store_buttonClick(); });
     TfrmWindowHistory::Share_Handler = [this](TfrmWindowHistory& w) { Share_Last_Hand(w); };
     // The like image of the login area: the social login for a like.
     if (auto* panel = findChild<QWidget*>(QStringLiteral("spSkinPanelFBLike"))) {

@@ -7,7 +7,9 @@
 #include <QTimer>
 #include <limits>
 
+#include "client/lobby/list_models.h"
 #include "client/lobby/lobby_form.h"
+#include "client/lobby/login_form.h"
 #include "client/services/logs_form.h"
 #include "client/start/config.h"
 #include "client/table/history_form.h"
@@ -103,7 +105,7 @@ int Tlobby_form1::Get_TableIndex(const QString& name) const {
 
 int Tlobby_form1::Get_TournamentIndex(const QString& id) const {
     for (int i = 0; i < ListTournaments.size(); ++i)
-        if (ListTournaments[i] && ListTournaments[i]->Tourn_Id == id) return i;
+        if (ListTournaments[i] && ListTournaments[i]->Tourn_Id() == id) return i;
     return -1;
 }
 
@@ -229,4 +231,61 @@ void Tlobby_form1::sbMnuHandHistClick(QAction* item) {
     history->show();
     history->raise();
     history->activateWindow();
+}
+
+// ---- what the tournament windows need of the lobby --------------------------------------------
+
+TTable_Tourn_Link* Tlobby_form1::Tourn_Link_At(int slot) const {
+    return Get_TournamentByIndex(slot);
+}
+
+TTable_Tourn_Link* Tlobby_form1::Tourn_Link_Of(const QString& id) const {
+    return Get_TournamentByIndex(Get_TournamentIndex(id));
+}
+
+TfrmTable* Tlobby_form1::Table_At(int slot) {
+    return In_Slot(ListTables, slot);
+}
+
+TfrmTable* Tlobby_form1::Create_Table(const QString& serverName) {
+    Joining_TableName = serverName;
+    TfrmTable* table = Create_TableWindow();
+    if (table) table->Table_Name = serverName;
+    return table;
+}
+
+int Tlobby_form1::Tournament_Slot_Of(const TfrmTournament* window) {
+    for (int i = 0; i < ListTournaments.size(); ++i)
+        if (ListTournaments[i] == window) return i;
+    return -1;
+}
+
+void Tlobby_form1::Tournament_Released(TfrmTournament* window) {
+    Queue_Closed_Tournament(window);
+}
+
+void Tlobby_form1::Set_Rejoin_On_Leave() {
+    Rejoin_On_Leave = true;
+}
+
+void Tlobby_form1::Show_Login() {
+    // Shown without waiting: the window that asks is already closed.
+    if (login && !login->isVisible()) login->show();
+}
+
+void Tlobby_form1::Show_FBLike(QWidget* window, const QString& likeQuery) {
+    Log_Note(QStringLiteral("like panel of ") + window->objectName() +
+             QStringLiteral(" not built yet: ") + likeQuery.left(200));
+}
+
+bool Tlobby_form1::Has_Tournament_Records() {
+    return JvTourData && JvTourData->rowCount() > 0;
+}
+
+QString Tlobby_form1::Screen_Name() {
+    return ScreenName;
+}
+
+qint64 Tlobby_form1::Time_Bias() {
+    return TimeZone_Bias;
 }

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
 
 #include "client/services/lobby_link.h"
 #include "common/lang_file.h"
@@ -262,6 +263,25 @@ QString Built_In_Lang_Text(const QString& key) {
     static const Lang_Table table = [] {
         Lang_Table t;
         t.Load(Built_In_Lang_Texts());
+        return t;
+    }();
+    if (std::optional<QString> text = table.Text(key)) return *text;
+    return English_Fallback_Text(key);
+}
+
+QString English_Fallback_Text(const QString& key) {
+    // The shipped English file, compiled in: the texts of every window, also without a language
+    // file. The hidden language menu keeps only what the list above gives it.
+    static const Lang_Table table = [] {
+        Lang_Table t;
+        QFile f(QStringLiteral(":/fallback_texts/lang_en.txt"));
+        if (f.open(QIODevice::ReadOnly)) {
+            QStringList lines = Read_Lang_Lines(f.readAll());
+            lines.removeIf([](const QString& l) {
+                return l.startsWith(QLatin1String("lobby_language_menu"), Qt::CaseInsensitive);
+            });
+            t.Load(lines);
+        }
         return t;
     }();
     return table.Text(key).value_or(QString());

@@ -4,8 +4,11 @@
 
 // The built-in English texts (strDefLang): 208 lines, the first empty, then "key= text".
 const QStringList& Built_In_Lang_Texts();
-// The trimmed built-in text of key (its first line); empty when the list does not hold it.
+// The trimmed built-in text of key (its first line); for a key the list does not hold, the
+// English fallback below.
 QString Built_In_Lang_Text(const QString& key);
+// The text of key in the English language file built into the program; empty when it has none.
+QString English_Fallback_Text(const QString& key);
 
 // The language file of one of the four codes ("lang_en" -> "lang_en.txt", "lang_es" ->
 // "lang_esp.txt", ...); empty for any other code.

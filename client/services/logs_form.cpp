@@ -1,6 +1,7 @@
 #include "client/services/logs_form.h"
 
 #include <QCloseEvent>
+#include <QSet>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -279,4 +280,11 @@ void TfrmLogs::closeEvent(QCloseEvent* e) {
 
 void Log_Note(const QString& text) {
     if (frmLogs) frmLogs->Add_Line(Log_Stamp_Now() + QStringLiteral(" !! ") + text);
+}
+
+void Log_Note_Once(const char* kind, const QString& text) {
+    static QSet<QByteArray> noted;
+    if (!frmLogs || noted.contains(kind)) return;
+    noted.insert(kind);
+    Log_Note(text + QStringLiteral(" (noted once)"));
 }

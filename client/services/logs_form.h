@@ -105,3 +105,6 @@ extern TfrmLogs* frmLogs;
 
 // A note of the client's own (not a protocol line) in the message log: stamp, " !! ", text.
 void Log_Note(const QString& text);
+// Log_Note for a stand-in that a flood may reach at every line: one note per kind (a fixed
+// text of the caller's, not server text) in the whole run.
+void Log_Note_Once(const char* kind, const QString& text);

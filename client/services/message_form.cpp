@@ -9,6 +9,7 @@
 
 #include "client/services/logs_form.h"
 #include "client/start/config.h"
+#include "platform/dialog_skin.h"
 #include "platform/paths.h"
 
 TMessage_form* Message_form = nullptr;
@@ -38,6 +39,7 @@ TMessage_form::TMessage_form(QWidget* parent) : QDialog(parent) {
     setModal(false);
     setFixedSize(600, 150);
     setWindowTitle(QStringLiteral("Message"));
+    platform::Apply_Dialog_Skin(this);
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -68,6 +70,8 @@ TMessage_form::TMessage_form(QWidget* parent) : QDialog(parent) {
 
 void TMessage_form::Display_message(const QString& kind, const QString& text, QWidget* owner) {
     owner_ = owner;
+    // The settings' colours may have come after the box was made.
+    if (styleSheet() != platform::Dialog_Skin()) platform::Apply_Dialog_Skin(this);
     setWindowTitle(ClientConfig.Designation + QStringLiteral(" - ") + kind);
     Label1->setText(text);
     if (owner) {

@@ -1,5 +1,6 @@
 #include "client/services/shared_routines.h"
 
+
 #include <QAbstractItemModel>
 #include <QDesktopServices>
 #include <QDir>

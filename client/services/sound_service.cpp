@@ -6,6 +6,7 @@
 #include <QSoundEffect>
 #include <QThread>
 #include <QUrl>
+#include <map>
 
 #include "platform/paths.h"
 
@@ -13,18 +14,27 @@ namespace {
 
 TSound_Service* The_Service = nullptr;
 
+// One effect per file, loaded once: giving an effect a new source at every sound waits on the
+// sample loader and, under a stream of sounds, races its cache into a crash.
 class Media_Sink : public TSound_Sink {
 public:
     bool Play(const QString& path) override {
-        if (!effect) effect = std::make_unique<QSoundEffect>();
+        std::unique_ptr<QSoundEffect>& slot = effects[path];
+        if (!slot) {
+            slot = std::make_unique<QSoundEffect>();
+            slot->setSource(QUrl::fromLocalFile(path));
+        }
+        QSoundEffect* effect = slot.get();
+        if (playing && playing != effect) playing->stop();
         effect->stop();
-        effect->setSource(QUrl::fromLocalFile(path));
         effect->play();
+        playing = effect;
         return effect->status() != QSoundEffect::Error;
     }
 
 private:
-    std::unique_ptr<QSoundEffect> effect;
+    std::map<QString, std::unique_ptr<QSoundEffect>> effects;
+    QSoundEffect* playing = nullptr;
 };
 
 }  // namespace
@@ -34,7 +44,10 @@ std::unique_ptr<TSound_Sink> Make_Media_Sink() {
 }
 
 TSound_Service::TSound_Service(Option soundsOn, Logger log, std::unique_ptr<TSound_Sink> sink)
-    : soundsOn(std::move(soundsOn)), log(std::move(log)), sink(std::move(sink)) {}
+    : soundsOn(std::move(soundsOn)),
+      log(std::move(log)),
+      sink(std::move(sink)),
+      context(std::make_unique<QObject>()) {}
 
 TSound_Service::~TSound_Service() {
     if (The_Service == this) The_Service = nullptr;
@@ -56,14 +69,40 @@ void TSound_Service::Play(const QString& literal) {
 
 void TSound_Service::Play_On_Main_Thread(const QString& literal) {
     if (!soundsOn || !soundsOn() || !sink) return;
-    // The names begin with a separator or not; both mean the program folder.
-    QString relative = literal;
-    while (relative.startsWith(u'\\') || relative.startsWith(u'/')) relative.remove(0, 1);
-    const QString path = platform::ResolvePath(relative);
-    if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        if (log) log(QStringLiteral("sound file missing, skipped: ") + literal);
+    // Each name is looked up in the program folder once: a stream of table lines plays the
+    // same few files. A missing file is logged once and skipped every time.
+    auto known = resolved.constFind(literal);
+    if (known == resolved.constEnd()) {
+        // The names begin with a separator or not; both mean the program folder.
+        QString relative = literal;
+        while (relative.startsWith(u'\\') || relative.startsWith(u'/')) relative.remove(0, 1);
+        QString path = platform::ResolvePath(relative);
+        if (path.isEmpty() || !QFileInfo(path).isFile()) {
+            path.clear();
+            if (log) log(QStringLiteral("sound file missing, skipped: ") + literal);
+        }
+        if (resolved.size() >= kMaxNames) resolved.clear();
+        known = resolved.insert(literal, path);
+    }
+    const QString path = known.value();
+    if (path.isEmpty()) return;
+    // Each sound replaces the one playing, so of the sounds asked for within one turn of the
+    // event loop only the last would be heard: it alone is played, once the turn ends.
+    const bool queued = !pending.isEmpty();
+    pending = path;
+    pendingLiteral = literal;
+    if (queued) return;
+    if (!QCoreApplication::instance()) {
+        Play_Pending();
         return;
     }
+    QMetaObject::invokeMethod(context.get(), [this] { Play_Pending(); }, Qt::QueuedConnection);
+}
+
+void TSound_Service::Play_Pending() {
+    const QString path = std::exchange(pending, QString());
+    const QString literal = std::exchange(pendingLiteral, QString());
+    if (path.isEmpty() || !sink) return;
     if (!sink->Play(path) && log) log(QStringLiteral("sound could not be played: ") + literal);
 }
 

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QPalette>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <cmath>
 
 #include "client/lobby/lobby_form.h"
@@ -37,6 +39,7 @@ int Color_msg_error = 0xFFFFFF;
 int Color1 = 0x814521;
 bool Config_Protected = false;
 int Previous_Run = 0;
+QString TrustedCertificates;
 
 namespace {
 
@@ -112,6 +115,8 @@ QStringList Load_Settings(const QString& path, const QDateTime& now) {
     QuickHelp_Delay = ini.ReadString(kConstants, "QuickHelp_Delay", "");
     MainUrlToLikeShare = ini.ReadString(kConstants, "MainUrlToLikeShare", "");
     MainGpUrlToLikeShare = ini.ReadString(kConstants, "MainGpUrlToLikeShare", "");
+    TrustedCertificates = ini.ReadString(kConstants, "TrustedCertificates", "");
+    notes << Trust_Certificates(TrustedCertificates);
 
     Color_row_a_0 = Read_Color(ini, "row_a_0", "ffffff");
     Color_row_a_1 = Read_Color(ini, "row_a_1", "ffffff");
@@ -183,6 +188,28 @@ QStringList Load_Settings(const QString& path, const QDateTime& now) {
             notes << QStringLiteral("Last_run not written to ") + name + QStringLiteral(": ") +
                          error;
     }
+    return notes;
+}
+
+QStringList Trust_Certificates(const QString& file) {
+    // The system's roots are the base of every call, so a later settings file without the key
+    // trusts only them again.
+    static bool changed = false;
+    if (file.trimmed().isEmpty() && !changed) return {};
+    QList<QSslCertificate> roots = QSslConfiguration::systemCaCertificates();
+    QStringList notes;
+    if (!file.trimmed().isEmpty()) {
+        const QString name = file.trimmed();
+        const QString path = QDir::isAbsolutePath(name) ? name : platform::ResolvePath(name);
+        const QList<QSslCertificate> extra = QSslCertificate::fromPath(path, QSsl::Pem);
+        if (extra.isEmpty())
+            notes << QStringLiteral("no certificate read from ") + QDir::toNativeSeparators(path);
+        roots += extra;
+    }
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates(roots);
+    QSslConfiguration::setDefaultConfiguration(tls);
+    changed = true;
     return notes;
 }
 

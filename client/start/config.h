@@ -91,6 +91,13 @@ extern int Color_row_a_1;
 extern int Color_msg_error;
 extern int Color1;
 constexpr int Color_row_fixed = 9750214;
+// A PEM file of certificate authorities trusted besides the system's roots (the Constants key
+// TrustedCertificates; a path relative to the program folder or absolute). Certificate and
+// host-name checks stay on for every connection.
+extern QString TrustedCertificates;
+// Makes the system's roots and the certificates of file the roots of every TLS connection;
+// returns what went wrong.
+QStringList Trust_Certificates(const QString& file);
 // The settings file was in its protected form.
 extern bool Config_Protected;
 // The day number of the previous run (days since 30 December 1899).

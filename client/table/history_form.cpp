@@ -34,6 +34,7 @@
 #include "client/table/history_pivot.h"
 #include "client/table/msg_table.h"
 #include "platform/file_dialogs.h"
+#include "client/services/display_text.h"
 
 TfHistory* fHistory = nullptr;
 
@@ -208,7 +209,7 @@ void TfHistory::JvSpeedButton1Click() {
 void TfHistory::Append(QStandardItemModel* model, const THistoryRow& row) {
     QList<QStandardItem*> items;
     for (const QString& t : {row.Dealer, row.Player, row.Game, row.Comment}) {
-        auto* item = new QStandardItem(t);
+        auto* item = new QStandardItem(Displayable_Text(t));
         item->setData(t, Qt::UserRole);
         items << item;
     }
@@ -226,7 +227,12 @@ void TfHistory::Add_ViewHistory_Row(const QString& dealer, const QString& player
 
 void TfHistory::Add_ViewChat_Row(const QString& dealer, const QString& player, const QString& game,
                                  const QString& comment) {
-    Append(ViewChat, {dealer, player, game, comment, ViewChat->rowCount() + 1});
+    const int rows = ViewChat->rowCount();
+    const int nro = rows ? ViewChat->item(rows - 1, 4)->data(Qt::UserRole).toInt() + 1 : 1;
+    Append(ViewChat, {dealer, player, game, comment, nro});
+    // The chat tab keeps the table grid's rows, not every line of a long session.
+    if (ViewChat->rowCount() > kChat_Rows_Kept)
+        ViewChat->removeRows(0, ViewChat->rowCount() - kChat_Rows_Kept);
 }
 
 void TfHistory::Add_setHistory(const QString& player, const QString& game, int quantity) {
@@ -242,7 +248,9 @@ void TfHistory::Set_History_Set(const THistorySet& set) {
     ViewHistory->removeRows(0, ViewHistory->rowCount());
     ViewChat->removeRows(0, ViewChat->rowCount());
     for (const THistoryRow& r : set.Hands) Append(ViewHistory, r);
-    for (const THistoryRow& r : set.Chat) Append(ViewChat, r);
+    for (qsizetype i = std::max<qsizetype>(0, set.Chat.size() - kChat_Rows_Kept);
+         i < set.Chat.size(); ++i)
+        Append(ViewChat, set.Chat[i]);
     setHistory = set.Stats;
     Refresh_Footer();
     Stats_Changed();
@@ -381,7 +389,7 @@ bool TfHistory::acLoadExecute(QString* error) {
     history->Set_History_Set(*set);
     const QString caption = Text_Of("sPastHandHistory", "Past hand history") +
                             QStringLiteral(": ") + QFileInfo(f).fileName();
-    history->setWindowTitle(caption);
+    history->setWindowTitle(Displayable_Text(caption));
     if (lobby_form1) {
         lobby_form1->ListHistories.append(history);
         if (QMenu* menu = lobby_form1->spSkinPopupHistory) {

@@ -16,6 +16,10 @@ class QTabWidget;
 class QTableView;
 class QChartView;
 
+// Chat rows kept in the table's grid and in this window's chat tab: what a player scrolls back
+// to, whatever a session (or a flood) sends.
+constexpr int kChat_Rows_Kept = 500;
+
 class TfHistory : public QWidget {
     Q_OBJECT
 public:

@@ -1,4 +1,5 @@
 #include "client/table/msg_table.h"
+#include "client/services/display_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,9 +14,13 @@ TfrmMsgTable::TfrmMsgTable(Kind kind, const QString& text, QWidget* parent)
 TfrmMsgTable::TfrmMsgTable(Kind kind, const QString& caption, const QString& text, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("frmMsgTable"));
-    setWindowTitle(caption);
+    setWindowTitle(Displayable_Text(caption));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlag(Qt::WindowStaysOnTopHint);
+    // Its own light look: the question must read whatever skin the table has.
+    setStyleSheet(QStringLiteral("#frmMsgTable { background: #f4f5f6; }"
+                                 "#frmMsgTable QLabel { color: #16191c; font-size: 13px; }"
+                                 "#frmMsgTable QPushButton { min-width: 72px; }"));
     const auto icon = [this](const QString& name, QStyle::StandardPixmap which) {
         auto* l = new QLabel(this);
         l->setObjectName(name);

@@ -11,6 +11,7 @@
 #include "client/table/table_canvas.h"
 #include "client/table/table_form.h"
 #include "platform/paths.h"
+#include "client/services/display_text.h"
 
 QString Notes_File_Path() {
     return platform::ResolvePath(QStringLiteral("files\\Notes.txt"), platform::ProgramFolder());
@@ -86,7 +87,7 @@ void TfrmTable::ShowNotes(int seat) {
             return;
         }
     auto* notes = new TNotes_form(name, Table_Index.toInt());
-    notes->setWindowTitle(QStringLiteral(" Notes for ") + name);
+    notes->setWindowTitle(QStringLiteral(" Notes for ") + Displayable_Text(name));
     // The name's spot on the table, as a position on the screen.
     const QRect label = Seat_Items(Points, seat).Name;
     notes->move(PanelMesa->mapToGlobal(label.topLeft() + QPoint(20, 20)));

@@ -20,6 +20,7 @@
 #include "client/services/lang_texts.h"
 #include "client/services/message_form.h"
 #include "client/services/money.h"
+#include "client/services/display_text.h"
 #include "client/services/shared_routines.h"
 #include "client/start/config.h"
 #include "client/table/buy_panel_controls.h"
@@ -121,17 +122,18 @@ void TfrmTable::Create_Buy_Panel() {
 
     GroupBox1 = new QGroupBox(Panel_buy);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(4, 106, 248, 64);
+    // The group's caption takes its first line: the radios start under it.
+    GroupBox1->setGeometry(4, 104, 248, 70);
     Full_Radio = new QRadioButton(QStringLiteral("Full Bankroll:"), GroupBox1);
     Full_Radio->setObjectName(QStringLiteral("Full_Radio"));
-    Full_Radio->setGeometry(4, 6, 120, 22);
-    Label_Full = Panel_Label(GroupBox1, "Label_Full", {126, 8, 118, 18});
+    Full_Radio->setGeometry(4, 20, 120, 22);
+    Label_Full = Panel_Label(GroupBox1, "Label_Full", {126, 22, 118, 18});
     Amount_Radio = new QRadioButton(QStringLiteral("Other Amount:"), GroupBox1);
     Amount_Radio->setObjectName(QStringLiteral("Amount_Radio"));
-    Amount_Radio->setGeometry(4, 34, 120, 22);
+    Amount_Radio->setGeometry(4, 44, 120, 22);
     Edit_buy = new TBuy_Edit(GroupBox1);
     Edit_buy->setObjectName(QStringLiteral("Edit_buy"));
-    Edit_buy->setGeometry(126, 34, 118, 22);
+    Edit_buy->setGeometry(126, 44, 118, 22);
     connect(Edit_buy, &TBuy_Edit::entered, this, &TfrmTable::Edit_buyEnter);
     connect(Edit_buy, &QLineEdit::returnPressed, this, &TfrmTable::Ok_buttonClick);
     connect(Edit_buy, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -143,7 +145,7 @@ void TfrmTable::Create_Buy_Panel() {
 
     Panel_Error_Buy = new QWidget(Panel_buy);
     Panel_Error_Buy->setObjectName(QStringLiteral("Panel_Error_Buy"));
-    Panel_Error_Buy->setGeometry(4, 172, 248, 36);
+    Panel_Error_Buy->setGeometry(4, 176, 248, 36);
     Label_Error_buy = new TClick_Label(Panel_Error_Buy);
     Label_Error_buy->setObjectName(QStringLiteral("Label_Error_buy"));
     Label_Error_buy->setTextFormat(Qt::PlainText);
@@ -158,10 +160,11 @@ void TfrmTable::Create_Buy_Panel() {
         b->setGeometry(at);
         return b;
     };
-    Ok_button = button(Panel_buy, "Ok_button", QStringLiteral("OK"), {8, 214, 72, 26});
-    Cancel_Button = button(Panel_buy, "Cancel_Button", QStringLiteral("Cancel"), {88, 214, 72, 26});
+    Ok_button = button(Panel_buy, "Ok_button", QStringLiteral("OK"), {8, 214, 60, 26});
+    Cancel_Button = button(Panel_buy, "Cancel_Button", QStringLiteral("Cancel"), {72, 214, 66, 26});
+    // Wide enough for "Get Play Money".
     Cashier_Button =
-        button(Panel_buy, "Cashier_Button", QStringLiteral("Cashier"), {168, 214, 84, 26});
+        button(Panel_buy, "Cashier_Button", QStringLiteral("Cashier"), {142, 214, 110, 26});
     connect(Ok_button, &QPushButton::clicked, this, &TfrmTable::Ok_buttonClick);
     connect(Cancel_Button, &QPushButton::clicked, this, &TfrmTable::Cancel_ButtonClick);
     connect(Cashier_Button, &QPushButton::clicked, this, &TfrmTable::Cashier_ButtonClick);
@@ -196,7 +199,7 @@ void TfrmTable::Create_Buy_Panel() {
     Label_ImWaiting = new QLabel(Panel_bottom);
     Label_ImWaiting->setObjectName(QStringLiteral("Label_ImWaiting"));
     Label_ImWaiting->setTextFormat(Qt::PlainText);
-    Label_ImWaiting->setGeometry(440, 12, 300, 18);  // right of the support button
+    Label_ImWaiting->setGeometry(536, 12, 256, 18);  // right of the support and options buttons
     Label_ImWaiting->hide();
 }
 
@@ -377,11 +380,11 @@ void TfrmTable::Ok_buttonClick() {
         Ok_button->setEnabled(true);
         const QString head = Format_Text(QStringLiteral("%s %s %s Table: %s"),
                                          {Game_Name, Table_Mode, QString(), Table_Name});
-        setWindowTitle(head + QStringLiteral(" - Stakes: ") + Selected_Stakes +
-                       QStringLiteral(" (") + ::UserName + u')');
+        setWindowTitle(Displayable_Text(head + QStringLiteral(" - Stakes: ") + Selected_Stakes +
+                                        QStringLiteral(" (") + ::UserName + u')'));
         if (History_Form)
-            History_Form->setWindowTitle(Lang_Text(QStringLiteral("sInstantHandHistory")) +
-                                         QStringLiteral(" - ") + head);
+            History_Form->setWindowTitle(Displayable_Text(
+                Lang_Text(QStringLiteral("sInstantHandHistory")) + QStringLiteral(" - ") + head));
         update();
         QApplication::alert(this);
         if (auto* chat = findChild<QWidget*>(QStringLiteral("Edit_chat_new")))

@@ -15,6 +15,7 @@
 #include "client/table/history_form.h"
 #include "client/table/table_canvas.h"
 #include "client/table/table_form.h"
+#include "client/services/display_text.h"
 
 void TfrmTable::chat_Message(const QString& sender, const QString& message) {
     Add_Chat_Row(QString(), sender, QString(), message, Chat_Target::Chat);
@@ -32,19 +33,27 @@ void TfrmTable::AddTextToMemoGame_chat_Message(const QString& player, const QStr
 
 void TfrmTable::Add_Chat_Row(const QString& dealer, const QString& player, const QString& game,
                              const QString& text, Chat_Target target) {
-    // Newest on top: the row goes first, numbered after the rows before it.
-    const int nro = ViewChat->rowCount() + 1;
+    // Newest on top: the row goes first, numbered after the row before it.
+    const QStandardItem* top = ViewChat->rowCount() ? ViewChat->item(0, 4) : nullptr;
+    const int nro = top ? top->data(Qt::UserRole).toInt() + 1 : 1;
     QList<QStandardItem*> items;
     for (const QString& value : {dealer, player, game, text}) {
-        auto* item = new QStandardItem(value);
+        auto* item = new QStandardItem(Displayable_Text(value));
         item->setEditable(false);
+        item->setToolTip(text);  // the whole line, however narrow the grid
+        if (!dealer.isEmpty()) item->setForeground(QColor(0xff, 0xd5, 0x4f));
         items << item;
     }
+    if (!dealer.isEmpty() && player.isEmpty()) items[1]->setText(dealer);
     auto* number = new QStandardItem(QString::number(nro));
     number->setData(nro, Qt::UserRole);
     number->setEditable(false);
     items << number;
     ViewChat->insertRow(0, items);
+    // Only the rows a player scrolls back to are kept, so a flood neither fills the memory nor
+    // makes the window slow to close.
+    if (ViewChat->rowCount() > kChat_Rows_Kept)
+        ViewChat->removeRows(kChat_Rows_Kept, ViewChat->rowCount() - kChat_Rows_Kept);
     Last_Chat_Player = player;  // the hand results read the chat's last row
     Last_Chat_Comment = text;
 

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
 #include <QUrl>
@@ -31,7 +32,7 @@
 #include "client/table/table_canvas.h"
 #include "client/table/table_form.h"
 #include "client/table/window_history_form.h"
-#include "client/tournament/tournament_form.h"
+#include "client/table/table_tourn_link.h"
 #include "common/format_text.h"
 
 // Empty: the live-chat page of the support host.
@@ -83,7 +84,8 @@ void TfrmTable::Create_Player_Controls() {
     Button2 = Command_Button(p, "Button2", QRect(680, 112, 112, 40));
     Button4 = Command_Button(p, "Button4", QRect(680, 68, 112, 40));
     spSkinBtnAllIn = Command_Button(p, "spSkinBtnAllIn", QRect(680, 40, 112, 24));
-    Button10 = Command_Button(p, "Button10", QRect(264, 124, 120, 26));
+    // Where the fold button is: the actions are hidden while the player is taken out.
+    Button10 = Command_Button(p, "Button10", QRect(440, 112, 112, 40));
     Button10->setText(Lang_Text(QStringLiteral("table_button_im_back")));
     TrackBar1 = new QSlider(Qt::Horizontal, p);
     TrackBar1->setObjectName(QStringLiteral("TrackBar1"));
@@ -115,10 +117,10 @@ void TfrmTable::Create_Player_Controls() {
             [this](const QString& t) { Edit_betChange(t); });
 
     // Option boxes on the left.
-    CheckSitOut = Box(p, "CheckSitOut", QStringLiteral("Deal Me Out"), QRect(8, 44, 160, 20));
-    chkAutoAnte = Box(p, "chkAutoAnte", QStringLiteral("Auto Ante"), QRect(8, 64, 160, 20));
-    chkWaitbb = Box(p, "chkWaitbb", QStringLiteral("Wait big blind"), QRect(8, 84, 160, 20));
-    chkAutoFold = Box(p, "chkAutoFold", QStringLiteral("Take Out"), QRect(8, 104, 160, 20));
+    CheckSitOut = Box(p, "CheckSitOut", QStringLiteral("Deal Me Out"), QRect(8, 38, 164, 19));
+    chkAutoAnte = Box(p, "chkAutoAnte", QStringLiteral("Auto Ante"), QRect(8, 56, 164, 19));
+    chkWaitbb = Box(p, "chkWaitbb", QStringLiteral("Wait big blind"), QRect(8, 74, 164, 19));
+    chkAutoFold = Box(p, "chkAutoFold", QStringLiteral("Take Out"), QRect(8, 92, 164, 19));
     const std::pair<QCheckBox*, bool TOption_Boxes::*> options[] = {
         {CheckSitOut, &TOption_Boxes::Sit_Out},
         {chkAutoAnte, &TOption_Boxes::Auto_Ante},
@@ -167,20 +169,24 @@ void TfrmTable::Create_Player_Controls() {
     Instanthandhistory1->setObjectName(QStringLiteral("Instanthandhistory1"));
     connect(Instanthandhistory1, &QAction::triggered, this, &TfrmTable::Instanthandhistory1Click);
     addActions({Rebuy_button, Options_button, Support1, HandHistory, Instanthandhistory1});
+    // The toolbar's Options button beside the support button.
+    Options_button1 = Command_Button(p, "Options_button1", QRect(440, 8, 88, 26));
+    Options_button1->show();
+    connect(Options_button1, &QPushButton::clicked, this, &TfrmTable::Options_ButtonClick);
     Support_button = Command_Button(p, "Support_button", QRect(392, 8, 40, 26));
     Support_button->setText(QStringLiteral("?"));
     Support_button->show();
     connect(Support_button, &QPushButton::clicked, this, &TfrmTable::Support_ButtonClick);
-    btnHH = Command_Button(p, "btnHH", QRect(8, 124, 26, 26));
+    btnHH = Command_Button(p, "btnHH", QRect(8, 114, 26, 22));
     btnHH->setText(QStringLiteral("H"));
     btnHH->show();
     connect(btnHH, &QPushButton::clicked, this, &TfrmTable::Instanthandhistory1Click);
-    lHandHistory = Command_Button(p, "lHandHistory", QRect(40, 124, 150, 26));
+    lHandHistory = Command_Button(p, "lHandHistory", QRect(38, 114, 134, 22));
     lHandHistory->setFlat(true);
     lHandHistory->setText(QStringLiteral("Instant hand history"));
     lHandHistory->show();
     connect(lHandHistory, &QPushButton::clicked, this, &TfrmTable::ShowDetailedHistory_Chat);
-    spSkinButtonLastHand = Command_Button(p, "spSkinButtonLastHand", QRect(196, 124, 64, 26));
+    spSkinButtonLastHand = Command_Button(p, "spSkinButtonLastHand", QRect(8, 138, 90, 20));
     spSkinButtonLastHand->show();
     connect(spSkinButtonLastHand, &QPushButton::clicked, this,
             &TfrmTable::spSkinButtonLastHandClick);
@@ -347,8 +353,8 @@ void TfrmTable::Rebuy_buttonClick() {
     if (Panel_buy->isVisible()) return;
     const bool tournament = Table_Mode == u"Tournament" || Tourn_Index >= 0;
     if (tournament && Tourn_Type != u"GS" && lobby_form1) {
-        TfrmTournament* t =
-            lobby_form1->Get_TournamentByIndex(lobby_form1->Get_TournamentIndex(Tourn_Id));
+        TTable_Tourn_Link* link = lobby_form1->Tourn_Link_Of(Tourn_Id);
+        QWidget* t = link ? link->Link_Window() : nullptr;
         if (!t) return;
         Rebuy_Requested = true;
         if (!Tourn_Id.trimmed().isEmpty()) Send(QStringLiteral("TOURNINFO ") + Tourn_Id);
@@ -405,6 +411,7 @@ void TfrmTable::Set_Captions() {
         {"Rebuy_button", "table_rebuy_button", false},
         {"Rebuy_button1", "table_rebuy_button", false},
         {"Options_button", "table_options_button", false},
+        {"Options_button1", "table_options_button", false},
         {"Lobby_button", "table_lobby_button", false},
         {"Standup_button", "table_leave_table_button", false},
         {"Standup_button1", "table_leave_table_button", false},
@@ -472,9 +479,8 @@ void TfrmTable::ShowDetailedHistory_Chat() {
 
 void TfrmTable::Instanthandhistory1Click() {
     const QString user = Lobby_Link() ? Lobby_Link()->Link_UserName() : QStringLiteral("GUEST");
-    if (user == u"GUEST" || !History_Form || !History_Form->cxGridChat->model() ||
-        History_Form->cxGridChat->model()->rowCount() < 1)
-        return;
+    // The table's own chat grid, not the history window's.
+    if (user == u"GUEST" || !History_Form || ViewChat->rowCount() < 1) return;
     ShowDetailedHistory_Chat();
 }
 

@@ -9,11 +9,13 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTableView>
 #include <QTimer>
 
 #include "client/dialogs/game_options_form.h"
@@ -25,15 +27,17 @@
 #include "client/services/lang_texts.h"
 #include "client/services/lobby_link.h"
 #include "client/services/logs_form.h"
+#include <QSet>
 #include "client/services/money.h"
 #include "client/table/history_form.h"
 #include "client/table/msg_table.h"
 #include "client/services/image_cache.h"
 #include "client/table/table_canvas.h"
-#include "client/tournament/tournament_form.h"
+#include "client/table/table_tourn_link.h"
 #include "platform/metafile.h"
 #include "platform/paths.h"
 #include "platform/window_messages.h"
+#include "client/services/display_text.h"
 
 namespace {
 
@@ -120,6 +124,24 @@ void TfrmTable::FormCreate() {
     Panel_bottom = new QWidget(this);
     Panel_bottom->setObjectName(QStringLiteral("Panel_bottom"));
     Panel_bottom->setAutoFillBackground(true);
+    // The lobby's dark skin under the dark table.
+    Panel_bottom->setStyleSheet(QStringLiteral(
+        "#Panel_bottom { background: #1f2429; }"
+        "#Panel_bottom QLabel, #Panel_bottom QCheckBox { color: #e8e8e8; }"
+        "#Panel_bottom QCheckBox:disabled { color: #8a9199; }"
+        "#Panel_bottom QPushButton { color: #f2f2f2; background: #3a434c; border: 1px solid #56616c;"
+        " border-radius: 4px; padding: 2px 6px; }"
+        "#Panel_bottom QPushButton:hover { background: #46515c; }"
+        "#Panel_bottom QPushButton:pressed { background: #2c343b; }"
+        "#Panel_bottom QPushButton:disabled { color: #8a9199; }"
+        "#Panel_bottom QPushButton:flat { border: none; background: transparent; color: #9fd36b; }"
+        "#Button7, #Button3, #Button9, #Button2, #Button4, #Button10 { font-weight: bold;"
+        " background: #48751b; border-color: #6a9c34; }"
+        "#Button7:hover, #Button3:hover, #Button9:hover, #Button2:hover, #Button4:hover,"
+        " #Button10:hover { background: #3a5e16; }"
+        "#Panel_bottom QTableView { background: #14181c; color: #e8e8e8; border: 1px solid #3a434c; }"
+        "#Panel_bottom QLineEdit { background: #14181c; color: #f2f2f2; border: 1px solid #56616c;"
+        " border-radius: 3px; padding: 1px 4px; }"));
 
     Label_round = new QLabel(PanelMesa);
     Label_round->setObjectName(QStringLiteral("Label_round"));
@@ -260,7 +282,29 @@ void TfrmTable::FormResize() {
     PanelMesa->setGeometry(QRect(origin, QSize(w, h - kBottomPanelHeight)));
     Panel_bottom->setGeometry(
         QRect(origin + QPoint(0, h - kBottomPanelHeight), QSize(w, kBottomPanelHeight)));
+    Layout_Bottom_Panel();
     MovePosInTable();
+}
+
+void TfrmTable::Layout_Bottom_Panel() {
+    // Designed at 800 wide: the action side keeps to the right edge and the chat takes the
+    // width between, at every size of the window.
+    const int extra = std::max(0, Panel_bottom->width() - Design_Width);
+    for (QObject* o : Panel_bottom->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w) continue;
+        QVariant design = w->property("Design_Rect");
+        if (!design.isValid()) {
+            design = w->geometry();
+            w->setProperty("Design_Rect", design);
+        }
+        QRect r = design.toRect();
+        if (w == cxGridChat || w == Edit_chat_new)
+            r.setWidth(r.width() + extra);
+        else if (r.x() >= 436 || w == Send_button)
+            r.translate(extra, 0);
+        w->setGeometry(r);
+    }
 }
 
 void TfrmTable::MovePosInTable() {
@@ -344,11 +388,13 @@ void TfrmTable::Refresh() {
 }
 
 void TfrmTable::Texts_Changed() {
-    if (!Caption.isEmpty()) setWindowTitle(Caption);
-    if (History_Form) History_Form->setWindowTitle(History_Caption);
+    if (!Caption.isEmpty()) setWindowTitle(Displayable_Text(Caption));
+    if (History_Form) History_Form->setWindowTitle(Displayable_Text(History_Caption));
     Label_round->setText(Label_round_Text);
     Label_round->setVisible(Label_round_Visible);
-    Label_Watching->setText(QString::number(Watching));
+    // The count alone read as a stray number: the label says what it counts.
+    Label_Watching->setText(Lang_Text(QStringLiteral("SWatching")) + QStringLiteral(": ") +
+                            QString::number(Watching));
     Label_Watching->show();
     Label_rake->setText(Label_rake_Text);
     Label_rake->setVisible(!Label_rake_Text.isEmpty());
@@ -405,23 +451,31 @@ void TfrmTable::Load_Avatar(int seat, const QString& avatar, const QString& rank
                                  });
 }
 
+TTable_Tourn_Link* TfrmTable::Tourn_Link() const {
+    return dynamic_cast<TTable_Tourn_Link*>(Tournament.data());
+}
+
 std::optional<TTourn_Info> TfrmTable::Tournament_Info() {
     if (Tourn_Index < 0 || !lobby_form1) return std::nullopt;
-    const TfrmTournament* t = lobby_form1->Get_TournamentByIndex(Tourn_Index);
+    const TTable_Tourn_Link* t = lobby_form1->Tourn_Link_At(Tourn_Index);
     if (!t) return std::nullopt;
     TTourn_Info info;
     info.Registered = Tourn_Registered;
-    info.Buyin = t->Tourn_Buyin;
-    info.Fee = t->Tourn_Fee;
-    info.Blind_Small = t->Blind_Small;
-    info.Blind_Big = t->Blind_Big;
+    info.Buyin = t->Link_Buyin();
+    info.Fee = t->Link_Fee();
+    info.Blind_Small = t->Link_Blind_Small();
+    info.Blind_Big = t->Link_Blind_Big();
     return info;
 }
 
 void TfrmTable::Stand_In(const QString& what, const QStringList& words) {
     ++Stand_In_Count;
-    qInfo().noquote() << "table" << Table_Index << what
-                      << "not built yet:" << words.join(u' ').left(120);
+    // Into the log, once per kind: a flood of such lines must not become a flood of output.
+    static QSet<QString> noted;
+    if (noted.contains(what) || noted.size() > 64) return;
+    noted.insert(what);
+    Log_Note(QStringLiteral("table ") + Table_Index + u' ' + what +
+             QStringLiteral(" not built yet: ") + words.join(u' ').left(120));
 }
 
 quint64 TfrmTable::Tick_Count() {
@@ -535,11 +589,11 @@ void TfrmTable::FormShow() {
             activateWindow();
         }
         if (Tourn_Index >= 0 && lobby_form1) {
-            if (TfrmTournament* t = lobby_form1->Get_TournamentByIndex(Tourn_Index)) {
-                Tourn_Fee = t->Tourn_Fee;
-                Tourn_Buyin = t->Tourn_Buyin;
-                Tourn_Total = t->Tourn_Total;
-                Prize_List = t->Prize_List;  // a copy of the list, not the window's own
+            if (TTable_Tourn_Link* t = lobby_form1->Tourn_Link_At(Tourn_Index)) {
+                Tourn_Fee = t->Link_Fee();
+                Tourn_Buyin = t->Link_Buyin();
+                Tourn_Total = t->Link_Total();
+                Prize_List = t->Link_Prize_List();  // a copy: the tournament may go first
             }
         }
     }
@@ -563,9 +617,8 @@ bool TfrmTable::May_Close_Without_Question(QString* question) const {
     const bool sitAndGo = Tourn_Type == u"GS";
     bool started = false;
     if (sitAndGo && lobby_form1)
-        if (TfrmTournament* t =
-                lobby_form1->Get_TournamentByIndex(lobby_form1->Get_TournamentIndex(Tourn_Id)))
-            started = t->Started;
+        if (const TTable_Tourn_Link* t = lobby_form1->Tourn_Link_Of(Tourn_Id))
+            started = t->Link_Started();
     if (!sitAndGo && Closing) return true;
     // Once a Sit&Go has started there is nothing to unregister from: ask the plain question.
     if (sitAndGo && !started)
@@ -637,47 +690,35 @@ void TfrmTable::Leave_Table() {
 
 void TfrmTable::Leave_Tournament() {
     if (Tourn_Id.isEmpty() || !lobby_form1) return;
-    TfrmTournament* t =
-        lobby_form1->Get_TournamentByIndex(lobby_form1->Get_TournamentIndex(Tourn_Id));
+    TTable_Tourn_Link* t = lobby_form1->Tourn_Link_Of(Tourn_Id);
     if (!t) return;
+    const QString id = Tourn_Id;
     Tourn_Id.clear();
-    if (t->Timer_tourn_messages) t->Timer_tourn_messages->stop();
-    const bool started = t->Started;
-    const bool moved = t->Moved;
+    t->Link_Stop_Result_Timer();
+    const bool started = t->Link_Started();
+    const bool moved = t->Link_Moved();
+    QWidget* window = t->Link_Window();
     int others = 0;
     for (const auto& w : lobby_form1->ListTables)
         if (w && w != this && w->Tourn_Index == Tourn_Index && w->isVisible() &&
             !lobby_form1->QueueClosedTables.contains(w))
             ++others;
     const QString slot = QString::number(Tourn_Index);
-    auto hide = [t](const char* name) {
-        if (auto* c = t->findChild<QWidget*>(QLatin1String(name))) c->hide();
-    };
     const bool sitAndGo = Tourn_Type == u"GS";
+    const bool shown = window && window->isVisible();
     if (sitAndGo) {
         if (!started && Tourn_Registered) {
             Tourn_Registered = false;
             Send(QStringLiteral("TOURN ") + slot + QStringLiteral(" deregister"));
-            lobby_form1->Remove_MyTournament(t->Tourn_Id);
+            lobby_form1->Remove_MyTournament(id);
         }
         Send(QStringLiteral("TOURN ") + slot + QStringLiteral(" leave"));
-        t->Rejoin_Watch = false;
-        t->Tables_Opened = 0;
-        t->Table_Name.clear();
-        hide("Button_More_Prizes");
-    } else if (moved || others > 0 || t->isVisible()) {
-        if (t->isVisible() && others == 0) t->activateWindow();
+        t->Link_Table_Left(true, false);
+    } else if (moved || others > 0 || shown) {
+        if (shown && others == 0) window->activateWindow();
     } else {
         Send(QStringLiteral("TOURN ") + slot + QStringLiteral(" leave"));
-        t->Rejoin_Watch = false;
-        t->Tables_Opened = 0;
-        t->Table_Name.clear();
-        t->Player_List.clear();
-        t->Table_List.clear();
-        for (const char* name :
-             {"Button_More_Prizes", "lbPlaying", "lbPlayingValue", "LbPot1", "LbPot2", "LbPot3"})
-            hide(name);
-        if (auto* c = t->findChild<QComboBox*>(QStringLiteral("Combo_prizes"))) c->clear();
+        t->Link_Table_Left(false, true);
     }
     if (!sitAndGo) Tourn_Index = -1;
 }

@@ -28,7 +28,7 @@ class QTableView;
 class QTimer;
 class TfHistory;
 class TfrmMsgTable;
-class TfrmTournament;
+class TTable_Tourn_Link;
 class TTable_Canvas;
 
 // One window per table the player follows: a top-level window with its own task-bar entry,
@@ -71,11 +71,17 @@ public:
     // The resize event: the first one after creation only clears Skip_Resize.
     void FormResize();
     void MovePosInTable();
+    // The lower panel's controls at the panel's width.
+    void Layout_Bottom_Panel();
     void Create_players();
 
     QString Hist_TableName;  // the name under which the lobby linked the history window
     QPointer<TfHistory> History_Form;
-    QPointer<TfrmTournament> Tournament;
+    // The seats' join buttons from the seats' Join_Visible.
+    void Sync_Join_Buttons();
+    QPointer<QWidget> Tournament;  // the tournament window that opened or uses this table
+    // That window's view for its tables; none for a ring table or a freed tournament.
+    TTable_Tourn_Link* Tourn_Link() const;
     bool Tourn_Assigned = false;
     qint64 Tourn_Total = 0;  // cents
     QStringList Prize_List;  // a copy: the tournament window may be freed first
@@ -144,7 +150,8 @@ public:
     std::array<QCheckBox*, 7> PrePlay_Box_Controls{};  // by tag: cbCheckFold .. cbRaiseAny
     QAction *Rebuy_button = nullptr, *Options_button = nullptr, *Support1 = nullptr,
             *HandHistory = nullptr, *Instanthandhistory1 = nullptr;
-    QPushButton *Rebuy_button1 = nullptr, *Support_button = nullptr, *btnHH = nullptr,
+    QPushButton *Rebuy_button1 = nullptr, *Options_button1 = nullptr, *Support_button = nullptr,
+                *btnHH = nullptr,
                 *lHandHistory = nullptr, *spSkinButtonLastHand = nullptr,
                 *spSkinSpeedButton3 = nullptr;
     QImage Last_Hand_Picture;
@@ -276,7 +283,6 @@ private:
     void Leave_Table();
     void Leave_Tournament();
     void Apply_Seat_Shape();
-    void Sync_Join_Buttons();
     void Sync_Identity();  // the lobby's user and screen names
 
     // TTable_Effects.

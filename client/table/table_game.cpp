@@ -830,6 +830,9 @@ void TTable_Game::Grb_stage_bet(const QStringList& w) {
         return;
     }
     Turn_Time = int(std::clamp<qint64>(*seconds, 2, 3600));  // a gauge needs a range
+    // The draw begins: until "end discard" a dealt card takes the place of its seat's first
+    // card marked for discarding instead of being added.
+    if (w.value(4) == u"discard") Discard_Replace = true;
 }
 
 void TTable_Game::Grb_stage_ante(const QStringList& w) {
@@ -1015,7 +1018,16 @@ void TTable_Game::Grb_discard(const QStringList& w) {
         }
         numbers.append(int(*n));
     }
-    for (int n : numbers) Player(*seat).Cards[size_t(n - 1)].Selected = true;
+    // The dealer's discards are the seat's marks: a card the player marked by a click and the
+    // dealer kept is no longer marked, so each replacement lands on a card thrown away. A
+    // marked card stands 10 pixels up, as a click marks it.
+    for (int k = 1; k <= kCardsPerSeat; ++k) {
+        TCard& card = Player(*seat).Cards[size_t(k - 1)];
+        const bool marked = numbers.contains(k);
+        if (card.Selected != marked) card.Pos.ry() += marked ? -10 : 10;
+        card.Selected = marked;
+    }
+    Host.Redraw();
 }
 
 void TTable_Game::Grb_deal(const QStringList& w) {

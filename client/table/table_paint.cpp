@@ -11,6 +11,7 @@
 #include "client/table/table_timers.h"
 #include "platform/metafile.h"
 #include "platform/paths.h"
+#include "client/services/display_text.h"
 
 namespace {
 
@@ -30,7 +31,8 @@ QFont Label_Font(int pixels, bool bold) {
 }
 
 // Text with a soft dark edge, readable on felt and on the plates.
-void Shadowed_Text(QPainter& p, const QRect& r, int flags, const QString& text, QColor colour) {
+void Shadowed_Text(QPainter& p, const QRect& r, int flags, const QString& raw, QColor colour) {
+    const QString text = Displayable_Text(raw);  // names and amounts come from the server
     p.setPen(QColor(0, 0, 0, 170));
     p.drawText(r.translated(1, 1), flags, text);
     p.setPen(colour);
@@ -269,11 +271,17 @@ void Paint_Cards(QPainter& p, const TPlayer& player, TTable_Pictures& pictures, 
                     QRect(QPoint(0, 0), shown));
     };
     // The right half fans its cards rightwards, each over the last; the left half leftwards
-    // with card 1 on top.
-    if (seat >= 5 && seat < kBoardSeat) {
-        for (int k = kCardsPerSeat - 1; k >= 0; --k) one(player.Cards[size_t(k)]);
-    } else {
-        for (const TCard& card : player.Cards) one(card);
+    // with card 1 on top. Dimmed cards go first, so at a showdown the raised winners lie over
+    // them and stay readable.
+    for (const bool dimmedPass : {true, false}) {
+        auto pass = [&](const TCard& card) {
+            if (card.Dimmed == dimmedPass) one(card);
+        };
+        if (seat >= 5 && seat < kBoardSeat) {
+            for (int k = kCardsPerSeat - 1; k >= 0; --k) pass(player.Cards[size_t(k)]);
+        } else {
+            for (const TCard& card : player.Cards) pass(card);
+        }
     }
 }
 
@@ -366,14 +374,15 @@ void Paint_Table(QPainter& p, const TSeat_Table& table, TTable_Pictures& picture
         p.drawRoundedRect(QRectF(items[size_t(table.Turn_Seat)].Turn_Frame).adjusted(-2, -2, 2, 2),
                           8, 8);
     }
-    const TPlayer& board = table.Player(kBoardSeat);
-    Paint_Cards(p, board, pictures, fourColour);
+    // Chips and amounts under the community cards: the pot never covers a card.
     for (int seat = 0; seat < kSeatCount; ++seat) {
         const TPlayer& player = table.Player(seat);
         Paint_Chips(p, player, pictures);
         if (player.Bet_Visible)
             Paint_Amount(p, player.Bet_Label_Pos, player.Bet_Text, seat == kBoardSeat);
     }
+    const TPlayer& board = table.Player(kBoardSeat);
+    Paint_Cards(p, board, pictures, fourColour);
     if (table.Dealer_Visible && table.Dealer_Seat >= 0 && table.Dealer_Seat < kChairs)
         p.drawImage(points.Dealer_Pos[size_t(table.Dealer_Seat)],
                     pictures.Picture(QStringLiteral("images\\dealer_chip.png"), QSize(20, 20)));

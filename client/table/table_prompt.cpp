@@ -206,6 +206,10 @@ void TTable_Game::Can_others(const QStringList& w) {
                                                     : QStringLiteral("table_bet_caption"));
             const TAction action = raise ? TAction::Raise : TAction::Bet;
             Actions.Button2 = {true, caption + u' ' + Shown_Amount(Bet_Min), action, Bet_Min};
+            // A later bet or raise word in the same prompt replaces what an earlier one offered.
+            Actions.Button4 = {};
+            Actions.AllIn = {};
+            Actions.Edit_Visible = Actions.Slider_Visible = Actions.Min_Visible = false;
             if (Bet_Max > Bet_Min) {
                 Actions.Edit_Visible = true;
                 Actions.Edit_Text = Shown_Amount(Bet_Min).mid(Currency_Prefix.size());

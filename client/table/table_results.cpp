@@ -184,6 +184,7 @@ void TTable_Game::Grb_end_game() {
         Buyin_Deferred = false;
     }
     TPlayer& board = Player(kBoardSeat);
+    bool pictured = false;
     for (const QString& entry : std::as_const(Winning_Hands)) {
         const QStringList parts = entry.split(u' ');
         const auto n = Int_Of(parts.value(0));
@@ -232,10 +233,14 @@ void TTable_Game::Grb_end_game() {
         if (raised > 0) {
             Host.Redraw();
             Effects.Capture_Last_Hand();
+            pictured = true;
             Effects.Message_Log(
                 QStringLiteral("--------------->Guardando foto de end of the hand "));
         }
     }
+    // A hand won without a showdown is pictured too: the last-hand picture is never an older
+    // one (the buy-in panel of a hand before).
+    if (!pictured) Effects.Capture_Last_Hand();
     All_In_Seen = false;
     Winning_Hands.clear();
     Winners.clear();

@@ -59,23 +59,31 @@ void TfrmTable::Create_Social_Controls() {
     cxGridChat->setObjectName(QStringLiteral("cxGridChat"));
     cxGridChat->setModel(ViewChat);
     cxGridChat->setColumnHidden(4, true);
+    // Four columns do not fit the panel's chat: the dealer and play columns stay in the model
+    // and the history window; here the name and the text, the dealer's rows in their colour.
+    cxGridChat->setColumnHidden(0, true);
+    cxGridChat->setColumnHidden(2, true);
+    cxGridChat->horizontalHeader()->setStretchLastSection(true);
+    cxGridChat->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    cxGridChat->setWordWrap(false);
+    cxGridChat->setShowGrid(false);
     cxGridChat->horizontalHeader()->hide();
     cxGridChat->verticalHeader()->hide();
     cxGridChat->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cxGridChat->setSelectionMode(QAbstractItemView::NoSelection);
     cxGridChat->setColumnWidth(0, 40);
-    cxGridChat->setColumnWidth(1, 64);
+    cxGridChat->setColumnWidth(1, 78);
     cxGridChat->setColumnWidth(2, 48);
     cxGridChat->setColumnWidth(3, 200);
     cxGridChat->verticalHeader()->setDefaultSectionSize(17);
-    // Between the option boxes on the left and the action buttons on the right.
-    cxGridChat->setGeometry(176, 38, 256, 58);
+    // Between the option boxes on the left and the action buttons on the right: five rows.
+    cxGridChat->setGeometry(176, 38, 256, 88);
     Edit_chat_new = new QLineEdit(Panel_bottom);
     Edit_chat_new->setObjectName(QStringLiteral("Edit_chat_new"));
-    Edit_chat_new->setGeometry(176, 98, 190, 22);
+    Edit_chat_new->setGeometry(176, 130, 190, 24);
     Send_button = new QPushButton(QStringLiteral("Send"), Panel_bottom);
     Send_button->setObjectName(QStringLiteral("Send_button"));
-    Send_button->setGeometry(370, 98, 62, 22);
+    Send_button->setGeometry(370, 130, 62, 24);
     Timer_chat = Make_Timer(this, "Timer_chat", 2000);
     connect(Send_button, &QPushButton::clicked, this, &TfrmTable::Send_ButtonClick);
     connect(Timer_chat, &QTimer::timeout, this, &TfrmTable::Timer_chatTimer);

@@ -14,7 +14,6 @@
 #include "client/table/table_canvas.h"
 #include "client/table/table_form.h"
 #include "client/table/table_timers.h"
-#include "client/tournament/tournament_form.h"
 #include "common/format_text.h"
 #include "platform/message_dialogs.h"
 #include "platform/paths.h"
@@ -26,13 +25,18 @@ void TfrmTable::Display_MsgTable(const QString& kind, const QString& format, boo
     pal.setColor(QPalette::Window, MsgTable_Colour(kind));
     pal.setColor(QPalette::WindowText, Qt::black);
     PanelMsgTable->setPalette(pal);
-    const QString text = Format_Text(format, args);
+    QString text = Format_Text(format, args);
+    text.remove(u'\r');  // the hint texts break their lines with LF CR
     LabelMsgTable->setText(text);
 
     const int width = this->width();
     const int labelWidth = std::max(1, width - 24 - 8 - (hideClose ? 8 : 40) - 8);
     const QFontMetrics fm(LabelMsgTable->font());
-    const TMsgTable_Size size = MsgTable_Size(fm.horizontalAdvance(text), fm.height(), labelWidth);
+    // Every line of the text, wrapped at the label's width, gets its room.
+    int lines = 0;
+    for (const QString& line : text.split(u'\n'))
+        lines += std::max(1, (fm.horizontalAdvance(line) + labelWidth - 1) / labelWidth);
+    const TMsgTable_Size size = MsgTable_Size(labelWidth * lines, fm.height(), labelWidth);
     PanelMsgTable->setGeometry(0, 0, width, size.Bar_Height);
     ImageMsgTable->setGeometry(8, (size.Bar_Height - 24) / 2, 24, 24);
     LabelMsgTable->setGeometry(40, (size.Bar_Height - size.Label_Height) / 2, labelWidth,
@@ -143,7 +147,6 @@ void TfrmTable::Timer_NoGameTimer() {
 
 void TfrmTable::TimerLefTimeTimer() {
     if (Tourn_Id.isEmpty() || !Tournament || !lobby_form1) return;
-    if (!lobby_form1->ListTournaments.contains(Tournament)) return;
     const auto* next = Tournament->findChild<QLabel*>(QStringLiteral("lbNextBlindValue"));
     if (!next || next->text().trimmed() == u"N/A") return;
     lNextBreakValue0->setText(next->text());

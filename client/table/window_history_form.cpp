@@ -9,6 +9,7 @@
 #include "client/services/lang_texts.h"
 #include "client/services/logs_form.h"
 #include "client/services/message_form.h"
+#include "client/services/display_text.h"
 #include "client/services/shared_routines.h"
 #include "client/table/history_form.h"
 #include "platform/file_dialogs.h"
@@ -36,7 +37,7 @@ TfrmWindowHistory::TfrmWindowHistory(QWidget* parent) : QWidget(parent) {
 
 void TfrmWindowHistory::FormCreate() {
     const QString caption = Lang_Text(QStringLiteral("sLastHandScreenShot")).trimmed();
-    setWindowTitle(caption.isEmpty() ? QStringLiteral("Last hand") : caption);
+    setWindowTitle(caption.isEmpty() ? QStringLiteral("Last hand") : Displayable_Text(caption));
 }
 
 void TfrmWindowHistory::resizeEvent(QResizeEvent* e) {

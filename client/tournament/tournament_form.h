@@ -1,69 +1,203 @@
 #pragma once
-#include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
+#include "client/table/table_tourn_link.h"
+#include "client/tournament/tournament_state.h"
+
+class QComboBox;
 class QLabel;
 class QPushButton;
+class QTableView;
 class QTimer;
+class TTourn_Grid_Model;
 
 // One window per tournament the player follows. The lobby creates it in a slot of its
-// tournament list and hands it the lines of that slot.
-class TfrmTournament : public QWidget {
+// tournament list and hands it the lines of that slot; the window shows its TTournament_State.
+class TfrmTournament : public QWidget,
+                       public TTourn_Effects,
+                       public TTourn_Grid_Listener,
+                       public TTable_Tourn_Link {
     Q_OBJECT
     Q_PROPERTY(bool Closed_From_Lobby MEMBER Closed_From_Lobby)
 
 public:
     explicit TfrmTournament(QWidget* parent = nullptr);
+    ~TfrmTournament() override;
 
     // One line of this tournament's slot, as words.
     void Message_gr_Tournament(const QStringList& words);
+    const TTournament_State& State() const { return state_; }
     void Show_Requirements(bool show);
     void FormShow();
     void FormClose();
+    void Set_Captions();
+    void Refresh_Join_Button(bool outCase);
+    bool FinIfOut() const { return state_.FinIfOut(); }
+    // What the lobby writes: the name of the lobby's row, the blinds of the round lines, and
+    // the header picture of this tournament's own record.
+    void Set_Name(const QString& name);
+    void Set_Blinds(const QString& small, const QString& big);
+    void Set_Picture(const QString& file);
+    // The id a rejoin line names, before its line arrives.
+    void Bind_Id(const QString& id) { state_.Tourn_Id = id; }
+    // The balance reply for this window arrived (the lobby then shows Panel_buy).
+    virtual void Display_register();
+    // A login was accepted.
+    virtual void Message_accepted();
 
-    QString Tourn_Index;  // the slot as text
-    QString Tourn_Id;
-    QString Tourn_Type;   // "GS" Sit&Go, "GM" waits for its player count
-    int Table_Index = 0;  // slot of the table window this tournament opened or uses
+    // The window's slot as text and the tournament it follows.
+    QString Tourn_Index;
+    const QString& Tourn_Id() const { return state_.Tourn_Id; }
+    const QString& Tourn_Type() const { return state_.Tourn_Type; }
+    int Table_Index() const { return state_.Table_Index; }
     int Panel5_Height = 0;
     bool Closed_From_Lobby = false;  // the lobby is closing this window: it shows no more boxes
-    QLabel* lTournNameValue = nullptr;
-    // Blind levels: the lobby writes them from the round and blind-update lines.
-    QString Blind_Small, Blind_Big;
-    QLabel* lCurrBlindValue = nullptr;
-    // The tournament's tables: entries of blank-separated words, the table id second and the
-    // table name third; and the table ids of the rows of the tables grid, in grid order.
-    QStringList Table_List;
-    QStringList ViewTables_Ids;
+    // The like query of the last show, built afresh from the tournament's own values.
+    QString Like_Query;
+    QString Picture_File;
 
-    // What a table window of this tournament reads and resets when it closes.
-    bool Started = false;  // the tournament has begun
-    bool Moved = false;    // the player was moved to another table
-    bool Rejoin_Watch = false;
-    int Tables_Opened = 0;
-    QString Table_Name;
-    QStringList Prize_List;
-    QStringList Player_List;
-    qint64 Tourn_Fee = 0, Tourn_Buyin = 0, Tourn_Total = 0;  // cents
-    QTimer* Timer_tourn_messages = nullptr;
-
-    // How many lines the lobby handed to this window, and the last of them; no copies are
-    // kept, so a long session does not grow the window.
+    // How many lines the lobby handed to this window, and the last of them.
     int Lines_Count = 0;
     QStringList Last_Words;
-    bool Requirements_Shown = false;
 
-    // The entry points below only log until the tournament window is built; they are virtual so
-    // the lobby's routing can be tested with a recording window.
-    QPushButton* Login_Button = nullptr;
+    // The table window's view of its tournament.
+    qint64 Link_Buyin() const override { return state_.Tourn_Buyin; }
+    qint64 Link_Fee() const override { return state_.Tourn_Fee; }
+    qint64 Link_Total() const override { return state_.Tourn_Total; }
+    QStringList Link_Prize_List() const override;
+    QString Link_Blind_Small() const override { return state_.Blind_Small; }
+    QString Link_Blind_Big() const override { return state_.Blind_Big; }
+    QString Link_Stakes() const override { return state_.Tourn_Stakes; }
+    QString Link_Id() const override { return state_.Tourn_Id; }
+    bool Link_Started() const override { return state_.Started; }
+    bool Link_Moved() const override { return state_.Moved; }
+    bool Link_On_Break() const override { return state_.On_Break; }
+    bool Link_Seat_Timer_On() const override { return state_.Seat_Timer_On; }
+    void Link_Stop_Result_Timer() override;
+    void Link_Table_Left(bool sitAndGo, bool reset) override;
+    QWidget* Link_Window() override { return this; }
+    void Link_Blinds(const QString& small, const QString& big, const QString& nextBlind) override;
+
+    // Controls.
+    QLabel* TournImage = nullptr;
+    QLabel* lTournNameValue = nullptr;
+    QLabel *Label12 = nullptr, *Label_Game = nullptr, *Label7 = nullptr, *Label_Buyin = nullptr;
+    QLabel *Label6 = nullptr, *spSkinStdLabelDescription = nullptr;
+    QWidget* spSkinPanelFBLike = nullptr;
+    QPushButton* spSkinBtnShare = nullptr;
+    QWidget* spSkinPanel5 = nullptr;
+    QLabel *lCurrBlind = nullptr, *lBreak = nullptr, *lbPlayerRegistered = nullptr,
+           *lbTablesOpened = nullptr, *lbCurrentTime = nullptr, *lbRegistrationStart = nullptr,
+           *lbTournStart = nullptr, *lbNextBlind = nullptr, *lbNextBreak = nullptr,
+           *lbPlayersRequired = nullptr, *LbPot = nullptr;
+    QLabel* lCurrBlindValue = nullptr;
+    QPushButton* Button_More_Prizes = nullptr;
+    QTableView *cxGridTables = nullptr, *cxGridPlayers = nullptr, *Grid_total_new = nullptr;
+    QWidget* spSkinPanelMsg = nullptr;
+    QLabel *lbTextoMensaje = nullptr, *lbExclusReasons = nullptr, *lbExclusReasonsText = nullptr,
+           *lbInclusReasons = nullptr, *lbInclusReasonsText = nullptr;
     QWidget* Panel_buy = nullptr;
-    virtual void Message_accepted();
-    virtual void Display_register();
+    QWidget* Panel_Error_Buy = nullptr;
+    QLabel *Label_mode = nullptr, *Label_Game_name = nullptr, *Label_My_balance = nullptr,
+           *Label_tourn_buy = nullptr, *Label_tourn_fee = nullptr, *Label_tourn_pts = nullptr,
+           *Label_deduction = nullptr, *Label_tourn_total = nullptr;
+    QLabel *lbPlayType = nullptr, *lbGameType = nullptr, *lbPlayerBalance = nullptr,
+           *lbTournBuyIn = nullptr, *lbTournFees = nullptr, *lbTournPoints = nullptr,
+           *lbTournTotal = nullptr;
+    QComboBox* Combo_prizes = nullptr;
+    QPushButton *Ok_button = nullptr, *Cancel_Button = nullptr;
+    QPushButton *Membership_button = nullptr, *Lobby_Button = nullptr, *Register_Button = nullptr,
+                *Support_button = nullptr, *Join_Button = nullptr, *Close_button = nullptr,
+                *Login_Button = nullptr;
+    QTimer *Count_Down = nullptr, *Timer_tourn_messages = nullptr,
+           *TimerCloseTournament = nullptr;
+
+    // Tool bar and panels.
+    void Close_buttonClick();
+    void Lobby_ButtonClick();
+    void Register_ButtonClick();
+    void Join_buttonClick();
+    void Ok_buttonClick();
+    void Cancel_ButtonClick();
+    void Button_More_PrizesClick();
+    void Count_DownTimer();
 
 protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+
+private:
+    // TTourn_Effects
+    void Send(const QString& line) override;
+    bool Connected() override;
+    void Box(const QString& kind, const QString& text, const QString& caption) override;
+    QString Text(const QString& key) override;
+    QString Lang_Code() override;
+    QString Screen_Name() override;
+    std::optional<QChar> Money_Sign(const QString& code) override;
+    qint64 TimeZone_Bias() override;
+    QString Designation() override;
+    void Log(const QString& text) override;
+    void Show_Window() override;
+    void Close_Window() override;
+    bool Window_Visible() override { return isVisible(); }
+    void Show_Lobby() override;
+    void Close_Loading() override;
+    void Add_MyTournament(const QString& id) override;
+    void Remove_MyTournament(const QString& id) override;
+    void Set_Rejoin_On_Leave() override;
+    int Tables_Count() override;
+    int Max_Tables() override;
+    int Table_Slot_Of(const QString& serverName) override;
+    bool Table_Is_Ours(int slot) override;
+    bool Table_Exists(int slot) override;
+    int Table_My_Seat(int slot) override;
+    int Open_Table(const TTourn_Table_Setup& setup) override;
+    void Setup_Table(int slot, const TTourn_Table_Setup& setup) override;
+    void Bring_Table(int slot) override;
+    void Close_Table(int slot) override;
+    void Table_Buy_Error(int slot, const QString& text) override;
+    void Hide_Table_Buy(int slot) override;
+    void Table_Bar(int slot, const QString& kind, const QString& text, bool closeHidden,
+                   int value) override;
+    void Hide_Table_Bar(int slot) override;
+    void Table_Dealer_Chat(int slot, const QString& name, const QString& text) override;
+    void Clear_Table_Seats(int slot) override;
+    void Hide_Tournament_Panel(int slot) override;
+    void Front_Tournament_Panel(int slot) override;
+    bool Tournament_Panel_Visible(int slot) override;
+    void Hide_PrePlay(int slot) override;
+    bool Result_Shown(int slot) override;
+    void Set_Result_Shown(int slot, bool shown) override;
+    void Set_Table_Closing(int slot) override;
+    QList<int> Our_Tables() override;
+    bool Dealer_Text_Hidden() override;
+    bool Free_Version() override;
+    void Count_Down_Running(bool on) override;
+    void Messages_Timer_Start() override;
+    void Close_Timer_Running(bool on) override;
+    // TTourn_Grid_Listener
+    void Grid_Reset(TGrid grid) override;
+    void Row_Inserted(TGrid grid, int row) override;
+    void Row_Removed(TGrid grid, int row) override;
+    void Row_Changed(TGrid grid, int row) override;
+
+    void Build_Controls();
+    void Sync();                   // the controls from the state
+    void After_Line();             // sync, then the release rule
+    void Release_If_Done();        // left and closed: the slot goes back
+    void Layout_Game_Line();
+    TTourn_Grid_Model* Model_Of(TGrid grid) const;
+    class TfrmTable* Ours(int slot);
+
+    TTournament_State state_{this};
+    TTourn_Grid_Model *tables_model_ = nullptr, *players_model_ = nullptr, *finish_model_ = nullptr;
+    QLabel* labels_[size_t(TLabel::Count)] = {};
+    bool closed_ = false;  // closed by one of its roads since it was last shown
+    bool released_ = false;
+    QString laid_out_game_ = QStringLiteral("\x01");  // the game text the layout was made for
 };
 
 extern TfrmTournament* frmTournament;

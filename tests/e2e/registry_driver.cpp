@@ -219,7 +219,7 @@ TEST_F(Join, Tournaments) {
     TfrmTournament* t = lobby->ListTournaments[0];
     ASSERT_TRUE(Wait_Until([&] { return t->Lines_Count > 0; }));
     EXPECT_EQ(t->Last_Words.join(u' '), "GR 0 tournament ok join 900");
-    t->Tourn_Id = "900";
+    EXPECT_EQ(t->Tourn_Id(), "900");
     Form_Loading->close();
 
     // The window is open: the join shows it and sends nothing.
@@ -229,7 +229,8 @@ TEST_F(Join, Tournaments) {
 
     // The server's rejoin line for another tournament opens the next slot.
     ASSERT_TRUE(Wait_Until([this] { return lobby->TournamentExists(1); }));
-    EXPECT_EQ(lobby->My_Tournaments(), QStringList{"Tournament #901"});
+    // The join answer lists each in My Tournaments.
+    EXPECT_EQ(lobby->My_Tournaments(), (QStringList{"Tournament #900", "Tournament #901"}));
 
     Max_Tournaments = 2;
     lobby->Join_buttonClick(1, Tourn("902", "GM"));

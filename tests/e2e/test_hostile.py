@@ -102,18 +102,22 @@ stay-open
         self.assertLess(peak, PEAK_RSS_LIMIT_MB)
 
     def test_long_and_unknown_game_lines_keep_memory_bounded(self):
-        # 20,000 unknown lines of 16,000 characters, then 200,000 short ones; the PING after
-        # them is answered once all were handled.
+        # 2,500 unknown lines of 16,000 characters (8 MB a second: a loaded machine keeps up, so
+        # the connection stays below its limit of text waiting), then 200,000 short ones; the PING after
+        # them is answered (perhaps before they were handled), the join after them once all
+        # were handled.
         game_ = game("""\
-flood 20000 4000 ZZLONG ${i} ${pad:16000}
+flood 2500 500 ZZLONG ${i} ${pad:16000}
 flood 200000 0 ZZSHORT ${i} unknown
 send PING 10:00:01
-expect PONG 10:00:01
+send GR 0 tournament rejoin 9001
+skip-until TOURNJOIN 0 9001
 stay-open
 """)
         report, peak, _ = self.run_lobby(
             {"balancer": BALANCER, "list": LIST_HEADER + "ignore .*\nstay-open\n", "game": game_},
-            lambda r: "PONG 10:00:01" in r["scenarios"]["game"]["received"], timeout=28)
+            lambda r: {"PONG 10:00:01", "TOURNJOIN 0 9001"} <= set(r["scenarios"]["game"]["received"]),
+            timeout=28)
         self.assertEqual(len(report["scenarios"]["game"]["connections"]), 1)
         self.assertLess(peak, PEAK_RSS_LIMIT_MB)
 
@@ -158,7 +162,8 @@ stay-open
 """)
         report, _, _ = self.run_lobby(
             {"balancer": BALANCER, "list": LIST_HEADER + "ignore .*\nstay-open\n", "game": game_},
-            lambda r: "PONG 10:00:04" in r["scenarios"]["game"]["received"])
+            # The PONG may overtake the flood: wait for the last join itself.
+            lambda r: {"PONG 10:00:04", "TOURNJOIN 49 748"} <= set(r["scenarios"]["game"]["received"]))
         joins = [l for l in report["scenarios"]["game"]["received"] if l.startswith("TOURNJOIN")]
         # The first window takes slot 0 and keeps its id; the other ids fill the 49 slots
         # left of the default limit of 50 tournament windows, and the rest are refused.

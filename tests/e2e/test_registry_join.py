@@ -92,7 +92,8 @@ class RegistryJoin(unittest.TestCase):
 
     def test_tournament_join_and_rejoin(self):
         sent = self.drive("Tournaments", TOURNAMENTS)
-        self.assertEqual(sent[2:], ["TOURNJOIN 0 900", "TOURNJOIN 1 901"])
+        # The rejoin line's window asks for the tournament's information.
+        self.assertEqual(sent[2:], ["TOURNJOIN 0 900", "TOURNJOIN 1 901", "TOURNINFO 901"])
 
     def test_rejoin_after_leave_and_lost_connection(self):
         sent = self.drive("RejoinAfterALostConnectionAndAfterALeave", REJOIN)

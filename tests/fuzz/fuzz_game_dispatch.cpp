@@ -25,7 +25,7 @@ void Set_Up() {
         lobby_form1->ListTables.append(table);
         auto* tourn = new TfrmTournament;
         tourn->Tourn_Index = table->Table_Index;
-        tourn->Tourn_Id = "T" + table->Table_Index;
+        tourn->Bind_Id("T" + table->Table_Index);
         lobby_form1->ListTournaments.append(tourn);
     }
 }
@@ -35,6 +35,7 @@ void Set_Up() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = (Set_Up(), true);
     (void)ready;
+    Bound_Histories();
     // A logged-in player, every window back in its slot.
     App_Closing = false;
     UserName = ScreenName = Login_UserName = QStringLiteral("fuzzer");

@@ -44,6 +44,7 @@ void Set_Up() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = (Set_Up(), true);
     (void)ready;
+    Bound_Histories();
     App_Closing = false;
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     for (const QString& line : Notes_From_Bytes(bytes))

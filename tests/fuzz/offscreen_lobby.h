@@ -11,6 +11,7 @@
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/login_form.h"
 #include "client/services/logs_form.h"
+#include "client/table/history_form.h"
 #include "platform/paths.h"
 
 // The system's font library keeps allocations it never frees once the first widget shows text.
@@ -39,4 +40,13 @@ inline void Set_Up_Offscreen_Lobby(const char* program) {
         if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
     });
     closer->start(0);
+}
+
+// The hand-history windows keep every hand row of a session (as their files do); between
+// inputs a target empties them now and then, so its state stays bounded however long it runs.
+inline void Bound_Histories() {
+    static int inputs = 0;
+    if (++inputs % 256 != 0) return;
+    for (const auto& history : lobby_form1->ListHistories)
+        if (history) history->Set_History_Set({});
 }

@@ -3,7 +3,8 @@
 Attached to a scenario port (server.py --dealer NAME), it takes the table lines of each game
 connection that the scenario's own steps and rules do not claim: JOIN, CLIENT, CHAT,
 UPBAL ALL and INFO for its tables. It deals No-Limit, Pot-Limit and Fixed-Limit Texas
-Hold'em and Omaha with bots; README.md beside this file describes the options.
+Hold'em, Omaha, Omaha Hi/Lo, Seven Card Stud and Five Card Draw with bots; README.md beside
+this file describes the options.
 """
 
 from __future__ import annotations
@@ -20,6 +21,7 @@ import dealer_social
 import poker_rules as rules
 
 DEFAULT_WALLET = {"XJQ": 125000, "FUN": 500000, "EUR": 2500, "PTS": 1840, "BTC": 15, "CRD": 32000}
+PLAY_MONEY_REFILL = 500000  # "Get Play Money" tops the play money up to 5,000.00
 CURRENCIES = ("XJQ", "FUN", "EUR", "PTS", "BTC", "CRD")
 BOT_NAMES = ["Halvard", "Elio", "Nordwind", "Frida", "Vesna", "Gus", "MartaK", "Teodor", "Ilse",
              "Sunniva", "Dario", "Ines", "Agnes_R", "Basil", "Kaja", "Isolde", "Kalle", "Wren",
@@ -39,7 +41,22 @@ BUYIN_RANGE = "E6230"
 BELOW_MINIMUM = "Error: Requested buyin less than the minimum"
 ABOVE_MAXIMUM = "Error: Requested buyin greater than the maximum"
 
-GAMES = {"Texas Hold'em": (2, False), "Omaha": (4, True)}
+
+
+@dataclasses.dataclass(frozen=True)
+class Game:
+    cards: int  # each player's own cards
+    style: str  # "board" (community cards), "stud" or "draw"
+    omaha: bool = False  # exactly two own cards and three of the board
+    hi_lo: bool = False  # the pot is split with the eight-or-better low
+    ruleset: str = ""  # the room's ruleset when it differs from the list's name
+
+
+# The client adds " Hi/Lo " to the ruleset of a hi/lo table itself.
+GAMES = {"Texas Hold'em": Game(2, "board"), "Omaha": Game(4, "board", omaha=True),
+         "Omaha Hi/Lo": Game(4, "board", omaha=True, hi_lo=True, ruleset="Omaha"),
+         "7 Card Stud": Game(7, "stud"), "5 Card Draw": Game(5, "draw")}
+STUD_SEATS = 8  # seven cards each: more would empty the deck long before the last street
 
 
 # ---------------------------------------------------------------------------------------------
@@ -85,22 +102,50 @@ def check_args(parser, args, scenario_names, read_file):
 class TableConfig:
     name: str
     currency: str
-    game: str  # "Texas Hold'em" or "Omaha"; other games are not dealt
+    game: str  # a name of GAMES; other games are not dealt
     limit: str  # "NL", "PL" or "FL"
     small_blind: int
-    big_blind: int
+    big_blind: int  # the small bet of a fixed-limit table; stud's ante and bring-in follow it
     max_players: int
     min_buyin: int
     max_buyin: int
     bots: list  # (name, stack)
 
     @property
+    def rules(self):
+        return GAMES[self.game]
+
+    @property
     def hole_cards(self):
-        return GAMES[self.game][0]
+        return self.rules.cards
 
     @property
     def omaha(self):
-        return GAMES[self.game][1]
+        return self.rules.omaha
+
+    @property
+    def style(self):
+        return self.rules.style
+
+    @property
+    def ante(self):
+        """Stud's ante: a tenth of the small bet."""
+        return max(1, self.big_blind // 10)
+
+    @property
+    def bring_in(self):
+        """Stud's bring-in: a quarter of the small bet."""
+        return max(self.ante, self.big_blind // 4)
+
+    @property
+    def last_street(self):
+        """The number of the last betting round: the river, seventh street, after the draw."""
+        return {"board": 3, "stud": 4, "draw": 1}[self.style]
+
+    @property
+    def big_street(self):
+        """The first betting round of a fixed-limit table played with the big bet."""
+        return {"board": 2, "stud": 2, "draw": 1}[self.style]
 
 
 CHANNEL_RE = re.compile(r"CHANNEL POKER\|([^|]*)\|([^|]*)\|([^|]*)\|([^|]*)\|(-?\d+)\|(\d+)\|")
@@ -138,6 +183,8 @@ def parse_tables(text):
         values = dict(w.split("=", 1) for w in info.get("rules", "").split() if "=" in w)
         try:
             max_players = int(values.get("max_player", int(players) + int(free)))
+            if GAMES[game].style == "stud":
+                max_players = min(max_players, STUD_SEATS)
             min_buyin = int(values.get("min_buyin", 20 * big))
             max_buyin = int(values.get("max_buyin", 100 * big))
         except ValueError:
@@ -179,6 +226,13 @@ class Session:
 
     def move(self, currency, amount):
         self.delta[currency] = self.delta.get(currency, 0) + amount
+
+    def push_balance(self):
+        """The wallet after a buy-in or a cash-out, unasked: the lobby's balance follows every
+        move (in the currencies of the scenario's last balance line, when there was one)."""
+        if self.base is None:
+            return
+        self.push("BALANCE " + " ".join(f"{c}={self.balance(c)}" for c in self.base))
 
     def push(self, text):
         conn, scenario = self.conn, self.scenario
@@ -236,6 +290,9 @@ class Dealer:
             session.name = words[1]
             session.player_id = words[2] if len(words) > 2 and words[2] else "0"
         elif words[0] in ("BALANCE", "FREEBAL"):
+            if words[0] == "FREEBAL" and session.balance("FUN") < PLAY_MONEY_REFILL:
+                # The answer to "Get Play Money": the play money is topped up.
+                session.move("FUN", PLAY_MONEY_REFILL - session.balance("FUN"))
             base, out = {}, [words[0]]
             for word in words[1:]:
                 key, eq, value = word.partition("=")
@@ -336,6 +393,7 @@ class Player:
 
     def new_hand(self):
         self.cards = []
+        self.up = []  # per card: dealt face up (stud)
         self.folded = False
         self.all_in = False
         self.bet = 0  # in the current betting round
@@ -361,7 +419,9 @@ class Hand:
         self.current_bet = 0
         self.last_raise = 0
         self.bets = 0  # bets and raises of the round, for the fixed-limit cap
-        self.street = 0  # 0 pre-flop, 1 flop, 2 turn, 3 river
+        self.street = 0  # 0 pre-flop, 1 flop, 2 turn, 3 river; stud 0 to 4; draw 0 and 1
+        self.bring_in = None  # stud: the player who still owes the bring-in
+        self.muck = []  # discarded cards, shuffled in when the deck runs out
         self.allin_told = False  # the all-in players' cards went out before the showdown
 
     @property
@@ -476,16 +536,19 @@ class Table:
         pot = hand.pot if hand else 0
         active = sum(p.bet for p in hand.players) if hand else 0
         players = sum(1 for p in self.seats if p is not None)
-        return (f'state room ruleset="{c.game}" room={c.name} currency={c.currency} '
+        return (f'state room ruleset="{c.rules.ruleset or c.game}" room={c.name} '
+                f"currency={c.currency} "
                 f"minbuyin={c.min_buyin} maxbuyin={c.max_buyin} dealer={self.button} pot={pot} "
                 f"active_pot={active} players={players} rake=0 timer={self.turn_seconds}")
 
     def snapshot(self, view):
         c = self.config
         view.gr("ok join")
-        view.gr(f"state rules max_player={c.max_players} hi_lo=0 watching={self.watchers()} "
-                f"pot_limit={int(c.limit == 'PL')} no_restrict={int(c.limit == 'NL')} "
-                f"has_blind=1 community_cards=5 player_cards={c.hole_cards}")
+        board = c.style == "board"
+        view.gr(f"state rules max_player={c.max_players} hi_lo={int(c.rules.hi_lo)} "
+                f"watching={self.watchers()} pot_limit={int(c.limit == 'PL')} "
+                f"no_restrict={int(c.limit == 'NL')} has_blind={int(c.style != 'stud')} "
+                f"community_cards={5 if board else 0} player_cards={c.hole_cards}")
         view.gr(self.room_line())
         in_hand = {id(p) for p in self.hand.players} if self.hand else set()
         for p in self.seats:
@@ -501,7 +564,8 @@ class Table:
                 continue
             cards = "0"
             if id(p) in in_hand and not p.folded and p.cards:
-                cards = "".join(p.cards) if p.session is view.session else "xx" * len(p.cards)
+                own = p.session is view.session
+                cards = "".join(card if own or up else "xx" for card, up in zip(p.cards, p.up))
             view.gr(f"state cards seat={p.seat} cards={cards}")
         board = "".join(self.hand.board) if self.hand and self.hand.board else "0"
         view.gr(f"state cards community cards={board}")
@@ -535,6 +599,7 @@ class Table:
             self.turn[1].set_result(None)
         if player.session is not None:
             player.session.move(self.config.currency, player.stack + player.pending)
+            player.session.push_balance()
         player.stack = player.pending = 0
         player.gone = True
         self.seats[player.seat] = None
@@ -548,6 +613,7 @@ class Table:
         prefix = f"GR {slot} poker info {c.name}"
         session.push(f"{prefix} players {players}")
         session.push(f"{prefix} rules min_player=2 max_player={c.max_players} "
+                     f"hi_lo={int(c.rules.hi_lo)} "
                      f"min_buyin={c.min_buyin} max_buyin={c.max_buyin} watching={self.watchers()}")
         names = ",".join(s.name or "GUEST" for s in self.waiting) or "-"
         session.push(f"{prefix} waiting {len(self.waiting)} {names}")
@@ -622,6 +688,7 @@ class Table:
                 return self.refuse(view, NO_FUNDS, "insufficient funds")
             session.move(c.currency, -amount)
             view.gr("ok buyin")
+            session.push_balance()
             if self.hand is not None and player in self.hand.players:
                 player.pending += amount
             else:
@@ -652,6 +719,7 @@ class Table:
         view.gr("ok buyin")
         self.grb(f"seat use {seat} {player.name} no_avatar null {player.key}")
         self.grb(f"deposit {seat} {amount}")
+        session.push_balance()
         self.offer_seats()
         self.wake.set()
         return None
@@ -734,12 +802,12 @@ class Table:
         return candidates
 
     async def play_hand(self):
-        c = self.config
-        players = self.take_part()
-        if len(players) < 2:
-            return
-        button, small, big = self.positions(players)
-        self.button = button.seat
+        if self.config.style == "stud":
+            await self.play_stud()
+        else:
+            await self.play_blinds()
+
+    def begin(self, players):
         self.hand_number += 1
         deck = rules.new_deck()
         self.rng.shuffle(deck)
@@ -747,9 +815,45 @@ class Table:
             p.new_hand()
             p.fresh = False
         hand = self.hand = Hand(self.hand_number, self.clockwise(players, self.button), deck)
-        turn = self.turn_seconds
         self.grb("start")
-        self.grb(f"stage ante {turn}")
+        self.grb(f"stage ante {self.turn_seconds}")
+        return hand
+
+    def next_card(self, hand):
+        if not hand.deck:  # a draw can use up the deck: the discards are shuffled in
+            hand.deck, hand.muck = hand.muck, []
+            self.rng.shuffle(hand.deck)
+        return hand.deck.pop()
+
+    def deal(self, hand, p, up=False, card=None):
+        """One card to the player: face up to everyone, or face down to all but its owner."""
+        card = card or self.next_card(hand)
+        p.cards.append(card)
+        p.up.append(up)
+        for view in list(self.views):
+            view.grb(f"deal {p.seat} {card if up or p.session is view.session else 'xx'}")
+        return card
+
+    def new_round(self, hand, street):
+        hand.street = street
+        hand.bring_in = None  # (owed only by a player who had chips left to bring in)
+        for p in hand.players:
+            p.bet = 0
+            p.acted = False
+        hand.current_bet = 0
+        hand.last_raise = self.bet_size(hand)
+        hand.bets = 0
+
+    async def play_blinds(self):
+        """Hold'em, Omaha and draw: the blinds, the own cards, then the board or the draw."""
+        c = self.config
+        players = self.take_part()
+        if len(players) < 2:
+            return
+        button, small, big = self.positions(players)
+        self.button = button.seat
+        hand = self.begin(players)
+        turn = self.turn_seconds
         self.grb(f"dealer {self.button}")
 
         # Blinds: a player who does not post sits out and takes no part in the hand.
@@ -772,27 +876,24 @@ class Table:
         dealt = hand.live
         for _ in range(c.hole_cards):
             for p in dealt:
-                p.cards.append(hand.deck.pop())
-        for i in range(c.hole_cards):
-            for p in dealt:
-                for view in list(self.views):
-                    view.grb(f"deal {p.seat} {p.cards[i] if p.session is view.session else 'xx'}")
+                self.deal(hand, p)
 
         hand.current_bet = max(c.big_blind, max(p.bet for p in hand.players))
         hand.last_raise = c.big_blind
         hand.bets = 1
         first = self.clockwise(hand.players, big_blind.seat)[0]
         await self.betting_round(hand, first)
+        if c.style == "draw":
+            if len(hand.live) >= 2:
+                await self.draw(hand)
+                self.new_round(hand, 1)
+                await self.betting_round(hand, self.clockwise(hand.players, self.button)[0])
+            await self.finish(hand)
+            return
         for street, count in ((1, 3), (2, 1), (3, 1)):
             if len(hand.live) < 2:
                 break
-            hand.street = street
-            for p in hand.players:
-                p.bet = 0
-                p.acted = False
-            hand.current_bet = 0
-            hand.last_raise = self.bet_size(hand)
-            hand.bets = 0
+            self.new_round(hand, street)
             self.grb(f"stage deal {turn}")
             for _ in range(count):
                 card = hand.deck.pop()
@@ -800,6 +901,84 @@ class Table:
                 self.grb(f"deal community {card}")
             await self.betting_round(hand, self.clockwise(hand.players, self.button)[0])
         await self.finish(hand)
+
+    async def draw(self, hand):
+        """The one draw, from the dealer's left: each player's discards are chosen by the
+        dealer (the client sends none), told with the discard line, then replaced in place."""
+        self.grb(f"stage discard {self.turn_seconds}")
+        for p in self.clockwise(hand.live, self.button):
+            self.grb(f"turn {self.turn_seconds} {p.seat}")
+            if not p.bot and not p.gone:
+                p.view.gr("can discard")
+            await asyncio.sleep(self.options.bot_pause)
+            if p.folded:
+                continue  # left the table meanwhile
+            numbers = draw_choice(p.cards)
+            for view in list(self.views):
+                own = p.session is view.session
+                marks = "".join(f" {n},{p.cards[n - 1] if own else 'xx'}" for n in numbers)
+                view.grb(f"discard {p.seat} {len(numbers)}{marks}")
+            if numbers:  # the marked cards stand out a moment before they go
+                await asyncio.sleep(self.options.bot_pause)
+            if p.folded:
+                continue
+            for n in numbers:
+                hand.muck.append(p.cards[n - 1])
+                card = p.cards[n - 1] = self.next_card(hand)
+                for view in list(self.views):
+                    view.grb(f"deal {p.seat} {card if p.session is view.session else 'xx'}")
+        self.grb("end discard")
+
+    async def play_stud(self):
+        """Seven Card Stud: antes, two down and one up, the bring-in by the lowest up card, three
+        more up cards and the last one down, each round opened by the best showing hand."""
+        c = self.config
+        players = self.eligible()
+        if len(players) < 2:
+            return
+        hand = self.begin(players)
+        for p in list(hand.players):
+            await self.post(hand, p, c.ante, 0)
+        self.grb("end ante")
+        for p in hand.players:
+            p.bet = 0  # antes are in the pot, not bets of the round
+        if len(hand.live) < 2:
+            await self.finish(hand)
+            return
+        dealt = hand.live
+        for up in (False, False, True):
+            for p in dealt:
+                self.deal(hand, p, up)
+        # No bet is up yet: the bring-in opens, a completion is the first full bet.
+        hand.bring_in = min(hand.live, key=lambda p: rules.bring_in_key(p.cards[2]))
+        hand.last_raise = c.big_blind
+        await self.betting_round(hand, hand.bring_in)
+        for street in (1, 2, 3, 4):
+            if len(hand.live) < 2:
+                break
+            self.new_round(hand, street)
+            self.grb(f"stage deal {self.turn_seconds}")
+            self.deal_street(hand, street)
+            await self.betting_round(hand, self.best_showing(hand))
+        await self.finish(hand)
+
+    def deal_street(self, hand, street):
+        """A card to every live player, face up up to sixth street; when the deck holds too
+        few for everyone, one card in the middle that every hand shares."""
+        if len(hand.deck) < len(hand.live):
+            card = hand.deck.pop()
+            hand.board.append(card)
+            self.grb(f"deal community {card}")
+            return
+        for p in hand.live:
+            self.deal(hand, p, up=street < 4)
+
+    def best_showing(self, hand):
+        """The live player with the best up cards; between equal ones the first from seat 0."""
+        def key(p):
+            shown = [card for card, up in zip(p.cards, p.up) if up]
+            return rules.showing_score(shown), -p.seat
+        return max(hand.live, key=key)
 
     async def post(self, hand, player, amount, kind):
         if not player.bot:
@@ -818,12 +997,14 @@ class Table:
     def bet_size(self, hand):
         c = self.config
         if c.limit == "FL":
-            return c.big_blind * (2 if hand.street >= 2 else 1)
+            return c.big_blind * (2 if hand.street >= c.big_street else 1)
         return c.big_blind
 
     def choices(self, hand, p):
         """The legal options of the player: (prompt words, {action: (min, max)})."""
         c = self.config
+        if hand.bring_in is p:
+            return self.bring_in_choices(p)
         owed = hand.current_bet - p.bet
         words, legal = ["fold"], {"fold": None}
         if owed <= 0:
@@ -850,7 +1031,9 @@ class Table:
                 return words, legal
             action = "raise"
             if c.limit == "FL":
-                low = high = min(hand.current_bet + size, all_in)
+                # Over stud's bring-in the first raise completes the bet to the small bet.
+                target = hand.current_bet + size if hand.current_bet >= size else size
+                low = high = min(target, all_in)
             else:
                 high = all_in if c.limit == "NL" else \
                     min(all_in, hand.current_bet + hand.pot + owed)
@@ -860,6 +1043,20 @@ class Table:
         step = size if c.limit == "FL" else (math.gcd(low, c.small_blind) or 1)
         words.append(f"{action}={low},{high},{step},{extra}")
         legal[action] = (low, high)
+        return words, legal
+
+    def bring_in_choices(self, p):
+        """Stud's first player: the bring-in, or a bet of the full small bet (the completion)."""
+        c = self.config
+        bring_in = min(c.bring_in, p.stack)
+        words, legal = [f"bringin={bring_in}"], {"bet": (bring_in, bring_in)}
+        if p.stack > bring_in:
+            low = min(c.big_blind, p.stack)
+            high = low if c.limit == "FL" else p.stack if c.limit == "NL" else \
+                max(low, min(p.stack, self.hand.pot + low))
+            step = c.big_blind if c.limit == "FL" else (math.gcd(low, bring_in) or 1)
+            words.append(f"bet={low},{high},{step},{low}")
+            legal["bet"] = (bring_in, high)
         return words, legal
 
     async def betting_round(self, hand, first):
@@ -903,6 +1100,15 @@ class Table:
             return False
         p.acted = True
         owed = hand.current_bet - p.bet
+        if hand.bring_in is p:
+            hand.bring_in = None
+            if amount < min(self.config.big_blind, p.stack):
+                # The bring-in: a bet below the small bet that a completion still raises.
+                amount = min(self.config.bring_in, p.stack)
+                self.grb(f"bet {p.seat} {p.pay(amount)}")
+                hand.current_bet = amount
+                hand.last_raise = max(1, self.config.big_blind - amount)
+                return True
         if action == "fold":
             p.folded = True
             self.grb(f"fold {p.seat}")
@@ -920,7 +1126,8 @@ class Table:
             if amount > before:
                 hand.current_bet = amount
                 if amount - before >= hand.last_raise:  # a full raise opens the betting again
-                    hand.last_raise = amount - before
+                    # (completing stud's bring-in counts as the round's first full bet)
+                    hand.last_raise = max(amount - before, self.bet_size(hand))
                     hand.bets += 1
                     for q in hand.players:
                         q.acted = q is p
@@ -973,8 +1180,14 @@ class Table:
     def bot_choice(self, hand, p, legal):
         """A bot's action: mostly sensible, now and then bold, decided by the table's dice."""
         rng = self.rng
-        if hand.board:
+        if hand.bring_in is p:  # now and then the bot completes
+            low, high = legal["bet"]
+            return "bet", high if rng.random() < 0.25 else low
+        known = len(p.cards) + len(hand.board)
+        if self.config.style == "board" and hand.board:
             strength = rules.best_hand(p.cards, hand.board, self.config.omaha)[1]
+        elif self.config.style != "board" and known >= 5:
+            strength = rules.best_hand(p.cards, hand.board)[1]
         else:
             values = sorted((rules.value(card) for card in p.cards), reverse=True)
             pair = len(set(values)) < len(values)
@@ -995,7 +1208,9 @@ class Table:
     def end_round(self, hand):
         """The end of a betting round: hands of all-in players are told before they show,
         side pots are named."""
-        showdown_ahead = len(hand.live) >= 2 and len(hand.active) <= 1 and hand.street < 3
+        # A draw is still to change the cards: nothing is told before it.
+        showdown_ahead = len(hand.live) >= 2 and len(hand.active) <= 1 and \
+            hand.street < self.config.last_street and self.config.style != "draw"
         if showdown_ahead and not hand.allin_told:
             hand.allin_told = True
             for p in hand.live:
@@ -1020,16 +1235,25 @@ class Table:
         showdown = len(live) >= 2
         best = {id(p): rules.best_hand(p.cards, hand.board, c.omaha) for p in live} \
             if showdown else {}
+        lows = {}
+        if showdown and c.rules.hi_lo:
+            lows = {id(p): rules.best_low(p.cards, hand.board, c.omaha) for p in live}
+            lows = {k: v for k, v in lows.items() if v is not None}
         order = [id(p) for p in hand.players]
-        results = rules.award(pots, {k: v[0] for k, v in best.items()}, order)
+        results = rules.award_hi_lo(pots, {k: v[0] for k, v in best.items()},
+                                    {k: v[0] for k, v in lows.items()}, order)
         self.grb(f"stage score {self.turn_seconds}")
-        won = {}
-        for pot_id, shares in results:
-            for key, amount in shares.items():
-                p = by_id[key]
-                p.stack += amount
-                won[key] = won.get(key, 0) + amount
-                self.grb(f"distribute 100 {p.seat} {amount} {pot_id}")
+        won, high_winners = {}, set()
+        # The high shares of every pot, then the low halves: the client counts them apart.
+        for share, index in (("100", 1), ("50", 2)):
+            for result in results:
+                for key, amount in result[index].items():
+                    p = by_id[key]
+                    p.stack += amount
+                    won[key] = won.get(key, 0) + amount
+                    if share == "100":
+                        high_winners.add(key)
+                    self.grb(f"distribute {share} {p.seat} {amount} {result[0]}")
         for key in order:
             if key in won:
                 self.grb(f"winner {by_id[key].seat} {won[key]}")
@@ -1041,6 +1265,9 @@ class Table:
                 if p.muck and id(p) not in won:
                     continue
                 score, kind, five = best[id(p)]
+                if id(p) in won and id(p) not in high_winners:
+                    five = lows[id(p)][1]  # a low half alone: the low is the hand shown
+                    kind = rules.score_five(five)[1]
                 board = set(hand.board)
                 shown = " ".join(("C:" if card in board else "P:") + ace_one(card) for card in five)
                 hole = " ".join(ace_one(card) for card in p.cards)
@@ -1077,3 +1304,21 @@ class Table:
 def ace_one(card):
     """Shown hands write the ace as "1"."""
     return ("1" + card[1]) if card[0] == "A" else card
+
+
+def draw_choice(cards):
+    """The numbers (from 1) of the cards a player throws away at the draw: a made hand of five
+    stands pat; pairs and sets keep their cards; four of a suit keep the four; else the two
+    highest stay."""
+    kind = rules.score_five(list(cards))[1]
+    if kind >= rules.STRAIGHT:
+        return []
+    values = [rules.value(card) for card in cards]
+    if kind > rules.HIGH_CARD:
+        return [n for n, v in enumerate(values, 1) if values.count(v) == 1]
+    suits = [card[1] for card in cards]
+    flush = next((s for s in suits if suits.count(s) == 4), None)
+    if flush:
+        return [n for n, s in enumerate(suits, 1) if s != flush]
+    keep = sorted(range(5), key=lambda i: values[i], reverse=True)[:2]
+    return [n for n in range(1, 6) if n - 1 not in keep]

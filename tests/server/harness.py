@@ -29,13 +29,16 @@ SERVER = pathlib.Path(__file__).resolve().with_name("server.py")
 
 
 class ScenarioServer:
-    def __init__(self, scenarios=None, *, http=None, http_rules=(), variables=None, loop=False,
-                 timeout=60.0, line_timeout=None, verbose=False, extra_args=()):
+    def __init__(self, scenarios=None, *, http=None, https=None, http_rules=(), variables=None,
+                 loop=False, timeout=60.0, line_timeout=None, verbose=False, extra_args=()):
         """scenarios: name -> scenario text (str) or file (pathlib.Path).
-        http: name -> folder to serve. http_rules: lines "GLOB SWITCH...".
+        http, https: name -> folder to serve (https with a certificate of the run's test CA,
+        whose file is self.ca once started). http_rules: lines "GLOB SWITCH...".
         timeout: the server's overall time-out in seconds (0: none)."""
         self.scenarios = dict(scenarios or {})
         self.http = dict(http or {})
+        self.https = dict(https or {})
+        self.ca = None
         self.http_rules = list(http_rules)
         self.variables = dict(variables or {})
         self.loop = loop
@@ -77,6 +80,10 @@ class ScenarioServer:
             args += ["--scenario", f"{name}=0:{path}"]
         for name, folder in self.http.items():
             args += ["--http", f"{name}=0:{folder}"]
+        for name, folder in self.https.items():
+            args += ["--https", f"{name}=0:{folder}"]
+        if self.https:
+            args += ["--tls-dir", self._path("tls")]
         for rule in self.http_rules:
             args += ["--http-rule", rule]
         for key, value in self.variables.items():
@@ -110,7 +117,9 @@ class ScenarioServer:
                 raise RuntimeError(f"the test server was not ready in {ready_timeout} s")
             time.sleep(0.01)
         with open(ready, encoding="utf-8") as f:
-            self.ports = json.load(f)["ports"]
+            data = json.load(f)
+        self.ports = data["ports"]
+        self.ca = data.get("ca")
         return self.ports
 
     def running(self):

@@ -4,10 +4,13 @@ Scenario steps (one connection each, like the other steps):
 
     flood COUNT RATE TEXT        send TEXT COUNT times, at RATE lines per second (0: as fast
                                  as the client takes them); ${i} is the line's number from 0,
-                                 ${i%N} that number modulo N, ${pad:N} N "x" characters; the
-                                 step ends when all are sent
+                                 ${i%N} that number modulo N, ${pad:N} N "x" characters; a
+                                 "\\n" in TEXT cuts it into lines sent together (a hand's
+                                 lines); the step ends when all are sent
     flood-start COUNT RATE TEXT  the same in the background: the next steps run meanwhile
     mark NAME                    notes the time (seconds, monotonic) under NAME in the report
+    seated SLOT USER             opens table window SLOT with USER seated at seat 2 among two
+                                 bots (seats 0 and 4): the join reply and the table's snapshot
 
 Listeners (`--hostile NAME=PORT:KIND`): `close` accepts every connection and closes it at
 once; `silent` accepts, reads and never answers. The report counts their connections under
@@ -20,12 +23,29 @@ import asyncio
 import re
 import time
 
-STEPS = ("flood", "flood-start", "mark")
+STEPS = ("flood", "flood-start", "mark", "seated")
 KINDS = ("close", "silent")
 CHUNK = 256  # lines per write
 
 PAD_RE = re.compile(r"\$\{pad:(\d+)\}")
 MOD_RE = re.compile(r"\$\{i%(\d+)\}")
+
+
+def seated_table(slot, user):
+    """The lines that open a ring table's window with user seated at seat 2."""
+    head = f"GR {slot} poker "
+    lines = [head + "ok join",
+             head + "state rules max_player=6 hi_lo=0 watching=1 pot_limit=0 no_restrict=1 "
+                    "has_blind=1 community_cards=5 player_cards=2",
+             head + "state room ruleset=\"Texas Hold'em\" room=Floodgate currency=XJQ "
+                    "minbuyin=200 maxbuyin=100000 dealer=0 pot=0 active_pot=0 players=3 rake=0 "
+                    "timer=20"]
+    for seat, name in ((0, "Ada"), (2, user), (4, "Bo")):
+        lines.append(head + f"state player seat={seat} name={name} balance=90000000 out=0 "
+                            "bet=0 folded=0 allin=0 country=- avatar=no_avatar level=0 "
+                            f"key={7000 + seat} rank=null")
+    lines.append(head + "state end")
+    return lines
 
 
 class Hostile:
@@ -38,12 +58,22 @@ class Hostile:
         """An error text for a malformed step, else None."""
         if word == "mark":
             return None if rest.strip() else "'mark' wants a name"
+        if word == "seated":
+            parts = rest.split()
+            ok = len(parts) == 2 and parts[0].isdigit()
+            return None if ok else "'seated' wants SLOT USER"
         parts = rest.split(" ", 2)
         if len(parts) < 3 or not parts[0].isdigit() or not re.fullmatch(r"\d+(\.\d+)?", parts[1]):
             return f"'{word}' wants COUNT RATE TEXT"
         return None
 
     async def play(self, scenario, conn, step, substitute):
+        if step.kind == "seated":
+            slot, user = substitute(step.text).split()
+            conn.writer.write("".join(line + "\n" for line in seated_table(slot, user)).encode())
+            await conn.writer.drain()
+            conn.sent.append(f"<seated table {slot}>")
+            return
         if step.kind == "mark":
             self.marks[step.text.strip()] = time.monotonic()
             self.changed()
@@ -78,6 +108,7 @@ class Hostile:
                                     for k in range(sent, sent + n))
                 else:
                     block = (text + "\n") * n
+                block = block.replace("\\n", "\n")
                 conn.writer.write(block.encode("utf-8"))
                 await conn.writer.drain()
                 sent += n

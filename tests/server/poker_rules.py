@@ -1,4 +1,5 @@
-"""The dealer's rules: cards, the hand evaluator, pots and their split.
+"""The dealer's rules: cards, the hand evaluator, the eight-or-better low, stud's showing
+hands, pots and their split.
 
 Cards are two-character codes, rank then suit ("As", "Td", "7c"). Hand kinds are the table's
 numbers 1 (high card) to 10 (royal flush).
@@ -123,14 +124,96 @@ def award(pots, scores, order):
     scores: seat -> comparable score of every seat that shows down (a pot with one eligible
     seat needs none); order: seats from the dealer's left, for the odd chips.
     Returns [(pot id, {seat: cents})] with pot id 0 for the main pot."""
+    return [(pot_id, high) for pot_id, high, _ in award_hi_lo(pots, scores, {}, order)]
+
+
+# ---------------------------------------------------------------------------------------------
+# Hi/Lo: the eight-or-better low
+
+
+def low_value(card):
+    """A card's value in a low hand: the ace counts 1."""
+    return 1 if card[0] == "A" else value(card)
+
+
+def low_five(cards):
+    """The low of exactly five cards: their values from the highest down (lower compares
+    better), or None unless they are five different ranks of eight or below. Straights and
+    flushes do not spoil a low."""
+    values = sorted((low_value(c) for c in cards), reverse=True)
+    if len(set(values)) != 5 or values[0] > 8:
+        return None
+    return tuple(values)
+
+
+def best_low(hole, board, omaha=False):
+    """The best eight-or-better low of the player's cards: (low, five cards from the highest
+    down), or None when there is none. Omaha takes exactly two hole and three board cards."""
+    if omaha:
+        candidates = (h + b for h in itertools.combinations(hole, 2)
+                      for b in itertools.combinations(board, 3))
+    else:
+        candidates = itertools.combinations(list(hole) + list(board), 5)
+    best = None
+    for five in candidates:
+        low = low_five(five)
+        if low is not None and (best is None or low < best[0]):
+            best = (low, sorted(five, key=low_value, reverse=True))
+    return best
+
+
+def award_hi_lo(pots, scores, lows, order):
+    """Every pot split in a high and a low half: the high half to the best hands, the low half
+    to the best qualifying lows; the odd chip of the halves goes high. Without a qualifying
+    low among a pot's seats the high hands take all of it.
+
+    lows: seat -> low (lower is better) of the seats that have one.
+    Returns [(pot id, {seat: high cents}, {seat: low cents})]."""
     result = []
     position = {seat: i for i, seat in enumerate(order)}
     for pot_id, (amount, eligible) in enumerate(pots):
         if len(eligible) == 1:
-            winners = eligible
-        else:
-            best = max(scores[s] for s in eligible)
-            winners = [s for s in eligible if scores[s] == best]
-        winners = sorted(winners, key=lambda s: position[s])
-        result.append((pot_id, split(amount, winners)))
+            result.append((pot_id, {eligible[0]: amount}, {}))
+            continue
+        best = max(scores[s] for s in eligible)
+        high = sorted((s for s in eligible if scores[s] == best), key=lambda s: position[s])
+        qualified = [s for s in eligible if lows.get(s) is not None]
+        if not qualified:
+            result.append((pot_id, split(amount, high), {}))
+            continue
+        low_best = min(lows[s] for s in qualified)
+        low = sorted((s for s in qualified if lows[s] == low_best), key=lambda s: position[s])
+        low_half = amount // 2
+        result.append((pot_id, split(amount - low_half, high), split(low_half, low)))
     return result
+
+
+# ---------------------------------------------------------------------------------------------
+# Stud: the bring-in and the order of the showing hands
+
+SUIT_ORDER = {suit: i for i, suit in enumerate(SUITS)}  # clubs lowest, spades highest
+
+
+def bring_in_key(card):
+    """The lowest up card brings in; between equal ranks the lower suit."""
+    return (value(card), SUIT_ORDER[card[1]])
+
+
+def showing_score(cards):
+    """The strength of one to four up cards: pairs, two pairs, trips and four of a kind, then the
+    heights; straights and flushes do not count in an incomplete hand."""
+    values = sorted((value(c) for c in cards), reverse=True)
+    counts = {v: values.count(v) for v in values}
+    order = sorted(counts, key=lambda v: (counts[v], v), reverse=True)
+    shape = sorted(counts.values(), reverse=True)
+    if shape[0] == 4:
+        kind = FOUR_OF_A_KIND
+    elif shape[0] == 3:
+        kind = THREE_OF_A_KIND
+    elif shape[:2] == [2, 2]:
+        kind = TWO_PAIR
+    elif shape[0] == 2:
+        kind = ONE_PAIR
+    else:
+        kind = HIGH_CARD
+    return (kind, tuple(order))

@@ -25,6 +25,8 @@ from http import HTTPStatus
 import dealer as dealing
 import director as directing
 import hostile
+import test_ca
+import web_side
 import web_standin
 
 HOST = "127.0.0.1"
@@ -564,12 +566,13 @@ def parse_rules(text, origin):
 
 
 class HttpSite:
-    def __init__(self, server, name, port, root):
+    def __init__(self, server, name, port, root, tls=False):
         self.server = server
         self.name = name
         self.requested_port = port
         self.port = None
         self.root = os.path.realpath(root)
+        self.tls = tls
         self.listener = None
         self.requests = []
         self.tasks = set()
@@ -616,6 +619,9 @@ class HttpSite:
         if not length.isdigit():
             await self.answer_plain(writer, 400, False)
             return False
+        if int(length) > web_side.MAX_BODY:
+            await self.answer_plain(writer, 413, False)
+            return False
         body = await reader.readexactly(int(length)) if int(length) else b""
         connection = headers.get("connection", "").lower()
         keep = ("close" not in connection) if version == "HTTP/1.1" else ("keep-alive" in connection)
@@ -630,9 +636,11 @@ class HttpSite:
             return None  # outside the served folder
         return full if os.path.isfile(full) else None
 
-    async def respond(self, writer, method, target, keep, headers=None, body=b""):
+    async def respond(self, writer, method, target, keep, headers=None, body_in=b""):
         path = urllib.parse.urlsplit(target).path or "/"
         entry = {"method": method, "path": target, "status": None, "length": None, "sent": 0}
+        if body_in:
+            entry["body"] = web_side.body_record(headers or {}, body_in)
         self.requests.append(entry)
         self.server.changed()
         switches = self.server.http_switches(path)
@@ -641,18 +649,23 @@ class HttpSite:
             await asyncio.sleep(switches["delay"])
         content_type = "text/plain; charset=utf-8"
         extra = []
-        # A web stand-in (web_standin.py) answers its own paths first.
+        # Pages answered by code: a web stand-in's (web_standin.py) on its site, then the
+        # operator's web side (web_side.py); a forced status comes before both.
         forced = "status" in switches and switches["status"] != 200
-        answer = (self.dynamic(method, target, headers or {}, body)
-                  if self.dynamic and not forced else None)
-        if answer is not None:
-            status, content_type, body = answer[:3]
-            extra = answer[3] if len(answer) > 3 else []
+        page = None
+        if not forced:
+            if self.dynamic:
+                page = self.dynamic(method, target, headers or {}, body_in)
+            if page is None:
+                page = web_side.answer(self, method, target, headers or {}, body_in)
+        if page is not None:
+            status, content_type, body = page[:3]
+            extra = page[3] if len(page) > 3 else []
+        elif method not in ("GET", "HEAD"):
+            status, body = 501, b"501 Not Implemented\n"
         elif forced:
             status = switches["status"]
             body = f"{status} {self.phrase(status)}\n".encode()
-        elif method not in ("GET", "HEAD"):
-            status, body = 501, b"501 Not Implemented\n"
         else:
             full = self.resolve(path)
             if full is None:
@@ -699,7 +712,7 @@ class HttpSite:
             return "Status"
 
     def report(self):
-        return {"dir": self.root, "port": self.port, "requests": self.requests}
+        return {"dir": self.root, "port": self.port, "tls": self.tls, "requests": self.requests}
 
 
 # ---------------------------------------------------------------------------------------------
@@ -731,6 +744,13 @@ class Server:
             self.scenarios[name] = Scenario(self, name, port, path, script)
         for name, port, root in args.http:
             self.sites[name] = HttpSite(self, name, port, root)
+        self.ca = None
+        self.tls_context = None
+        if args.https:
+            self.ca, cert, key = test_ca.make_test_ca(args.tls_dir)
+            self.tls_context = test_ca.server_context(cert, key)
+        for name, port, root in args.https:
+            self.sites[name] = HttpSite(self, name, port, root, tls=True)
         dealer = dealing.attach(self, args)
         if dealer is not None:
             directing.attach(self, args, dealer)
@@ -857,8 +877,9 @@ class Server:
     async def listen(self):
         for item in list(self.scenarios.values()) + list(self.sites.values()):
             try:
+                tls = self.tls_context if getattr(item, "tls", False) else None
                 item.listener = await asyncio.start_server(
-                    item.on_connect, HOST, item.requested_port, limit=MAX_LINE)
+                    item.on_connect, HOST, item.requested_port, limit=MAX_LINE, ssl=tls)
             except OSError as e:
                 raise ScriptError(f"cannot listen on {HOST}:{item.requested_port} for "
                                   f'"{item.name}": {e.strerror or e}') from None
@@ -869,7 +890,11 @@ class Server:
         ports = {name: item.port for name, item in
                  list(self.scenarios.items()) + list(self.sites.items())}
         ports.update({name: e["port"] for name, e in self.hostile.listeners.items()})
-        text = json.dumps({"ports": ports, "pid": os.getpid()})
+        ready = {"ports": ports, "pid": os.getpid()}
+        if self.ca:
+            ready["ca"] = self.ca
+            ready["tls"] = [name for name, site in self.sites.items() if site.tls]
+        text = json.dumps(ready)
         if self.ready_path:
             write_atomically(self.ready_path, text + "\n")
         try:
@@ -965,6 +990,10 @@ def parse_args(argv):
                         help="play FILE on PORT (0: a free port); repeatable")
     parser.add_argument("--http", action="append", default=[], metavar="NAME=PORT:DIR",
                         help="serve the folder DIR over HTTP on PORT; repeatable")
+    parser.add_argument("--https", action="append", default=[], metavar="NAME=PORT:DIR",
+                        help="serve DIR over HTTPS with a certificate of the test CA; repeatable")
+    parser.add_argument("--tls-dir", metavar="DIR",
+                        help="where the test CA and the server certificate are made (or reused)")
     parser.add_argument("--http-rule", action="append", default=[], metavar="'GLOB SWITCH...'",
                         help="status=N, truncate=N, delay=S or corrupt for matching paths")
     parser.add_argument("--http-control", metavar="FILE",
@@ -1033,6 +1062,15 @@ def parse_args(argv):
             parser.error(f"--http: {root!r} is not a folder")
         sites.append((name, port, root))
     args.http = sites
+    secure = []
+    for text in args.https:
+        name, port, root = name_port_rest("--https", text)
+        if not os.path.isdir(root):
+            parser.error(f"--https: {root!r} is not a folder")
+        secure.append((name, port, root))
+    args.https = secure
+    if secure and not args.tls_dir:
+        parser.error("--https needs --tls-dir")
     web_standin.check_args(parser, args)
 
     rules = []
@@ -1055,7 +1093,7 @@ def parse_args(argv):
             parser.error(f"--var wants KEY=VALUE, not {text!r}")
         variables.append((key, value))
     args.var = variables
-    if not scenarios and not sites and not listeners:
+    if not scenarios and not sites and not secure and not listeners:
         parser.error("nothing to serve: give --scenario or --http")
     return args
 
@@ -1065,7 +1103,7 @@ def main(argv):
         args = parse_args(argv)
         server = Server(args)
         return asyncio.run(server.run())
-    except ScriptError as e:
+    except (ScriptError, test_ca.CAError) as e:
         print(f"server: {e}", file=sys.stderr)
         return 2
 

@@ -82,6 +82,102 @@ class EvaluatorTest(unittest.TestCase):
         self.assertGreater(score("2s 3s", "4s 5s 6d Kd Kc"), score("Ah 2h", "3c 4d 5c Kd Kc"))
 
 
+class LowAndStudTest(unittest.TestCase):
+    def test_eight_or_better_lows(self):
+        cases = [
+            # hole, board, omaha, the low from the top (None: no low)
+            ("Ah 2d Kc Kd", "3s 4c 5h Qd Jd", True, (5, 4, 3, 2, 1)),  # the wheel is the best
+            ("Ah 3d Kc Kd", "2s 6c 8h Qd Jd", True, (8, 6, 3, 2, 1)),
+            # Omaha: two of the hand; a board of three small cards is not enough alone
+            ("Kh Qd Kc Jd", "Ac 2c 3h 4s 5d", True, None),
+            # one small hole card and a pair do not make a low
+            ("Ah Ad Kc Kd", "2s 3c 9h Qd Jd", True, None),
+            ("7h 8d Kc Kd", "2s 3c 4h 9d 9s", True, (8, 7, 4, 3, 2)),
+            # a nine spoils; pairs on the board are passed over
+            ("9h 2d Kc Kd", "3s 4c 5h 5d Jd", True, None),
+            ("Ah 2d Kc Kd", "3s 3c 6h 7d 7s", True, (7, 6, 3, 2, 1)),
+            # any five of seven (stud): the best five low cards
+            ("Ah 2d 3c 7h 8s 4d", "6c", False, (6, 4, 3, 2, 1)),
+        ]
+        for hole, board, omaha, low in cases:
+            with self.subTest(hole=hole, board=board):
+                got = rules.best_low(hole.split(), board.split(), omaha)
+                self.assertEqual(got and got[0], low)
+        # the lower low wins: 7-5 beats 7-6
+        self.assertLess(rules.low_five("7c 5d 4h 3s 2c".split()),
+                        rules.low_five("7c 6d 4h 3s 2c".split()))
+
+    def test_hi_lo_award(self):
+        pots = [(1001, [0, 1, 2]), (400, [1, 2])]
+        scores = {0: (2,), 1: (5,), 2: (3,)}
+        cases = [
+            # lows -> the shares of each pot: (pot, high, low)
+            ({0: (8, 6, 4, 2, 1), 2: (7, 5, 3, 2, 1)},
+             [(0, {1: 501}, {2: 500}), (1, {1: 200}, {2: 200})]),
+            # no low: the high hand takes all
+            ({}, [(0, {1: 1001}, {}), (1, {1: 400}, {})]),
+            # a low of a seat not in the side pot takes half of the main pot only
+            ({0: (8, 6, 4, 2, 1)}, [(0, {1: 501}, {0: 500}), (1, {1: 400}, {})]),
+            # two equal lows share the low half; the odd chip from the dealer's left
+            ({0: (8, 6, 4, 2, 1), 2: (8, 6, 4, 2, 1)},
+             [(0, {1: 501}, {2: 250, 0: 250}), (1, {1: 200}, {2: 200})]),
+        ]
+        for lows, expected in cases:
+            with self.subTest(lows=lows):
+                got = rules.award_hi_lo(pots, scores, lows, order=[2, 0, 1])
+                self.assertEqual(got, expected)
+                paid = sum(sum(h.values()) + sum(l.values()) for _, h, l in got)
+                self.assertEqual(paid, 1401)
+
+    def test_stud_showing_order_and_bring_in(self):
+        ordered = [  # the up cards, strongest first
+            "5c 5d 5h 2s", "Kc Kd 3h 3s", "2c 2d Ah", "Ah Kd Qs Jc", "Ah Kd Qs Tc", "Ac", "Kc",
+        ]
+        scores = [rules.showing_score(shown.split()) for shown in ordered]
+        self.assertEqual(scores, sorted(scores, reverse=True))
+        self.assertEqual(len(set(scores)), len(scores))
+        # four to a flush or a straight shows nothing
+        self.assertEqual(rules.showing_score("9h 8h 7h 6h".split())[0], rules.HIGH_CARD)
+        # the lowest card brings in, clubs before diamonds
+        up = ["2d", "Ah", "2c", "3s"]
+        self.assertEqual(min(up, key=rules.bring_in_key), "2c")
+
+    def test_stud_shares_a_card_when_the_deck_runs_out(self):
+        config = dealer.TableConfig("S", "XJQ", "7 Card Stud", "FL", 50, 100, 8, 2000, 10000, [])
+        table = dealer.Table(types.SimpleNamespace(options=None), config, random.Random(1))
+        lines = []
+        table.views = [types.SimpleNamespace(grb=lines.append, session=object())]  # a watcher
+        deck = rules.new_deck()
+        players = [dealer.Player(seat, f"p{seat}", 1000, "0") for seat in range(8)]
+        for p in players:
+            for _ in range(6):
+                table.deal(dealer.Hand(1, [], deck), p, up=True)
+        hand = dealer.Hand(1, players, deck)
+        self.assertEqual(len(deck), 4)
+        lines.clear()
+        table.deal_street(hand, 4)
+        self.assertEqual(lines, [f"deal community {hand.board[0]}"])
+        self.assertEqual([len(p.cards) for p in players], [6] * 8)
+        # with a card for everyone, seventh street goes face down to each
+        for p in players[:5]:
+            p.folded = True
+        lines.clear()
+        table.deal_street(dealer.Hand(1, players, deck), 4)
+        self.assertEqual(lines, [f"deal {seat} xx" for seat in range(5, 8)])
+
+    def test_draw_choice(self):
+        cases = [
+            ("9c Td Jh Qs Kd", []),  # a straight stands pat
+            ("Ah Ad 7c 4s 2d", [3, 4, 5]),
+            ("7h 9c 7d 9s Kd", [5]),
+            ("2h 9h Jh 4h Kd", [5]),  # four to a flush
+            ("2h 9c Jd 4s Kd", [1, 2, 4]),  # the jack and king stay
+        ]
+        for cards, thrown in cases:
+            with self.subTest(cards=cards):
+                self.assertEqual(dealer.draw_choice(cards.split()), thrown)
+
+
 class PotTest(unittest.TestCase):
     def test_pots(self):
         cases = [
@@ -173,9 +269,9 @@ SHOWN = r"[2-9TJQK1][cdhs]"
 # Every line the dealer sends, by kind.
 LINE_FORMATS = {
     "ok join": r"GR \d poker ok join",
-    "state rules": r"GR \d poker state rules max_player=\d+ hi_lo=0 watching=\d+ "
-                   r"pot_limit=[01] no_restrict=[01] has_blind=1 community_cards=5 "
-                   r"player_cards=[24]",
+    "state rules": r"GR \d poker state rules max_player=\d+ hi_lo=[01] watching=\d+ "
+                   r"pot_limit=[01] no_restrict=[01] has_blind=[01] community_cards=[05] "
+                   r"player_cards=[2457]",
     "state room": r'GR \d poker state room ruleset="[^"=]+" room=\S+ currency=[A-Z]{3} '
                   r"minbuyin=\d+ maxbuyin=\d+ dealer=-?\d pot=\d+ active_pot=\d+ players=\d+ "
                   r"rake=0 timer=\d+",
@@ -184,8 +280,10 @@ LINE_FORMATS = {
     "state cards": rf"GR \d poker state cards (seat=\d|community) cards=(0|({CARD}|xx)+)",
     "state allin": rf"GR \d poker state allin hand=\d+ seat=\d cards=({CARD})+",
     "state end": r"GR \d poker state end",
-    "can ante": r"GR \d poker can ante \d+ kind=[12]",
-    "can": r"GR \d poker can fold (check|call=\d+)( (bet|raise)=\d+,\d+,\d+,\d+)?",
+    "can ante": r"GR \d poker can ante \d+ kind=[012]",
+    "can": r"GR \d poker can (fold (check|call=\d+)( (bet|raise)=\d+,\d+,\d+,\d+)?"
+           r"|bringin=\d+( bet=\d+,\d+,\d+,\d+)?)",
+    "can discard": r"GR \d poker can discard",
     "can buyin": r"GR \d poker can buyin \d \d+",
     "info buyin": r"GR \d poker info buyin minbuyin=\d+ maxbuyin=\d+",
     "ok buyin": r"GR \d poker ok buyin",
@@ -194,19 +292,20 @@ LINE_FORMATS = {
     "time expired": r"GR \d poker time expired",
     "timer start": r"GRB \d poker timer start \d+",
     "start": r"GRB \d poker start",
-    "stage": r"GRB \d poker stage (ante|bet|deal|score) \d+",
+    "stage": r"GRB \d poker stage (ante|bet|deal|score|discard) \d+",
     "dealer": r"GRB \d poker dealer \d",
-    "blind": r"GRB \d poker ante \d \d+ kind=[12]",
-    "end": r"GRB \d poker end (ante|bet|game)",
+    "blind": r"GRB \d poker ante \d \d+ kind=[012]",
+    "end": r"GRB \d poker end (ante|bet|game|discard)",
     "deal": rf"GRB \d poker deal (\d|community) ({CARD}|xx)",
+    "discard": rf"GRB \d poker discard \d [0-5]( [1-5],({CARD}|xx))*",
     "turn": r"GRB \d poker turn \d+ \d",
     "bet or call": r"GRB \d poker (bet|call) \d \d+",
     "raise": r"GRB \d poker raise \d \d+ \d+ \d+",
     "check or fold": r"GRB \d poker (check|fold) \d",
     "sidepot": r"GRB \d poker sidepot seat=\d+ chips=\d+",
-    "distribute": r"GRB \d poker distribute 100 \d \d+ \d+",
+    "distribute": r"GRB \d poker distribute (100|50) \d \d+ \d+",
     "winner": r"GRB \d poker winner \d \d+",
-    "hand": rf"GRB \d poker hand \d kind=([1-9]|10)( [CP]:{SHOWN}){{5}} [24]( {SHOWN}){{2,4}}",
+    "hand": rf"GRB \d poker hand \d kind=([1-9]|10)( [CP]:{SHOWN}){{5}} [24567]( {SHOWN}){{2,7}}",
     "seat use": r"GRB \d poker seat use \d \S+ no_avatar null \S+",
     "deposit": r"GRB \d poker deposit \d \d+",
     "join": r"GRB \d poker join \S+ -1 no_avatar null \S+",
@@ -237,7 +336,13 @@ CHANNEL POKER|FUN|Omaha|0.25/0.50 PL|Omaha|3|3|0|0|all
 GR 0 poker info Omaha players Ada,1000,1,Bo,1200,1,Cy,5000,1,
 CHANNEL POKER|XJQ|Duel|1/2 NL|Texas Hold'em|2|0|0|0|all
 GR 0 poker info Duel players Pia,4000,1,Per,4000,1,
-CHANNEL POKER|XJQ|Studio|1/2 FL|7 Card Stud|2|4|0|0|all
+CHANNEL POKER|XJQ|Triple|1/2 FL|Triple Draw|2|4|0|0|all
+CHANNEL POKER|FUN|Hilo|0.10/0.20 PL|Omaha Hi/Lo|3|3|0|0|all
+GR 0 poker info Hilo players Ada,1000,1,Bo,2000,1,Cy,600,1,
+CHANNEL POKER|XJQ|Studio|1/2 FL|7 Card Stud|5|3|0|0|all
+GR 0 poker info Studio players Ada,4000,1,Bo,2000,1,Cy,6000,1,Di,800,1,Ed,3000,1,
+CHANNEL POKER|XJQ|Drawn|0.05/0.10 NL|5 Card Draw|3|3|0|0|all
+GR 0 poker info Drawn players Ada,900,1,Bo,300,1,Cy,1000,1,
 """
 
 GAME = """\
@@ -290,10 +395,12 @@ class Seat:
 
 class Table:
     """What the lines of one slot say about its table; raises at any line that breaks the
-    rules or the chip count, and answers its prompts with a seeded player's choices."""
+    rules or the chip count, and answers its prompts with a seeded player's choices.
+    style: "board", "stud" or "draw"; omaha and hi_lo as the game plays."""
 
-    def __init__(self, wire, slot, me, omaha=False, seed=0):
+    def __init__(self, wire, slot, me, omaha=False, seed=0, style="board", hi_lo=False):
         self.wire, self.slot, self.me, self.omaha = wire, str(slot), me, omaha
+        self.style, self.hi_lo = style, hi_lo
         self.rng = random.Random(seed)
         self.seats = {}
         self.my_seat = None
@@ -308,6 +415,15 @@ class Table:
         self.allins = 0
         self.rebuy = 0  # chips to buy when broke
         self.blind = 0
+        self.in_hand = False
+        self.replacing = {}  # seat -> card numbers the draw still replaces
+        self.round_opened = True  # the round's first turn was checked
+        self.bring_in = None
+        self.counts = {}  # what the hands had: low halves, discards, stud's shared card...
+        self.high, self.low, self.hole = set(), set(), {}
+
+    def count(self, what):
+        self.counts[what] = self.counts.get(what, 0) + 1
 
     def feed(self, line):
         w = line.split(" ")
@@ -325,7 +441,7 @@ class Table:
                 seat.stack, seat.bet = int(v["balance"]), int(v["bet"])
             elif w[3] == "can" and w[4] == "ante":
                 self.wire.send(f"CLIENT {self.slot} ante 1")
-            elif w[3] == "can" and w[4] != "buyin":
+            elif w[3] == "can" and w[4] not in ("buyin", "discard"):
                 self.answer(w[4:])
             elif w[3:5] == ["state", "allin"]:
                 v = dict(x.split("=", 1) for x in w[5:])
@@ -342,43 +458,105 @@ class Table:
             del self.seats[int(w[5] if key == "leave" else w[4])]
         elif key == "start":
             self.paid, self.won, self.board, self.cards, self.allin = 0, 0, [], {}, {}
+            self.high, self.low, self.hole, self.replacing = set(), set(), {}, {}
             for seat in self.seats.values():
                 seat.bet = 0
             self.current = 0
+            self.in_hand = True
         elif key == "deal":
-            if w[4] == "community":
-                self.board.append(w[5])
-            else:
-                seat = int(w[4])
-                self.cards.setdefault(seat, []).append(w[5])
-                assert (w[5] == "xx") == (seat != self.my_seat), line  # only mine face up
+            self.deal(w, line)
+        elif key == "discard":
+            seat, marks = int(w[4]), [x.split(",") for x in w[6:]]
+            assert len(marks) == int(w[5]) and self.style == "draw", line
+            if seat == self.my_seat:  # my own cards, as they were dealt
+                assert all(self.cards[seat][int(n) - 1] == c for n, c in marks), line
+            self.replacing[seat] = [int(n) for n, _ in marks]
+            self.count("discards")
         elif key in ("ante", "bet", "call"):
+            if key == "bet" and self.bring_in is not None:  # the bring-in or its completion
+                assert int(w[4]) == self.bring_in, (line, self.bring_in)
+                self.bring_in = None
+                self.count("bring-ins")
             self.pay(int(w[4]), int(w[5]))
             if key == "ante" and w[6] == "kind=2":
                 self.blind = max(self.blind, int(w[5]))
         elif key == "end" and w[4] == "ante":
+            if self.style == "stud":  # antes are no bets of the round
+                for seat in self.seats.values():
+                    seat.bet = 0
+                self.current = 0
             self.current = max(self.current, self.blind)  # a short big blind is called in full
+        elif key == "stage" and w[4] in ("bet", "deal"):
+            self.round_opened = False
+        elif key == "turn":
+            self.check_first_turn(int(w[5]), line)
         elif key == "raise":
             seat, call, more, total = (int(x) for x in w[4:8])
             s = self.seats[seat]
             assert s.bet + call == self.current and total == self.current + more, (line, s.bet)
             self.pay(seat, call + more)
+        elif key == "fold":
+            self.cards.pop(int(w[4]), None)
         elif key == "end" and w[4] == "bet":
             for seat in self.seats.values():
                 seat.bet = 0
             self.current = 0
+        elif key == "end" and w[4] == "discard":
+            assert not any(self.replacing.values()), self.replacing
         elif key == "sidepot":
             self.side_pots += 1
         elif key == "distribute":
+            assert w[4] == "100" or self.hi_lo, line
+            (self.high if w[4] == "100" else self.low).add(int(w[5]))
             self.seats[int(w[5])].stack += int(w[6])
             self.won += int(w[6])
+            if w[4] == "50":
+                self.count("low halves")
         elif key == "hand":
             self.check_hand(w)
         elif key == "end" and w[4] == "game":
             assert self.won == self.paid, f"{self.paid} paid in, {self.won} paid out"
+            self.check_low()
             self.hands += 1
+            self.in_hand = False
             if self.rebuy and self.seats[self.my_seat].stack == 0:
                 self.wire.send(f"CLIENT {self.slot} buyin {self.rebuy} {self.my_seat}")
+
+    def deal(self, w, line):
+        if w[4] == "community":
+            self.board.append(w[5])
+            if self.style == "stud":
+                assert len(self.board) == 1, line  # the one card every hand shares
+                self.count("shared cards")
+            return
+        seat = int(w[4])
+        cards = self.cards.setdefault(seat, [])
+        if self.replacing.get(seat):
+            cards[self.replacing[seat].pop(0) - 1] = w[5]
+        else:
+            cards.append(w[5])
+        # Stud's third to sixth cards are dealt face up; all others only to their owner.
+        up = self.style == "stud" and 3 <= len(cards) <= 6 and not self.replacing.get(seat)
+        assert (w[5] == "xx") == (seat != self.my_seat and not up), line
+
+    def up_cards(self, seat):
+        return self.cards.get(seat, [])[2:6] if self.style == "stud" else []
+
+    def check_first_turn(self, seat, line):
+        """Stud: the lowest up card brings in; later rounds open with the best showing hand
+        (or the next one when that player has nothing left to bet)."""
+        if self.round_opened or self.style != "stud":
+            return
+        self.round_opened = True
+        live = [s for s in self.cards if self.seats[s].stack > 0]
+        if len(self.cards[seat]) == 3:
+            lowest = min(self.cards, key=lambda s: rules.bring_in_key(self.cards[s][2]))
+            assert seat == lowest, (line, self.cards)
+            self.bring_in = seat
+            return
+        best = max(self.cards, key=lambda s: (rules.showing_score(self.up_cards(s)), -s))
+        if best in live:
+            assert seat == best, (line, self.cards)
 
     def pay(self, seat, amount):
         s = self.seats[seat]
@@ -393,18 +571,40 @@ class Table:
         five = [x.split(":") for x in w[6:11]]
         hole = [("A" + c[1]) if c[0] == "1" else c for c in w[12:]]
         ace = [(t, ("A" + c[1]) if c[0] == "1" else c) for t, c in five]
-        assert len(hole) == int(w[11]) and len(self.board) == 5, w
+        cards_in_play = {"board": len(hole) + 5, "stud": 7, "draw": 5}[self.style]
+        assert len(hole) == int(w[11]) and len(hole) + len(self.board) == cards_in_play, w
         assert all((c in hole) if t == "P" else (c in self.board) for t, c in ace), w
         if seat == self.my_seat:
             assert hole == self.cards[seat], (hole, self.cards[seat])
+        for mine, told in zip(hole, self.cards.get(seat, [])):
+            assert told in ("xx", mine), (hole, self.cards[seat])  # up cards as dealt
         if self.allin:  # the cards told before the showdown are the ones shown
-            assert hole == self.allin[seat], (hole, self.allin)
+            assert hole[:len(self.allin[seat])] == self.allin[seat], (hole, self.allin)
             self.allins += 1
         if self.omaha:
             assert [t for t, _ in ace].count("P") == 2, w
-        expected = rules.best_hand(hole, self.board, self.omaha)[1]
+        self.hole[seat] = hole
+        shown = [c for _, c in ace]
+        if seat in self.low and seat not in self.high:  # a low half alone shows the low
+            low = rules.best_low(hole, self.board, self.omaha)
+            assert low and rules.low_five(shown) == low[0], (w, low)
+            expected = rules.score_five(shown)[1]
+        else:
+            expected = rules.best_hand(hole, self.board, self.omaha)[1]
         assert kind == expected, (w, expected)
         self.shown += 1
+
+    def check_low(self):
+        """A hi/lo showdown pays a low half exactly when a shown hand has a low, and the best
+        low shown is among its winners."""
+        if not self.hi_lo or len(self.hole) < 2:
+            return
+        lows = {s: rules.best_low(h, self.board, self.omaha) for s, h in self.hole.items()}
+        lows = {s: low[0] for s, low in lows.items() if low}
+        assert bool(lows) == bool(self.low), (lows, self.low)
+        if lows:
+            best = min(lows.values())
+            assert {s for s, low in lows.items() if low == best} <= self.low, (lows, self.low)
 
     def answer(self, options):
         """A player who mostly calls, sometimes folds or raises, now and then goes all in."""
@@ -418,7 +618,10 @@ class Table:
         if "call" in legal:
             assert legal["call"][0] == min(owed, me.stack), (options, owed)
         action = next((a for a in ("bet", "raise") if a in legal), None)
-        if action and roll < 0.08:
+        if "bringin" in legal:  # stud's bring-in, or now and then the completion
+            amount = legal["bet"][0] if action and roll < 0.3 else legal["bringin"][0]
+            words = ["bet", str(amount)]
+        elif action and roll < 0.08:
             words = [action, str(legal[action][1])]
         elif action and roll < 0.25:
             low, high = legal[action][:2]
@@ -520,7 +723,7 @@ class ProtocolTest(unittest.TestCase):
     def test_join_sit_buy_in_and_play_to_the_end(self):
         server = DealerServer(self)
         wire = server.connect(self)
-        wire.send("JOIN 1 poker Studio")  # a game the dealer does not deal
+        wire.send("JOIN 1 poker Triple")  # a game the dealer does not deal
         self.assertEqual(wire.line(), "GR 1 CHNOTAVAIL")
         table = Table(wire, 0, "bob", seed=3)
         snapshot = join(wire, 0, "Nolimit", table)
@@ -569,25 +772,33 @@ class ProtocolTest(unittest.TestCase):
         self.assertIn(f"XJQ={125000 - 1000 + table.seats[free].stack} ", balance)
         self.assertEqual(server.errors(), "")
 
+    # name, buy-in, the Table checker's arguments
+    BOARD_GAMES = [("Nolimit", 200, {}), ("Fixed", 300, {}), ("Omaha", 1000, {"omaha": True})]
+    OTHER_GAMES = [("Hilo", 800, {"omaha": True, "hi_lo": True}),
+                   ("Studio", 4000, {"style": "stud"}), ("Drawn", 400, {"style": "draw"})]
+
     def test_many_seeded_hands_keep_every_chip_and_repeat(self):
-        runs = [self.play_hands(seed) for seed in ("42", "42", "43")]
+        runs = [self.play_hands(seed, self.BOARD_GAMES) for seed in ("42", "42", "43")]
         self.assertEqual(runs[0], runs[1], "one seed, the same hands")
         self.assertNotEqual(runs[0], runs[2])
 
-    def play_hands(self, seed, per_table=100):
+    def test_hi_lo_stud_and_draw_seeded(self):
+        runs = [self.play_hands(seed, self.OTHER_GAMES, per_table=60) for seed in ("5", "5")]
+        self.assertEqual(runs[0], runs[1], "one seed, the same hands")
+
+    def play_hands(self, seed, games, per_table=100):
         """Three tables at once, a player of the test seated at each; halfway a second window
         on each table checks that its snapshot agrees with what the lines told."""
         server = DealerServer(self, seed=seed)
         wire = server.connect(self)
-        names = ["Nolimit", "Fixed", "Omaha"]
-        buyins = [200, 300, 1000]
-        tables = [Table(wire, slot, "bob", omaha=(name == "Omaha"), seed=int(seed) + slot)
-                  for slot, name in enumerate(names)]
+        names = [name for name, _, _ in games]
+        tables = [Table(wire, slot, "bob", seed=int(seed) + slot, **kwargs)
+                  for slot, (_, _, kwargs) in enumerate(games)]
         for table, name in zip(tables, names):
             join(wire, table.slot, name, table)
-        for table, buyin in zip(tables, buyins):
+        for table, (_, buyin, _) in zip(tables, games):
             table.rebuy = buyin
-            sit(wire, table, free_seat(table), buyin, tables)
+            sit(wire, table, free_seat(table, 8), buyin, tables)
         playing = {t.slot: t for t in tables}
         snapshot = []
         while playing:
@@ -597,7 +808,7 @@ class ProtocolTest(unittest.TestCase):
                 if line.endswith("ok join") or snapshot:
                     snapshot.append(line)
                 if line.endswith("state end"):
-                    self.check_snapshot(snapshot, tables)
+                    self.check_snapshot(snapshot, dict(zip(names, tables)))
                     snapshot = []
                     wire.send("CLIENT 7 leave")
                 continue
@@ -613,19 +824,37 @@ class ProtocolTest(unittest.TestCase):
             elif table.hands == per_table // 2:
                 wire.send(f"JOIN 7 poker {names[int(slot)]}")
         self.assertEqual(server.errors(), "")
-        self.assertGreater(sum(t.side_pots for t in tables), 0, "no hand had a side pot")
-        self.assertGreater(sum(t.allins for t in tables), 0, "no all-in showdown")
         self.assertGreater(sum(t.shown for t in tables), 50)
+        counts = {}
+        for t in tables:
+            for what, n in t.counts.items():
+                counts[what] = counts.get(what, 0) + n
+        if any(t.style == "board" and not t.hi_lo for t in tables):
+            self.assertGreater(sum(t.side_pots for t in tables), 0, "no hand had a side pot")
+            self.assertGreater(sum(t.allins for t in tables), 0, "no all-in showdown")
+        else:
+            for what in ("low halves", "bring-ins", "discards"):
+                self.assertGreater(counts.get(what, 0), 0, f"no {what}: {counts}")
         return [t.lines for t in tables]
 
     def check_snapshot(self, snapshot, tables):
+        """A second window's snapshot: stacks, bets and the cards it may see as told."""
         name = re.search(r"room=(\S+)", snapshot[2]).group(1)
-        table = tables[["Nolimit", "Fixed", "Omaha"].index(name)]
+        table = tables[name]
         for line in snapshot:
             if kind_of(line) == "state player":
                 v = dict(x.split("=", 1) for x in line.split(" ")[5:])
                 seat = table.seats[int(v["seat"])]
                 self.assertEqual((seat.stack, seat.bet), (int(v["balance"]), int(v["bet"])), line)
+            elif kind_of(line) == "state cards":
+                who = line.split(" ")[5]
+                if not table.in_hand:
+                    told = []  # between hands
+                elif who == "community":
+                    told = table.board
+                else:
+                    told = table.cards.get(int(who.split("=")[1]), [])
+                self.assertEqual(line.split("cards=")[1], "".join(told) or "0", line)
 
 
 class SeatingTest(unittest.TestCase):
@@ -755,18 +984,21 @@ stay-open""")
                 self.assertEqual(done.returncode, 2, done.stderr)
 
     def test_demo_tables(self):
-        """The demo's files as tools/run gives them: its Hold'em and Omaha tables are dealt."""
+        """The demo's files as tools/run gives them: a table of each game is dealt."""
         with ScenarioServer({"game": SCENARIOS / "demo_game.txt"}, loop=True, extra_args=[
                 "--dealer", "game", "--tables", str(SCENARIOS / "demo_list.txt"),
                 "--tables", str(SCENARIOS / "demo_game.txt"), "--bot-pause", "0",
                 "--hand-pause", "0", "--start-delay", "0"]) as server:
             wire = Wire(server.ports["game"])
             self.addCleanup(wire.close)
-            wire.send("PROTOCOL 4", "PROMOINFO", "JOIN 0 poker Harborview")
-            self.assertEqual(wire.line(), "GR 0 CHNOTAVAIL")  # 5 Card Draw
-            for slot, name in enumerate(("Amberwood", "Driftwood", "Cobblestone"), 1):
+            wire.send("PROTOCOL 4", "PROMOINFO", "JOIN 0 poker Nosuchtable")
+            self.assertEqual(wire.line(), "GR 0 CHNOTAVAIL")
+            games = [("Amberwood", {}), ("Driftwood", {}), ("Cobblestone", {"omaha": True}),
+                     ("Foxglove", {"omaha": True, "hi_lo": True}), ("Goldcrest", {"style": "stud"}),
+                     ("Harborview", {"style": "draw"})]
+            for slot, (name, kwargs) in enumerate(games, 1):
                 with self.subTest(table=name):
-                    table = Table(wire, slot, "GUEST", omaha=(name == "Cobblestone"))
+                    table = Table(wire, slot, "GUEST", **kwargs)
                     join(wire, slot, name, table)
                     pump(wire, [table], rf"GRB {slot} poker end game")
                     wire.send(f"CLIENT {slot} leave")

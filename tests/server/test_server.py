@@ -5,6 +5,7 @@ import json
 import os
 import pathlib
 import socket
+import ssl
 import subprocess
 import sys
 import tempfile
@@ -478,6 +479,71 @@ class HttpTest(unittest.TestCase):
         self.assertIn("unknown switch 'bogus'", server.stderr)
 
 
+class HttpsWebSideTest(unittest.TestCase):
+    def setUp(self):
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        self.root = pathlib.Path(folder.name)
+        (self.root / "hello.txt").write_text("hello")
+        self.server = ScenarioServer(https={"web": self.root}, timeout=30)
+        self.server.start(ready_timeout=30)
+        self.addCleanup(self.server.stop)
+
+    def connect(self, context):
+        return http.client.HTTPSConnection("localhost", self.server.ports["web"], timeout=5,
+                                           context=context)
+
+    def test_certificate_is_checked_against_the_test_ca_only(self):
+        trusting = ssl.create_default_context(cafile=self.server.ca)
+        conn = self.connect(trusting)
+        conn.request("GET", "/hello.txt")
+        self.assertEqual(conn.getresponse().read(), b"hello")
+        conn.close()
+        # The same check by address: the certificate names 127.0.0.1 too.
+        conn = http.client.HTTPSConnection("127.0.0.1", self.server.ports["web"], timeout=5,
+                                           context=trusting)
+        conn.request("GET", "/hello.txt")
+        self.assertEqual(conn.getresponse().status, 200)
+        conn.close()
+        with self.assertRaises(ssl.SSLCertVerificationError):
+            conn = self.connect(ssl.create_default_context())  # the system roots only
+            conn.request("GET", "/hello.txt")
+
+    def test_sign_up_checks_submit_and_upload(self):
+        conn = self.connect(ssl.create_default_context(cafile=self.server.ca))
+        self.addCleanup(conn.close)
+
+        def call(method, path, body=None, headers=None):
+            conn.request(method, path, body=body, headers=headers or {})
+            response = conn.getresponse()
+            return response.status, response.read().decode()
+        self.assertEqual(call("GET", "/client/check_username.php?username=ann&sitecode=VZD"),
+                         (200, "result=Success&message=ann+is+available"))
+        self.assertEqual(call("GET", "/client/check_screenname.php?screenname=TakenOne"),
+                         (200, "result=Failed&message=TakenOne+is+taken"))
+        form = "Pokername=VZD&UserName=ann&ScreenName=Ann+B&Password=p%26w&email=a%40b.c"
+        kind = {"Content-Type": "application/x-www-form-urlencoded"}
+        self.assertEqual(call("POST", "/client/signup.php", form, kind),
+                         (200, "result=SUCCESS&message=Welcome+Ann+B%2C+your+account+is+ready"))
+        # The name is taken now.
+        self.assertEqual(call("POST", "/client/signup.php", form, kind)[1],
+                         "result=Failed&message=That+user+name+is+taken%2C+sorry")
+        self.assertEqual(call("POST", "/client/signup.php", "UserName=bob", kind)[1],
+                         "result=Failed&message=All+fields+must+be+filled+out")
+        boundary = "xYz"
+        upload = (f"--{boundary}\r\nContent-Disposition: form-data; name=\"file\"; "
+                  f"filename=\"ann_1.png\"\r\nContent-Type: image/bmp\r\n\r\nPNGDATA\r\n"
+                  f"--{boundary}--\r\n")
+        self.assertEqual(call("POST", "/images/tmpUpFFace/upload_file.php", upload,
+                              {"Content-Type": f"multipart/form-data; boundary={boundary}"}),
+                         (200, "Stored in: upload/ann_1.png"))
+        self.assertEqual(call("GET", "/images/tmpUpFFace/upload/ann_1.png"), (200, "PNGDATA"))
+        report = self.server.stop()
+        posts = [r for r in report["http"]["web"]["requests"] if r["method"] == "POST"]
+        self.assertEqual(posts[0]["body"]["form"]["Password"], "p&w")
+        self.assertEqual(posts[-1]["body"]["files"], ["file"])
+
+
 class DemoTest(unittest.TestCase):
     """The demo as the client sees it: every line has the record format the lobby reads."""
 
@@ -591,8 +657,16 @@ class DemoTest(unittest.TestCase):
         game.send("LOGIN Wren s3cret VZD 0")
         self.assertEqual(game.line().split(" ")[:2], ["ACCEPTED", "Wren"])
         self.assertEqual(game.line().split(" ")[:4], ["GR", "0", "tournament", "ulgames"])
+        # The company and the avatar come with the login, then the balance answers.
         game.send("UPBAL ALL")
-        balance = dict(word.split("=") for word in game.line().split(" ")[1:])
+        families = []
+        line = game.line()
+        while not line.startswith("BALANCE "):
+            families.append(" ".join(line.split(" ")[:2]))
+            line = game.line()
+        self.assertEqual(families[:2], ["COMPANY 17", "VORLAK_SOLDIER SOLDIER"])
+        self.assertEqual(families[-1], "VORLAK_SOLDIER EQUIPMENT")
+        balance = dict(word.split("=") for word in line.split(" ")[1:])
         self.assertTrue({"CRD", "PTS", "FUN", "XJQ"} <= set(balance))
         game.close()
 

@@ -2,7 +2,7 @@
 
 - the operator's site: the news banner, the like page, the badge page, the sign-up-with-a-social-
   network page (an authorisation at the social site, then the page that prints the token lines and
-  sends the player home), the home page with its footer, and the picture upload;
+  sends the player home), the home page with its footer (the picture upload is web_side.py's);
 - the social network: a login page, an OAuth authorisation (state checked; a code with PKCE or a
   token in the redirect), the token exchange, a profile endpoint and the share pages.
 
@@ -13,7 +13,6 @@ import base64
 import hashlib
 import html
 import json
-import re
 import secrets
 import urllib.parse
 
@@ -39,9 +38,9 @@ def check_args(parser, args):
     if not args.web_standin:
         return
     operator, eq, social = args.web_standin.partition("=")
-    names = [name for name, _, _ in args.http]
+    names = [name for name, _, _ in args.http + args.https]
     if not eq or operator not in names or social not in names:
-        parser.error("--web-standin wants OPERATOR=SOCIAL, two names of --http sites")
+        parser.error("--web-standin wants OPERATOR=SOCIAL, two names of --http or --https sites")
 
 
 def attach(server, args):
@@ -71,10 +70,10 @@ class WebStandin:
         self.signup_states = set()
         self.codes = {}   # code -> (token, code_challenge, redirect_uri)
         self.tokens = set()
-        self.uploads = []
 
     def base(self, site):
-        return f"http://127.0.0.1:{site.port}"
+        # A TLS site's test certificate names localhost.
+        return f"https://localhost:{site.port}" if site.tls else f"http://127.0.0.1:{site.port}"
 
     # the operator's site ------------------------------------------------------------------
 
@@ -123,30 +122,7 @@ class WebStandin:
                 f"<pre>{html.escape(lines)}</pre><span id=\"login_fb\">{html.escape(self.user)}"
                 f"</span><footer>{FOOTER}</footer>"
                 f"<script>setTimeout(function(){{location.href='{op}/';}}, 200);</script>"))
-        if path == "/images/tmpUpFFace/upload_file.php" and method == "POST":
-            return self.upload(headers, body)
-        return None
-
-    def upload(self, headers, body):
-        ctype = headers.get("content-type", "")
-        m = re.search(r"boundary=\"?([^\";]+)\"?", ctype)
-        if not ctype.startswith("multipart/form-data") or not m:
-            return 400, "text/plain", b"not a form\n"
-        boundary = b"--" + m.group(1).encode()
-        for part in body.split(boundary):
-            head, sep, content = part.partition(b"\r\n\r\n")
-            if not sep or b'name="file"' not in head:
-                continue
-            content = content[:-2] if content.endswith(b"\r\n") else content
-            fm = re.search(rb'filename="([^"]*)"', head)
-            tm = re.search(rb"(?i)content-type:\s*([^\r\n]+)", head)
-            name = re.sub(r"[^A-Za-z0-9_.-]", "_", (fm.group(1).decode("latin-1") if fm else "x"))
-            kind = tm.group(1).decode().strip() if tm else ""
-            self.uploads.append({"name": name, "type": kind, "size": len(content)})
-            if not kind.startswith("image/"):
-                return 200, "text/html", b"Invalid file\n"
-            return 200, "text/html", f"Upload: {name}<br>Stored in: upload/{name}\n".encode()
-        return 200, "text/html", b"Invalid file\n"
+        return None  # the rest, the upload included, is the web side's (web_side.py)
 
     # the social network -------------------------------------------------------------------
 

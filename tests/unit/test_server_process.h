@@ -53,9 +53,17 @@ public:
             return false;
         QFile ready(folder + "/ready.json");
         if (!ready.open(QIODevice::ReadOnly)) return false;
-        ports_ = QJsonDocument::fromJson(ready.readAll()).object()["ports"].toObject();
+        const QJsonObject data = QJsonDocument::fromJson(ready.readAll()).object();
+        ports_ = data["ports"].toObject();
+        ca_ = data["ca"].toString();
         return true;
     }
+    // The arguments that serve folder over HTTPS as site name, with the run's test CA.
+    static QStringList Https(const QString& name, const QString& folder, const QString& tlsDir) {
+        return {"--https", name + "=0:" + folder, "--tls-dir", tlsDir};
+    }
+    // The test CA's certificate file, when a site is served over HTTPS.
+    QString Ca() const { return ca_; }
     int Port(const char* name) const { return ports_[name].toInt(); }
     QJsonObject Report() const {
         QFile f(folder_ + "/report.json");
@@ -96,4 +104,5 @@ private:
     QString folder_;
     QProcess process_;
     QJsonObject ports_;
+    QString ca_;
 };

@@ -138,7 +138,7 @@ protected:
         while (lobby->ListTournaments.size() <= slot) lobby->ListTournaments.append(nullptr);
         auto* t = new RecordingTournament;
         t->Tourn_Index = QString::number(slot);
-        t->Tourn_Id = id;
+        t->Bind_Id(id);
         lobby->ListTournaments[slot] = t;
         return t;
     }

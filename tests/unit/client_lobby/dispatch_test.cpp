@@ -8,9 +8,11 @@
 #include <QTimer>
 
 #include "client/dialogs/company_info_form.h"
+#include "client/dialogs/equipment_form.h"
 #include "client/dialogs/loading_form.h"
 #include "client/lobby/dispatch_words.h"
 #include "client/lobby/membership.h"
+#include "client/lobby/reconnect_dialog.h"
 #include "client/services/message_form.h"
 #include "platform/window_messages.h"
 #include "tests/unit/client_lobby/dispatch_fixture.h"
@@ -113,9 +115,6 @@ TEST_F(DispatchTest, EachLineReachesItsHandler) {
          "not handled yet: notification Hello there|body|k1 k2|Sys"},
         {"NOTIFICATION REQ_COMPANY x 9 k a join b c send Red_team", nullptr,
          "not handled yet: notification Red team|join c|k|send"},
-        {"VORLAK_SOLDIER SOLDIER abc", nullptr, "not handled yet: avatar abc"},
-        {"VORLAK_SOLDIER EQUIPMENT e1", nullptr,
-         "not handled yet: equipment VORLAK_SOLDIER EQUIPMENT e1 "},
     };
     for (const Case& c : cases) {
         t0->calls.clear();
@@ -131,6 +130,15 @@ TEST_F(DispatchTest, EachLineReachesItsHandler) {
         }
     }
     EXPECT_EQ(lobby->Last_Notification_Id, "9");
+    // The avatar lines reach the equipment window.
+    frmVorlakEquipment = new TfrmVorlakEquipment;
+    lobby->Traiter_List_Message("VORLAK_SOLDIER EQUIPMENT e1 cap 2 1");
+    ASSERT_EQ(frmVorlakEquipment->Item_Lines.size(), 1);
+    EXPECT_EQ(frmVorlakEquipment->Item_Lines[0].trimmed(), "VORLAK_SOLDIER EQUIPMENT e1 cap 2 1");
+    lobby->Traiter_List_Message("VORLAK_SOLDIER SOLDIER a,,1");
+    EXPECT_FALSE(frmVorlakEquipment->Soldier_Picture.isNull());  // nothing to fetch
+    delete frmVorlakEquipment;
+    frmVorlakEquipment = nullptr;
     lobby->Traiter_List_Message("MEMBER 1 2 1700000000 1690000000 face.png");
     EXPECT_EQ(Member_Avatar, "face.png");
 }
@@ -265,8 +273,11 @@ TEST_F(DispatchTest, TableConnectionLostOnTheServer) {
     t->Table_Name = "Amberwood";
     t->My_Seat = 3;
     t->show();
+    Connection_Lost = false;  // the window sends only on a live connection
     lobby->Traiter_List_Message("MPEXIT 1");
-    EXPECT_TRUE(Wait_Sent("CLIENT 1 leave"));
+    lobby->Traiter_List_Message("PING 7");
+    EXPECT_TRUE(Wait_Sent("PONG 7"));
+    EXPECT_EQ(sent.count("CLIENT 1 leave"), 1) << sent.join('|').toStdString();
     EXPECT_EQ(t->My_Seat, 12);
     EXPECT_FALSE(t->isVisible());
     EXPECT_EQ(box->Label1->text(),
@@ -283,8 +294,7 @@ TEST_F(DispatchTest, CompanyLinesFillTheLobbyAndTheMemberList) {
     item->setObjectName("mnuCompanyInfo");
     item->setVisible(false);
     frmCompanyInfo = new TfrmCompanyInfo;
-    auto* members = new QListWidget(frmCompanyInfo);
-    members->setObjectName("spSkinListBoxMembers");
+    QListWidget* members = frmCompanyInfo->spSkinListBoxMembers;
 
     lobby->Traiter_List_Message("COMPANY 1 x the_red_team pic 5 600 7 800 tab 10 11");
     EXPECT_EQ(label->text(), "Company name: The red team");
@@ -357,13 +367,15 @@ TEST_F(DispatchTest, AFailedGameConnectionHasItsDeliveredLinesHandledFirst) {
     lobby->Launch_Traiter_socket();  // one slice; the rest goes on in queued calls
     EXPECT_FALSE(Game_Queue->isEmpty());
     platform::PostMessage(lobby, WM_SOCKET_ERROR, lobby->ClientGame->Handle(), 0);
-    ASSERT_TRUE(QTest::qWaitFor([] { return App_Closing; }, 5000));
+    // With the list connection down too, the failure is a lost connection: the reconnect
+    // dialog, no end.
+    ASSERT_TRUE(QTest::qWaitFor([] { return Connection_Lost; }, 5000));
     EXPECT_TRUE(Game_Queue->isEmpty());
     EXPECT_TRUE(Wait_Sent("PONG 07:07:07"));
-    const QStringList dialogs = platform::TakeShownDialogs();
-    ASSERT_EQ(dialogs.size(), 1);
-    EXPECT_TRUE(dialogs[0].contains(lobby->GetLangText("SMessageC008YourConnectionHasBeen")))
-        << dialogs[0].toStdString();
+    EXPECT_FALSE(App_Closing);
+    EXPECT_NE(TfrmReconnectDialog::Instance(), nullptr);
+    EXPECT_TRUE(platform::TakeShownDialogs().isEmpty());
+    Connection_Lost = true;
     Game_Queue.reset();
     Chat_Queue.reset();
     List_Never_Connected = true;

@@ -37,8 +37,9 @@ protected:
 
 TEST_F(LobbyLinesTest, BlindLevelsReachTheTournamentAndItsTables) {
     RecordingTournament* t = Add_Tournament(0, "777");
-    t->Table_List = {"x 31 Harbor", "x 32 Bay"};
-    t->ViewTables_Ids = {"31"};
+    // One table in the tournament's grid; Bay is not one of its tables.
+    t->Message_gr_Tournament({"GR", "0", "tournament", "info", "table", "T1", "id=31", "players=2",
+                              "name=Harbor"});
     RecordingTable* harbor = Add_Table(1);
     harbor->Table_Name = "Harbor";
     RecordingTable* bay = Add_Table(0);
@@ -46,8 +47,8 @@ TEST_F(LobbyLinesTest, BlindLevelsReachTheTournamentAndItsTables) {
 
     Deliver("TRB 0 tournament x round lvl=3 big=20.00 small=10.00 id=777");
     ASSERT_TRUE(QTest::qWaitFor([&] { return t->lCurrBlindValue->text() == "10/20"; }, 3000));
-    EXPECT_EQ(t->Blind_Small, "10");
-    EXPECT_EQ(t->Blind_Big, "20");
+    EXPECT_EQ(t->State().Blind_Small, "10");
+    EXPECT_EQ(t->State().Blind_Big, "20");
     ASSERT_EQ(harbor->Trb_Count, 1);  // the table of the grid's row
     EXPECT_EQ(harbor->Last_Trb.value(4), "round");
     EXPECT_EQ(bay->Trb_Count, 0);
@@ -60,6 +61,17 @@ TEST_F(LobbyLinesTest, BlindLevelsReachTheTournamentAndItsTables) {
     Deliver("ECHO done");
     Sent();
     EXPECT_EQ(t->lCurrBlindValue->text(), "20.5/40");
+}
+
+TEST_F(LobbyLinesTest, TournamentLinesReachSlotsTenAndUpByTheWholeNumber) {
+    RecordingTournament* one = Add_Tournament(1, "71");
+    RecordingTournament* twelve = Add_Tournament(12, "72");
+    Deliver("GR 12 tournament info tourn_name Twelve");
+    Deliver("GR 1 tournament info tourn_name One");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return one->Lines_Count == 1; }, 3000));
+    EXPECT_EQ(twelve->Lines_Count, 1);
+    EXPECT_EQ(twelve->lTournNameValue->text(), "Twelve");
+    EXPECT_EQ(one->lTournNameValue->text(), "One");
 }
 
 TEST_F(LobbyLinesTest, TournamentReJoinNeedsAnId) {

@@ -197,7 +197,7 @@ TEST_F(Registry, LookupsAreExactAndTellThePlayerOfMissingTables) {
                            "Unable to find the table Birch."}));
 
     TfrmTournament* t = lobby->Create_TournamentWindow();
-    t->Tourn_Id = "77";
+    t->Bind_Id("77");
     EXPECT_EQ(lobby->Get_TournamentIndex("77"), 0);
     EXPECT_EQ(lobby->Get_TournamentIndex("7"), -1);
     EXPECT_EQ(lobby->Get_TournamentByIndex(1), nullptr);
@@ -322,7 +322,7 @@ TEST_F(Registry, TournamentLines) {
     EXPECT_EQ(t->Lines_Count, 1);
     EXPECT_TRUE(lobby->Card_Refresh);
     EXPECT_EQ(lobby->My_Tournaments(), QStringList{"Tournament #900"});
-    EXPECT_EQ(t->Tourn_Id, "900");                    // taken on creation
+    EXPECT_EQ(t->Tourn_Id(), "900");                    // taken on creation
     lobby->Message_GR("GR 5 tournament rejoin 900");  // the same window again
     EXPECT_EQ(lobby->Get_TournamentsCount(), 1);
     EXPECT_EQ(t->Lines_Count, 2);
@@ -363,7 +363,7 @@ TEST_F(Registry, EveryWindowPathKeepsTheLimits) {
 
 TEST_F(Registry, TournamentRefusals) {
     TfrmTournament* t = lobby->Create_TournamentWindow();
-    t->Tourn_Id = "900";
+    t->Bind_Id("900");
     lobby->Add_MyTournament({}, "900");
     lobby->Add_MyTournament({}, "9000");
     Form_Loading->show();
@@ -383,7 +383,7 @@ TEST_F(Registry, TournamentRefusals) {
 
     t->Show_Requirements(true);
     lobby->Message_GR("GR 0 tournament ERR E7029x");
-    EXPECT_FALSE(t->Requirements_Shown);
+    EXPECT_FALSE(t->lbExclusReasons->isVisibleTo(t->spSkinPanelMsg));
     EXPECT_EQ(lobby->My_Tournaments(), QStringList{"Tournament #9000"});
 }
 
@@ -465,14 +465,14 @@ TEST_F(Registry, RoomRowsAreRemovedByTheirExactName) {
 TEST_F(Registry, OpenGMTournaments) {
     for (const char* id : {"1", "2", "3"}) lobby->Add_MyTournament({}, id);
     TfrmTournament* a = lobby->Create_TournamentWindow();
-    a->Tourn_Id = "1";
-    a->Tourn_Type = "GM";
+    a->Bind_Id("1");
+    a->Message_gr_Tournament({"GR", "0", "tournament", "info", "rules", "type=GM"});
     TfrmTournament* b = lobby->Create_TournamentWindow();
-    b->Tourn_Id = "2";
-    b->Tourn_Type = "GS";
+    b->Bind_Id("2");
+    b->Message_gr_Tournament({"GR", "0", "tournament", "info", "rules", "type=GS"});
     TfrmTournament* c = lobby->Create_TournamentWindow();
-    c->Tourn_Id = "4";
-    c->Tourn_Type = "GM";  // no row of its own
+    c->Bind_Id("4");
+    c->Message_gr_Tournament({"GR", "0", "tournament", "info", "rules", "type=GM"});  // no row of its own
     EXPECT_EQ(lobby->Get_OpenGMTournaments(), QStringList{"1"});
 }
 

@@ -41,19 +41,51 @@ protected:
 
 TEST_F(Sound_Service_Test, PlaysTheProgramFoldersFileOnlyWhileSoundsAreOn) {
     Play_Sound(QStringLiteral("\\sounds\\Bet.Wav"));
+    QCoreApplication::processEvents();
     Play_Sound(QStringLiteral("sounds\\ALERT.WAV"));  // names match without regard to case
+    QCoreApplication::processEvents();
     ASSERT_EQ(sink->played.size(), 2);
     EXPECT_TRUE(sink->played[0].endsWith(QStringLiteral("/sounds/Bet.Wav")));
     EXPECT_TRUE(sink->played[1].endsWith(QStringLiteral("/sounds/Alert.wav")));
     on = false;
     Play_Sound(QStringLiteral("\\sounds\\Call.Wav"));
+    QCoreApplication::processEvents();
     EXPECT_EQ(sink->played.size(), 2);
     EXPECT_TRUE(logs.isEmpty());
 }
 
+TEST_F(Sound_Service_Test, SoundsOfOneTurnPlayOnceTheLastOfThem) {
+    for (int i = 0; i < 1000; ++i) {
+        Play_Sound(QStringLiteral("\\sounds\\Call.Wav"));
+        Play_Sound(QStringLiteral("\\sounds\\Money.Wav"));
+    }
+    Play_Sound(QStringLiteral("\\sounds\\Fold.Wav"));
+    EXPECT_TRUE(sink->played.isEmpty());  // not before the turn ends
+    QCoreApplication::processEvents();
+    ASSERT_EQ(sink->played.size(), 1);
+    EXPECT_TRUE(sink->played[0].endsWith(QStringLiteral("/sounds/Fold.Wav")));
+    // The next turn plays again.
+    Play_Sound(QStringLiteral("\\sounds\\Fold.Wav"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sink->played.size(), 2);
+}
+
+// The platform's player under a stream of sounds: one loaded effect per file, none re-sourced.
+TEST(Media_Sink, AStreamOfAlternatingSoundsKeepsPlaying) {
+    platform::SetProgramFolder(QStringLiteral(ZENTAK_CLIENT_DIR));
+    std::unique_ptr<TSound_Sink> sink = Make_Media_Sink();
+    const QString dir = QStringLiteral(ZENTAK_CLIENT_DIR "/sounds/");
+    for (int i = 0; i < 3000; ++i) {
+        EXPECT_TRUE(sink->Play(dir + (i % 2 ? QStringLiteral("Call.Wav") : QStringLiteral("Money.Wav"))));
+        if (i % 100 == 0) QCoreApplication::processEvents();
+    }
+}
+
 TEST_F(Sound_Service_Test, MissingOrEscapingFilesAreSkipped) {
-    for (const char* literal : {"\\sounds\\Nothing.Wav", "\\..\\..\\etc\\passwd", ""})
-        Play_Sound(QLatin1String(literal));
+    for (int round = 0; round < 2; ++round)  // a missing file is logged once
+        for (const char* literal : {"\\sounds\\Nothing.Wav", "\\..\\..\\etc\\passwd", ""})
+            Play_Sound(QLatin1String(literal));
+    QCoreApplication::processEvents();
     EXPECT_TRUE(sink->played.isEmpty());
     EXPECT_EQ(logs.size(), 3);
 }
@@ -64,7 +96,8 @@ TEST_F(Sound_Service_Test, ASoundAskedForOnAnotherThreadPlaysOnTheMainThread) {
     worker->wait();
     delete worker;
     EXPECT_TRUE(sink->played.isEmpty());  // not yet: it waits for the main thread
-    QCoreApplication::processEvents();
+    // Handed over in one turn, played at the end of the next.
+    for (int turn = 0; turn < 2; ++turn) QCoreApplication::processEvents();
     ASSERT_EQ(sink->played.size(), 1);
     EXPECT_EQ(sink->threads[0], QCoreApplication::instance()->thread());
 }

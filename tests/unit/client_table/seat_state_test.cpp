@@ -1,6 +1,7 @@
 // The seat operations on a table without a window.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
 
 #include "client/services/sound_service.h"
@@ -411,6 +412,7 @@ TEST_F(Seats, SoundOfEachAction) {
     for (const Step& step : steps) {
         played->played.clear();
         step.action();
+        QCoreApplication::processEvents();  // a sound plays when the turn ends
         EXPECT_EQ(played->played,
                   step.file ? QStringList{QLatin1String(step.file)} : QStringList());
     }
@@ -420,6 +422,7 @@ TEST_F(Seats, SoundOfEachAction) {
     me.Player_Bet(4, 100);
     me.Deal_Card(4, QStringLiteral("Kd"));
     me.Player_Win(4, 100, QStringLiteral("0"));
+    QCoreApplication::processEvents();
     EXPECT_TRUE(played->played.isEmpty());
     EXPECT_TRUE(skipped.isEmpty());
 }

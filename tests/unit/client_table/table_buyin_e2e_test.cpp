@@ -94,10 +94,16 @@ TEST(TableBuyin, BuyInShowdownAndWaitingListAgainstTheDealer) {
     ASSERT_TRUE(join->isVisible() && join->isEnabled());
     QTest::mouseClick(join, Qt::LeftButton);
     EXPECT_EQ(t->My_Seat, seat);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return t->Panel_buy->isVisible(); }, 10000));
-    EXPECT_EQ(Child<QLabel>(t, "Label_min_buy")->text(), "400.00f");
-    EXPECT_EQ(Child<QLabel>(t, "Label_max_buy")->text(), "2000.00f");
-    EXPECT_EQ(Child<QLabel>(t, "Label_My_balance")->text(), "5000.00f");
+    // The panel shows before the balance's own line has arrived: wait for the texts themselves.
+    const auto panel_texts = [&] {
+        return QStringList{Child<QLabel>(t, "Label_min_buy")->text(),
+                           Child<QLabel>(t, "Label_max_buy")->text(),
+                           Child<QLabel>(t, "Label_My_balance")->text()};
+    };
+    const QStringList expected_texts{"400.00f", "2000.00f", "5000.00f"};
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return t->Panel_buy->isVisible() && panel_texts() == expected_texts; }, 10000))
+        << panel_texts().join(' ').toStdString();
 
     // Above the balance: refused here, nothing sent.
     Type_Amount(t, "6000");
@@ -114,9 +120,13 @@ TEST(TableBuyin, BuyInShowdownAndWaitingListAgainstTheDealer) {
     EXPECT_TRUE(t->Panel_buy->isVisible());
     // A valid amount seats the player.
     Type_Amount(t, "1000");
+    // The seat and its chips come in two lines, which may be drained apart.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !t->Panel_buy->isVisible() && t->Player(seat).Name == "ann"; }, 10000));
-    EXPECT_EQ(t->Player(seat).Balance, 100000);
+    // The chips arrive on their own line, and a blind may follow it at once.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return t->Player(seat).Balance + t->Player(seat).Bet == 100000; }, 10000))
+        << t->Player(seat).Balance << " + " << t->Player(seat).Bet;
     const QString valid = QString("CLIENT 0 buyin 100000 %1").arg(seat);
     EXPECT_TRUE(QTest::qWaitFor([&] { return server.All("game").contains(valid); }, 5000));
     const QStringList sent = server.All("game");
@@ -126,8 +136,8 @@ TEST(TableBuyin, BuyInShowdownAndWaitingListAgainstTheDealer) {
     // A showdown: the winner's five cards rise and, with the dealer's texts shown, the
     // history window gets the hand's line.
     GameOptions[2] = "of";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !t->Last_Hand_Picture.isNull(); }, 60000));
-    EXPECT_TRUE(Raised_Card(t));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Raised_Card(t); }, 60000));
+    EXPECT_FALSE(t->Last_Hand_Picture.isNull());
     ASSERT_TRUE(t->History_Form);
     bool named = false;
     for (const THistoryRow& row : t->History_Form->History_Set().Hands)
@@ -143,8 +153,13 @@ TEST(TableBuyin, BuyInShowdownAndWaitingListAgainstTheDealer) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return duel->Waiting_List_button->isVisible(); }, 5000));
     QTest::mouseClick(duel->Waiting_List_button, Qt::LeftButton);
     auto* place = Child<QLabel>(duel, "Label_ImWaiting");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return place->isVisible(); }, 10000));
-    EXPECT_EQ(place->text(), "You are in the waiting list at position 1");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return place->isVisible() &&
+                   place->text() == "You are in the waiting list at position 1";
+        },
+        10000))
+        << place->text().toStdString();
     EXPECT_FALSE(duel->Waiting_List_button->isVisible());
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return server.All("game").contains("CLIENT 1 wait"); }, 5000));

@@ -326,3 +326,49 @@ TEST_F(Game, CountdownTestsTheAnnouncedSeconds) {
 }
 
 }  // namespace
+
+// The draw: the dealer's discard line is the seat's marks (a click the dealer did not follow
+// is dropped), the marked cards stand up, and the replacements take their places.
+TEST(GameDraw, DiscardLineMarksAndReplacementsLandInPlace) {
+    TRecording_Host host;
+    TRecording_Effects effects;
+    TTable_Game g{host, effects};
+    g.Table_Index = "3";
+    g.Apply_Points(Sample_Points(QSize(800, 600)));
+    g.ScreenName = "marta";
+    auto gr = [&](const QString& rest) { g.Message_gr("GR 3 poker " + rest); };
+    auto grb = [&](const QString& rest) { g.Message_grb(("GRB 3 poker " + rest).split(u' ')); };
+    gr("state rules max_player=6 watching=1 has_blind=1 community_cards=0 player_cards=5");
+    gr("state player seat=4 name=Marta balance=8000 out= bet= folded= allin=");
+    gr("state end");
+    grb("start");
+    for (const char* card : {"Ah", "7c", "7d", "Kd", "2s"}) grb(QString("deal 4 ") + card);
+    TPlayer& me = g.Player(4);
+    std::array<QPoint, 5> places{};
+    for (int k = 0; k < 5; ++k) places[size_t(k)] = me.Cards[size_t(k)].Pos;
+    gr("can discard");
+    ASSERT_TRUE(g.Discard_Mode);
+    me.Cards[4].Image_Click();  // the player marks the deuce; the dealer keeps it
+    grb("stage discard 20");
+    EXPECT_TRUE(g.Discard_Replace);
+    grb("discard 4 2 1,Ah 4,Kd");
+    for (int k = 0; k < 5; ++k) {
+        const bool marked = k == 0 || k == 3;
+        EXPECT_EQ(me.Cards[size_t(k)].Selected, marked) << k;
+        EXPECT_EQ(me.Cards[size_t(k)].Pos, places[size_t(k)] - QPoint(0, marked ? 10 : 0)) << k;
+    }
+    grb("deal 4 Qs");
+    grb("deal 4 Jc");
+    grb("end discard");
+    EXPECT_FALSE(g.Discard_Replace);
+    const QStringList codes{"Qs", "7c", "7d", "Jc", "2s"};
+    EXPECT_EQ(me.Card_Count, 5);
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(me.Cards[size_t(k)].Code, codes[k]) << k;
+        EXPECT_EQ(me.Cards[size_t(k)].Pos, places[size_t(k)]) << k;
+        EXPECT_FALSE(me.Cards[size_t(k)].Selected) << k;
+    }
+    // After the draw a dealt card is added again.
+    grb("deal 4 9h");
+    EXPECT_EQ(me.Card_Count, 6);
+}

@@ -105,4 +105,35 @@ TEST_F(Table_Paint, ClicksFindTheCardOnTop) {
     EXPECT_EQ(Card_At(table, QPoint(1, 1)), nullptr);
 }
 
+
+// The pot's chips lie under the community cards, and at a showdown the dimmed cards under the
+// winners: what the player must read is never covered.
+TEST_F(Table_Paint, PotAndDimmedCardsNeverCoverTheCardsThatCount) {
+    Deal_Full_Table(table);
+    TPlayer& board = table.Player(kBoardSeat);
+    auto cards_of = [&](const QImage& image, const TCard& card) {
+        return image.copy(card.Panel_Rect().adjusted(3, 3, -3, -3));
+    };
+    // A big pot whose chips reach into the cards.
+    board.Draw_Chips(kBoardSeat, false, 999900);
+    const QImage withPot = Paint(false);
+    ASSERT_FALSE(board.Chips.isEmpty());
+    const QList<TChip> chips = board.Chips;
+    board.Chips.clear();
+    const QImage withoutPot = Paint(false);
+    board.Chips = chips;
+    for (int k = 0; k < board.Card_Count; ++k)
+        EXPECT_EQ(cards_of(withPot, board.Cards[size_t(k)]),
+                  cards_of(withoutPot, board.Cards[size_t(k)]))
+            << "card " << k + 1 << " is covered";
+
+    // Card 2 lost, card 1 won: card 1 lies whole over card 2.
+    board.Cards[1].Set_Dimmed(true);
+    const QImage dimmed = Paint(false);
+    board.Cards[1].Set_Visible(false);
+    const QImage without = Paint(false);
+    EXPECT_EQ(cards_of(dimmed, board.Cards[0]), cards_of(without, board.Cards[0]));
+    ASSERT_TRUE(dimmed.save(Artifact(QStringLiteral("table_showdown_order.png"))));
+}
+
 }  // namespace

@@ -361,7 +361,11 @@ TEST_F(TablePlayer, CaptionsLastHandPictureAndWholeChips) {
     ASSERT_TRUE(t->History_Form);
     t->findChild<QAction*>("Instanthandhistory1")->trigger();
     EXPECT_FALSE(t->History_Form->isVisible());
+    // The table's own chat grid decides, not the history window's grid.
     t->History_Form->Add_ViewHistory_Row("Dealer", "Jonas", "Bet", "1.00");
+    Click("btnHH");
+    EXPECT_FALSE(t->History_Form->isVisible());
+    t->Dealer_Chat_Message("Jonas", "Bet", "1.00");
     Click("btnHH");
     EXPECT_TRUE(t->History_Form->isVisible());
 

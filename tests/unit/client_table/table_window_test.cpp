@@ -298,7 +298,10 @@ TEST_F(TableWindow, RingCloses) {
 
 TEST_F(TableWindow, TournamentCloses) {
     TfrmTournament* tourn = lobby_form1->Create_TournamentWindow(0);
-    tourn->Tourn_Id = "900";
+    tourn->Bind_Id("900");
+    const auto line = [tourn](const QString& words) {
+        tourn->Message_gr_Tournament(("GR 0 tournament " + words).split(' '));
+    };
     auto open = [&](const char* type, bool registered) {
         TfrmTable* t = Open("T900");
         t->Tourn_Index = 0;
@@ -327,7 +330,7 @@ TEST_F(TableWindow, TournamentCloses) {
     EXPECT_EQ(t->Tourn_Index, 0);  // a Sit&Go table keeps its tournament slot
 
     // Once it has started the question says so, and there is nothing to deregister.
-    tourn->Started = true;
+    line("tourn start");
     t = open("GS", true);
     t->close();
     ASSERT_TRUE(Question(t));
@@ -337,12 +340,12 @@ TEST_F(TableWindow, TournamentCloses) {
 
     // Another tournament: leaves it while its window is hidden, not while it shows.
     t = open("GM", true);
-    tourn->Tables_Opened = 1;
+    line("table open 5 T900");
     t->close();
     Answer(t, true);
     EXPECT_EQ(Sent(), (QStringList{"CLIENT 0 leave", "TOURN 0 leave"}));
     EXPECT_EQ(t->Tourn_Index, -1);
-    EXPECT_EQ(tourn->Tables_Opened, 0);
+    EXPECT_EQ(tourn->State().Tables_Opened, 0);
     tourn->show();
     t = open("GM", true);
     t->close();
@@ -350,9 +353,9 @@ TEST_F(TableWindow, TournamentCloses) {
     EXPECT_EQ(Sent(), QStringList{"CLIENT 0 leave"});
 
     // A tournament window already gone: only the table leaves.
-    tourn->Tourn_Id = "closed";
+    tourn->Bind_Id("closed");
     t = open("GS", true);
-    tourn->Started = false;
+    line("info stats started=0");
     t->close();
     Answer(t, true);
     EXPECT_EQ(Sent(), QStringList{"CLIENT 0 leave"});

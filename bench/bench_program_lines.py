@@ -1,0 +1,61 @@
+#!/usr/bin/env python3
+"""Table lines through the real program: the built Lobby, seated at a table of the test
+server's hostile mode, takes a stream of hands (drain, dispatch, window, sounds, message log)
+and answers a join after the last line; the figures are lines per second from the first flood
+line to that answer, and lines per second of the lobby's own CPU time (the figure to set
+beside the benchmark's, which counts CPU time, on a loaded machine).
+
+    python3 bench/bench_program_lines.py [HANDS]                 # headless
+    QT_QPA_PLATFORM=xcb xvfb-run -a python3 bench/bench_program_lines.py [HANDS]
+
+ZENTAK_CLIENT_DIR names the program folder (default build/client). Compare with
+build/bench/bench_table_lines, the same kind of lines through the widget-free table state.
+"""
+
+import os
+import pathlib
+import sys
+
+HERE = pathlib.Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE.parent / "tests" / "e2e"))
+
+import test_floods as floods  # noqa: E402
+from client import ClientFolder, ScenarioServer  # noqa: E402
+from login_scenarios import BALANCER  # noqa: E402
+
+
+def cpu_seconds(pid):
+    """User and system time of the process, all its threads."""
+    with open(f"/proc/{pid}/stat", encoding="ascii") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def main():
+    hands = int(sys.argv[1]) if len(sys.argv) > 1 else 10000
+    game = (floods.GAME_HEAD + "mark start\n" + f"flood {hands} 0 {floods.HAND}\n" +
+            floods.DRAINED.format(timeout=600))
+    with ClientFolder() as folder, ScenarioServer(
+            {"balancer": BALANCER, "list": "ignore .*\nstay-open\n", "game": game},
+            timeout=700) as server:
+        folder.point_at(server.ports["balancer"])
+        config = folder.path / "files" / "Config.Dat"
+        config.write_text(config.read_text().replace(
+            "[Client]\n", "[Client]\nDomain_name=http://127.0.0.1:9\n", 1))
+        lobby = folder.start_lobby(QT_QPA_PLATFORM=os.environ.get("QT_QPA_PLATFORM", "offscreen"))
+        server.wait_until(lambda r: "start" in r["hostile"]["marks"], timeout=60)
+        cpu_start = cpu_seconds(lobby.pid)
+        server.wait_until(lambda r: "drained" in r["hostile"]["marks"], timeout=650)
+        cpu = cpu_seconds(lobby.pid) - cpu_start
+        marks = server.live_report()["hostile"]["marks"]
+        folder.stop(lobby)
+        server.stop()
+    lines = hands * floods.HAND_LINES
+    seconds = marks["drained"] - marks["start"]
+    print(f"{lines} table lines in {seconds:.2f} s: {lines / seconds:,.0f} lines/s, "
+          f"{lines / cpu:,.0f} per CPU second of the lobby "
+          f"({os.environ.get('QT_QPA_PLATFORM', 'offscreen')})")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,44 @@
+#include "client/dialogs/dialog_look.h"
+
+#include <QDialog>
+#include <QScreen>
+
+#include "client/lobby/lobby_form.h"
+#include "client/start/config.h"
+
+void Apply_Dialog_Look(QWidget* form) {
+    bool ok = false;
+    const int color = Hex_To_Color(ClientConfig.Back_Color, &ok);
+    const QString back = (ok ? To_QColor(color) : QColor(0x1d, 0x21, 0x25)).name();
+    form->setStyleSheet(QStringLiteral(
+                            "QDialog, QWidget#%1 { background: %2; }"
+                            "QLabel { color: #dfe3e7; }"
+                            "QPushButton { background: #48751b; color: white; border: 1px solid "
+                            "#2f4d12; border-radius: 3px; padding: 3px 12px; }"
+                            "QPushButton:hover { background: #3a5e16; }"
+                            "QPushButton:disabled { background: #464c52; color: #8a9096; }"
+                            "QListWidget, QPlainTextEdit, QLineEdit { background: #262b30; "
+                            "color: #dfe3e7; border: 1px solid #0e1012; }"
+                            "QCheckBox { color: #dfe3e7; }")
+                            .arg(form->objectName(), back));
+}
+
+void Show_Over_Lobby(QDialog* dialog) {
+    if (lobby_form1 && dialog->parentWidget() != lobby_form1) {
+        const Qt::WindowFlags flags = dialog->windowFlags();
+        dialog->setParent(lobby_form1, flags | Qt::Dialog);
+    }
+    dialog->setWindowModality(Qt::WindowModal);
+    if (lobby_form1) {
+        const QRect frame = lobby_form1->frameGeometry();
+        dialog->adjustSize();
+        dialog->move(frame.center() - QPoint(dialog->width() / 2, dialog->height() / 2));
+    }
+    dialog->open();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+QString Dialog_Text(const char* key) {
+    return lobby_form1 ? lobby_form1->GetLangText(QString::fromLatin1(key)) : QString();
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The look the lobby's information windows share: the client's background colour from the
+// settings, light text, flat buttons in the accent green.
+class QWidget;
+class QDialog;
+
+void Apply_Dialog_Look(QWidget* form);
+// Centres the dialog on the lobby and shows it modal to the lobby alone (a table window stays
+// usable), without waiting for it to close.
+void Show_Over_Lobby(QDialog* dialog);
+// The text of a language key of the lobby (empty before the lobby exists).
+class QString;
+QString Dialog_Text(const char* key);

@@ -1,0 +1,481 @@
+// The lobby as a new user meets it, in process against the project's test server over real
+// sockets: the free version's list, the translated lobby, the texts without language files, a
+// refused login typed again, a forgotten name, a balancer that refuses, the lobby after a drop
+// to guest and a server that is killed and started again while the player sits at a table.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMovie>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <csignal>
+
+#include "client/dialogs/game_options_form.h"
+#include "client/lobby/list_models.h"
+#include "client/lobby/lobby_form.h"
+#include "client/lobby/lobby_lists.h"
+#include "client/lobby/login_form.h"
+#include "client/lobby/reconnect_dialog.h"
+#include "client/services/logs_form.h"
+#include "client/start/config.h"
+#include "client/table/table_form.h"
+#include "common/lang_file.h"
+#include "common/users_file.h"
+#include "platform/application.h"
+#include "platform/paths.h"
+#include "platform/window_messages.h"
+#include "test_server_process.h"
+
+namespace {
+
+// The message box on the screen, if any.
+QMessageBox* Shown_Box() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
+    return nullptr;
+}
+
+// Two ring tables, one of play money and one of real money.
+const char kListBurst[] =
+    "match PROTOCOL (?P<p>\\d+)\n"
+    "expect LIST POKER 0 0\n"
+    "send TOTAL POKER 2\n"
+    "send CHANNEL POKER|FUN|Amberwood|0.05/0.10 NL|Texas Hold'em|6|3|185|0|all\n"
+    "send CHANNEL POKER|EUR|Cedar|0.50/1.00 NL|Texas Hold'em|9|0|640|3|all\n"
+    "send TS 1700000001\n"
+    "send #END\n";
+const QString kList = QStringLiteral("ignore PONG .*\nignore UPDATE .*\n") + kListBurst +
+                      "stay-open\n";
+
+const char kGameRules[] =
+    "ignore PING .*\nignore GUID .*\nignore POPUPINFO\nignore UPBAL ALL\nignore ECHO .*\n"
+    "on INFO poker Amberwood\n"
+    "reply GR 0 poker info Amberwood players Halvard,1175,1,Elio,980,1,\n"
+    "on INFO poker Cedar\n"
+    "reply GR 0 poker info Cedar players Ilse,2325,1,Teodor,850,1,\n"
+    "on INFO poker .*\n"
+    "on JOIN (?P<slot>\\d) poker Amberwood\n"
+    "reply GR ${slot} poker ok join\n";
+const char kGameStart[] = "match PROTOCOL 4\nexpect PROMOINFO\n";
+
+const QByteArray kConfig = "[Client]\nLang=lang_en\nName=VZD\n";
+
+class LobbyUserRoad : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "test_lobby_user_road";
+        static char* argv[] = {name, nullptr};
+        if (!qApp) new QApplication(argc, argv);
+    }
+    void SetUp() override { qputenv("ZENTAK_SCRIPTED_ANSWERS", "ok"); }
+
+    // A client folder with the settings, language files and users.dat lines given.
+    void Make_Folder(const QByteArray& config, const QStringList& langFiles,
+                     const QStringList& users = {"upd=1"}) {
+        ASSERT_TRUE(dir.isValid());
+        root = QDir(dir.path()).absolutePath() + "/client/";
+        QDir().mkpath(root + "files");
+        QFile cfg(root + "files/Config.Dat");
+        ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+        cfg.write(config);
+        cfg.close();
+        for (const QString& f : langFiles)
+            ASSERT_TRUE(QFile::copy(QStringLiteral(ZENTAK_ASSETS_FILES) + '/' + f,
+                                    root + "files/" + f));
+        ASSERT_TRUE(Write_Users_File(root + "files/users.dat", users));
+    }
+
+    // The lobby started the way the program starts it, against the balancer on port.
+    void Start_Lobby(int balancerPort) {
+        QFile ipdev(root + "files/ipdev.txt");
+        ASSERT_TRUE(ipdev.open(QIODevice::WriteOnly));
+        ipdev.write("127.0.0.1," + QByteArray::number(balancerPort) + ",,\n");
+        ipdev.close();
+        platform::SetProgramFolder(root);
+        QDir::setCurrent(root);
+        frmLogs = new TfrmLogs;
+        lobby_form1 = new Tlobby_form1;
+        lobby_form1->FormCreate();
+        login = new Tlogin;
+        game_options = new Tgame_options;
+    }
+
+    void Start(const QByteArray& config, const QString& game, const QStringList& langFiles = {"lang_en.txt"},
+               const QStringList& users = {"upd=1"}, const QString& list = kList) {
+        Make_Folder(config, langFiles, users);
+        ASSERT_TRUE(server.Start(dir.path(),
+                                 {{"balancer", kBalancer}, {"list", list}, {"game", game}}));
+        Start_Lobby(server.Port("balancer"));
+    }
+
+    void TearDown() override {
+        QDir::setCurrent(QDir::tempPath());  // the client folder goes with the test
+        delete game_options;
+        game_options = nullptr;
+        delete login;
+        login = nullptr;
+        delete lobby_form1;
+        lobby_form1 = nullptr;
+        delete frmLogs;
+        frmLogs = nullptr;
+    }
+
+    template <typename T>
+    T* Child(const char* name) {
+        return lobby_form1->findChild<T*>(QLatin1StringView(name));
+    }
+    QString Text(const char* label) { return Child<QLabel>(label)->text(); }
+    bool Wait_List_Loaded(int rows = 2) {
+        return QTest::qWaitFor(
+            [&] {
+                return lobby_form1->JvData && lobby_form1->JvData->rowCount() == rows &&
+                       lobby_form1->Window->cxGridLobby->isVisible();
+            },
+            20000);
+    }
+    bool Wait_Line(const Test_Server& s, const char* scenario, const QString& line) {
+        return QTest::qWaitFor([&] { return s.All(scenario).contains(line); }, 20000);
+    }
+    // The login dialog the first connect shows a guest, filled in and sent.
+    void Log_In(const char* name, const char* password) {
+        ASSERT_TRUE(QTest::qWaitFor([] { return login->isVisible(); }, 20000)) << Report();
+        login->Edit_username->clear();
+        QTest::keyClicks(login->Edit_username, name);
+        QTest::keyClicks(login->Edit_password, password);
+        QTest::mouseClick(login->ImgBtn1, Qt::LeftButton);
+    }
+    QTableView* Grid() { return lobby_form1->Window->ViewGames; }
+    void Double_Click(const QString& table) {
+        const int row = lobby_form1->ViewGamesRows->View_Row(lobby_form1->JvData->Find(table));
+        const QPoint at =
+            Grid()->visualRect(Grid()->model()->index(row, TRing_Data::NameOfTable)).center();
+        QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(Grid()->viewport(), Qt::LeftButton, {}, at);
+    }
+    std::string Report() { return QJsonDocument(server.Report()).toJson().toStdString(); }
+
+    QTemporaryDir dir;
+    QString root;
+    Test_Server server;
+};
+
+// Every text the player can read on the lobby's main window, after the name of its control.
+QStringList Shown_Texts(QWidget* window, const QStringList& skipLists, QStringList* from = nullptr) {
+    QStringList out;
+    QStringList names;
+    const auto shown = [window](QWidget* w) { return w->isVisible() && w->window() == window; };
+    const auto add = [&](QObject* o, const QString& text) {
+        out << text;
+        names << o->objectName() + (o->objectName().isEmpty() && o->parent()
+                                        ? u'<' + o->parent()->objectName() + u'>'
+                                        : QString());
+    };
+    for (QLabel* l : window->findChildren<QLabel*>())
+        if (shown(l) && l->pixmap().isNull() && !l->movie()) add(l, l->text());
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        if (shown(b) && !qobject_cast<QTabBar*>(b->parentWidget())) add(b, b->text());
+    for (QTabBar* bar : window->findChildren<QTabBar*>())
+        if (shown(bar))
+            for (int i = 0; i < bar->count(); ++i)
+                if (bar->isTabVisible(i)) add(bar, bar->tabText(i));
+    for (QHeaderView* h : window->findChildren<QHeaderView*>())
+        if (shown(h) && h->orientation() == Qt::Horizontal && h->model())
+            for (int c = 0; c < h->count(); ++c)
+                if (!h->isSectionHidden(c))
+                    add(h, h->model()->headerData(c, Qt::Horizontal).toString());
+    for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+        if (shown(bar))
+            for (QAction* a : bar->actions())
+                if (a->isVisible()) add(a, a->text());
+    for (QListWidget* list : window->findChildren<QListWidget*>())
+        if (shown(list) && !skipLists.contains(list->objectName()))
+            for (int i = 0; i < list->count(); ++i) add(list, list->item(i)->text());
+    if (from) *from = names;
+    return out;
+}
+
+// The texts of a language file, as a window shows them: no shortcut marks, no outer blanks.
+QSet<QString> Language_Texts(const char* file) {
+    QFile f(QStringLiteral(ZENTAK_ASSETS_FILES) + '/' + file);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    QSet<QString> texts;
+    for (const QString& line : Read_Lang_Lines(f.readAll())) {
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq <= 0) continue;
+        texts.insert(line.mid(eq + 1).trimmed());
+        texts.insert(QString(line.mid(eq + 1)).remove(u'&').trimmed());
+    }
+    return texts;
+}
+
+TEST_F(LobbyUserRoad, FreeVersionListsOnlyPlayMoneyTables) {
+    Start(kConfig + "[Constants]\nFREE_VERSION=1\n",
+          QString(kGameRules) + kGameStart + "stay-open\n");
+    // The real-money table never reaches the grid.
+    ASSERT_TRUE(Wait_List_Loaded()) << Report();
+    QAbstractItemModel* shown = Grid()->model();
+    ASSERT_EQ(shown->rowCount(), 1);
+    EXPECT_TRUE(shown->index(0, TRing_Data::NameOfTable).data().toString().contains("Amberwood"));
+}
+
+TEST_F(LobbyUserRoad, SpanishLobbyShowsOnlySpanishTexts) {
+    Start("[Client]\nLang=lang_es\nName=VZD\n", QString(kGameRules) + kGameStart + "stay-open\n",
+          {"lang_esp.txt"});
+    ASSERT_TRUE(Wait_List_Loaded()) << Report();
+    ASSERT_TRUE(QTest::qWaitFor([] { return login->isVisible(); }, 10000));
+    login->reject();
+    const QSet<QString> spanish = Language_Texts("lang_esp.txt");
+    // Numbers, dates, the version and the separator rule are no words of a language.
+    static const QRegularExpression data(QStringLiteral("^v?[\\d\\s:/.,\\-]*$"));
+    // The game types are the server's names.
+    for (QString text : Shown_Texts(lobby_form1, {"sbTypeGames"})) {
+        text = text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&');
+        text = text.replace(u'\x01', u'&').trimmed();
+        if (data.match(text).hasMatch()) continue;
+        EXPECT_TRUE(spanish.contains(text)) << "not a Spanish text: " << text.toStdString();
+    }
+    EXPECT_EQ(Text("lbLogin2"), QString::fromUtf8("Iniciar sesión"));
+    EXPECT_EQ(Text("LbPlayer"), "Invitado");
+    EXPECT_EQ(Child<QToolButton>("btOptions")->text(), "Opciones");
+    // The login dialog speaks Spanish too.
+    EXPECT_EQ(login->lbUser->text(), "ID de usuario:");
+}
+
+TEST_F(LobbyUserRoad, WithoutLanguageFilesEveryCaptionHasItsEnglishText) {
+    Start(kConfig, QString(kGameRules) + kGameStart + "stay-open\n", {});
+    ASSERT_TRUE(Wait_List_Loaded()) << Report();
+    ASSERT_TRUE(QTest::qWaitFor([] { return login->isVisible(); }, 10000));
+    EXPECT_TRUE(lobby_form1->Lang_Texts.Empty());
+    EXPECT_EQ(login->lbUser->text(), "User ID:");
+    EXPECT_EQ(login->lbRemmenber->text(), "Remember Password");
+    EXPECT_EQ(login->ImgBtn1->text(), "Log In");
+    EXPECT_EQ(login->lbCancel->text(), "Cancel");
+    login->reject();
+    QStringList names;
+    const QStringList texts = Shown_Texts(lobby_form1, {}, &names);
+    // The company name and a guest's balances are data, empty here.
+    const QStringList data = {"LabelCompanyName", "lbPlayerBalanceFun", "lbPlayerBalanceCrd",
+                              "lbPlayerBalancePts"};
+    for (int i = 0; i < texts.size(); ++i) {
+        if (data.contains(names[i])) continue;
+        EXPECT_FALSE(texts[i].trimmed().isEmpty()) << names[i].toStdString() << " has no text";
+    }
+    EXPECT_EQ(lobby_form1->Window->tabGames->tabText(0), "Tables");
+    EXPECT_EQ(Grid()->model()->headerData(TRing_Data::Stakes, Qt::Horizontal).toString(),
+              "Stakes");
+    EXPECT_EQ(Text("lbOr"), "or");
+    EXPECT_EQ(Text("LbPlayer"), "Guest");
+}
+
+TEST_F(LobbyUserRoad, RefusedLoginIsTypedAgainFromAnEmptyPassword) {
+    Start(kConfig,
+          QString(kGameRules) + kGameStart + "expect LOGIN ann wrong VZD 0\n"
+          "send DENIED: LOGIN ann wrong\n---\n" + kGameStart +
+          "expect LOGIN ann right VZD 0\nsend ACCEPTED ann 42\nstay-open\n");
+    Log_In("ann", "wrong");
+    // The refusal's box, then the dialog again: the password gone, the name ready to retype.
+    ASSERT_TRUE(QTest::qWaitFor([] { return login->isVisible() && ScreenName == "GUEST" &&
+                                            login->Edit_password->text().isEmpty(); },
+                                20000))
+        << Report();
+    EXPECT_EQ(platform::TakeShownDialogs().last(),
+              "You typed a wrong username or password. Please try again.");
+    QTest::keyClicks(login->Edit_username, "ann");
+    QTest::keyClicks(login->Edit_password, "right");
+    QTest::mouseClick(login->ImgBtn1, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([] { return ScreenName == "ann"; }, 20000)) << Report();
+    ASSERT_TRUE(Wait_Line(server, "game", "LOGIN ann right VZD 0"));
+    QStringList logins = server.All("game").filter(QRegularExpression("^LOGIN "));
+    EXPECT_EQ(logins, (QStringList{"LOGIN ann wrong VZD 0", "LOGIN ann right VZD 0"}));
+}
+
+TEST_F(LobbyUserRoad, RememberUncheckedForgetsTheNameForTheNextStart) {
+    Start(kConfig, QString(kGameRules) + kGameStart + "expect LOGIN ann pw VZD 0\n"
+                   "send ACCEPTED ann 42\nstay-open\n",
+          {"lang_en.txt"}, {"upd=1", "usr=ann"});
+    ASSERT_TRUE(QTest::qWaitFor([] { return login->isVisible(); }, 20000)) << Report();
+    EXPECT_EQ(login->Edit_username->text(), "ann");
+    ASSERT_TRUE(login->lbRemmenber->isChecked());
+    QTest::mouseClick(login->lbRemmenber, Qt::LeftButton, {}, QPoint(6, login->lbRemmenber->height() / 2));
+    ASSERT_FALSE(login->lbRemmenber->isChecked());
+    QTest::keyClicks(login->Edit_password, "pw");
+    QTest::mouseClick(login->ImgBtn1, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([] { return ScreenName == "ann"; }, 20000)) << Report();
+    QStringList lines;
+    ASSERT_TRUE(Read_Users_File(root + "files/users.dat", &lines));
+    EXPECT_EQ(lines, QStringList{"upd=0"});  // the update flag, reset by the start
+
+    // The next start's dialog knows no name.
+    delete login;
+    login = new Tlogin;
+    login->show();
+    EXPECT_TRUE(login->Edit_username->text().isEmpty());
+    EXPECT_FALSE(login->lbRemmenber->isChecked());
+    login->reject();
+}
+
+TEST_F(LobbyUserRoad, BalancerErrorReconnectsNothingWhileItsBoxIsUp) {
+    qunsetenv("ZENTAK_SCRIPTED_ANSWERS");  // the real box, up while the connection ends
+    Make_Folder(kConfig, {"lang_en.txt"});
+    ASSERT_TRUE(server.Start(dir.path(), {{"balancer", "expect LOBBY4\nsend X:ERROR:0\nclose\n"}}));
+    bool checked = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QMessageBox* box = Shown_Box();
+        if (!box || checked) return;
+        // The balancer has closed its end and the thread has reported it.
+        if (lobby_form1->ClientLobby->State() != TmidClient::kIdle) return;
+        QCoreApplication::sendPostedEvents();
+        // A failure report of that connection changes nothing either.
+        platform::PostMessage(lobby_form1, WM_SOCKET_ERROR, lobby_form1->ClientLobby->Handle(), 0);
+        QCoreApplication::sendPostedEvents();
+        checked = true;
+        EXPECT_EQ(TfrmReconnectDialog::Instance(), nullptr);
+        EXPECT_FALSE(lobby_form1->List_Backoff.Timer && lobby_form1->List_Backoff.Timer->isActive());
+        EXPECT_EQ(lobby_form1->ClientLobby->State(), TmidClient::kIdle);
+        EXPECT_TRUE(box->text().startsWith(QString::fromUtf8("We’re sorry, our servers")));
+        QTest::mouseClick(box->buttons().first(), Qt::LeftButton);
+    });
+    poll.start(20);
+    Start_Lobby(server.Port("balancer"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return checked && platform::TerminateRequested(); }, 20000))
+        << Report();
+    EXPECT_EQ(server.Scenario("balancer")["connections"].toArray().size(), 1);
+    EXPECT_EQ(TfrmReconnectDialog::Instance(), nullptr);
+}
+
+TEST_F(LobbyUserRoad, GameServerFailingWhileTheListStaysUpEndsWithC008) {
+    // The balancer names a game server where nothing listens; the list server stays up.
+    Make_Folder(kConfig, {"lang_en.txt"});
+    ASSERT_TRUE(server.Start(
+        dir.path(), {{"balancer", "expect LOBBY4\nsend C:${host}:1\nsend L:${host}:${list.port}\n"
+                                  "expect-close\n"},
+                     {"list", kList}}));
+    Start_Lobby(server.Port("balancer"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return App_Closing; }, 20000)) << Report();
+    EXPECT_EQ(platform::TakeShownDialogs().last(),
+              "Your connection to the game server has been lost (C008). Please restart the client.");
+    EXPECT_TRUE(lobby_form1->ClientLobby->Terminated());
+}
+
+TEST_F(LobbyUserRoad, DropToGuestResetsTheLobbyAndAnEmptyFilterEmptiesTheTabs) {
+    // The tournament tab's list request is answered by the list server ending both sessions.
+    const QString list = QStringLiteral("ignore PONG .*\nignore UPDATE .*\n"
+                                        "on LIST t_poker\nreply QUIT connection\n") +
+                         kListBurst + "stay-open\n---\n" + kList;
+    Start(kConfig,
+          QString(kGameRules) + kGameStart + "expect LOGIN ann pw VZD 0\nsend ACCEPTED ann 42\n"
+          "send BALANCE FUN=123456 CRD=5000 PTS=700\nstay-open\n---\n" + kGameStart + "stay-open\n",
+          {"lang_en.txt"}, {"upd=1"}, list);
+    ASSERT_TRUE(Wait_List_Loaded()) << Report();
+    // The focused table shows its players; a filter that leaves no row takes them away.
+    TInfo_Table* players = lobby_form1->Window->Players;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return players->rowCount() == 2; }, 20000)) << Report();
+    QListWidget* money = lobby_form1->Window->sbMoney;
+    const QRect points = money->visualItemRect(money->item(3));
+    QTest::mouseClick(money->viewport(), Qt::LeftButton, {},
+                      QPoint(points.left() + 8, points.center().y()));
+    ASSERT_EQ(money->item(3)->checkState(), Qt::Checked);
+    EXPECT_EQ(Grid()->model()->rowCount(), 0);
+    EXPECT_EQ(players->rowCount(), 0);
+    QTest::mouseClick(money->viewport(), Qt::LeftButton, {},
+                      QPoint(points.left() + 8, points.center().y()));
+    ASSERT_EQ(money->item(3)->checkState(), Qt::Unchecked);
+
+    Log_In("ann", "pw");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Text("lbPlayerBalanceFun").isEmpty(); }, 20000))
+        << Report();
+    EXPECT_EQ(Text("LbPlayer"), "ann");
+    EXPECT_FALSE(Child<QWidget>("Login_Button")->isVisible());
+
+    QTabBar* tabs = lobby_form1->Window->tabGames->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Text("LbPlayer") == "Guest"; }, 20000)) << Report();
+    EXPECT_TRUE(Text("lbPlayerBalanceFun").isEmpty());
+    EXPECT_TRUE(Child<QWidget>("Login_Button")->isVisible());
+    EXPECT_FALSE(Child<QWidget>("btUser")->isVisible());
+    EXPECT_TRUE(lobby_form1->windowTitle().endsWith(" - Guest"));
+    EXPECT_EQ(ScreenName, "GUEST");
+
+}
+
+// The server killed by its process id while the player is logged in at a table, then started
+// again on the same ports.
+TEST_F(LobbyUserRoad, ServerRestartTakesTheReconnectRoadAndTheTableIsJoinedAgain) {
+    Start(kConfig, QString(kGameRules) + kGameStart +
+                       "expect LOGIN ann pw VZD 0\nsend ACCEPTED ann 42\n"
+                       "send BALANCE FUN=123456 CRD=5000 PTS=700\nstay-open\n");
+    ASSERT_TRUE(Wait_List_Loaded()) << Report();
+    Log_In("ann", "pw");
+    ASSERT_TRUE(QTest::qWaitFor([] { return ScreenName == "ann"; }, 20000)) << Report();
+    Double_Click("Amberwood");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !lobby_form1->ListTables.isEmpty() && lobby_form1->ListTables[0]; }, 20000))
+        << Report();
+
+    QFile ready(dir.path() + "/ready.json");
+    ASSERT_TRUE(ready.open(QIODevice::ReadOnly));
+    const int pid = QJsonDocument::fromJson(ready.readAll()).object()["pid"].toInt();
+    ASSERT_GT(pid, 0);
+    const int listPort = server.Port("list"), gamePort = server.Port("game");
+    ASSERT_EQ(::kill(pid, SIGKILL), 0);
+
+    // The reconnect dialog, the table closed to be joined again, the lobby a guest's.
+    ASSERT_TRUE(QTest::qWaitFor([] { return TfrmReconnectDialog::Instance() != nullptr; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Text("LbPlayer") == "Guest"; }, 20000));
+    EXPECT_TRUE(Text("lbPlayerBalanceFun").isEmpty());
+    EXPECT_FALSE(App_Closing);
+
+    QTemporaryDir again;
+    QFile listFile(again.path() + "/list.txt"), gameFile(again.path() + "/game.txt");
+    ASSERT_TRUE(listFile.open(QIODevice::WriteOnly) && gameFile.open(QIODevice::WriteOnly));
+    listFile.write(kList.toUtf8());
+    gameFile.write(QByteArray(kGameRules) + kGameStart +
+                   "expect LOGIN ann pw VZD 0\nsend ACCEPTED ann 42\nstay-open\n");
+    listFile.close();
+    gameFile.close();
+    Test_Server restarted;
+    ASSERT_TRUE(restarted.Start(
+        again.path(), {}, {}, {},
+        {"--scenario", "list=" + QString::number(listPort) + ':' + listFile.fileName(),
+         "--scenario", "game=" + QString::number(gamePort) + ':' + gameFile.fileName()}));
+
+    // The dialog closes once the list connection is back; the player logs in with the lobby's
+    // button and the table is joined again.
+    ASSERT_TRUE(QTest::qWaitFor([] { return TfrmReconnectDialog::Instance() == nullptr; }, 30000));
+    ASSERT_TRUE(Wait_Line(restarted, "game", "PROMOINFO"));
+    EXPECT_FALSE(App_Closing);
+    QTimer::singleShot(0, login, [] {
+        login->Edit_username->clear();
+        QTest::keyClicks(login->Edit_username, "ann");
+        QTest::keyClicks(login->Edit_password, "pw");
+        QTest::mouseClick(login->ImgBtn1, Qt::LeftButton);
+    });
+    QTest::mouseClick(Child<QToolButton>("Login_Button"), Qt::LeftButton);
+    ASSERT_TRUE(Wait_Line(restarted, "game", "JOIN 0 poker Amberwood"))
+        << QJsonDocument(restarted.Report()).toJson().toStdString();
+    EXPECT_EQ(ScreenName, "ann");
+}
+
+}  // namespace
