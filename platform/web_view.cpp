@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QSet>
+#include <QSslCertificate>
+#include <QSslError>
+#include <QWebEngineCertificateError>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -67,6 +70,21 @@ public:
         connect(this, &QWebEnginePage::windowCloseRequested, this, [this] {
             if (owner_ && owner_->WindowClosing) owner_->WindowClosing();
         });
+        // The engine checks certificates against the system's roots only; a chain that the
+        // program's own trust (the system's roots and the trusted-certificates setting) accepts
+        // for this host is accepted here too, and nothing else.
+        connect(this, &QWebEnginePage::certificateError, this,
+                [](QWebEngineCertificateError error) {
+                    const QList<QSslCertificate> chain = error.certificateChain();
+                    if (!chain.isEmpty() && error.isOverridable() &&
+                        QSslCertificate::verify(chain, error.url().host()).isEmpty()) {
+                        error.acceptCertificate();
+                        return;
+                    }
+                    qInfo().noquote() << "web view: certificate refused for"
+                                      << error.url().host() << error.description();
+                    error.rejectCertificate();
+                });
     }
 
 protected:

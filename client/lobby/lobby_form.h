@@ -377,7 +377,7 @@ public:
     bool Is_Member() override { return IsMember; }
     bool Lobby_Is_Activated() override { return Lobby_Activated; }
     void Show_Login() override;
-    void Show_FBLike(QWidget* window, const QString& likeQuery) override;
+    void Show_FBLike(QWidget* window, const QString& likeQuery) override;  // web_panels.cpp
     bool Has_Tournament_Records() override;
     QString Screen_Name() override;
     qint64 Time_Bias() override;
@@ -502,7 +502,8 @@ public:
     // The like entry and the authorisation in the popup browser.
     void ImgLikeClick(QWidget* sender);
     void FBBrowserDocumentComplete(platform::TWebView* browser, const QUrl& url);
-    void Show_FBLike(QWidget* form = nullptr, const QString& url = QString());
+    // Show_FBLike(window, likeQuery), declared with the tournament window's interface above:
+    // likeQuery is an address to like or a window's like query; empty likes the lobby's page.
     void Build_LikeBox(platform::TWebView* browser, const QString& url);
     bool FBLikeRequested = false;
     bool FBShare_Due = false;  // a share asked for while logging in, run once at its end

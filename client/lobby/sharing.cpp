@@ -1,5 +1,6 @@
 // The lobby's shares to the social networks, the picture upload that gives a share its public
 // address, the openers of the operator's pages and the rank picture.
+#include <QColor>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -264,8 +265,13 @@ void Tlobby_form1::Connect_Web_Commands() {
         like->setObjectName(QStringLiteral("ImgLike"));
         like->setCursor(Qt::PointingHandCursor);
         QPixmap picture(platform::ResolvePath(QStringLiteral("images\\Like1.bmp")));
-        if (!picture.isNull()) like->setPixmap(picture);
-        like->resize(picture.isNull() ? QSize(135, 20) : picture.size());
+        // Without its picture file the like entry is still a visible place to click.
+        if (picture.isNull()) {
+            picture = QPixmap(135, 20);
+            picture.fill(QColor(0x3b, 0x59, 0x98));
+        }
+        like->setPixmap(picture);
+        like->resize(picture.size());
         like->Clicked = [this, like] { ImgLikeClick(like); };
     }
 }

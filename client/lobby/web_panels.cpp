@@ -398,7 +398,7 @@ void Tlobby_form1::FB_Token_Received(const QString& token) {
     FBConnected = true;
     Show_FBLike(this, QString());
     for (const auto& t : ListTournaments)
-        if (t) Show_FBLike(t.data(), ShareUrlFb);
+        if (t) Show_FBLike(t.data(), t->Like_Query);
     if (std::exchange(FBShare_Due, false)) ImgFbShareClick(nullptr);
 }
 

@@ -46,9 +46,20 @@ QString GooglePlus_Share_Address(const QString& site, const QString& url) {
     return Trim_Slash(site) + QStringLiteral("/share?url=") + Enc(url);
 }
 
-QStringList Like_Box_Html(const QString& operatorHost, const QString& url) {
+QString Like_Query_Of(const QString& urlOrQuery) {
+    const QString text = urlOrQuery.trimmed();
+    if (text.startsWith(QStringLiteral("http://")) || text.startsWith(QStringLiteral("https://")))
+        return QStringLiteral("href=") + Enc(text);
+    // A window's own query: every pair encoded again, so nothing unencoded reaches the frame.
+    QStringList pairs;
+    for (const auto& [key, value] : QUrlQuery(text).queryItems(QUrl::FullyDecoded))
+        pairs << Enc(key) + u'=' + Enc(value);
+    return pairs.join(u'&');
+}
+
+QStringList Like_Box_Html(const QString& operatorHost, const QString& urlOrQuery) {
     const QString src = QStringLiteral("https://") + operatorHost + QStringLiteral("/like.php?") +
-                        QStringLiteral("href=") + Enc(url);
+                        Like_Query_Of(urlOrQuery);
     return {QStringLiteral("<html xmlns=\"http://www.w3.org/1999/xhtml\" "
                            "xmlns:fb=\"http://ogp.me/ns/fb#\" xml:lang=\"en\">"),
             QStringLiteral("<body leftmargin=\"0\" topmargin=\"0\" bgcolor=\"#282d31\" "

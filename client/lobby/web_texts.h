@@ -13,8 +13,11 @@ QString Facebook_Share_Address(const QString& site, const QString& appKey, const
 QString Twitter_Share_Address(const QString& site, const QString& handleOrTag, const QString& text,
                               const QString& url);
 QString GooglePlus_Share_Address(const QString& site, const QString& url);
-// The like box page: the operator's like page in a frame, over https, url as its href.
-QStringList Like_Box_Html(const QString& operatorHost, const QString& url);
+// The like page's query: an address becomes its href; a window's query ("ogUrl=...&ogTitle=...")
+// keeps its pairs, each encoded.
+QString Like_Query_Of(const QString& urlOrQuery);
+// The like box page: the operator's like page in a frame, over https.
+QStringList Like_Box_Html(const QString& operatorHost, const QString& urlOrQuery);
 // The like panel's width for a locale.
 int Like_Panel_Width(const QString& locale);
 

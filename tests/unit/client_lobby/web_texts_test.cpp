@@ -57,6 +57,10 @@ TEST(LikeBox, HttpsFrameWithEncodedAndEscapedAddress) {
     EXPECT_EQ(html[2],
               "<iframe src=\"https://op.test/like.php?href=https%3A%2F%2Fclub.test%2F%3Fa%3D1%26b%3D"
               "%222%22\"");
+    // A window's own query keeps its pairs; a quote or blank left unencoded there is encoded.
+    EXPECT_EQ(Like_Query_Of("ogUrl=https%3A%2F%2Fclub.test%2Ft%3F5201&ogTitle=Big \"one\""),
+              "ogUrl=https%3A%2F%2Fclub.test%2Ft%3F5201&ogTitle=Big%20%22one%22");
+    EXPECT_EQ(Like_Query_Of(" https://club.test/#x "), "href=https%3A%2F%2Fclub.test%2F%23x");
     EXPECT_EQ(Like_Panel_Width("en_PI"), 160);
     EXPECT_EQ(Like_Panel_Width("en_US"), 135);
     EXPECT_EQ(Like_Panel_Width("es_ES"), 140);
