@@ -147,8 +147,16 @@ void TWebView::Ensure_Engine() {
     view_ = new QWebEngineView(this);
     view_->setContextMenuPolicy(Qt::NoContextMenu);
     view_->setPage(new TWeb_Page(this));
+    view_->page()->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, scripts_);
     connect(view_->page(), &QWebEnginePage::loadFinished, this, [this](bool ok) {
         if (DocumentComplete) DocumentComplete(Url(), ok);
+    });
+    connect(view_->page(), &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
+        const QUrl before = std::exchange(last_url_, url);
+        if (AnchorNavigated && url.hasFragment() &&
+            url.adjusted(QUrl::RemoveFragment) == before.adjusted(QUrl::RemoveFragment) &&
+            url != before)
+            AnchorNavigated(url);
     });
     layout()->addWidget(view_);
 }

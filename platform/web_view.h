@@ -32,6 +32,11 @@ public:
     std::function<void(const QUrl&, bool ok)> DocumentComplete;
     // The page asked to close its window.
     std::function<void()> WindowClosing;
+    // The main frame moved to an anchor of its own page ("#..."). The engine reports no
+    // navigation for that; with scripts off only a click on a link does it.
+    std::function<void(const QUrl&)> AnchorNavigated;
+    // Scripts of the pages shown here (on by default); set before the first page.
+    void Set_Scripts_Enabled(bool on) { scripts_ = on; }
 
     void Navigate(const QUrl& url);
     // Shows html as a page of its own ("about:blank" unless a base address is given).
@@ -57,6 +62,8 @@ private:
     void Ensure_Engine();
     QPointer<QWebEngineView> view_;
     bool dying_ = false;
+    bool scripts_ = true;
+    QUrl last_url_;
 };
 
 }  // namespace platform

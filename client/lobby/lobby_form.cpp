@@ -273,9 +273,10 @@ void Tlobby_form1::FormCreate() {
     Version = Get_File_Version(QCoreApplication::applicationFilePath());
     const QStringList parts = Version.split(u'.');
     const QString shortVersion = parts.size() >= 2 ? parts[0] + u'.' + parts[1] : Version;
-    const QFileInfo exe(QCoreApplication::applicationFilePath());
-    const QDateTime born = exe.birthTime().isValid() ? exe.birthTime() : exe.lastModified();
-    if (born.isValid()) VersionDate = born.toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+    // Linux file systems may keep no creation time: the last write stands in for it then.
+    QDateTime born, written, read;
+    if (Get_FileTimes(QCoreApplication::applicationFilePath(), born, written, read))
+        VersionDate = (born.isValid() ? born : written).toString(QStringLiteral("dd/MM/yyyy hh:mm"));
     Word_user_enter = GetLangText(QStringLiteral("user_enter"));
     setWindowTitle(AppCaption + u' ' + shortVersion + QStringLiteral(" - ") + Word_user_enter);
 
@@ -555,6 +556,7 @@ void Tlobby_form1::OnSocketConnect(quintptr handle) {
 }
 
 void Tlobby_form1::OnSocketRead(quintptr handle) {
+    Last_Socket_Read = Tick_Count();
     if (ClientLobby && handle == ClientLobby->Handle()) {
         if (List_Cut) {
             ClientLobby->TakeReceived();

@@ -33,6 +33,7 @@ class TfrmTable;
 class TfHistory;
 class TfrmTournament;
 class TTable_Tourn_Link;
+class QDateTime;
 class QUrl;
 class TfrmWindowHistory;
 namespace platform {
@@ -473,6 +474,9 @@ public:
     // the browser engine's start never holds the list request back.
     void Start_Web_Panels();
     bool Web_Panels_Started = false;
+    bool Web_Start_Queued = false;
+    qint64 Web_Start_Asked = 0;
+    qint64 Last_Socket_Read = 0;  // Tick_Count of the last data from a server
     bool Banner_Loaded = false;
     bool WebBrowser1BeforeNavigate2(platform::TWebView* browser, const QUrl& url, bool mainFrame,
                                     bool userClick);
@@ -524,7 +528,38 @@ public:
                      std::function<void(const QString& reply)> done);
     // The share and like commands of the lobby, and the last-hand window's share.
     void Connect_Web_Commands();
+    // The like image "ImgLike" of a window's like panel; its click is ImgLikeClick.
+    QWidget* Make_Like_Image(QWidget* panel);
     void Share_Last_Hand(TfrmWindowHistory& window);
+    // The share popup for another window's share: its caption, the Twitter handle ("@...") or
+    // tag ("#...") and text, and the address each network shares; shown right-aligned just
+    // below anchor. Keep_Open: it stays when it loses the focus (the share of a modal window).
+    // Each icon's share puts its address back to the configured one afterwards.
+    struct TShare_Offer {
+        QString Caption, Tw_Handle, Tw_Text, Url_Fb, Url_Tw, Url_Gp;
+        bool Keep_Open = false;
+    };
+    void Offer_Share(const TShare_Offer& offer, QWidget* anchor);
+    // The operator's upload folder ("https://" + Operator_Web_Host + "/images/tmpUpFFace/"):
+    // a picture posted to its "upload_file.php" is public at the folder + the upload's reply.
+    static QString Upload_Folder();
+    // A Facebook share of url: at once with a token, else after the social login that a click
+    // on sender (a like or share image of its window) starts; runs once.
+    void Share_Facebook_Once_Connected(QWidget* sender, const QString& url);
+    // Called when a social token arrives (the promotion popup lays out its like box then).
+    std::function<void()> On_FB_Connected;
+    void Share_Tournament(QWidget* button, const QString& twHandle, const QString& twText,
+                          const QString& url, const QString& urlTw, const QString& urlGp) override;
+    // The tournament header's navigations and its "#" anchor: a click there joins.
+    bool TournImageBeforeNavigate2(const QUrl& url, bool mainFrame, bool userClick);
+    void TournImageAnchorClick(const QUrl& url);
+    // The Locked field of one tournament row, or of all; the filter state found is restored.
+    void Set_TournamentLock(const QString& id, const QString& lockText);
+    void Set_AllTournamentsLock(const QString& lockText);
+    // A file's creation, last-write and last-access times in local time; false when it cannot
+    // be opened for reading. A time the file system does not keep stays invalid.
+    static bool Get_FileTimes(const QString& fileName, QDateTime& created, QDateTime& written,
+                              QDateTime& accessed);
     // The rank picture: fileName is always a full path afterwards.
     void Load_RankImage(QLabel* image, QString& fileName);
     // (end of web panels and social login) ----------------------------------------------

@@ -91,7 +91,6 @@ private:
 
 // A page that shows one HTML text holding one picture; it stands for the embedded browser of
 // the tournament card until the client's web view is joined in.
-class THtml_View;
 namespace platform {
 class TWebView;
 }
@@ -144,7 +143,7 @@ public:
     QTableView* ViewTournamentInfo = nullptr;
     QTableView* ViewMyTournaments = nullptr;
     QLabel* TournName = nullptr;
-    THtml_View* TournImage = nullptr;
+    platform::TWebView* TournImage = nullptr;  // the focused tournament's header picture
     QWidget* shLogin2 = nullptr;
     QWidget* spSkinStatusBar1 = nullptr;
     QLabel* spSkinLbReloj = nullptr;

@@ -1,6 +1,7 @@
 // The lobby's shares to the social networks, the picture upload that gives a share its public
 // address, the openers of the operator's pages and the rank picture.
 #include <QColor>
+#include <QDateTime>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 
 #include "client/dialogs/share_form.h"
 #include "client/dialogs/web_browser_form.h"
+#include "client/lobby/list_models.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
 #include "client/lobby/login_form.h"
@@ -36,8 +38,15 @@ class Click_Label : public QLabel {
 public:
     using QLabel::QLabel;
     std::function<void()> Clicked;
+    std::function<void(bool in)> Hovered;
 
 protected:
+    void enterEvent(QEnterEvent*) override {
+        if (Hovered) Hovered(true);
+    }
+    void leaveEvent(QEvent*) override {
+        if (Hovered) Hovered(false);
+    }
     void mouseReleaseEvent(QMouseEvent* e) override {
         if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && Clicked)
             Clicked();
@@ -260,46 +269,91 @@ void Tlobby_form1::Connect_Web_Commands() {
                 [this] { ShareSocial_ButtonClick(); });
     TfrmWindowHistory::Share_Handler = [this](TfrmWindowHistory& w) { Share_Last_Hand(w); };
     // The like image of the login area: the social login for a like.
-    if (auto* panel = findChild<QWidget*>(QStringLiteral("spSkinPanelFBLike"))) {
-        auto* like = new Click_Label(panel);
-        like->setObjectName(QStringLiteral("ImgLike"));
-        like->setCursor(Qt::PointingHandCursor);
-        QPixmap picture(platform::ResolvePath(QStringLiteral("images\\Like1.bmp")));
+    if (auto* panel = findChild<QWidget*>(QStringLiteral("spSkinPanelFBLike"))) Make_Like_Image(panel);
+}
+
+QWidget* Tlobby_form1::Make_Like_Image(QWidget* panel) {
+    auto* like = new Click_Label(panel);
+    like->setObjectName(QStringLiteral("ImgLike"));
+    like->setCursor(Qt::PointingHandCursor);
+    const auto picture = [](const char* file) {
+        QPixmap p(platform::ResolvePath(QString::fromLatin1(file)));
         // Without its picture file the like entry is still a visible place to click.
-        if (picture.isNull()) {
-            picture = QPixmap(135, 20);
-            picture.fill(QColor(0x3b, 0x59, 0x98));
+        if (p.isNull()) {
+            p = QPixmap(135, 20);
+            p.fill(QColor(0x3b, 0x59, 0x98));
         }
-        like->setPixmap(picture);
-        like->resize(picture.size());
-        like->Clicked = [this, like] { ImgLikeClick(like); };
-    }
+        return p;
+    };
+    const QPixmap normal = picture("images\\Like1.bmp");
+    like->setPixmap(normal);
+    like->resize(normal.size());
+    like->Clicked = [this, like] { ImgLikeClick(like); };
+    like->Hovered = [like, normal, picture](bool in) {
+        like->setPixmap(in ? picture("images\\Like2.bmp") : normal);
+    };
+    return like;
+}
+
+QString Tlobby_form1::Upload_Folder() {
+    return QStringLiteral("https://") + WebSettings.Operator_Web_Host +
+           QStringLiteral("/images/tmpUpFFace/");
+}
+
+void Tlobby_form1::Offer_Share(const TShare_Offer& offer, QWidget* anchor) {
+    TfrmShareOnSocialNetworks* popup = frmShareOnSocialNetworks;
+    if (!popup || !anchor) return;
+    popup->setWindowTitle(offer.Caption);
+    popup->Tw_Handle = offer.Tw_Handle;
+    popup->Tw_Text = offer.Tw_Text;
+    ShareUrlFb = offer.Url_Fb;
+    ShareUrlTw = offer.Url_Tw;
+    ShareUrlGp = offer.Url_Gp;
+    popup->OnFbClick = [this](QWidget* s) { ImgFbShareClick(s); };
+    popup->OnTwClick = [this](QWidget*) { ImgTwShareClick(); };
+    popup->OnGpClick = [this](QWidget*) { ImgGpShareClick(); };
+    popup->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    popup->setFixedSize(popup->Design_Width, popup->Design_Height);
+    popup->CloseOnDeactivate = !offer.Keep_Open;
+    popup->show();
+    const QPoint below = anchor->mapToGlobal(QPoint(anchor->width(), anchor->height()));
+    popup->move(below.x() - popup->frameGeometry().width(), below.y());
+    popup->raise();
+    popup->activateWindow();
+}
+
+void Tlobby_form1::Share_Facebook_Once_Connected(QWidget* sender, const QString& url) {
+    ShareUrlFb = url;
+    ImgFbShareClick(sender);
+}
+
+void Tlobby_form1::Share_Tournament(QWidget* button, const QString& twHandle,
+                                    const QString& twText, const QString& url,
+                                    const QString& urlTw, const QString& urlGp) {
+    TShare_Offer offer;
+    offer.Caption = GetLangText(QStringLiteral("sCaptionTournSociaNetworks"));
+    offer.Tw_Handle = twHandle;
+    offer.Tw_Text = twText;
+    offer.Url_Fb = url;
+    offer.Url_Tw = urlTw;
+    offer.Url_Gp = urlGp;
+    Offer_Share(offer, button);
 }
 
 void Tlobby_form1::Share_Last_Hand(TfrmWindowHistory& w) {
-    const QString folder =
-        QStringLiteral("https://") + WebSettings.Operator_Web_Host + QStringLiteral("/images/tmpUpFFace/");
+    const QString folder = Upload_Folder();
     QPointer<TfrmWindowHistory> window(&w);
     auto share = [this, window, folder] {
-        if (!window || !frmShareOnSocialNetworks) return;
-        TfrmShareOnSocialNetworks* popup = frmShareOnSocialNetworks;
-        const QString picture = folder + window->Upload_Reply;
-        popup->setWindowTitle(GetLangText(QStringLiteral("sCaptionLastHSociaNetworks")));
-        popup->Tw_Handle = QStringLiteral("#ZentakPokerLastHand");
-        popup->Tw_Text = QStringLiteral("ZentakPoker: LastHand Table ") + window->Table_Name +
-                         window->Time_Stamp_Suffix + QStringLiteral(", Player: ") + ScreenName +
-                         QStringLiteral(", Game: ") + window->Game_Name;
-        ShareUrlFb = ShareUrlTw = ShareUrlGp = picture;
-        popup->OnFbClick = [this](QWidget* s) { ImgFbShareClick(s); };
-        popup->OnTwClick = [this](QWidget*) { ImgTwShareClick(); };
-        popup->OnGpClick = [this](QWidget*) { ImgGpShareClick(); };
-        popup->setFixedSize(popup->Design_Width, popup->Design_Height);
-        popup->CloseOnDeactivate = false;
-        popup->show();
-        QWidget* button = window->spSkinBtnShare;
-        const QPoint below = button->mapToGlobal(QPoint(button->width(), button->height()));
-        popup->move(below.x() - popup->frameGeometry().width(), below.y());
-        popup->raise();
+        if (!window) return;
+        TShare_Offer offer;
+        offer.Caption = GetLangText(QStringLiteral("sCaptionLastHSociaNetworks"));
+        offer.Tw_Handle = QStringLiteral("#ZentakPokerLastHand");
+        offer.Tw_Text = QStringLiteral("ZentakPoker: LastHand Table ") + window->Table_Name +
+                        window->Time_Stamp_Suffix + QStringLiteral(", Player: ") + ScreenName +
+                        QStringLiteral(", Game: ") + window->Game_Name;
+        offer.Url_Fb = offer.Url_Tw = offer.Url_Gp = folder + window->Upload_Reply;
+        offer.Keep_Open = true;  // the last-hand window is modal
+        Offer_Share(offer, window->spSkinBtnShare);
     };
     if (w.Saved_File_Path == w.Uploaded_File_Path && !w.Upload_Reply.isEmpty()) return share();
     const QString saved = w.Saved_File_Path;
@@ -310,4 +364,48 @@ void Tlobby_form1::Share_Last_Hand(TfrmWindowHistory& w) {
                     window->Uploaded_File_Path = saved;
                     share();
                 });
+}
+
+// ----------------------------------------------------------------------------------------------
+// Tournament lock marks and file times
+
+namespace {
+
+// The tournament grid ignores focus changes while rows are edited; the flag goes back to what
+// it was, also when the edit ends early. The rows are found in the data set itself, so its
+// view's filter is never switched and keeps its state.
+class Tourn_Rows_Edit {
+public:
+    explicit Tourn_Rows_Edit(bool& updating) : updating_(updating), was_(updating) { updating = true; }
+    ~Tourn_Rows_Edit() { updating_ = was_; }
+
+private:
+    bool& updating_;
+    bool was_;
+};
+
+}  // namespace
+
+void Tlobby_form1::Set_TournamentLock(const QString& id, const QString& lockText) {
+    if (!JvTourData) return;
+    Tourn_Rows_Edit edit(Tourn_List_Updating);
+    if (const int row = JvTourData->Find_Id(id); row >= 0) JvTourData->Set_Locked(row, lockText);
+}
+
+void Tlobby_form1::Set_AllTournamentsLock(const QString& lockText) {
+    if (!JvTourData) return;
+    Tourn_Rows_Edit edit(Tourn_List_Updating);
+    for (int row = 0; row < JvTourData->rowCount(); ++row) JvTourData->Set_Locked(row, lockText);
+}
+
+bool Tlobby_form1::Get_FileTimes(const QString& fileName, QDateTime& created, QDateTime& written,
+                                 QDateTime& accessed) {
+    created = written = accessed = QDateTime();
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QFileInfo info(fileName);
+    created = info.birthTime().toLocalTime();
+    written = info.lastModified().toLocalTime();
+    accessed = info.lastRead().toLocalTime();
+    return true;
 }

@@ -61,7 +61,25 @@ T* Child(QObject* o, const char* name) {
 // News banner
 
 void Tlobby_form1::Start_Web_Panels() {
-    if (std::exchange(Web_Panels_Started, true) || !Window || !Window->WebBrowser1) return;
+    if (Web_Panels_Started || !Window || !Window->WebBrowser1) return;
+    // The browser engine's start holds the event loop for a moment: it waits until the
+    // servers' lines pause and every received line is handled (at most two minutes), so no
+    // line or answer waits behind it.
+    constexpr qint64 kQuietMs = 500, kLongestWaitMs = 120000;
+    const qint64 now = Tick_Count();
+    if (Web_Start_Asked == 0) Web_Start_Asked = now;
+    const bool busy = now - Last_Socket_Read < kQuietMs || List_Drain_Queued ||
+                      Game_Drain_Queued || !List_Queue.isEmpty() ||
+                      (Game_Queue && !Game_Queue->isEmpty());
+    if (busy && now - Web_Start_Asked < kLongestWaitMs) {
+        if (!std::exchange(Web_Start_Queued, true))
+            QTimer::singleShot(kQuietMs, this, [this] {
+                Web_Start_Queued = false;
+                Start_Web_Panels();
+            });
+        return;
+    }
+    Web_Panels_Started = true;
     const QUrl url(ClientConfig.Domain_name + QStringLiteral("/header/index.php"));
     if (!Web_Address(url)) return;
     Banner_Loaded = false;
@@ -399,6 +417,7 @@ void Tlobby_form1::FB_Token_Received(const QString& token) {
     Show_FBLike(this, QString());
     for (const auto& t : ListTournaments)
         if (t) Show_FBLike(t.data(), t->Like_Query);
+    if (On_FB_Connected) On_FB_Connected();
     if (std::exchange(FBShare_Due, false)) ImgFbShareClick(nullptr);
 }
 
@@ -407,6 +426,7 @@ void Tlobby_form1::Show_FBLike(QWidget* form, const QString& url) {
     QWidget* panel = Child<QWidget>(form, "spSkinPanelFBLike");
     if (!panel) return;
     QWidget* image = Child<QWidget>(panel, "ImgLike");
+    if (!image) image = Make_Like_Image(panel);
     auto* browser = Child<platform::TWebView>(panel, "WebBrowserFBLike");
     if (!browser) {
         browser = new platform::TWebView(panel);

@@ -11,7 +11,10 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTableView>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -22,11 +25,13 @@
 
 #include "client/dialogs/share_form.h"
 #include "client/dialogs/web_browser_form.h"
+#include "client/lobby/list_models.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
 #include "client/lobby/login_form.h"
 #include "client/services/logs_form.h"
 #include "client/start/config.h"
+#include "client/tournament/tournament_form.h"
 #include "common/users_file.h"
 #include "platform/paths.h"
 #include "platform/web_view.h"
@@ -70,26 +75,31 @@ protected:
         qputenv("ZENTAK_SCRIPTED_ANSWERS", "ok");
     }
 
-    void Start(const char* game) {
+    void Start(const char* game, const char* list = kQuietList) {
         ASSERT_TRUE(dir.isValid());
         root = QDir(dir.path()).absolutePath() + "/client/";
         QDir().mkpath(root + "files");
         QDir().mkpath(root + "images");
         QFile::copy(QStringLiteral(ZENTAK_ASSETS_FILES) + "/lang_en.txt", root + "files/lang_en.txt");
         ASSERT_TRUE(Write_Users_File(root + "files/users.dat", {"upd=1"}));
+        // The operator's site over TLS, as the real one: the views trust its test CA only
+        // through the client's setting.
         ASSERT_TRUE(server.Start(dir.path(),
-                                 {{"balancer", kBalancer}, {"list", kQuietList}, {"game", game}},
-                                 {{"op", dir.path()}, {"social", dir.path()}},
-                                 {"/gone/* status=404"}, {"--web-standin", "op=social"}));
-        op = "http://127.0.0.1:" + QString::number(server.Port("op"));
+                                 {{"balancer", kBalancer}, {"list", list}, {"game", game}},
+                                 {{"social", dir.path()}}, {"/gone/* status=404"},
+                                 Test_Server::Https("op", dir.path(), dir.path() + "/tls") +
+                                     QStringList{"--web-standin", "op=social"}));
+        op = "https://localhost:" + QString::number(server.Port("op"));
         social = "http://127.0.0.1:" + QString::number(server.Port("social"));
         QFile config(root + "files/Config.Dat");
         ASSERT_TRUE(config.open(QIODevice::WriteOnly));
         config.write(("[Client]\nLang=lang_en\nName=VZD\nDesignation=Morvelant\nDomain_name=" + op +
-                      "\n\n[Constants]\nMainUrlToLikeShare=https://club.test/?a=1&b=2 3\n"
+                      "\n\n[Constants]\nTrustedCertificates=" + server.Ca() +
+                      "\nMainUrlToLikeShare=https://club.test/?a=1&b=2 3\n"
                       "MainGpUrlToLikeShare=https://club.test/g#ñ\n\n"
-                      "[URLs]\nPageSignupFacebookLink=/signup_fb.php\n\n"
-                      "[Web]\nOperator_Web_Host=127.0.0.1:" +
+                      "[URLs]\nPageSignupFacebookLink=/signup_fb.php\n"
+                      "PageShareTourneyLink=/tourney.php?id=\n\n"
+                      "[Web]\nOperator_Web_Host=localhost:" +
                       QString::number(server.Port("op")) +
                       "\nFacebookAppKey=1234567890123456\nFacebookSignupAppId=123456789012345\n"
                       "Facebook_Site=" + social + "\nFacebook_Graph=" + social + "\nFacebook_Redirect=" + social +
@@ -335,6 +345,90 @@ TEST_F(WebPanels, RankPictureNamesThatLeaveTheFolderTouchNothing) {
         kWait));
     for (const QString& p : server.Requests("op")) EXPECT_FALSE(p.contains("outside")) << p.toStdString();
     EXPECT_FALSE(QFile::exists(QDir(root).absoluteFilePath("../outside.png")));
+}
+
+// A lobby with a tournament whose card has no picture of its own.
+const char kTournList[] =
+    "ignore PONG .*\n"
+    "on UPDATE .*\nreply TS ${now}\nreply #END\n"
+    "on LIST t_poker\n"
+    "reply TOTAL T_POKER 1\n"
+    "reply CHANNEL T_POKER|FUN|5101|1000 100|WMNorthwind Deepstack|3|500|${t0+5400}|1|all|0\n"
+    "reply TS ${now}\nreply #END\n"
+    "match PROTOCOL (?P<protocol>\\d+)\n"
+    "expect LIST POKER 0 0\n"
+    "send TOTAL POKER 1\n"
+    "send CHANNEL POKER|FUN|Amberwood|1/2 NL|Texas Hold'em|3|6|1250|0|all\n"
+    "send TS ${now}\nsend #END\n"
+    "stay-open\n";
+const char kTournGame[] =
+    "ignore PING .*\nignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore PROMOINFO\n"
+    "on TOURNINFO 5101\n"
+    "reply TR 0 tournament info stats tourn_id=5101 cur_time=${now} start=${t0+5400} "
+    "tourn_min_players=4 tourn_name=Northwind_Deepstack started=no tourn_img=(null)\n"
+    "on TOURNJOIN (?P<slot>\\d+) 5101\n"
+    "reply GR ${slot} tournament ok join 5101\n"
+    "reply GR ${slot} tournament info tourn_name Northwind Deepstack\n"
+    "reply GR ${slot} tournament info game Texas_Hold'em No_Limit\n"
+    "reply GR ${slot} tournament info rules type=WM currency=FUN buyin=1000 fee=100 "
+    "max_players=500 min_players=10 config_stakes=10/20\n"
+    "reply GR ${slot} tournament info pot pool=150000\n"
+    "stay-open\n";
+
+// The tournament card's header page: a click on it joins the tournament; the window's Share
+// button offers the tournament to each network.
+TEST_F(WebPanels, TournamentHeaderJoinsOnAClickAndTheWindowShares) {
+    ASSERT_NO_FATAL_FAILURE(Start(kTournGame, kTournList));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(lobby_form1));
+    Lobby_Window& w = *lobby_form1->Window;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.ViewGames->model()->rowCount() > 0; }, kWait));
+    w.tabGames->setCurrentIndex(1);
+    QTableView* grid = w.ViewTournaments;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->model()->rowCount() == 1; }, kWait));
+    const QRect row = grid->visualRect(grid->model()->index(0, TTourn_Data::NameOfTournament));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, row.center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.All("game").contains("TOURNINFO 5101"); },
+                                kWait));
+
+    // The page shows our own "no picture" artwork, carried inside it.
+    platform::TWebView* header = w.TournImage;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !lobby_form1->TournImageHtml.isEmpty(); }, kWait));
+    EXPECT_TRUE(lobby_form1->TournImageHtml.contains("no-image-tourn.png"));
+    auto html = std::make_shared<QString>();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (header->Engine_Started()) header->Page_Html([html](const QString& t) { *html = t; });
+            QTest::qWait(50);
+            return html->contains("data:image/png;base64,");
+        },
+        kWait));
+    w.pcLobby->setCurrentWidget(w.pcLobby->findChild<QWidget*>("tabTournInfo"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return header->isVisible(); }, kWait));
+    EXPECT_EQ(server.All("game").count("TOURNJOIN 0 5101"), 0);
+    Click(header, QPoint(header->width() / 2, header->height() / 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.All("game").contains("TOURNJOIN 0 5101"); },
+                                kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lobby_form1->TournamentExists(0); }, kWait));
+    TfrmTournament* t = lobby_form1->ListTournaments[0];
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t->lTournNameValue->text() == "Northwind Deepstack"; },
+                                kWait));
+
+    // The window's Share: its texts, and its own address to Twitter.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(t));
+    ASSERT_TRUE(t->spSkinBtnShare->isEnabled());
+    QTest::mouseClick(t->spSkinBtnShare, Qt::LeftButton);
+    TfrmShareOnSocialNetworks* popup = frmShareOnSocialNetworks;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }, kWait));
+    popup->CloseOnDeactivate = false;  // the offscreen platform moves the focus at will
+    EXPECT_EQ(popup->windowTitle(), lobby_form1->GetLangText("sCaptionTournSociaNetworks"));
+    EXPECT_EQ(popup->Tw_Handle, "#NorthwindDeepstack");
+    EXPECT_TRUE(popup->Tw_Text.startsWith("ZentakPoker Tourney, ")) << popup->Tw_Text.toStdString();
+    QTest::mouseClick(popup->ImgShareTw, Qt::LeftButton, {}, QPoint(20, 20));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Social_Requests("/intent/tweet").isEmpty(); }, kWait));
+    const QString tweet = Social_Requests("/intent/tweet").first();
+    EXPECT_EQ(Item(tweet, "button_hashtag"), "NorthwindDeepstack");
+    EXPECT_EQ(Item(tweet, "url"), op + "/tourney.php?id=5101");
+    EXPECT_EQ(lobby_form1->ShareUrlTw, MainUrlToLikeShare);
 }
 
 // In the tests only 127.0.0.1 loads, and no file address ever: refused before the engine starts.

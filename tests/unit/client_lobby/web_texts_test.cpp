@@ -1,8 +1,11 @@
 // The texts of the shares, the authorisation answer, the upload reply and the picture names.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+
 #include <QUrlQuery>
 
+#include "client/dialogs/equipment_form.h"
 #include "client/lobby/web_texts.h"
 
 namespace {
@@ -139,4 +142,21 @@ TEST(RankPictures, OnlyPlainNames) {
     for (const char* bad : {"../x.png", "..png", "a/b.png", "a\\b.png", "/abs.png", "x.exe",
                             "null", "", ".hidden.png", "a b.png"})
         EXPECT_FALSE(Plain_Picture_Name(bad)) << bad;
+}
+
+TEST(SharePicture, ScreenNameMadeSafeForTheFileName) {
+    const QDateTime when(QDate(2026, 12, 16), QTime(23, 5, 9));
+    const struct {
+        const char* name;
+        const char* file;
+    } cases[] = {
+        {"ann", "ann_16_12_2026_230509.png"},
+        {"../../etc/x y", "______etc_x_y_16_12_2026_230509.png"},
+        {"a\\b:c*?", "a_b_c___16_12_2026_230509.png"},
+        {"Ño-ño_1", "_o-_o_1_16_12_2026_230509.png"},
+        {"", "player_16_12_2026_230509.png"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Equipment_Picture_Name(QString::fromUtf8(c.name), when), c.file) << c.name;
+    EXPECT_EQ(Equipment_Picture_Name(QString(100, u'x'), when).size(), 40 + 22);
 }
