@@ -11,6 +11,7 @@
 //  - registry.h         the registry, kept in the program folder's files\registry.ini
 //  - metafile.h         reading pictures, EMF ones among them
 //  - program_names.h    the names of the two programs
+//  - web_view.h         the embedded web browser (its own target, platform_web)
 #include "platform/application.h"
 #include "platform/file_dialogs.h"
 #include "platform/file_version.h"

@@ -1,6 +1,10 @@
 #include "client/dialogs/equipment_form.h"
 
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
 #include <QEvent>
+#include <QPointer>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -17,6 +21,7 @@
 #include "client/dialogs/dialog_look.h"
 #include "client/lobby/lobby_artwork.h"
 #include "client/lobby/lobby_form.h"
+#include "client/lobby/login_form.h"
 #include "client/services/image_cache.h"
 #include "platform/paths.h"
 
@@ -142,9 +147,7 @@ TfrmVorlakEquipment::TfrmVorlakEquipment(QWidget* parent) : QDialog(parent) {
     skBtnUpdateEquipment->setObjectName(QStringLiteral("skBtnUpdateEquipment"));
     spSkinBtnShare = new QPushButton(QStringLiteral("Share"), this);
     spSkinBtnShare->setObjectName(QStringLiteral("spSkinBtnShare"));
-    // The share popup is not built yet: the button is shown after a complete list, disabled.
-    spSkinBtnShare->setEnabled(false);
-    spSkinBtnShare->hide();
+    spSkinBtnShare->hide();  // shown after a complete item list
     const int width = kMargin + kBaseWidth + 2 + kMargin + kListWidth + kMargin;
     skBtnClose->setGeometry(width - kMargin - 90, bandTop, 90, 30);
     skBtnUpdateEquipment->setGeometry(width - kMargin - 90 - 8 - 150, bandTop, 150, 30);
@@ -384,8 +387,47 @@ void TfrmVorlakEquipment::Send_Update(int index) {
 
 void TfrmVorlakEquipment::skBtnEquipClick(int index) { Send_Update(index); }
 
+QString Equipment_Picture_Name(const QString& screenName, const QDateTime& when) {
+    // The screen name is the server's text: only safe characters reach the file name.
+    QString name;
+    for (const QChar c : screenName.left(40))
+        name += (c.isLetterOrNumber() && c.unicode() < 128) || c == u'-' || c == u'_' ? c : u'_';
+    if (name.isEmpty()) name = QStringLiteral("player");
+    return name + u'_' + when.toString(QStringLiteral("dd_MM_yyyy_hhmmss")) +
+           QStringLiteral(".png");
+}
+
 void TfrmVorlakEquipment::spSkinBtnShareClick() {
-    // The share popup is not built yet; the button stays disabled until it is.
+    if (!lobby_form1 || Soldier_Picture.isNull()) return;
+    lbWaitMessage->setText(QStringLiteral("Uploading information..."));
+    spSkinPanelWaitLoading->show();
+    spSkinPanelWaitLoading->raise();
+    const QString folder = platform::ProgramFolder() + QStringLiteral("tempAvatarImages/");
+    QDir().mkpath(folder);
+    const QString file = folder + Equipment_Picture_Name(ScreenName, QDateTime::currentDateTime());
+    if (!Soldier_Picture.save(file, "PNG")) {
+        spSkinPanelWaitLoading->hide();
+        qInfo().noquote() << "equipment share: picture not saved to" << file;
+        return;
+    }
+    QPointer<TfrmVorlakEquipment> self(this);
+    const QString folderUrl = Tlobby_form1::Upload_Folder();
+    lobby_form1->Upload_File(
+        folderUrl + QStringLiteral("upload_file.php"), file, [self, folderUrl](const QString& reply) {
+            if (!self) return;
+            self->spSkinPanelWaitLoading->hide();
+            // The reply is the stored name, already checked; a failure ends the share.
+            if (reply.contains(QStringLiteral("Upload failed")) || !lobby_form1) return;
+            Tlobby_form1::TShare_Offer offer;
+            offer.Caption = lobby_form1->GetLangText(QStringLiteral("sCaptionEquipSociaNetworks"));
+            offer.Tw_Handle = QStringLiteral("#ZentakPokerEquipPlayer");
+            offer.Tw_Text = QStringLiteral("ZentakPoker: Player equipment. Name: ") +
+                            Lobby_Label("LbPlayer").toUpper() + QStringLiteral(", rank:") +
+                            Lobby_Label("LbRank").toUpper();
+            offer.Url_Fb = offer.Url_Tw = offer.Url_Gp = folderUrl + reply;
+            offer.Keep_Open = true;  // this window is modal
+            lobby_form1->Offer_Share(offer, self->spSkinBtnShare);
+        });
 }
 
 bool TfrmVorlakEquipment::eventFilter(QObject* o, QEvent* e) {

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QStringList>
 
+class QDateTime;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -33,6 +34,9 @@ QString Equipment_Name(const QString& word);
 // The player's avatar figure, composed from layered pictures over a base picture, and the items
 // the player may wear beside it: an item's button, or dragging it off the list onto the figure,
 // puts it on or takes it off (SOLDIERUPDATE).
+// The share picture's file name: the screen name made safe, then the time.
+QString Equipment_Picture_Name(const QString& screenName, const QDateTime& when);
+
 class TfrmVorlakEquipment : public QDialog {
     Q_OBJECT
 public:

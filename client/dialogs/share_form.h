@@ -1,10 +1,46 @@
 #pragma once
+// The share popup: one icon per social network and, for the lobby's own share, the badge page
+// under them. The window that opens it fills its fields and its icons' clicks.
 #include <QWidget>
+#include <functional>
+
+class QLabel;
+namespace platform {
+class TWebView;
+}
 
 class TfrmShareOnSocialNetworks : public QWidget {
     Q_OBJECT
 public:
     explicit TfrmShareOnSocialNetworks(QWidget* parent = nullptr);
+
+    QString Tw_Handle;
+    QString Tw_Text;
+    int Design_Width = 0;
+    int Design_Height = 0;
+    int Badge_Top = 0;
+    int Badge_Size = 0;
+    bool GpFrameSeen = false;
+    bool CloseOnDeactivate = false;
+
+    // The icons' clicks, set by the opener.
+    std::function<void(QWidget*)> OnFbClick, OnTwClick, OnGpClick;
+
+    QLabel* ImgShareFb = nullptr;
+    QLabel* ImgShareTw = nullptr;
+    QLabel* ImgShareGp = nullptr;
+    QWidget* spSkinPanelGpBadget = nullptr;
+    platform::TWebView* WebBrowserGpBadget = nullptr;
+
+    void FormShow();
+    void ImgShareFbMouseEnter(QLabel* sender);
+    void ImgShareFbMouseLeave(QLabel* sender);
+    bool WebBrowserGpBadgetBeforeNavigate2(const QUrl& url);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 };
 
 extern TfrmShareOnSocialNetworks* frmShareOnSocialNetworks;

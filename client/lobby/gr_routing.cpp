@@ -328,9 +328,7 @@ void Tlobby_form1::Lock_Groups_Line(const QStringList& w) {
                 if (e.Code != code || e.State == state) continue;
                 const QString id = e.Id;
                 Tourn_Locks.Set_State(i, state);
-                if (JvTourData)
-                    if (const int row = JvTourData->Find_Id(id); row >= 0)
-                        JvTourData->Set_Locked(row, state);
+                Set_TournamentLock(id, state);
             }
         }
     };
@@ -343,7 +341,5 @@ void Tlobby_form1::Lock_Groups_Line(const QStringList& w) {
 void Tlobby_form1::Unlock_All_Tournaments() {
     const QString unlocked = QStringLiteral("Unlocked");
     for (int i = 0; i < Tourn_Locks.Count(); ++i) Tourn_Locks.Set_State(i, unlocked);
-    if (JvTourData)
-        for (int row = 0; row < JvTourData->rowCount(); ++row)
-            JvTourData->Set_Locked(row, unlocked);
+    Set_AllTournamentsLock(unlocked);
 }

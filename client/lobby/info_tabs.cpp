@@ -1,6 +1,9 @@
 // The information panel beside the lobby grid: players, waiting list and rules of the focused
 // table, the card of the focused tournament, and the server replies that fill them.
+#include <QBuffer>
 #include <QDateTime>
+#include <QDebug>
+#include <QImage>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -25,6 +28,7 @@
 #include "client/table/table_form.h"
 #include "common/fields.h"
 #include "platform/paths.h"
+#include "platform/web_view.h"
 #include "client/services/display_text.h"
 
 namespace {
@@ -229,35 +233,26 @@ QString TCard_Record::Value(const QString& field) const {
 
 // --- The picture page ----------------------------------------------------------------------
 
-// STAND-IN for the embedded web view: shows the one picture the card's HTML names (a local
-// file, else our own "no picture" artwork). Replaced by the client's web view when joined.
-class THtml_View : public QWidget {
-public:
-    explicit THtml_View(QWidget* parent) : QWidget(parent) {}
-    void Set_Html(const QString& html) {
-        html_ = html;
-        picture_ = QPixmap();
-        static const QRegularExpression src(QStringLiteral("src\\s*=\\s*'([^']*)'"));
-        const QString ref =
-            QTextDocumentFragment::fromHtml(src.match(html).captured(1)).toPlainText();
-        const QUrl url(ref);
-        if (url.isLocalFile()) picture_.load(url.toLocalFile());
-        update();
+// The header page as the view shows it: a local picture travels inside the page (pages may not
+// read files), our own "no picture" artwork when the file is missing; no border, no scroll bars.
+QString Header_Display_Html(const QString& html, QSize size) {
+    static const QRegularExpression src(QStringLiteral("src\\s*=\\s*'([^']*)'"));
+    const QRegularExpressionMatch m = src.match(html);
+    QString shown = html;
+    const QUrl url(QTextDocumentFragment::fromHtml(m.captured(1)).toPlainText());
+    if (m.hasMatch() && url.isLocalFile()) {
+        QImage picture(url.toLocalFile());
+        if (picture.isNull())
+            picture = artwork::No_Tournament_Picture(size.expandedTo(QSize(16, 16))).toImage();
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        shown.replace(m.capturedStart(1), m.capturedLength(1),
+                      QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64()));
     }
-    QString Html() const { return html_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        const QPixmap pm = picture_.isNull() ? artwork::No_Tournament_Picture(size()) : picture_;
-        p.drawPixmap(rect(), pm);
-    }
-
-private:
-    QString html_;
-    QPixmap picture_;
-};
+    return QStringLiteral("<style>body{border:none;overflow:hidden;margin:0}</style>") + shown;
+}
 
 // --- The panel -----------------------------------------------------------------------------
 
@@ -305,8 +300,15 @@ QTabWidget* Create_Info_Tabs(Tlobby_form1* f, Lobby_Window& w, QWidget* parent) 
     w.TournName->setObjectName(QStringLiteral("TournName"));
     w.TournName->setTextFormat(Qt::PlainText);
     w.TournName->setAlignment(Qt::AlignCenter);
-    w.TournImage = new THtml_View(tabTournInfo);
+    w.TournImage = new platform::TWebView(tabTournInfo);
     w.TournImage->setObjectName(QStringLiteral("TournImage"));
+    // Our own page without scripts: only a click moves it to its "#" anchor, which joins.
+    w.TournImage->Set_Scripts_Enabled(false);
+    w.TournImage->BeforeNavigate = [f](const platform::TWebView::TNavigation& n) {
+        return f->TournImageBeforeNavigate2(n.Url, n.Main_Frame, n.User_Click);
+    };
+    w.TournImage->NewWindow = [](const QUrl&) { return nullptr; };
+    w.TournImage->AnchorNavigated = [f](const QUrl& url) { f->TournImageAnchorClick(url); };
     w.TournImage->setFixedHeight(54);
     w.ViewTournamentInfo = Make_Card_View("ViewTournamentInfo", w.TournamentInfo, tabTournInfo);
     w.ViewTournamentInfo->verticalHeader()->setDefaultSectionSize(19);
@@ -493,10 +495,25 @@ void Tlobby_form1::Timer_info_tournamentTimer() {
 }
 
 bool Tlobby_form1::Load_Html(QWidget* browser, const QString& html) {
-    auto* view = dynamic_cast<THtml_View*>(browser);
+    auto* view = qobject_cast<platform::TWebView*>(browser);
     if (!view) return false;
-    view->Set_Html(html);
+    view->Load_Html(view == Window->TournImage ? Header_Display_Html(html, view->size()) : html);
     return true;
+}
+
+bool Tlobby_form1::TournImageBeforeNavigate2(const QUrl& url, bool mainFrame, bool userClick) {
+    // The lobby's own loads pass; a click never takes the header elsewhere, and one on a "#"
+    // address in the page itself joins.
+    if (!userClick) return true;
+    if (mainFrame && url.toString().contains(u'#')) Join_buttonClick(ShownList, Current_Join_Row());
+    else qInfo().noquote() << "tournament header: link not followed";
+    return false;
+}
+
+void Tlobby_form1::TournImageAnchorClick(const QUrl& url) {
+    if (url.toString().contains(u'#')) Join_buttonClick(ShownList, Current_Join_Row());
+    // Shown afresh, so the next click on the anchor is seen again.
+    if (Window && !TournImageHtml.isEmpty()) Load_Html(Window->TournImage, TournImageHtml);
 }
 
 bool Tlobby_form1::Load_Html(QWidget* browser, const QStringList& lines) {

@@ -20,10 +20,6 @@ bool Tlobby_form1::Add_Notification(const QString& title, const QString& text, c
     return false;
 }
 void Tlobby_form1::Load_Notifications() {}
-void Tlobby_form1::Show_FBLike() {}
-void Tlobby_form1::SignUp1Click() {
-    Note("Facebook sign-up");
-}
 bool Tlobby_form1::Read_QuickHelp_Hidden(const QString& user) {
     return ::Read_QuickHelp_Hidden(user);
 }

@@ -191,7 +191,7 @@ void Tlobby_form1::Connect_Lobby_Commands() {
     On_Item(this, "mnuReferAFriendData", [this] { mnuReferAFriendDataClick(); });
     for (const char* name : {"mnuQuickHelp", "mnuZentaktour"})
         if (auto* item = Child<QAction>(this, name)) item->setEnabled(false);
-    for (const char* name : {"spSkinMenuHistories", "ShareSocial_Button", "shTakeaTourTab"})
+    for (const char* name : {"spSkinMenuHistories", "shTakeaTourTab"})
         if (auto* c = Child<QWidget>(this, name)) {
             c->setEnabled(false);
             c->unsetCursor();

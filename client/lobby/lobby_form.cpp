@@ -187,6 +187,7 @@ void Tlobby_form1::FormCreate() {
     QDir().mkpath(platform::ProgramFolder());
     Create_Lobby_Layout();
     Connect_Lobby_Commands();
+    Connect_Web_Commands();
     // (1.) The guest's quick-help flag.
     if (auto* box = findChild<QCheckBox*>(QStringLiteral("chkDontShowMeAgainQuickHelp")))
         box->setChecked(Read_QuickHelp_Hidden(QStringLiteral("GUEST")));
@@ -270,9 +271,10 @@ void Tlobby_form1::FormCreate() {
     Version = Get_File_Version(QCoreApplication::applicationFilePath());
     const QStringList parts = Version.split(u'.');
     const QString shortVersion = parts.size() >= 2 ? parts[0] + u'.' + parts[1] : Version;
-    const QFileInfo exe(QCoreApplication::applicationFilePath());
-    const QDateTime born = exe.birthTime().isValid() ? exe.birthTime() : exe.lastModified();
-    if (born.isValid()) VersionDate = born.toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+    // Linux file systems may keep no creation time: the last write stands in for it then.
+    QDateTime born, written, read;
+    if (Get_FileTimes(QCoreApplication::applicationFilePath(), born, written, read))
+        VersionDate = (born.isValid() ? born : written).toString(QStringLiteral("dd/MM/yyyy hh:mm"));
     Word_user_enter = GetLangText(QStringLiteral("user_enter"));
     setWindowTitle(AppCaption + u' ' + shortVersion + QStringLiteral(" - ") + Word_user_enter);
 
@@ -282,6 +284,8 @@ void Tlobby_form1::FormCreate() {
 
 void Tlobby_form1::FormShow() {
     Connection_Lost = false;
+    // Without a list server the banner comes a while after the show.
+    if (!Web_Panels_Started) QTimer::singleShot(3000, this, [this] { Start_Web_Panels(); });
     if (!List_Never_Connected) Show_Login_For_Guest();
 }
 
@@ -532,6 +536,8 @@ void Tlobby_form1::OnSocketConnect(quintptr handle) {
         } else {
             Sending_list_socket(QStringLiteral("PROTOCOL ") + Protocol_Version);
             Sending_list_socket(List_Request);
+            // The web panels start once the first list request is out.
+            if (!Web_Panels_Started) QTimer::singleShot(0, this, [this] { Start_Web_Panels(); });
         }
     } else if (ClientGame && handle == ClientGame->Handle()) {
         Game_Backoff.Session_Start = Tick_Count();
@@ -548,6 +554,7 @@ void Tlobby_form1::OnSocketConnect(quintptr handle) {
 }
 
 void Tlobby_form1::OnSocketRead(quintptr handle) {
+    Last_Socket_Read = Tick_Count();
     if (ClientLobby && handle == ClientLobby->Handle()) {
         if (List_Cut) {
             ClientLobby->TakeReceived();

@@ -5,6 +5,7 @@
 #include <QRecursiveMutex>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -35,6 +36,12 @@ class TfHistory;
 class TfrmTournament;
 class TTable_Tourn_Link;
 struct TPromo_Record;
+class QDateTime;
+class QUrl;
+class TfrmWindowHistory;
+namespace platform {
+class TWebView;
+}
 
 // Connection state shared by the lobby's handlers (globals of the lobby module).
 extern QString Password;
@@ -374,7 +381,7 @@ public:
     bool Is_Logged_In() override { return Logged_In; }
     bool Lobby_Is_Activated() override { return Lobby_Activated; }
     void Show_Login() override;
-    void Show_FBLike(QWidget* window, const QString& likeQuery) override;
+    void Show_FBLike(QWidget* window, const QString& likeQuery) override;  // web_panels.cpp
     bool Has_Tournament_Records() override;
     QString Screen_Name() override;
     qint64 Time_Bias() override;
@@ -483,8 +490,100 @@ public:
                           const QString& mode, const QString& kind);
     void Load_Notifications();
     void Unlock_All_Tournaments();
-    void Show_FBLike();
+    // Web panels and social login --------------------------------------------------------
+    // The banner's first page, once the first list request is out (or a while after the show):
+    // the browser engine's start never holds the list request back.
+    void Start_Web_Panels();
+    bool Web_Panels_Started = false;
+    bool Web_Start_Queued = false;
+    qint64 Web_Start_Asked = 0;
+    qint64 Last_Socket_Read = 0;  // Tick_Count of the last data from a server
+    bool Banner_Loaded = false;
+    bool WebBrowser1BeforeNavigate2(platform::TWebView* browser, const QUrl& url, bool mainFrame,
+                                    bool userClick);
+    platform::TWebView* WebBrowser1NewWindow2();
+    void WebBrowser1DocumentComplete(platform::TWebView* browser);
+    QPointer<QWidget> BannerPopupBrowser;  // the banner's hidden new-window browser
+    // The social sign-up panel and its page log.
     void SignUp1Click();
+    bool WebBrowser2BeforeNavigate2(const QUrl& url);
+    void WebBrowser2DocumentComplete(const QUrl& url, const QString& text, const QString& html);
+    void FBLoginClick();
+    void ImageBtnCloseFacebookClick();
+    // The page log: every line with whether it came from a page of the operator's site.
+    struct TPage_Log_Line {
+        QString Text;
+        bool Trusted = false;
+    };
+    QList<TPage_Log_Line> MemoDataFB;
+    int MemoDataFB_Pages = 0;
+    void Log_Page_Line(const QString& text, bool trusted = false);
+    void Save_Page_Log();
+    bool FBSignupDone = false;
+    bool FBSignup_Error = false;
+    bool FBSite_Seen = false;
+    bool FBSignup_LoginDue = false;
+    QString FBLocale;
+    // The like entry and the authorisation in the popup browser.
+    void ImgLikeClick(QWidget* sender);
+    void FBBrowserDocumentComplete(platform::TWebView* browser, const QUrl& url);
+    // Show_FBLike(window, likeQuery), declared with the tournament window's interface above:
+    // likeQuery is an address to like or a window's like query; empty likes the lobby's page.
+    void Build_LikeBox(platform::TWebView* browser, const QString& url);
+    bool FBLikeRequested = false;
+    bool FBShare_Due = false;  // a share asked for while logging in, run once at its end
+    QString FB_Auth_State;     // the state of the authorisation under way; empty when none
+    QString FB_Auth_Verifier;  // its PKCE verifier
+    void FB_Token_Received(const QString& token);
+    // Sharing.
+    void Share_Facebook(const QString& urlOrText);
+    void Share_Twitter(const QString& url, const QString& handleOrTag, const QString& text);
+    void Share_GooglePlus(const QString& url);
+    void ImgFbShareClick(QWidget* sender);
+    void ImgTwShareClick();
+    void ImgGpShareClick();
+    void ShareSocial_ButtonClick();
+    void Show_GpBadget(const QString& url);
+    // Posts the picture file; done gets the reply ("Upload failed. ..." on any failure).
+    void Upload_File(const QString& url, const QString& fileName,
+                     std::function<void(const QString& reply)> done);
+    // The share and like commands of the lobby, and the last-hand window's share.
+    void Connect_Web_Commands();
+    // The like image "ImgLike" of a window's like panel; its click is ImgLikeClick.
+    QWidget* Make_Like_Image(QWidget* panel);
+    void Share_Last_Hand(TfrmWindowHistory& window);
+    // The share popup for another window's share: its caption, the Twitter handle ("@...") or
+    // tag ("#...") and text, and the address each network shares; shown right-aligned just
+    // below anchor. Keep_Open: it stays when it loses the focus (the share of a modal window).
+    // Each icon's share puts its address back to the configured one afterwards.
+    struct TShare_Offer {
+        QString Caption, Tw_Handle, Tw_Text, Url_Fb, Url_Tw, Url_Gp;
+        bool Keep_Open = false;
+    };
+    void Offer_Share(const TShare_Offer& offer, QWidget* anchor);
+    // The operator's upload folder ("https://" + Operator_Web_Host + "/images/tmpUpFFace/"):
+    // a picture posted to its "upload_file.php" is public at the folder + the upload's reply.
+    static QString Upload_Folder();
+    // A Facebook share of url: at once with a token, else after the social login that a click
+    // on sender (a like or share image of its window) starts; runs once.
+    void Share_Facebook_Once_Connected(QWidget* sender, const QString& url);
+    // Called when a social token arrives (the promotion popup lays out its like box then).
+    std::function<void()> On_FB_Connected;
+    void Share_Tournament(QWidget* button, const QString& twHandle, const QString& twText,
+                          const QString& url, const QString& urlTw, const QString& urlGp) override;
+    // The tournament header's navigations and its "#" anchor: a click there joins.
+    bool TournImageBeforeNavigate2(const QUrl& url, bool mainFrame, bool userClick);
+    void TournImageAnchorClick(const QUrl& url);
+    // The Locked field of one tournament row, or of all; the filter state found is restored.
+    void Set_TournamentLock(const QString& id, const QString& lockText);
+    void Set_AllTournamentsLock(const QString& lockText);
+    // A file's creation, last-write and last-access times in local time; false when it cannot
+    // be opened for reading. A time the file system does not keep stays invalid.
+    static bool Get_FileTimes(const QString& fileName, QDateTime& created, QDateTime& written,
+                              QDateTime& accessed);
+    // The rank picture: fileName is always a full path afterwards.
+    void Load_RankImage(QLabel* image, QString& fileName);
+    // (end of web panels and social login) ----------------------------------------------
     bool Read_QuickHelp_Hidden(const QString& user);
     void Tour_Setup();
     void Prepare_Goodbye_Window();

@@ -39,6 +39,7 @@
 #include "client/start/config.h"
 #include "platform/dialog_skin.h"
 #include "platform/file_version.h"
+#include "platform/web_view.h"
 
 namespace {
 
@@ -161,20 +162,24 @@ private:
     QColor color_;
 };
 
-// A picture that stands for the news browser until the web view is joined in (STAND-IN).
-class Banner_View : public QWidget {
-public:
-    explicit Banner_View(QWidget* parent) : QWidget(parent) {
-        setObjectName(QStringLiteral("WebBrowser1"));
-        setFixedSize(600, 70);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.drawPixmap(0, 0, artwork::Picture(QStringLiteral("banner.png"), artwork::Banner(size())));
-    }
-};
+// The news banner: a web view that shows our own banner picture until its page arrives.
+platform::TWebView* Banner_View(Tlobby_form1* form, QWidget* parent) {
+    auto* view = new platform::TWebView(parent);
+    view->setObjectName(QStringLiteral("WebBrowser1"));
+    view->setFixedSize(600, 70);
+    auto* picture = new QLabel(view);
+    picture->setPixmap(artwork::Picture(QStringLiteral("banner.png"), artwork::Banner(QSize(600, 70))));
+    picture->setGeometry(0, 0, 600, 70);
+    picture->lower();
+    view->BeforeNavigate = [form, view](const platform::TWebView::TNavigation& n) {
+        return form->WebBrowser1BeforeNavigate2(view, n.Url, n.Main_Frame, n.User_Click);
+    };
+    view->NewWindow = [form](const QUrl&) { return form->WebBrowser1NewWindow2(); };
+    view->DocumentComplete = [form, view](const QUrl&, bool) {
+        form->WebBrowser1DocumentComplete(view);
+    };
+    return view;
+}
 
 // The currency list's separator never holds the selection and is drawn as a rule.
 class Money_Item_Delegate : public QStyledItemDelegate {
@@ -348,7 +353,7 @@ void Tlobby_form1::Create_Lobby_Layout() {
     auto* right = new QVBoxLayout;
     right->setContentsMargins(0, 8, 0, 0);
     right->setSpacing(4);
-    w.WebBrowser1 = new Banner_View(w.pnUp);
+    w.WebBrowser1 = Banner_View(this, w.pnUp);
     right->addWidget(w.WebBrowser1, 0, Qt::AlignRight);
     w.LabelCompanyName = Label("LabelCompanyName", {}, w.pnUp);
     w.LabelCompanyName->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -91,7 +91,9 @@ private:
 
 // A page that shows one HTML text holding one picture; it stands for the embedded browser of
 // the tournament card until the client's web view is joined in.
-class THtml_View;
+namespace platform {
+class TWebView;
+}
 
 // Every control of the lobby window the lists and navigation use; objectName of each is its
 // field name. Owned by the lobby form.
@@ -102,7 +104,7 @@ public:
     QWidget* pnUp = nullptr;
     QLabel* spSkinLinkImage1 = nullptr;
     QLabel* LabelCompanyName = nullptr;
-    QWidget* WebBrowser1 = nullptr;
+    platform::TWebView* WebBrowser1 = nullptr;  // the news banner
     QWidget* spMenu = nullptr;
     QToolButton* btUser = nullptr;
     QToolButton* spSkinMenuHistories = nullptr;
@@ -141,7 +143,7 @@ public:
     QTableView* ViewTournamentInfo = nullptr;
     QTableView* ViewMyTournaments = nullptr;
     QLabel* TournName = nullptr;
-    THtml_View* TournImage = nullptr;
+    platform::TWebView* TournImage = nullptr;  // the focused tournament's header picture
     QWidget* shLogin2 = nullptr;
     QWidget* spSkinStatusBar1 = nullptr;
     QLabel* spSkinLbReloj = nullptr;

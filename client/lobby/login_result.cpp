@@ -176,7 +176,7 @@ void Tlobby_form1::Login_Accepted(const QStringList& w) {
         FBConnected = true;
         Set_Visible(this, "spSkinPanelWaitFacebook", false);
     }
-    Show_FBLike();
+    Show_FBLike(this, QString());
     // 9.
     Set_Visible(this, "PanelInfoNotifications", true);
     Set_Visible(this, "Login_Button", false);

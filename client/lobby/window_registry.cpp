@@ -273,11 +273,6 @@ void Tlobby_form1::Show_Login() {
     if (login && !login->isVisible()) login->show();
 }
 
-void Tlobby_form1::Show_FBLike(QWidget* window, const QString& likeQuery) {
-    Log_Note(QStringLiteral("like panel of ") + window->objectName() +
-             QStringLiteral(" not built yet: ") + likeQuery.left(200));
-}
-
 bool Tlobby_form1::Has_Tournament_Records() {
     return JvTourData && JvTourData->rowCount() > 0;
 }

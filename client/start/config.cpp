@@ -17,6 +17,7 @@
 
 TClient ClientConfig;
 TClientUrls ClientUrls;
+TWebSettings WebSettings;
 QString Lang = QStringLiteral("lang_en");
 QString GameAddress = kDefaultGameAddress;
 QString GamePort = QStringLiteral("9000");
@@ -145,6 +146,27 @@ QStringList Load_Settings(const QString& path, const QDateTime& now) {
         kUrls, "ClientCheckScreenname", "%s/client/check_screenname.php?screenname=%s&sitecode=%s");
     u.PageSignup = ini.ReadString(kUrls, "PageSignup", "");
     u.ClientAccount = ini.ReadString(kUrls, "ClientAccount", "");
+
+    const TWebSettings webDefaults;
+    TWebSettings& web = WebSettings;
+    const auto webKey = [&ini](const char* key, const QString& def) {
+        return ini.ReadString(QStringLiteral("Web"), QLatin1StringView(key), def);
+    };
+#define ZENTAK_WEB_KEY(field) web.field = webKey(#field, webDefaults.field)
+    ZENTAK_WEB_KEY(Operator_Web_Host);
+    ZENTAK_WEB_KEY(FacebookAppKey);
+    ZENTAK_WEB_KEY(FacebookAppSecret);
+    ZENTAK_WEB_KEY(FacebookSignupAppId);
+    ZENTAK_WEB_KEY(FacebookShareRedirect);
+    ZENTAK_WEB_KEY(GooglePlusPage);
+    ZENTAK_WEB_KEY(Site_Footer_Marker);
+    ZENTAK_WEB_KEY(Facebook_Site);
+    ZENTAK_WEB_KEY(Facebook_Graph);
+    ZENTAK_WEB_KEY(Facebook_Redirect);
+    ZENTAK_WEB_KEY(Twitter_Site);
+    ZENTAK_WEB_KEY(GooglePlus_Site);
+    ZENTAK_WEB_KEY(Google_Api_Host);
+#undef ZENTAK_WEB_KEY
 
     Previous_Run = ini.ReadInteger(kClient, "Last_run", Rounded_Day(now.addDays(-1)));
     ini.WriteString(kClient, "Last_run", QString::number(Rounded_Day(now)));

@@ -47,7 +47,28 @@ inline const QString kDefaultSignupDomain = QStringLiteral("https://signup.examp
 inline const QString kDefaultSupportDomain = QStringLiteral("https://support.example.com");
 inline const QString kDefaultGameAddress = QStringLiteral("lobby.example.com");
 
+// Settings of the operator's web side and of the social networks that are not keys the other
+// sections know: the Web section of the settings file. The social networks' addresses default to
+// the real services; the application's key and secret have no built-in value.
+struct TWebSettings {
+    QString Operator_Web_Host = QStringLiteral("www.morvelant.example");
+    QString FacebookAppKey;
+    QString FacebookAppSecret;
+    QString FacebookSignupAppId;
+    QString FacebookShareRedirect;
+    QString GooglePlusPage;
+    QString Site_Footer_Marker;
+    QString Facebook_Site = QStringLiteral("https://www.facebook.com");
+    QString Facebook_Graph = QStringLiteral("https://graph.facebook.com");
+    // Where the authorisation returns; only this exact address is read for a token.
+    QString Facebook_Redirect = QStringLiteral("https://www.facebook.com/connect/login_success.html");
+    QString Twitter_Site = QStringLiteral("https://twitter.com");
+    QString GooglePlus_Site = QStringLiteral("https://plus.google.com");
+    QString Google_Api_Host = QStringLiteral("apis.google.com");
+};
+
 extern TClient ClientConfig;
+extern TWebSettings WebSettings;
 extern TClientUrls ClientUrls;
 extern QString Lang;
 extern QString GameAddress;

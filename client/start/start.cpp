@@ -69,6 +69,8 @@ void Destroy(T*& instance) {
 int Lobby_Main(int argc, char** argv) {
     // Server text reaches the log output through stand-ins: never as terminal controls.
     platform::Install_Clean_Log_Output();
+    // The embedded browser engine shares the application's graphics contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     // Numbers travel with "." whatever the player's locale.
     std::setlocale(LC_NUMERIC, "C");

@@ -31,6 +31,10 @@ public:
     virtual void Show_Login() = 0;
     // The like panel of a window (filled by the web panels).
     virtual void Show_FBLike(QWidget* window, const QString& likeQuery) = 0;
+    // The share popup below the window's Share button (the lobby's web panels); a lobby
+    // without them logs the request.
+    virtual void Share_Tournament(QWidget* button, const QString& twHandle, const QString& twText,
+                                  const QString& url, const QString& urlTw, const QString& urlGp);
     virtual bool Has_Tournament_Records() = 0;
     virtual QString Screen_Name() = 0;  // the name the server confirmed
     virtual qint64 Time_Bias() = 0;

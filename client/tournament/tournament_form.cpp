@@ -216,9 +216,20 @@ void TfrmTournament::Build_Controls() {
     spSkinPanelFBLike->setObjectName(QStringLiteral("spSkinPanelFBLike"));
     spSkinPanelFBLike->setGeometry(600, 132, 110, 24);
     spSkinPanelFBLike->hide();
-    // Sharing comes with the social pages.
     spSkinBtnShare = Make_Button(this, "spSkinBtnShare", {720, 134, 75, 22}, QStringLiteral("Share"));
-    spSkinBtnShare->setEnabled(false);
+    connect(spSkinBtnShare, &QPushButton::clicked, this, [this] {
+        TTourn_Lobby* lobby = Tourn_Lobby();
+        if (!lobby) return;
+        QString name = lTournNameValue->text();
+        name.remove(u' ');
+        lobby->Share_Tournament(spSkinBtnShare, u'#' + name,
+                                QStringLiteral("ZentakPoker Tourney, ") + Label_Game->text() +
+                                    QStringLiteral(", Buy in:") + Label_Buyin->text() +
+                                    QStringLiteral(", Price pool: ") +
+                                    labels_[size_t(TLabel::LbPotValue)]->text() +
+                                    QStringLiteral(" at "),
+                                state_.Share_Url, state_.Share_Url_Tw, state_.Share_Url_Gp);
+    });
 
     // Information panel: caption and value pairs.
     spSkinPanel5 = new QWidget(this);

@@ -27,6 +27,7 @@ import director as directing
 import hostile
 import test_ca
 import web_side
+import web_standin
 
 HOST = "127.0.0.1"
 DEFAULT_LINE_TIMEOUT = 10.0
@@ -575,6 +576,7 @@ class HttpSite:
         self.listener = None
         self.requests = []
         self.tasks = set()
+        self.dynamic = None
 
     async def on_connect(self, reader, writer):
         task = asyncio.current_task()
@@ -646,12 +648,22 @@ class HttpSite:
         if switches.get("delay"):
             await asyncio.sleep(switches["delay"])
         content_type = "text/plain; charset=utf-8"
-        page = web_side.answer(self, method, target, headers or {}, body_in)
-        if page is not None and not ("status" in switches and switches["status"] != 200):
-            status, content_type, body = page
+        extra = []
+        # Pages answered by code: a web stand-in's (web_standin.py) on its site, then the
+        # operator's web side (web_side.py); a forced status comes before both.
+        forced = "status" in switches and switches["status"] != 200
+        page = None
+        if not forced:
+            if self.dynamic:
+                page = self.dynamic(method, target, headers or {}, body_in)
+            if page is None:
+                page = web_side.answer(self, method, target, headers or {}, body_in)
+        if page is not None:
+            status, content_type, body = page[:3]
+            extra = page[3] if len(page) > 3 else []
         elif method not in ("GET", "HEAD"):
             status, body = 501, b"501 Not Implemented\n"
-        elif "status" in switches and switches["status"] != 200:
+        elif forced:
             status = switches["status"]
             body = f"{status} {self.phrase(status)}\n".encode()
         else:
@@ -674,6 +686,7 @@ class HttpSite:
         head = (f"HTTP/1.1 {status} {self.phrase(status)}\r\n"
                 f"Content-Type: {content_type}\r\n"
                 f"Content-Length: {len(body)}\r\n"
+                + "".join(f"{k}: {v}\r\n" for k, v in extra) +
                 f"Connection: {'keep-alive' if keep else 'close'}\r\n\r\n")
         writer.write(head.encode("latin-1"))
         if method != "HEAD":
@@ -741,6 +754,7 @@ class Server:
         dealer = dealing.attach(self, args)
         if dealer is not None:
             directing.attach(self, args, dealer)
+        web_standin.attach(self, args)
 
     # variables and output ----------------------------------------------------------------
 
@@ -879,6 +893,7 @@ class Server:
         ready = {"ports": ports, "pid": os.getpid()}
         if self.ca:
             ready["ca"] = self.ca
+            ready["tls"] = [name for name, site in self.sites.items() if site.tls]
         text = json.dumps(ready)
         if self.ready_path:
             write_atomically(self.ready_path, text + "\n")
@@ -1000,6 +1015,7 @@ def parse_args(argv):
                         help="print every line and request on stderr")
     dealing.add_arguments(parser)
     directing.add_arguments(parser)
+    web_standin.add_arguments(parser)
     args = parser.parse_args(argv)
 
     if args.timeout < 0 or args.line_timeout <= 0:
@@ -1055,6 +1071,7 @@ def parse_args(argv):
     args.https = secure
     if secure and not args.tls_dir:
         parser.error("--https needs --tls-dir")
+    web_standin.check_args(parser, args)
 
     rules = []
     for n, text in enumerate(args.http_rule, 1):

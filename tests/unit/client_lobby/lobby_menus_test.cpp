@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -27,6 +28,7 @@
 #include "client/dialogs/company_info_form.h"
 #include "client/dialogs/equipment_form.h"
 #include "client/dialogs/game_options_form.h"
+#include "client/dialogs/share_form.h"
 #include "client/dialogs/sign_up_form.h"
 #include "client/lobby/lobby_commands.h"
 #include "client/lobby/lobby_form.h"
@@ -79,6 +81,8 @@ protected:
         static int argc = 1;
         static char name[] = "test_lobby_menus";
         static char* argv[] = {name, nullptr};
+        // The share popup's badge page starts the browser engine.
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         if (!qApp) new QApplication(argc, argv);
         qputenv("ZENTAK_SCRIPTED_ANSWERS", "ok");
         platform::ShowMessageDialog(platform::DialogKind::Information, QString(), QString());
@@ -116,7 +120,8 @@ protected:
                    "PageRatingLink=/rating.php\nPageAvatarsLink=/avatars.php\n"
                    "ClientAccount=/account.php?site=VZD\nPageStore=/store.php\n"
                    "PageAboutUsLink=/about.php\nPageSignup=%s/client/signup.php%s\n"
-                   "PageGetCreditsLink=/credits.php\n")
+                   "PageGetCreditsLink=/credits.php\n[Web]\nOperator_Web_Host=localhost:" +
+                   QString::number(server.Port("web")) + "\n")
                       .toUtf8());
         cfg.close();
         QFile ipdev(root + "files/ipdev.txt");
@@ -134,6 +139,7 @@ protected:
         frmAbout = new TfrmAbout;
         frmCompanyInfo = new TfrmCompanyInfo;
         frmVorlakEquipment = new TfrmVorlakEquipment;
+        frmShareOnSocialNetworks = new TfrmShareOnSocialNetworks;
         lobby_form1->show();
         QDesktopServices::setUrlHandler("https", &browser, "open");
         QDesktopServices::setUrlHandler("http", &browser, "open");
@@ -142,6 +148,8 @@ protected:
     void TearDown() override {
         QDesktopServices::unsetUrlHandler("https");
         QDesktopServices::unsetUrlHandler("http");
+        delete frmShareOnSocialNetworks;
+        frmShareOnSocialNetworks = nullptr;
         for (QWidget* w : std::initializer_list<QWidget*>{frmVorlakEquipment, frmCompanyInfo,
                                                           frmAbout, game_options, sign_up, login})
             delete w;
@@ -535,7 +543,24 @@ TEST_F(LobbyMenus, EquipmentWindowFromTheServersLines) {
     EXPECT_LT(lobby_form1->windowOpacity(), 1.0);
     ASSERT_TRUE(Wait_Game("SOLDIERREFRESH 42")) << Report();
     ASSERT_TRUE(QTest::qWaitFor([&] { return eq->spSkinBtnShare->isVisible(); }, 10000));
-    EXPECT_FALSE(eq->spSkinBtnShare->isEnabled());  // the share popup is another part
+    // The share uploads the figure under a file name of the screen name and the time, then
+    // offers the picture's public address.
+    ASSERT_TRUE(eq->spSkinBtnShare->isEnabled());
+    Click_At(eq->spSkinBtnShare);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frmShareOnSocialNetworks->isVisible(); }, 10000))
+        << Report();
+    const QString shared = lobby_form1->ShareUrlTw;
+    EXPECT_TRUE(QRegularExpression("^https://localhost:\\d+/images/tmpUpFFace/upload/"
+                                   "ann_\\d\\d_\\d\\d_\\d{4}_\\d{6}\\.png$")
+                    .match(shared)
+                    .hasMatch())
+        << shared.toStdString();
+    EXPECT_EQ(lobby_form1->ShareUrlFb, shared);
+    EXPECT_EQ(frmShareOnSocialNetworks->Tw_Handle, "#ZentakPokerEquipPlayer");
+    EXPECT_FALSE(frmShareOnSocialNetworks->CloseOnDeactivate);
+    EXPECT_TRUE(QFile::exists(site + "images/tmpUpFFace/upload/" +
+                              shared.section(u'/', -1)));
+    frmShareOnSocialNetworks->hide();
     ASSERT_EQ(eq->Item_Buttons.size(), 2);
     EXPECT_EQ(eq->Item_Buttons[0]->text(), "UnEquip");
     EXPECT_EQ(eq->Item_Buttons[1]->text(), "Equip");

@@ -1,0 +1,214 @@
+#include "platform/web_view.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QSet>
+#include <QSslCertificate>
+#include <QSslError>
+#include <QWebEngineCertificateError>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+bool Local_Only() { return qEnvironmentVariableIsSet("ZENTAK_WEB_LOCAL_ONLY"); }
+
+class Local_Interceptor : public QWebEngineUrlRequestInterceptor {
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override {
+        if (TWebView::Address_Allowed(info.requestUrl())) return;
+        qInfo().noquote() << "web view: blocked" << info.requestUrl().toString(QUrl::RemoveQuery | QUrl::RemoveFragment);
+        info.block(true);
+    }
+};
+
+QSet<TWebView*>& Live_Views() {
+    static QSet<TWebView*> views;
+    return views;
+}
+
+// One off-the-record profile for the run: no cookie, cache or storage reaches the disk. It
+// lives until the application ends, after every page of it.
+QWebEngineProfile* Run_Profile() {
+    static QWebEngineProfile* profile = nullptr;
+    static bool ended = false;
+    if (profile || ended) return profile;
+    profile = new QWebEngineProfile();
+    profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    if (Local_Only()) profile->setUrlRequestInterceptor(new Local_Interceptor(profile));
+    QWebEngineSettings* s = profile->settings();
+    // A page opens windows only from a user's gesture.
+    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    s->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
+    // Pages go before the profile: the engine shuts down with the application.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+        for (TWebView* v : Live_Views()) delete v->View();
+        delete profile;
+        profile = nullptr;
+        ended = true;
+    });
+    return profile;
+}
+
+}  // namespace
+
+class TWeb_Page : public QWebEnginePage {
+public:
+    TWeb_Page(TWebView* owner) : QWebEnginePage(Run_Profile(), owner), owner_(owner) {
+        connect(this, &QWebEnginePage::windowCloseRequested, this, [this] {
+            if (owner_ && owner_->WindowClosing) owner_->WindowClosing();
+        });
+        // The engine checks certificates against the system's roots only; a chain that the
+        // program's own trust (the system's roots and the trusted-certificates setting) accepts
+        // for this host is accepted here too, and nothing else.
+        connect(this, &QWebEnginePage::certificateError, this,
+                [](QWebEngineCertificateError error) {
+                    const QList<QSslCertificate> chain = error.certificateChain();
+                    if (!chain.isEmpty() && error.isOverridable() &&
+                        QSslCertificate::verify(chain, error.url().host()).isEmpty()) {
+                        error.acceptCertificate();
+                        return;
+                    }
+                    qInfo().noquote() << "web view: certificate refused for"
+                                      << error.url().host() << error.description();
+                    error.rejectCertificate();
+                });
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+        if (!TWebView::Address_Allowed(url)) {
+            qInfo().noquote() << "web view: not loaded" << url.toString(QUrl::RemoveQuery | QUrl::RemoveFragment);
+            return false;
+        }
+        if (!owner_ || !owner_->BeforeNavigate) return true;
+        TWebView::TNavigation n;
+        n.Url = url;
+        n.Main_Frame = isMainFrame;
+        n.User_Click = type == NavigationTypeLinkClicked || type == NavigationTypeFormSubmitted;
+        return owner_->BeforeNavigate(n);
+    }
+
+    QWebEnginePage* createWindow(WebWindowType) override {
+        if (!owner_ || !owner_->NewWindow) return nullptr;
+        TWebView* host = owner_->NewWindow(QUrl());
+        if (!host) return nullptr;
+        host->Ensure_Engine();
+        return host->view_ ? host->view_->page() : nullptr;
+    }
+
+private:
+    QPointer<TWebView> owner_;
+};
+
+TWebView::TWebView(QWidget* parent) : QWidget(parent) {
+    setContextMenuPolicy(Qt::NoContextMenu);
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    Live_Views().insert(this);
+}
+
+TWebView::~TWebView() {
+    dying_ = true;
+    Live_Views().remove(this);
+    delete view_;
+}
+
+bool TWebView::Engine_Available() {
+    if (::geteuid() != 0) return true;
+    return qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX") ||
+           qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(u"--no-sandbox");
+}
+
+bool TWebView::Address_Allowed(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    if (scheme == u"file") return false;
+    if (!Local_Only()) return true;
+    if (scheme == u"about" || scheme == u"data" || scheme == u"blob" || scheme == u"qrc")
+        return true;
+    const QString host = url.host().toLower();
+    return host == u"127.0.0.1" || host == u"localhost";
+}
+
+void TWebView::Ensure_Engine() {
+    if (view_ || !Run_Profile()) return;
+    view_ = new QWebEngineView(this);
+    view_->setContextMenuPolicy(Qt::NoContextMenu);
+    view_->setPage(new TWeb_Page(this));
+    view_->page()->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, scripts_);
+    connect(view_->page(), &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        if (DocumentComplete) DocumentComplete(Url(), ok);
+    });
+    connect(view_->page(), &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
+        const QUrl before = std::exchange(last_url_, url);
+        if (AnchorNavigated && url.hasFragment() &&
+            url.adjusted(QUrl::RemoveFragment) == before.adjusted(QUrl::RemoveFragment) &&
+            url != before)
+            AnchorNavigated(url);
+    });
+    layout()->addWidget(view_);
+}
+
+void TWebView::Navigate(const QUrl& url) {
+    if (!Address_Allowed(url)) {
+        // Refused before the engine starts: a test run never reaches an outside address.
+        qInfo().noquote() << "web view: not loaded" << url.toString(QUrl::RemoveQuery | QUrl::RemoveFragment);
+        return;
+    }
+    if (!Engine_Available()) {
+        static bool told = false;
+        if (!std::exchange(told, true))
+            qWarning() << "web view: pages are not shown when running as root unless"
+                          " QTWEBENGINE_DISABLE_SANDBOX=1 is set";
+        return;
+    }
+    Ensure_Engine();
+    if (view_) view_->page()->load(url);
+}
+
+void TWebView::Load_Html(const QString& html, const QUrl& base) {
+    if (!Engine_Available()) return;
+    Ensure_Engine();
+    if (view_) view_->page()->setHtml(html, base);
+}
+
+void TWebView::Stop() {
+    if (view_) view_->page()->triggerAction(QWebEnginePage::Stop);
+}
+
+QUrl TWebView::Url() const { return view_ ? view_->page()->url() : QUrl(); }
+
+// A page that goes answers its pending requests from its destructor: those answers are dropped.
+void TWebView::Page_Text(std::function<void(const QString&)> done) const {
+    if (!view_ || dying_) return;
+    QPointer<const TWebView> self(this);
+    view_->page()->toPlainText([self, done](const QString& text) {
+        if (self && !self->dying_) done(text);
+    });
+}
+
+void TWebView::Page_Html(std::function<void(const QString&)> done) const {
+    if (!view_ || dying_) return;
+    QPointer<const TWebView> self(this);
+    view_->page()->toHtml([self, done](const QString& text) {
+        if (self && !self->dying_) done(text);
+    });
+}
+
+void TWebView::Run_Script(const QString& script) {
+    if (view_) view_->page()->runJavaScript(script);
+}
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+"""Points a client's settings file at the web stand-ins of a running server:
+    web_settings.py READY_FILE CONFIG_DAT [OPERATOR SOCIAL]
+The operator's site becomes Domain_name and the social network's addresses its stand-in's. An
+operator site served over TLS (the ready file names its CA) is reached as https://localhost and
+its test CA is trusted."""
+
+import json
+import sys
+
+
+def point(ready, config, operator="op", social="social"):
+    info = json.load(open(ready))
+    ports = info["ports"]
+    tls = operator in info.get("tls", [])
+    host = f"localhost:{ports[operator]}" if tls else f"127.0.0.1:{ports[operator]}"
+    op = ("https://" if tls else "http://") + host
+    so = f"http://127.0.0.1:{ports[social]}"
+    text = open(config, encoding="utf-8").read().replace("\r\n", "\n")
+    lines = [line for line in text.split("\n") if not line.startswith("Domain_name=")]
+    at = lines.index("[Client]") + 1 if "[Client]" in lines else 0
+    lines.insert(at, f"Domain_name={op}")
+    lines += ["", "[Constants]", f"MainUrlToLikeShare={op}/", f"MainGpUrlToLikeShare={op}/"]
+    if tls:
+        lines += [f"TrustedCertificates={info['ca']}"]
+    lines += ["", "[URLs]", "PageSignupFacebookLink=/signup_fb.php",
+              "PageSignup=%s/client/signup.php%s",
+              "", "[Web]", f"Operator_Web_Host={host}",
+              "FacebookAppKey=1234567890123456", "FacebookSignupAppId=123456789012345",
+              f"Facebook_Site={so}", f"Facebook_Graph={so}",
+              f"Facebook_Redirect={so}/connect/login_success.html",
+              f"Twitter_Site={so}", f"GooglePlus_Site={so}", ""]
+    open(config, "w", encoding="utf-8").write("\n".join(lines))
+
+
+if __name__ == "__main__":
+    point(*sys.argv[1:])
