@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QRecursiveMutex>
 #include <QStringList>
+#include <QUrl>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -495,6 +496,7 @@ public:
     // the browser engine's start never holds the list request back.
     void Start_Web_Panels();
     bool Web_Panels_Started = false;
+    QUrl Banner_Next;  // the promotion's banner page, once one came
     bool Web_Start_Queued = false;
     qint64 Web_Start_Asked = 0;
     qint64 Last_Socket_Read = 0;  // Tick_Count of the last data from a server

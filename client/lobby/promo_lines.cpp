@@ -18,6 +18,7 @@
 #include "client/services/image_cache.h"
 #include "client/services/shared_routines.h"
 #include "client/start/config.h"
+#include "platform/web_view.h"
 
 namespace {
 
@@ -70,18 +71,6 @@ protected:
     }
 };
 
-// A click on the banner's picture opens the banner's link.
-class Banner_Click : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() != QEvent::MouseButtonRelease ||
-            static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton)
-            return false;
-        Open_Web_Page(o->property("bannerLink").toString());
-        return true;
-    }
-};
 
 }  // namespace
 
@@ -241,29 +230,20 @@ void Tlobby_form1::mnuReferAFriendDataClick() {
 }
 
 void Tlobby_form1::Show_Banner(const QString& url, const QString& picture, const QString& link) {
+    Q_UNUSED(picture);
+    Q_UNUSED(link);
     if (!Window || !Window->WebBrowser1) return;
-    // Until the banner page can be shown, the banner's picture stands in for it and opens its
-    // link.
-    Q_UNUSED(url);
-    auto* view = Window->WebBrowser1;
-    auto* shown = view->findChild<QLabel*>(QStringLiteral("Banner_Picture"));
-    if (!shown) {
-        shown = new QLabel(view);
-        shown->setObjectName(QStringLiteral("Banner_Picture"));
-        shown->setAlignment(Qt::AlignCenter);
-        shown->setCursor(Qt::PointingHandCursor);
-        shown->installEventFilter(new Banner_Click(shown));
+    if (!Web_Address(url)) {
+        Log_Line(QStringLiteral(" !! "), QStringLiteral("banner address refused"));
+        return;
     }
-    shown->setGeometry(view->rect());
-    shown->setProperty("bannerLink", link);
-    QPointer<QLabel> target(shown);
-    Fetch_Promo_Picture(picture, [target](const QString& file) {
-        if (!target || file.isEmpty()) return;
-        QImage image;
-        if (!Load_Image_File(image, file)) return;
-        target->setPixmap(QPixmap::fromImage(
-            image.scaled(target->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-        target->show();
-        target->raise();
-    });
+    // The banner page waits for the browser engine's own start; it opens then.
+    const QUrl address(url);
+    Banner_Next = address;
+    if (!Web_Panels_Started) {
+        Start_Web_Panels();
+        return;
+    }
+    Banner_Loaded = false;
+    Window->WebBrowser1->Navigate(address);
 }

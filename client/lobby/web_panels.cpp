@@ -80,7 +80,9 @@ void Tlobby_form1::Start_Web_Panels() {
         return;
     }
     Web_Panels_Started = true;
-    const QUrl url(ClientConfig.Domain_name + QStringLiteral("/header/index.php"));
+    const QUrl url = Banner_Next.isValid()
+                         ? Banner_Next
+                         : QUrl(ClientConfig.Domain_name + QStringLiteral("/header/index.php"));
     if (!Web_Address(url)) return;
     Banner_Loaded = false;
     Window->WebBrowser1->Navigate(url);

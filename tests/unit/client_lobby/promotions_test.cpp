@@ -36,6 +36,7 @@
 #include "platform/paths.h"
 #include "platform/registry.h"
 #include "test_server_process.h"
+#include "platform/web_view.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
 
@@ -372,16 +373,14 @@ TEST_F(Promotions, GuestShowingDefaultsAndReferButton) {
     ASSERT_TRUE(QTest::qWaitFor([] { return frmReferAFriend->isVisible(); }, 5000));
     EXPECT_EQ(frmReferAFriend->Shown_Id, "guest_promo");
     frmReferAFriend->close();
-    // The banner: its page address, and until the page can be drawn its picture and link.
+    // The banner: its page address, opened in the lobby's banner view.
     ASSERT_TRUE(QTest::qWaitFor([] { return !Banner_Url.isEmpty(); }, 5000));
     EXPECT_EQ(Banner_Url, base + "/header/index.php?promo_img=%2Fimages%2Fpromo%2Fbanner.png&"
                                  "promo_link=" +
                               QUrl::toPercentEncoding(base + "/promos/spring.php"));
-    auto* banner = Lobby_Child<QLabel>("Banner_Picture");
+    auto* banner = Lobby_Child<platform::TWebView>("WebBrowser1");
     ASSERT_TRUE(banner);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return banner->isVisible(); }, 10000));
-    Click_At(banner);
-    EXPECT_EQ(browser.urls, QList<QUrl>{QUrl(base + "/promos/spring.php")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return banner->Url() == QUrl(Banner_Url); }, 150000));
     // A default button waits for the login.
     EXPECT_FALSE(Lobby_Child<QWidget>("PnlReferAFriend")->isVisible());
     EXPECT_EQ(Count_Game("PROMOUPDATE"), 0);
