@@ -8,6 +8,8 @@ TTourn_Lobby::~TTourn_Lobby() {
     if (g_lobby == this) g_lobby = nullptr;
 }
 
+void TTourn_Lobby::Show_Share(QWidget*, const TTourn_Share&) {}
+
 TTourn_Lobby* Tourn_Lobby() {
     return g_lobby;
 }

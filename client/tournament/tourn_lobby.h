@@ -2,11 +2,19 @@
 // What the tournament window needs of the lobby beyond TLobbyLink: its table windows, its
 // lists of the player's tournaments, its window and its login. The lobby implements it; a
 // test can stand in for it.
+#include <QRect>
 #include <QString>
 
 class QWidget;
 class TfrmTable;
 class TfrmTournament;
+
+// What the share popup of a tournament window shows and where its icons lead.
+struct TTourn_Share {
+    QString Tw_Text, Tw_Handle;
+    QString Url, Url_Tw, Url_Gp;  // the tournament's page
+    QRect Button;                 // the Share button, global: the popup hangs below its right edge
+};
 
 class TTourn_Lobby {
 public:
@@ -34,6 +42,10 @@ public:
     virtual bool Has_Tournament_Records() = 0;
     virtual QString Screen_Name() = 0;  // the name the server confirmed
     virtual qint64 Time_Bias() = 0;
+    // The membership page for a member, the get-credits page otherwise.
+    virtual void Open_Membership_Page() = 0;
+    // The share popup of the sharing windows; the Share button stays disabled until it exists.
+    virtual void Show_Share(QWidget* window, const TTourn_Share& share);
 };
 
 TTourn_Lobby* Tourn_Lobby();

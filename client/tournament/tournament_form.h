@@ -128,9 +128,15 @@ public:
     static constexpr int kOk_Reply_Ms = 15000;
     void Button_More_PrizesClick();
     void Count_DownTimer();
+    void Membership_buttonClick();  // also Support_button
+    void spSkinStdLabelDescriptionClick();
+    void spSkinBtnShareClick();
+    // How long a second of the window's timers lasts, in ms (tests run them faster).
+    int Ms_Per_Second = 1000;
 
 protected:
     void Ok_Reply_Check();
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
