@@ -386,6 +386,7 @@ public:
     bool Has_Tournament_Records() override;
     QString Screen_Name() override;
     qint64 Time_Bias() override;
+    void Open_Membership_Page() override { LabelMembershipClick(); }
     // What the table windows need of the lobby.
     TfrmTable* Table_Or_Closed_Box(int slot) override { return Get_TableByIndex(slot); }
     QList<TfrmTable*> Table_Windows() override;

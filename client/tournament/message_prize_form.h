@@ -13,6 +13,7 @@ public:
     void Display_message(const QString& text, QWidget* owner);
     QLabel* Label1 = nullptr;
     QPushButton* bClose = nullptr;
+    static constexpr int kMaxHeight = 480;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -2,11 +2,13 @@
 // What the tournament window needs of the lobby beyond TLobbyLink: its table windows, its
 // lists of the player's tournaments, its window and its login. The lobby implements it; a
 // test can stand in for it.
+#include <QRect>
 #include <QString>
 
 class QWidget;
 class TfrmTable;
 class TfrmTournament;
+
 
 class TTourn_Lobby {
 public:
@@ -38,6 +40,8 @@ public:
     virtual bool Has_Tournament_Records() = 0;
     virtual QString Screen_Name() = 0;  // the name the server confirmed
     virtual qint64 Time_Bias() = 0;
+    // The membership page for a member, the get-credits page otherwise.
+    virtual void Open_Membership_Page() = 0;
 };
 
 TTourn_Lobby* Tourn_Lobby();

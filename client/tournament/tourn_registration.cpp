@@ -1,4 +1,5 @@
 // Registering for a tournament and the server's answers to it.
+#include <QUrl>
 #include <QDateTime>
 #include <algorithm>
 
@@ -30,7 +31,9 @@ void TTournament_State::Ok_Join(const W& w) {
     Init_Grid_Total_New();
     Init_Grid_Tables_new();
     Init_Grid_Players_new();
-    Share_Url = Share_Url_Tw = Share_Url_Gp = Share_Base + Tourn_Id;
+    // The id is the server's word: encoded, it cannot change the address.
+    Share_Url = Share_Url_Tw = Share_Url_Gp =
+        Share_Base + QString::fromLatin1(QUrl::toPercentEncoding(Tourn_Id));
     fx_->Add_MyTournament(Tourn_Id);
     Texts_Dirty = true;
 }

@@ -217,19 +217,6 @@ void TfrmTournament::Build_Controls() {
     spSkinPanelFBLike->setGeometry(600, 132, 110, 24);
     spSkinPanelFBLike->hide();
     spSkinBtnShare = Make_Button(this, "spSkinBtnShare", {720, 134, 75, 22}, QStringLiteral("Share"));
-    connect(spSkinBtnShare, &QPushButton::clicked, this, [this] {
-        TTourn_Lobby* lobby = Tourn_Lobby();
-        if (!lobby) return;
-        QString name = lTournNameValue->text();
-        name.remove(u' ');
-        lobby->Share_Tournament(spSkinBtnShare, u'#' + name,
-                                QStringLiteral("ZentakPoker Tourney, ") + Label_Game->text() +
-                                    QStringLiteral(", Buy in:") + Label_Buyin->text() +
-                                    QStringLiteral(", Price pool: ") +
-                                    labels_[size_t(TLabel::LbPotValue)]->text() +
-                                    QStringLiteral(" at "),
-                                state_.Share_Url, state_.Share_Url_Tw, state_.Share_Url_Gp);
-    });
 
     // Information panel: caption and value pairs.
     spSkinPanel5 = new QWidget(this);
@@ -367,9 +354,11 @@ void TfrmTournament::Build_Controls() {
     Close_button = Make_Button(this, "Close_button", {675, 565, 120, 28}, {});
     Login_Button = Make_Button(this, "Login_Button", {525, 565, 120, 28}, QStringLiteral("Log In"));
     Login_Button->hide();
-    // The membership and support pages come with the lobby's account menus.
-    Membership_button->setEnabled(false);
-    Support_button->setEnabled(false);
+    connect(Membership_button, &QPushButton::clicked, this, &TfrmTournament::Membership_buttonClick);
+    connect(Support_button, &QPushButton::clicked, this, &TfrmTournament::Membership_buttonClick);
+    connect(spSkinBtnShare, &QPushButton::clicked, this, &TfrmTournament::spSkinBtnShareClick);
+    spSkinStdLabelDescription->installEventFilter(this);
+    spSkinStdLabelDescription->setCursor(Qt::PointingHandCursor);
 
     connect(Close_button, &QPushButton::clicked, this, &TfrmTournament::Close_buttonClick);
     connect(Lobby_Button, &QPushButton::clicked, this, &TfrmTournament::Lobby_ButtonClick);
@@ -487,7 +476,8 @@ void TfrmTournament::After_Line() {
 void TfrmTournament::Release_If_Done() {
     // Left and closed, whichever road closed it: the slot goes back. A player still registered
     // (blinded off) keeps the window, whose lines still come.
-    if (released_ || !closed_ || !state_.Has_Left || state_.Registered) return;
+    if (released_ || !closed_ || !state_.Has_Left || (state_.Registered && !state_.Auto_Closed))
+        return;
     released_ = true;
     Count_Down->stop();
     TimerCloseTournament->stop();
@@ -615,8 +605,7 @@ void TfrmTournament::FormShow() {
     Closed_From_Lobby = false;
     closed_ = false;
     spSkinPanelMsg->move(3, 332);
-    if (!state_.Label(TLabel::Label_reg_left).Text.trimmed().isEmpty())
-        state_.Register_Visible = false;
+    if (state_.Registration_Not_Open()) state_.Register_Visible = false;
     if (Form_Loading && Form_Loading->isVisible()) Form_Loading->close();
     TTourn_Lobby* lobby = Tourn_Lobby();
     if (lobby && lobby->Lobby_Widget()) {
@@ -688,34 +677,8 @@ void TfrmTournament::Lobby_ButtonClick() {
 }
 
 void TfrmTournament::Button_More_PrizesClick() {
-    QString text = QStringLiteral("Total Pot: ") + state_.Amount_Text(state_.Prize_Pool) +
-                   QStringLiteral("\r\n");
-    for (const TTourn_Payout& p : state_.Payout_List) {
-        bool ok = false;
-        const qint64 share = p.Share.toLongLong(&ok);
-        text += p.Place + QStringLiteral(" : ") +
-                (ok ? state_.Currency_Prefix +
-                          QString::number(double(share) * double(state_.Prize_Pool) / 1000000.0,
-                                          'f', 2) +
-                          state_.Currency_Suffix
-                    : p.Share) +
-                QStringLiteral("\r\n");
-    }
-    if (!state_.Prize_Payout_List.empty()) {
-        text += state_.Prize_Pool > 0 ? QStringLiteral("Bonus: ") : QStringLiteral("Bonus prize: ");
-        text += QStringLiteral("\r\n");
-        QStringList entries;
-        for (const TTourn_Prize_Payout& p : state_.Prize_Payout_List)
-            entries << QString::number(p.Place) + u'=' + p.Name;
-        entries.sort();
-        int n = 0;
-        for (const QString& e : entries)
-            text += QString::number(++n) + QStringLiteral(" : ") + e.mid(e.indexOf(u'=') + 1) +
-                    QStringLiteral("\r\n");
-    }
-    for (const QString& s : state_.No_Player_Pot_List) text += s + QStringLiteral("\r\n");
     if (!Message_Prize_form) Message_Prize_form = new TMessage_Prize_form;
-    Message_Prize_form->Display_message(text, this);
+    Message_Prize_form->Display_message(state_.Prize_Popup_Text(), this);
 }
 
 void TfrmTournament::Count_DownTimer() {
@@ -771,7 +734,8 @@ void TfrmTournament::Log(const QString& text) {
 }
 
 void TfrmTournament::Show_Window() {
-    if (isVisible()) return;
+    // A finished tournament's window that closed itself stays closed.
+    if (isVisible() || state_.Auto_Closed) return;
     show();
     raise();
 }
@@ -974,15 +938,15 @@ bool TfrmTournament::Free_Version() {
     return ::Free_Version;
 }
 void TfrmTournament::Count_Down_Running(bool on) {
-    if (on && !Count_Down->isActive()) Count_Down->start();
+    if (on && !Count_Down->isActive()) Count_Down->start(Ms_Per_Second);
     if (!on) Count_Down->stop();
 }
 void TfrmTournament::Messages_Timer_Start() {
-    Timer_tourn_messages->start();
+    Timer_tourn_messages->start(5 * Ms_Per_Second);
 }
 void TfrmTournament::Close_Timer_Running(bool on) {
     if (on)
-        TimerCloseTournament->start();
+        TimerCloseTournament->start(5 * Ms_Per_Second);
     else
         TimerCloseTournament->stop();
 }

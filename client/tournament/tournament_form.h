@@ -128,6 +128,11 @@ public:
     static constexpr int kOk_Reply_Ms = 15000;
     void Button_More_PrizesClick();
     void Count_DownTimer();
+    void Membership_buttonClick();  // also Support_button
+    void spSkinStdLabelDescriptionClick();
+    void spSkinBtnShareClick();
+    // How long a second of the window's timers lasts, in ms (tests run them faster).
+    int Ms_Per_Second = 1000;
 
     // The membership hint of the requirements and the support link of the buy-in error.
     void lbExclusReasonsTextClick();
@@ -136,6 +141,7 @@ public:
 protected:
     void Ok_Reply_Check();
     void Install_Label_Clicks();
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 

@@ -97,6 +97,10 @@ public:
 // Texts of the window.
 QString Countdown_Text(qint64 seconds);  // "(1 d 01 h 01 m 01 s)"
 QString Time_Text(qint64 localSeconds);  // "dd mmm yyyy  hh:mm"; empty for a zero time
+// The fixed countdown patterns, carrying what does not fit: "(05 m 00 s)", "(1 h 05 m 00 s)";
+// and "(01 h 05 m 00 s)", "(1 d 01 h 00 m 00 s)".
+QString Short_Countdown_Text(qint64 seconds);
+QString Hours_Countdown_Text(qint64 seconds);
 
 class TTournament_State {
 public:
@@ -146,6 +150,13 @@ public:
     // The one-shot result timer and the close timer of a finished tournament.
     void Timer_tourn_messagesTimer();
     void TimerCloseTournamentTimer();
+    // The text of the prize popup.
+    QString Prize_Popup_Text() const;
+    // The share popup's texts: "ZentakPoker Tourney, ..." and "#" and the name without blanks.
+    QString Share_Tw_Text() const;
+    QString Share_Tw_Handle() const;
+    // Registration opens later by the server's clock.
+    bool Registration_Not_Open() const;
     QString Caption;  // the window's caption
 
     // Fields of the window.
@@ -158,6 +169,7 @@ public:
     std::optional<qint64> Server_Now;          // local seconds
     bool Started = false, Registered = false, Finished = false, Is_Out = false;
     bool Has_Left = false;  // the window has left the tournament
+    bool Auto_Closed = false;  // closed by the close timer of a finished tournament
     bool Close_Pending = false, Register_Pending = false;
     int Table_Index = -1;  // slot of this tournament's table window, -1 none
     QString Table_Name, Last_Table_Name;
@@ -217,6 +229,8 @@ private:
     void Buy_Error(const QString& text, bool handCursor);
     QString Server_Text(const TTourn_Words& w) const;
     QString Waiting_Text(int missing) const;
+    // A payout share of the pool as money, or as received when it is not a whole number.
+    QString Share_Amount(const QString& share) const;
     // The "GM" start label: the players still missing, or started.
     void GM_Start_Text();
     int Player_Of(const QString& name) const;  // first Player_List entry, -1
