@@ -252,6 +252,7 @@ TEST(TableBuyin, TheLobbysMoneyFollowsEveryMoveAndARebuyWaitsForTheHandsEnd) {
         {"--dealer", "game", "--tables", dir.path() + "/tables.txt", "--seed", "3", "--bot-pause",
          "0", "--hand-pause", "0", "--start-delay", "0", "--turn-time", "120",
          "--deal-when-seated"}));
+    ScreenName.clear();  // an earlier test's login must not pass for this one's
     const QString oldCwd = Start_Lobby_In(root, server.Port("balancer"));
     ASSERT_TRUE(QTest::qWaitFor([] { return ScreenName == "ann"; }, 20000));
     Max_Tables = 4;
