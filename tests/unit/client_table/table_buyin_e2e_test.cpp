@@ -252,6 +252,7 @@ TEST(TableBuyin, TheLobbysMoneyFollowsEveryMoveAndARebuyWaitsForTheHandsEnd) {
         {"--dealer", "game", "--tables", dir.path() + "/tables.txt", "--seed", "3", "--bot-pause",
          "0", "--hand-pause", "0", "--start-delay", "0", "--turn-time", "120",
          "--deal-when-seated"}));
+    ScreenName.clear();  // an earlier test's login must not pass for this one's
     const QString oldCwd = Start_Lobby_In(root, server.Port("balancer"));
     ASSERT_TRUE(QTest::qWaitFor([] { return ScreenName == "ann"; }, 20000));
     Max_Tables = 4;
@@ -322,7 +323,8 @@ TEST(TableBuyin, TheLobbysMoneyFollowsEveryMoveAndARebuyWaitsForTheHandsEnd) {
     EXPECT_TRUE(QTest::qWaitFor([] { return Lobby_Shows(320000); }, 10000)) << Lobby_Figure();
 
     // Leaving with chips: they come back to the lobby's figure (at the seat's turn, so the
-    // stack shown is the stack cashed).
+    // stack shown is the stack cashed). A rebuy that reached the dealer after the next hand
+    // began is still held for that hand's end: it comes back with the stack.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return t->Button7->isVisible() || Betting_Prompt(t); }, 60000));
     const qint64 stack = t->Player(seat).Balance;
@@ -330,7 +332,9 @@ TEST(TableBuyin, TheLobbysMoneyFollowsEveryMoveAndARebuyWaitsForTheHandsEnd) {
     QTest::mouseClick(t->Standup_button1, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return t->Question && t->Question->isVisible(); }, 5000));
     QTest::mouseClick(t->Question->spSkinButton1, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Lobby_Shows(320000 + stack); }, 10000))
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Lobby_Shows(320000 + stack) || Lobby_Shows(320000 + stack + 40000); },
+        10000))
         << Lobby_Figure() << " (stack " << stack << ")";
 
     delete lobby_form1;

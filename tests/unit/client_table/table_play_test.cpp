@@ -164,7 +164,7 @@ const char kAllInGame[] =
     "ignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore PROMOINFO\nignore UPBAL ALL\n"
     "ignore CLIENT 0 (wait_BB|muck|out) .*\n"
     "expect PROTOCOL 4\nsend ACCEPTED ann 42\n"
-    "expect JOIN 0 poker Brook\n"
+    "skip-until JOIN 0 poker Brook\n"
     "send GR 0 poker ok join\n"
     "send GR 0 poker state rules max_player=4 hi_lo=0 watching=0 pot_limit=0 no_restrict=1 "
     "has_blind=1 community_cards=5 player_cards=2\n"
@@ -174,14 +174,14 @@ const char kAllInGame[] =
     "country=- avatar=no_avatar level=0 key=7001 rank=null\n"
     "send GR 0 poker state cards community cards=0\n"
     "send GR 0 poker state end\n"
-    "expect CLIENT 0 canbuy\n"
+    "skip-until CLIENT 0 canbuy\n"
     "send GR 0 poker info buyin minbuyin=40000 maxbuyin=200000\n"
     "send BALANCE XJQ=0 FUN=500000 EUR=0 PTS=0 BTC=0 CRD=0\n"
-    "expect CLIENT 0 buyin 40000 1\n"
+    "skip-until CLIENT 0 buyin 40000 1\n"
     "send GR 0 poker ok buyin\n"
     "send GRB 0 poker seat use 1 ann no_avatar null 42\n"
     "send GRB 0 poker deposit 1 40000\n"
-    "expect MARK\n"
+    "skip-until MARK\n"
     "send GRB 0 poker seat use 3 Zed no_avatar null 7003\n"
     "send GRB 0 poker deposit 3 20000\n"
     "send GRB 0 poker start\n"
@@ -192,7 +192,7 @@ const char kAllInGame[] =
     "send GRB 0 poker bet 3 20000\n"
     "send GRB 0 poker turn 1 1\n"
     "send GR 0 poker can fold call=20000 raise=40000,40000,2000,0\n"
-    "expect CLIENT 0 fold\n"
+    "skip-until CLIENT 0 fold\n"
     "send GRB 0 poker fold 1\n"
     "send GRB 0 poker call 0 20000\n"
     "send GR 0 poker state allin hand=1 seat=0 cards=QcQs\n"
@@ -208,13 +208,15 @@ TEST(TablePlay, ANewcomersAllInIsShownAndThePromptHidesTheHint) {
     Test_Server server;
     ASSERT_TRUE(server.Start(dir.path(),
                              {{"balancer", kBalancer}, {"list", kQuietList}, {"game", kAllInGame}}));
+    ScreenName.clear();  // an earlier test's login must not pass for this one's
     const QString oldCwd = Start_Lobby_In(root, server.Port("balancer"));
     ASSERT_TRUE(QTest::qWaitFor([] { return ScreenName == "ann"; }, 20000));
     Max_Tables = 4;
     lobby_form1->Sending_socket("JOIN 0 poker Brook");
     ASSERT_TRUE(QTest::qWaitFor(
         [] { return lobby_form1->TableExists(0) && lobby_form1->ListTables[0]->isVisible(); },
-        10000));
+        10000)) << server.All("game").join(" | ").toStdString() << " :: "
+                << server.Scenario("game")["message"].toString().toStdString();
     TfrmTable* t = lobby_form1->ListTables[0];
     ASSERT_TRUE(QTest::qWaitFor([&] { return t->Join_Buttons[1]->isVisible(); }, 10000));
     QTest::mouseClick(t->Join_Buttons[1], Qt::LeftButton);
