@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QTextStream>
 #include <QThread>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QUrl>
 #include <utility>
@@ -653,6 +654,12 @@ void Tlobby_form1::Launch_Traiter_socket_Lobby() {
 }
 
 void Tlobby_form1::Launch_Traiter_socket() {
+    // The tables update their controls once for the whole slice, after the queue's lock.
+    ++Game_Drain_Slices;
+    const auto apply = qScopeGuard([this] {
+        for (const auto& table : ListTables)
+            if (table) table->Apply_Updates();
+    });
     QMutexLocker lock(&GameQueueLock);
     QElapsedTimer slice;
     slice.start();

@@ -615,6 +615,11 @@ void TfrmTable::Message_erreur(const QStringList& w) {
 // ---------------------------------------------------------------- the hand's end
 
 void TfrmTable::Capture_Last_Hand() {
+    // Once per turn under a flood of hands: the picture of the last of them.
+    Update_Controls(Update_Picture);
+}
+
+void TfrmTable::Take_Last_Hand_Picture() {
     Capture_Table();
     if (frmWindowHistory) {
         frmWindowHistory->btnSave->show();

@@ -203,6 +203,10 @@ void TfrmTable::Create_Player_Controls() {
 // ---------------------------------------------------------------- the mirror
 
 void TfrmTable::Actions_Changed() {
+    Update_Controls(Update_Actions);
+}
+
+void TfrmTable::Mirror_Actions() {
     if (!Button7) return;  // still being built
     Syncing_Actions = true;
     auto apply = [](QPushButton* b, const TAction_Button& s) {
