@@ -81,12 +81,18 @@ constexpr int kStartHeight = 533;
 // Splits received text at "\n" only; the text holds complete lines. Returns the characters
 // appended.
 qint64 Append_Lines(QStringList& queue, const QString& text) {
+    // Room for all of them first: a flood's queue is not copied again at every few lines.
+    queue.reserve(queue.size() + text.count(u'\n') + 1);
     qint64 chars = 0;
-    for (QStringView l : QStringView(text).split(u'\n'))
-        if (!l.isEmpty()) {
-            queue.append(l.toString());
-            chars += l.size();
+    for (qsizetype from = 0; from < text.size();) {
+        qsizetype end = text.indexOf(u'\n', from);
+        if (end < 0) end = text.size();
+        if (end > from) {
+            queue.append(text.mid(from, end - from));
+            chars += end - from;
         }
+        from = end + 1;
+    }
     return chars;
 }
 
@@ -582,7 +588,8 @@ void Tlobby_form1::OnSocketRead(quintptr handle) {
             qint64 chars = Append_Lines(*Game_Queue, text);
             now = Take_Overtaking(*Game_Queue, from, false, chars);
             Game_Pending += chars;
-            Chat_Queue->append(Game_Queue->mid(from));
+            Chat_Queue->reserve(Chat_Queue->size() + Game_Queue->size() - from);
+            for (qsizetype i = from; i < Game_Queue->size(); ++i) Chat_Queue->append(Game_Queue->at(i));
         } else {
             Game_Pending += Append_Lines(Early_Game_Lines, text);
         }

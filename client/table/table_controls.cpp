@@ -490,6 +490,11 @@ void TfrmTable::Instanthandhistory1Click() {
 
 void TfrmTable::spSkinButtonLastHandClick() {
     if (!frmWindowHistory) return;
+    // A picture still waiting for its gap is taken now: never an older hand's.
+    if (Picture_Timer && Picture_Timer->isActive()) {
+        Picture_Timer->stop();
+        Take_Last_Hand_Picture();
+    }
     showNormal();
     frmWindowHistory->setWindowFlag(Qt::WindowStaysOnTopHint);
     frmWindowHistory->Show_Last_Hand(Last_Hand_Picture, Table_Name, Game_Name);

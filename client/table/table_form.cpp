@@ -394,7 +394,7 @@ void TfrmTable::Apply_Updates() {
     if (what & Update_Texts) Mirror_Texts();
     if (what & Update_Joins) Mirror_Join_Buttons();
     // Last: the picture shows the controls as they now are.
-    if (what & Update_Picture) Take_Last_Hand_Picture();
+    if (what & Update_Picture) Last_Hand_Picture_Wanted();
 }
 
 bool TfrmTable::Message_gr(const QString& line) {

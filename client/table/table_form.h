@@ -1,4 +1,5 @@
 #pragma once
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
 #include <QStringList>
@@ -380,6 +381,11 @@ private:
     void Mirror_Texts();
     void Mirror_Join_Buttons();
     void Take_Last_Hand_Picture();
+    // A hand ended: its picture now, or under a flood of hands once the gap since the last
+    // picture has passed.
+    void Last_Hand_Picture_Wanted();
+    QTimer* Picture_Timer = nullptr;
+    QElapsedTimer Picture_Clock;
     // Depth of the line handlers running (a handler may open a box whose drain nests).
     int In_Line = 0;
     unsigned Pending_Updates = 0;
