@@ -12,6 +12,7 @@
 #include "client/dialogs/loading_form.h"
 #include "client/lobby/dispatch_words.h"
 #include "client/lobby/membership.h"
+#include "client/lobby/promotions.h"
 #include "client/lobby/reconnect_dialog.h"
 #include "client/services/message_form.h"
 #include "platform/window_messages.h"
@@ -109,8 +110,6 @@ TEST_F(DispatchTest, EachLineReachesItsHandler) {
         {"GRB 0 poker deal", t0, "grb:GRB 0 poker deal "},
         {"GBO 0 poker deal x", t0, "gbo:GBO 0 poker deal x "},
         {"USERPROFILEDATA 1 ann 12", t1, "profile:USERPROFILEDATA 1 ann 12 "},
-        {"PROMODATA BANNER http://x/y.png", nullptr,
-         "not handled yet: PROMODATA PROMODATA BANNER http://x/y.png "},
         {"NOTIFICATION SYSTEM x 7 k1 k2 hello_there body link", nullptr,
          "not handled yet: notification Hello there|body|k1 k2|Sys"},
         {"NOTIFICATION REQ_COMPANY x 9 k a join b c send Red_team", nullptr,
@@ -347,9 +346,14 @@ TEST_F(DispatchTest, StarsGaugeAndUnreadableRating) {
 }
 
 TEST_F(DispatchTest, OnlyTheFirstPopupOfTheRunIsRead) {
+    // A record short of words is dropped; the first whole one is kept for the run.
+    Popup_Data = TPromo_Record();
     lobby->Traiter_List_Message("POPUPDATA a b");
-    lobby->Traiter_List_Message("POPUPDATA c d");
-    EXPECT_EQ(Captured_Output().filter("POPUPDATA").size(), 1);
+    lobby->Traiter_List_Message("POPUPDATA p.png (null) wb x text localhost title first M 3");
+    lobby->Traiter_List_Message("POPUPDATA p.png (null) wb x text localhost title second M 3");
+    EXPECT_EQ(Popup_Data.Id, "first");
+    EXPECT_TRUE(lobby->Popup_Data_Received);
+    Popup_Data = TPromo_Record();
 }
 
 }  // namespace
