@@ -77,9 +77,15 @@ constexpr int kStartHeight = 533;
 
 // Splits received text at "\n" only; the text holds complete lines. Returns the characters
 // appended.
+// Room for n more lines, growing by doubling: a queue fed by many reads is copied a few times
+// in all, not at every read.
+void Make_Room(QStringList& queue, qsizetype n) {
+    const qsizetype need = queue.size() + n;
+    if (need > queue.capacity()) queue.reserve(std::max(need, 2 * queue.capacity()));
+}
+
 qint64 Append_Lines(QStringList& queue, const QString& text) {
-    // Room for all of them first: a flood's queue is not copied again at every few lines.
-    queue.reserve(queue.size() + text.count(u'\n') + 1);
+    Make_Room(queue, text.count(u'\n') + 1);
     qint64 chars = 0;
     for (qsizetype from = 0; from < text.size();) {
         qsizetype end = text.indexOf(u'\n', from);
@@ -586,7 +592,7 @@ void Tlobby_form1::OnSocketRead(quintptr handle) {
             qint64 chars = Append_Lines(*Game_Queue, text);
             now = Take_Overtaking(*Game_Queue, from, false, chars);
             Game_Pending += chars;
-            Chat_Queue->reserve(Chat_Queue->size() + Game_Queue->size() - from);
+            Make_Room(*Chat_Queue, Game_Queue->size() - from);
             for (qsizetype i = from; i < Game_Queue->size(); ++i) Chat_Queue->append(Game_Queue->at(i));
         } else {
             Game_Pending += Append_Lines(Early_Game_Lines, text);
