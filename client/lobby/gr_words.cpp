@@ -1,7 +1,14 @@
 #include "client/lobby/gr_words.h"
 
 QStringList Line_Words(const QString& line) {
-    return line.split(u' ');
+    // As split(' '), empty words kept, with the list allocated once.
+    QStringList words;
+    words.reserve(line.count(u' ') + 1);
+    qsizetype from = 0;
+    for (qsizetype end; (end = line.indexOf(u' ', from)) >= 0; from = end + 1)
+        words.append(line.mid(from, end - from));
+    words.append(line.mid(from));
+    return words;
 }
 
 QString Word_At(const QStringList& words, int i) {

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QTextStream>
 #include <QThread>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QUrl>
 #include <utility>
@@ -76,13 +77,25 @@ constexpr int kStartHeight = 533;
 
 // Splits received text at "\n" only; the text holds complete lines. Returns the characters
 // appended.
+// Room for n more lines, growing by doubling: a queue fed by many reads is copied a few times
+// in all, not at every read.
+void Make_Room(QStringList& queue, qsizetype n) {
+    const qsizetype need = queue.size() + n;
+    if (need > queue.capacity()) queue.reserve(std::max(need, 2 * queue.capacity()));
+}
+
 qint64 Append_Lines(QStringList& queue, const QString& text) {
+    Make_Room(queue, text.count(u'\n') + 1);
     qint64 chars = 0;
-    for (QStringView l : QStringView(text).split(u'\n'))
-        if (!l.isEmpty()) {
-            queue.append(l.toString());
-            chars += l.size();
+    for (qsizetype from = 0; from < text.size();) {
+        qsizetype end = text.indexOf(u'\n', from);
+        if (end < 0) end = text.size();
+        if (end > from) {
+            queue.append(text.mid(from, end - from));
+            chars += end - from;
         }
+        from = end + 1;
+    }
     return chars;
 }
 
@@ -586,7 +599,8 @@ void Tlobby_form1::OnSocketRead(quintptr handle) {
             qint64 chars = Append_Lines(*Game_Queue, text);
             now = Take_Overtaking(*Game_Queue, from, false, chars);
             Game_Pending += chars;
-            Chat_Queue->append(Game_Queue->mid(from));
+            Make_Room(*Chat_Queue, Game_Queue->size() - from);
+            for (qsizetype i = from; i < Game_Queue->size(); ++i) Chat_Queue->append(Game_Queue->at(i));
         } else {
             Game_Pending += Append_Lines(Early_Game_Lines, text);
         }
@@ -658,6 +672,12 @@ void Tlobby_form1::Launch_Traiter_socket_Lobby() {
 }
 
 void Tlobby_form1::Launch_Traiter_socket() {
+    // The tables update their controls once for the whole slice, after the queue's lock.
+    ++Game_Drain_Slices;
+    const auto apply = qScopeGuard([this] {
+        for (const auto& table : ListTables)
+            if (table) table->Apply_Updates();
+    });
     QMutexLocker lock(&GameQueueLock);
     QElapsedTimer slice;
     slice.start();

@@ -128,6 +128,7 @@ public:
     void Drop_Pending(TmidClient* client);
     bool List_Drain_Queued = false;
     bool Game_Drain_Queued = false;
+    int Game_Drain_Slices = 0;  // slices of the game drain run so far (tests read it)
     // A connection failed while lines it delivered wait in its queue.
     bool List_Error_Deferred = false;
     bool Game_Error_Deferred = false;

@@ -107,6 +107,7 @@ TLog_Lines::TLog_Lines(int capacity, QObject* parent)
 void TLog_Lines::Append(const QString& line) {
     QByteArray* slot;
     if (count_ < capacity_) {
+        if (ring_.empty()) ring_.reserve(size_t(capacity_));
         if (int(ring_.size()) < capacity_) ring_.emplace_back();
         slot = &ring_[size_t((first_ + count_) % capacity_)];
         ++count_;
@@ -116,11 +117,22 @@ void TLog_Lines::Append(const QString& line) {
         first_ = (first_ + 1) % capacity_;
         changed_ = true;
     }
-    // Encoded into the slot's own buffer, which a full ring reuses without allocating.
-    QStringEncoder utf8(QStringEncoder::Utf8);
-    slot->resize(utf8.requiredSpace(line.size()));
-    char* end = utf8.appendToBuffer(slot->data(), line);
-    slot->truncate(end - slot->constData());
+    // Encoded into the slot's own buffer, which a full ring reuses without allocating. Most
+    // lines are ASCII: their bytes are their characters, at their exact size.
+    const char16_t* text = reinterpret_cast<const char16_t*>(line.utf16());
+    const qsizetype n = line.size();
+    qsizetype ascii = 0;
+    while (ascii < n && text[ascii] < 0x80) ++ascii;
+    if (ascii == n) {
+        slot->resize(n);
+        char* out = slot->data();
+        for (qsizetype i = 0; i < n; ++i) out[i] = char(text[i]);
+    } else {
+        QStringEncoder utf8(QStringEncoder::Utf8);
+        slot->resize(utf8.requiredSpace(n));
+        char* end = utf8.appendToBuffer(slot->data(), line);
+        slot->truncate(end - slot->constData());
+    }
     if (!publishQueued_) {
         publishQueued_ = true;
         QMetaObject::invokeMethod(this, &TLog_Lines::Publish, Qt::QueuedConnection);

@@ -488,11 +488,20 @@ TSeat_Table::TSeat_Table(TSeat_Host& host) : Host(host) {
 
 QString TSeat_Table::Shown_Amount(qint64 cents) const {
     const qint64 whole = cents / 100, part = std::abs(cents % 100);
-    QString text = (cents < 0 && whole == 0 ? QStringLiteral("-") : QString()) +
-                   QString::number(whole) + u'.' +
-                   QStringLiteral("%1").arg(part, 2, 10, QChar(u'0'));
-    if (Table_Mode == u"Tournament") text = text.section(u'.', 0, 0);
-    return Currency_Prefix + text + Currency_Suffix;
+    // Built in one buffer: several amounts are shown for most lines of a hand.
+    QString text;
+    text.reserve(Currency_Prefix.size() + Currency_Suffix.size() + 24);
+    text += Currency_Prefix;
+    if (cents < 0 && whole == 0) text += u'-';
+    text += QString::number(whole);
+    // Whole chips at a tournament table.
+    if (Table_Mode != u"Tournament") {
+        text += u'.';
+        text += QChar(u'0' + int(part / 10));
+        text += QChar(u'0' + int(part % 10));
+    }
+    text += Currency_Suffix;
+    return text;
 }
 
 void TSeat_Table::ini_chip_array() {

@@ -636,6 +636,29 @@ void TfrmTable::Message_erreur(const QStringList& w) {
 // ---------------------------------------------------------------- the hand's end
 
 void TfrmTable::Capture_Last_Hand() {
+    // Once per turn under a flood of hands: the picture of the last of them.
+    Update_Controls(Update_Picture);
+}
+
+void TfrmTable::Last_Hand_Picture_Wanted() {
+    // A picture is a whole render of the window: four a second at most, the last one after
+    // the latest hand's end, so a flood of hands does not spend the program on pictures.
+    constexpr qint64 kGapMs = 250;
+    if (!Picture_Timer) {
+        Picture_Timer = new QTimer(this);
+        Picture_Timer->setSingleShot(true);
+        connect(Picture_Timer, &QTimer::timeout, this, &TfrmTable::Take_Last_Hand_Picture);
+    }
+    if (Picture_Timer->isActive()) return;
+    const qint64 since = Picture_Clock.isValid() ? Picture_Clock.elapsed() : kGapMs;
+    if (since >= kGapMs)
+        Take_Last_Hand_Picture();
+    else
+        Picture_Timer->start(int(kGapMs - since));
+}
+
+void TfrmTable::Take_Last_Hand_Picture() {
+    Picture_Clock.start();
     Capture_Table();
     if (frmWindowHistory) {
         frmWindowHistory->btnSave->show();

@@ -204,6 +204,10 @@ void TfrmTable::Create_Player_Controls() {
 // ---------------------------------------------------------------- the mirror
 
 void TfrmTable::Actions_Changed() {
+    Update_Controls(Update_Actions);
+}
+
+void TfrmTable::Mirror_Actions() {
     if (!Button7) return;  // still being built
     Syncing_Actions = true;
     auto apply = [](QPushButton* b, const TAction_Button& s) {
@@ -490,6 +494,11 @@ void TfrmTable::Instanthandhistory1Click() {
 
 void TfrmTable::spSkinButtonLastHandClick() {
     if (!frmWindowHistory) return;
+    // A picture still waiting for its gap is taken now: never an older hand's.
+    if (Picture_Timer && Picture_Timer->isActive()) {
+        Picture_Timer->stop();
+        Take_Last_Hand_Picture();
+    }
     showNormal();
     frmWindowHistory->setWindowFlag(Qt::WindowStaysOnTopHint);
     frmWindowHistory->Show_Last_Hand(Last_Hand_Picture, Table_Name, Game_Name);

@@ -354,7 +354,52 @@ void TfrmTable::Sync_Identity() {
     }
 }
 
+namespace {
+
+// Counts a line handler running on the window, so the controls it changes wait for the turn's
+// end.
+class TLine_Scope {
+public:
+    explicit TLine_Scope(int& depth) : depth(depth) { ++depth; }
+    ~TLine_Scope() { --depth; }
+
+private:
+    int& depth;
+};
+
+}  // namespace
+
+void TfrmTable::Update_Controls(unsigned what) {
+    Pending_Updates |= what;
+    if (In_Line == 0) {
+        Apply_Updates();
+        return;
+    }
+    if (Updates_Posted) return;
+    Updates_Posted = true;
+    // The drain applies them after its slice; a line handled elsewhere gets the next turn.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            Updates_Posted = false;
+            Apply_Updates();
+        },
+        Qt::QueuedConnection);
+}
+
+void TfrmTable::Apply_Updates() {
+    const unsigned what = std::exchange(Pending_Updates, 0u);
+    if (!what) return;
+    ++Control_Updates;
+    if (what & Update_Actions) Mirror_Actions();
+    if (what & Update_Texts) Mirror_Texts();
+    if (what & Update_Joins) Mirror_Join_Buttons();
+    // Last: the picture shows the controls as they now are.
+    if (what & Update_Picture) Last_Hand_Picture_Wanted();
+}
+
 bool TfrmTable::Message_gr(const QString& line) {
+    const TLine_Scope scope(In_Line);
     Sync_Identity();
     ++Lines_Count;
     Last_Line = line;
@@ -368,6 +413,7 @@ bool TfrmTable::Message_gr(const QString& line) {
 }
 
 void TfrmTable::Message_trb(const QStringList& words) {
+    const TLine_Scope scope(In_Line);
     ++Trb_Count;
     Last_Trb = words;
     TTable_Game::Message_trb(words);
@@ -390,6 +436,10 @@ void TfrmTable::Refresh() {
 }
 
 void TfrmTable::Texts_Changed() {
+    Update_Controls(Update_Texts);
+}
+
+void TfrmTable::Mirror_Texts() {
     if (!Caption.isEmpty()) setWindowTitle(Displayable_Text(Caption));
     if (History_Form) History_Form->setWindowTitle(Displayable_Text(History_Caption));
     Label_round->setText(Label_round_Text);
@@ -496,6 +546,7 @@ void TfrmTable::Request_Buyin() {
 }
 
 void TfrmTable::GR_state_end() {
+    const TLine_Scope scope(In_Line);
     TTable_Game::GR_state_end();
     After_Line();
 }
@@ -756,10 +807,15 @@ void TfrmTable::hideEvent(QHideEvent* e) {
 }
 
 void TfrmTable::Sync_Join_Buttons() {
+    Update_Controls(Update_Joins);
+}
+
+void TfrmTable::Mirror_Join_Buttons() {
     for (int i = 0; i < kSeats; ++i) Join_Buttons[i]->setVisible(Player(i).Join_Visible);
 }
 
 void TfrmTable::Message_grb(const QStringList& words) {
+    const TLine_Scope scope(In_Line);
     Sync_Identity();
     TTable_Game::Message_grb(words);
     Sync_Join_Buttons();
@@ -767,6 +823,7 @@ void TfrmTable::Message_grb(const QStringList& words) {
 }
 
 void TfrmTable::message_GBO(const QStringList& words) {
+    const TLine_Scope scope(In_Line);
     TTable_Game::message_GBO(words);
 }
 

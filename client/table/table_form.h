@@ -1,9 +1,11 @@
 #pragma once
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 #include <array>
+#include <utility>
 
 #include "client/table/seat_host.h"
 #include "client/table/table_game.h"
@@ -58,6 +60,18 @@ public:
     void Message_trb(const QStringList& words);
     // The state changed: the canvas and the labels follow.
     void Refresh();
+    // While a line is handled the controls are not touched: what it changed is marked and
+    // applied once, at the end of the drain's slice or at the next event-loop turn, so a
+    // flood lays out and updates the controls once per turn instead of once per line.
+    enum TUpdate : unsigned {
+        Update_Layout = 1,
+        Update_Actions = 2,
+        Update_Texts = 4,
+        Update_Joins = 8,
+        Update_Picture = 16,
+    };
+    void Apply_Updates();
+    int Control_Updates = 0;  // how often they were applied (tests read it)
     // The join answer for a window that already holds the slot.
     void Request_Buyin();
     // The end of a table snapshot: the first one shows the window and minimises the lobby.
@@ -361,6 +375,21 @@ private:
 
 private:
     void After_Line();
+    // Marks what a line changed, or applies it at once outside a line (a click, a timer).
+    void Update_Controls(unsigned what);
+    void Mirror_Actions();
+    void Mirror_Texts();
+    void Mirror_Join_Buttons();
+    void Take_Last_Hand_Picture();
+    // A hand ended: its picture now, or under a flood of hands once the gap since the last
+    // picture has passed.
+    void Last_Hand_Picture_Wanted();
+    QTimer* Picture_Timer = nullptr;
+    QElapsedTimer Picture_Clock;
+    // Depth of the line handlers running (a handler may open a box whose drain nests).
+    int In_Line = 0;
+    unsigned Pending_Updates = 0;
+    bool Updates_Posted = false;
     bool shownOnce_ = false;  // FormShow ran since the window was last hidden
     bool leaving_ = false;    // the close steps are running
 };

@@ -174,7 +174,8 @@ const QImage& TTable_Pictures::Felt(QSize size) {
     const QString key = Key(QStringLiteral("felt"), QString(), size);
     auto it = cache.constFind(key);
     if (it != cache.constEnd()) return *it;
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    // Opaque: drawn under everything at every paint, it is then copied, not blended.
+    QImage image(size, QImage::Format_RGB32);
     const qreal w = size.width(), h = size.height();
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);

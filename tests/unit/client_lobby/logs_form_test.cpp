@@ -64,6 +64,20 @@ TEST(Logs, KeepsOnlyTheRecentLines) {
     EXPECT_EQ(logs.Lines->Line(0), "10");
 }
 
+TEST(Logs, LinesReadBackAsWrittenWhateverTheirCharactersAndTheSlotTheyReuse) {
+    TLog_Lines ring(2);
+    const QString lines[] = {QString::fromUtf8("Jörg <- CHAT 0 ✓ naïve"), "GRB 0 poker call 0 10",
+                             "a much longer plain line than the one before it", QString::fromUtf8("ü"),
+                             ""};
+    for (int k = 0; k < 5; ++k) {
+        ring.Append(lines[k]);
+        EXPECT_EQ(ring.Line(ring.Count() - 1), lines[k]) << k;
+        if (k > 0) {
+            EXPECT_EQ(ring.Line(0), lines[k - 1]) << k;
+        }
+    }
+}
+
 TEST(Logs, SaveWritesTheStampedFileInTheCurrentDirectory) {
     Test_Folder folder;
     TfrmLogs logs;

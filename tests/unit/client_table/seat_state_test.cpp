@@ -117,6 +117,8 @@ TEST_F(Seats, AmountTextsAtRingAndTournamentTables) {
     table.Currency_Suffix.clear();
     EXPECT_EQ(table.Shown_Amount(1500), QStringLiteral("15"));
     EXPECT_EQ(table.Shown_Amount(1599), QStringLiteral("15"));
+    EXPECT_EQ(table.Shown_Amount(-250), QStringLiteral("-2"));
+    EXPECT_EQ(table.Shown_Amount(-5), QStringLiteral("-0"));
 }
 
 TEST_F(Seats, BettingMovesMoneyIntoBetsAndPot) {

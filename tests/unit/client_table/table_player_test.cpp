@@ -207,6 +207,28 @@ TEST_F(TablePlayer, ActionButtonsSliderAndEditAnswerThePrompt) {
     EXPECT_EQ(Sent(), QStringList{"CLIENT 0 raise 1000"});
 }
 
+TEST_F(TablePlayer, ABurstOfPromptsUpdatesTheControlsOncePerDrainSliceToTheLastOne) {
+    Take_Seat_Four();
+    const int before = t->Lines_Count, updates = t->Control_Updates;
+    const int slices = lobby_form1->Game_Drain_Slices;
+    constexpr int kPrompts = 300;
+    for (int k = 1; k <= kPrompts; ++k)
+        lobby_form1->Sending_socket(
+            QString("ECHO line GR 0 poker can fold call=%1 raise=%2,5000,100,1").arg(k).arg(k + 100));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t->Lines_Count == before + kPrompts; }, 20000));
+    // The controls show the last prompt, as the state does.
+    auto* call = Child<QPushButton>("Button9");
+    EXPECT_TRUE(call->isVisible());
+    EXPECT_EQ(call->text(), "Call $3.00");
+    EXPECT_EQ(t->Actions.Button9.Caption, "Call $3.00");
+    EXPECT_EQ(Child<QSlider>("TrackBar1")->minimum(), 4);
+    // Each prompt changes several controls several times; they were updated at most once in
+    // each slice of the drain that handled the burst.
+    const int applied = t->Control_Updates - updates;
+    EXPECT_GE(applied, 1);
+    EXPECT_LE(applied, lobby_form1->Game_Drain_Slices - slices);
+}
+
 TEST_F(TablePlayer, OptionAndPrePlayBoxesFromTheirClicks) {
     Take_Seat_Four();
     // The accepted buy-in at a ring table checks "Wait big blind", whose click sends its line,
