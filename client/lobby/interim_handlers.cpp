@@ -22,13 +22,6 @@ void Tlobby_form1::Read_PromoData(const QStringList& words) {
 bool Tlobby_form1::Popup_Allowed_After_Login() {
     return false;
 }
-bool Tlobby_form1::Add_Notification(const QString& title, const QString& text, const QString&,
-                                    const QString& key, const QString&, bool, const QString&,
-                                    const QString& kind) {
-    Note("notification", title + u'|' + text + u'|' + key + u'|' + kind);
-    return false;
-}
-void Tlobby_form1::Load_Notifications() {}
 void Tlobby_form1::Show_FBLike() {}
 void Tlobby_form1::SignUp1Click() {
     Note("Facebook sign-up");

@@ -1,7 +1,6 @@
 // The commands of the lobby window that are not about the lists: the main menu, the user menu,
 // the account panel's clicks, the login area and the refer-a-friend button. Commands whose
-// window belongs to a part not built yet (quick help, the tour, the refer-a-friend data) stay
-// disabled.
+// window belongs to a part not built yet (the tour, the refer-a-friend data) stay disabled.
 #include <QAction>
 #include <QDialog>
 #include <QEvent>
@@ -172,8 +171,8 @@ void Tlobby_form1::Connect_Lobby_Commands() {
             new Click_Action(c, false, action);
             c->setCursor(Qt::PointingHandCursor);
         }
-    // The notification button toggles the notification panel once that panel is built; until
-    // then a click on it does nothing (and it does not open the ranks page).
+    Create_Notification_Controls();
+    Create_Quick_Help();
 
     // The refer-a-friend button: its target and colour come with the promotion's button.
     if (auto* shape = Child<QWidget>(this, "shpReferAFriend")) {
@@ -188,7 +187,7 @@ void Tlobby_form1::Connect_Lobby_Commands() {
         new Shape_Hover(tour, nullptr, [] { return Accent_Color; });
 
     // Commands whose windows are another part's and not built yet: shown, but disabled.
-    for (const char* name : {"mnuReferAFriendData", "mnuQuickHelp", "mnuZentaktour"})
+    for (const char* name : {"mnuReferAFriendData", "mnuZentaktour"})
         if (auto* item = Child<QAction>(this, name)) item->setEnabled(false);
     for (const char* name : {"spSkinMenuHistories", "ShareSocial_Button", "shTakeaTourTab"})
         if (auto* c = Child<QWidget>(this, name)) {
