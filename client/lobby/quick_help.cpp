@@ -94,8 +94,8 @@ void Tlobby_form1::Create_Quick_Help() {
     picture->setScaledContents(true);
     picture->lower();
     // Each text beside what its picture points at (the pictures are of the design size).
-    const QRect places[4] = {{240, 150, 380, 60}, {222, 260, 330, 60},
-                             {280, 370, 360, 60}, {330, 200, 330, 60}};
+    const QRect places[4] = {{226, 152, 428, 54}, {226, 218, 428, 54},
+                             {226, 284, 428, 54}, {680, 190, 232, 90}};
     for (int k = 0; k < 4; ++k) {
         auto* text = new QLabel(panel);
         text->setObjectName(QStringLiteral("lbQuickHelpText%1").arg(k + 1));

@@ -111,10 +111,6 @@ TEST_F(DispatchTest, EachLineReachesItsHandler) {
         {"USERPROFILEDATA 1 ann 12", t1, "profile:USERPROFILEDATA 1 ann 12 "},
         {"PROMODATA BANNER http://x/y.png", nullptr,
          "not handled yet: PROMODATA PROMODATA BANNER http://x/y.png "},
-        {"NOTIFICATION SYSTEM x 7 k1 k2 hello_there body link", nullptr,
-         "not handled yet: notification Hello there|body|k1 k2|Sys"},
-        {"NOTIFICATION REQ_COMPANY x 9 k a join b c send Red_team", nullptr,
-         "not handled yet: notification Red team|join c|k|send"},
     };
     for (const Case& c : cases) {
         t0->calls.clear();

@@ -259,7 +259,7 @@ TEST_F(LobbyCoreRoad, LoginControlsOpenTheDialog) {
     check_open();
     EXPECT_EQ(opened, 3);
     // Commands whose windows are not built yet are there but disabled.
-    EXPECT_FALSE(Child<QAction>("mnuQuickHelp")->isEnabled());
+    EXPECT_FALSE(Child<QAction>("mnuZentaktour")->isEnabled());
     // The support button and its menu item open the support site.
     TBrowser browser;
     QDesktopServices::setUrlHandler("https", &browser, "open");
