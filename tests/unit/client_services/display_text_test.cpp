@@ -1,0 +1,25 @@
+#include "client/services/display_text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Displayable_Text, DropsControlAndDirectionCharactersOnly) {
+    struct Case {
+        QString in, out;
+    };
+    const Case cases[] = {
+        {"Amberwood", "Amberwood"},
+        {QString::fromUtf8("Zo\u00eb \u4e2d\u6587 \u0627\u0644\u0639"),
+         QString::fromUtf8("Zo\u00eb \u4e2d\u6587 \u0627\u0644\u0639")},
+        {"Room\x1b]0;owned\x07\tname", "Room]0;ownedname"},
+        {QString::fromUtf8("evil\u202egnp.exe"), "evilgnp.exe"},
+        {QString::fromUtf8("a\u2066b\u2069c\u202ad\u202ce"), "abcde"},
+        {QString("x") + QChar(0x85) + QChar(0x7f) + "y", "xy"},
+        {"\r\n", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Displayable_Text(c.in), c.out) << c.in.toStdString();
+}
+
+}  // namespace
