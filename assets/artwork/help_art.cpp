@@ -165,8 +165,8 @@ QImage Bell() {
 }  // namespace
 
 bool Help_Pictures(const QString& imagesFolder) {
-    const QList<QList<QRect>> slides = {
-        {}, {kTabs}, {kFilters}, {kGrid}, {kLogin}, {kTabs, kFilters, kGrid, kLogin}};
+    const QList<QList<QRect>> slides = {{},      {kTabs},  {kFilters},
+                                        {kGrid}, {kLogin}, {kTabs, kFilters, kGrid, kLogin}};
     bool ok = true;
     auto save = [&](const QImage& image, const QString& name) {
         ok = image.save(imagesFolder + u'/' + name, "PNG") && ok;

@@ -63,14 +63,16 @@ protected:
     bool eventFilter(QObject*, QEvent* e) override {
         switch (e->type()) {
             case QEvent::MouseMove:
-                lobby_->RichEdit1MouseMove(this, static_cast<QMouseEvent*>(e)->position().toPoint());
+                lobby_->RichEdit1MouseMove(this,
+                                           static_cast<QMouseEvent*>(e)->position().toPoint());
                 return true;
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonDblClick:
                 return true;
             case QEvent::MouseButtonRelease:
                 if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
-                    lobby_->RichEdit1Click(this, static_cast<QMouseEvent*>(e)->position().toPoint());
+                    lobby_->RichEdit1Click(this,
+                                           static_cast<QMouseEvent*>(e)->position().toPoint());
                 return true;
             case QEvent::Leave:
                 lobby_->RichEdit1MouseLeave(this);
@@ -155,7 +157,9 @@ QPixmap Counter_Circle(bool system) {
     return pm;
 }
 
-TNotif_Entry* As_Entry(QWidget* w) { return dynamic_cast<TNotif_Entry*>(w); }
+TNotif_Entry* As_Entry(QWidget* w) {
+    return dynamic_cast<TNotif_Entry*>(w);
+}
 
 }  // namespace
 
@@ -169,7 +173,8 @@ void Tlobby_form1::Create_Notification_Controls() {
     auto* bell = new QLabel(button);
     bell->setObjectName(QStringLiteral("ImageBullH"));
     bell->setGeometry(0, 0, 24, 24);
-    bell->setPixmap(artwork::Picture(QStringLiteral("notifications-bell.png"), Bell(QSize(24, 24))));
+    bell->setPixmap(
+        artwork::Picture(QStringLiteral("notifications-bell.png"), Bell(QSize(24, 24))));
     bell->setScaledContents(true);
     bell->setToolTip(hint);
     auto* circle = new QLabel(button);
@@ -243,8 +248,8 @@ void Tlobby_form1::Render_Notification(QWidget* widget, const QString& record) {
     if (!entry) return;
     const QStringList f = TNotif_Store::Fields(record);
     auto field = [&f](int i) { return i < f.size() ? Displayable_Text(f[i]) : QString(); };
-    const QString title = f.size() >= 8 ? field(NF_Title)
-                                        : QStringLiteral("Notification No. ") + field(NF_Number);
+    const QString title =
+        f.size() >= 8 ? field(NF_Title) : QStringLiteral("Notification No. ") + field(NF_Number);
     QString kindText;
     if (f.size() > 6)
         kindText = QStringLiteral("  (") +
@@ -254,7 +259,8 @@ void Tlobby_form1::Render_Notification(QWidget* widget, const QString& record) {
     QString link = f.size() < 5 ? QStringLiteral("-") : field(NF_Link).trimmed();
     if (link != u"-") link = Notif_Full_Link(ClientConfig.Domain_name, link);
     const bool hasLink = link != u"-";
-    const QString body = hasLink ? field(NF_Text) + QStringLiteral(" (") + link + u')' : field(NF_Text);
+    const QString body =
+        hasLink ? field(NF_Text) + QStringLiteral(" (") + link + u')' : field(NF_Text);
     const bool unread = f.size() > NF_Read && f[NF_Read] == u"0";
 
     QTextDocument* doc = entry->document();
@@ -359,8 +365,8 @@ void Tlobby_form1::Load_Notifications() {
 }
 
 bool Tlobby_form1::Add_Notification(const QString& title, const QString& text, const QString& date,
-                                    const QString& key, const QString& link, bool,
-                                    const QString&, const QString& kind) {
+                                    const QString& key, const QString& link, bool, const QString&,
+                                    const QString& kind) {
     const TNotif_Store::TAdd_Result r = Notif_Store.Add(title, text, date, key, link, kind);
     if (r.Changed >= 0)
         for (const auto& e : std::as_const(NotifEntries))
@@ -380,9 +386,10 @@ bool Tlobby_form1::Add_Notification(const QString& title, const QString& text, c
     if (auto* image = Child<QLabel>(this, "ImageNotifications")) {
         if (r.Counted) {
             const bool system = Notif_Clean(kind) == u"Sys";
-            image->setPixmap(artwork::Picture(system ? QStringLiteral("server-notifications-circle.png")
-                                                     : QStringLiteral("notifications-circle.png"),
-                                              Counter_Circle(system)));
+            image->setPixmap(
+                artwork::Picture(system ? QStringLiteral("server-notifications-circle.png")
+                                        : QStringLiteral("notifications-circle.png"),
+                                 Counter_Circle(system)));
         }
     }
     if (auto* counter = Child<QLabel>(this, "LabelNotifications")) {
@@ -415,7 +422,8 @@ void Tlobby_form1::LabelNotificationsClick() {
     arrow->raise();
     Set_RoundRect_Region(panel, 16, 16);
     Set_Triangle_Region(arrow);
-    if (auto* close = Child<QWidget>(this, "ImageBtnCloseNotifications")) close->move(close->x(), 6);
+    if (auto* close = Child<QWidget>(this, "ImageBtnCloseNotifications"))
+        close->move(close->x(), 6);
 
     NotifCount = 0;
     Show_Notif_Counter();
@@ -436,7 +444,8 @@ void Tlobby_form1::RichEdit1Click(QWidget* widget, QPoint pos) {
     const QString href = entry->anchorAt(pos);
     if (!href.isEmpty() && entry->Tag < Notif_Store.Records.size()) {
         const QStringList f = TNotif_Store::Fields(Notif_Store.Records[entry->Tag]);
-        if (f.size() > NF_Link) Open_Web_Page(Notif_Full_Link(ClientConfig.Domain_name, f[NF_Link]));
+        if (f.size() > NF_Link)
+            Open_Web_Page(Notif_Full_Link(ClientConfig.Domain_name, f[NF_Link]));
     }
     spSkinStdLabelNotificationsClick(entry);
 }
@@ -454,9 +463,8 @@ void Tlobby_form1::RichEdit1MouseMove(QWidget* widget, QPoint pos) {
     auto* label = Child<QLabel>(this, "LinkLabel1");
     if (!entry || !label || entry->Tag >= Notif_Store.Records.size()) return;
     const QStringList f = TNotif_Store::Fields(Notif_Store.Records[entry->Tag]);
-    const QString link = f.size() > NF_Link
-                             ? Notif_Full_Link(ClientConfig.Domain_name, f[NF_Link])
-                             : QStringLiteral("No URL");
+    const QString link = f.size() > NF_Link ? Notif_Full_Link(ClientConfig.Domain_name, f[NF_Link])
+                                            : QStringLiteral("No URL");
     // The hit test is the anchor under the pointer in the laid-out text.
     if (!entry->anchorAt(pos).isEmpty()) {
         entry->viewport()->setCursor(Qt::PointingHandCursor);

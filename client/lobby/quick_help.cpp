@@ -78,24 +78,28 @@ void Tlobby_form1::Create_Quick_Help() {
     auto* panel = Child<QWidget>(this, "pnlQuickHelp");
     auto* box = Child<QCheckBox>(this, "chkDontShowMeAgainQuickHelp");
     if (!panel || !box) return;
-    panel->setStyleSheet(QStringLiteral(
-        "#pnlQuickHelp { background: #808080; }"
-        "#Shape2, #Shape3 { background: #f3f3f3; border: 2px solid #7abc37; border-radius: 4px; }"
-        "#lbQuickHelpTitle { color: %1; font-family: Verdana; font-size: 17px; font-weight: bold;"
-        " background: transparent; }"
-        "#chkDontShowMeAgainQuickHelp { background: #f3f3f3; color: #1e2226; font-family: Verdana;"
-        " font-size: 12px; }"
-        "QLabel[quickText=\"1\"] { color: #ffffff; background: rgba(20, 24, 28, 215);"
-        " border: 2px solid #7abc37; border-radius: 6px; padding: 8px; font-family: Verdana;"
-        " font-size: 13px; }")
-                             .arg(Accent_Color.name()));
+    panel->setStyleSheet(
+        QStringLiteral(
+            "#pnlQuickHelp { background: #808080; }"
+            "#Shape2, #Shape3 { background: #f3f3f3; border: 2px solid #7abc37; border-radius: "
+            "4px; }"
+            "#lbQuickHelpTitle { color: %1; font-family: Verdana; font-size: 17px; font-weight: "
+            "bold;"
+            " background: transparent; }"
+            "#chkDontShowMeAgainQuickHelp { background: #f3f3f3; color: #1e2226; font-family: "
+            "Verdana;"
+            " font-size: 12px; }"
+            "QLabel[quickText=\"1\"] { color: #ffffff; background: rgba(20, 24, 28, 215);"
+            " border: 2px solid #7abc37; border-radius: 6px; padding: 8px; font-family: Verdana;"
+            " font-size: 13px; }")
+            .arg(Accent_Color.name()));
     auto* picture = new QLabel(panel);
     picture->setObjectName(QStringLiteral("imgQuickHelp"));
     picture->setScaledContents(true);
     picture->lower();
     // Each text beside what its picture points at (the pictures are of the design size).
-    const QRect places[4] = {{226, 152, 428, 54}, {226, 218, 428, 54},
-                             {226, 284, 428, 54}, {680, 190, 232, 90}};
+    const QRect places[4] = {
+        {226, 152, 428, 54}, {226, 218, 428, 54}, {226, 284, 428, 54}, {680, 190, 232, 90}};
     for (int k = 0; k < 4; ++k) {
         auto* text = new QLabel(panel);
         text->setObjectName(QStringLiteral("lbQuickHelpText%1").arg(k + 1));
@@ -257,7 +261,9 @@ void Tlobby_form1::chkDontShowMeAgainQuickHelpClick() {
         reg.WriteString(QStringLiteral("ShowQuickAtStart"), QStringLiteral("0"));
 }
 
-void Tlobby_form1::imgCloseQuickHelpClick() { chkDontShowMeAgainQuickHelpClick(); }
+void Tlobby_form1::imgCloseQuickHelpClick() {
+    chkDontShowMeAgainQuickHelpClick();
+}
 
 void Tlobby_form1::mnuQuickHelpClick() {
     QuickHelp_Step = 0;

@@ -657,7 +657,8 @@ class DemoTest(unittest.TestCase):
         game.send("LOGIN Wren s3cret VZD 0")
         self.assertEqual(game.line().split(" ")[:2], ["ACCEPTED", "Wren"])
         self.assertEqual(game.line().split(" ")[:4], ["GR", "0", "tournament", "ulgames"])
-        # The company and the avatar come with the login, then the balance answers.
+        # The company, the avatar and the notifications come with the login, then the balance
+        # answers.
         game.send("UPBAL ALL")
         families = []
         line = game.line()
@@ -665,7 +666,8 @@ class DemoTest(unittest.TestCase):
             families.append(" ".join(line.split(" ")[:2]))
             line = game.line()
         self.assertEqual(families[:2], ["COMPANY 17", "VORLAK_SOLDIER SOLDIER"])
-        self.assertEqual(families[-1], "VORLAK_SOLDIER EQUIPMENT")
+        self.assertEqual(families[-4], "VORLAK_SOLDIER EQUIPMENT")
+        self.assertEqual(families[-3:], ["NOTIFICATION SYSTEM"] * 2 + ["NOTIFICATION REQ_COMPANY"])
         balance = dict(word.split("=") for word in line.split(" ")[1:])
         self.assertTrue({"CRD", "PTS", "FUN", "XJQ"} <= set(balance))
         game.close()

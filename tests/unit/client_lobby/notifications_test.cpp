@@ -1,6 +1,8 @@
 // Notifications and the quick help as a player meets them: the real lobby against the test
 // server, notification lines through the drain, clicks at the controls' places, the quick
 // help's own timer.
+#include "client/lobby/notifications.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -13,9 +15,9 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -26,7 +28,6 @@
 
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/login_form.h"
-#include "client/lobby/notifications.h"
 #include "client/services/logs_form.h"
 #include "common/users_file.h"
 #include "platform/application.h"
@@ -72,8 +73,9 @@ protected:
             QFile::copy(QStringLiteral(ZENTAK_ASSETS_FILES) + '/' + f, root + "files/" + f);
         // The pictures the build painted.
         QDir().mkpath(root + "images");
-        for (const QString& f : QDir(QStringLiteral(ZENTAK_CLIENT_DIR) + "/images")
-                                    .entryList({"QuickHelp*", "closeQuickHelp*", "*notifications*"}))
+        for (const QString& f :
+             QDir(QStringLiteral(ZENTAK_CLIENT_DIR) + "/images")
+                 .entryList({"QuickHelp*", "closeQuickHelp*", "*notifications*"}))
             QFile::copy(QStringLiteral(ZENTAK_CLIENT_DIR) + "/images/" + f, root + "images/" + f);
         QDesktopServices::setUrlHandler("https", &browser, "open");
     }
@@ -87,9 +89,9 @@ protected:
         const QString folder = dir.path() + "/server" + QString::number(++runs);
         QDir().mkpath(folder);
         server = std::make_unique<Test_Server>();
-        ASSERT_TRUE(server->Start(folder, {{"balancer", kBalancer},
-                                           {"list", kQuietList},
-                                           {"game", Game_Session(onLogin)}}));
+        ASSERT_TRUE(server->Start(
+            folder,
+            {{"balancer", kBalancer}, {"list", kQuietList}, {"game", Game_Session(onLogin)}}));
         // Each run starts as one the updater handed over to.
         ASSERT_TRUE(Write_Users_File(root + "files/users.dat", {"upd=1"}));
         QFile cfg(root + "files/Config.Dat");
@@ -174,7 +176,9 @@ QList<QTextEdit*> Entries() {
         if (auto* t = qobject_cast<QTextEdit*>(e.data())) out << t;
     return out;
 }
-QString Plain(QTextEdit* e) { return e->toPlainText(); }
+QString Plain(QTextEdit* e) {
+    return e->toPlainText();
+}
 // Whether the entry's body is written bold (unread).
 bool Is_Bold(QTextEdit* e) {
     const QTextBlock body = e->document()->begin().next();
@@ -265,9 +269,9 @@ TEST_F(Notifications, LinesCountedByKindAcknowledgedOnOpenReadByClickAndKeptOver
     f.close();
     ASSERT_EQ(records.size(), 5);
     auto field = [&records](int r, int k) { return TNotif_Store::Fields(records[r])[k]; };
-    EXPECT_EQ(field(0, NF_Kind), "read");   // 7 a
-    EXPECT_EQ(field(0, NF_Read), "1");      // clicked
-    EXPECT_EQ(field(1, NF_Read), "1");      // 11, clicked
+    EXPECT_EQ(field(0, NF_Kind), "read");  // 7 a
+    EXPECT_EQ(field(0, NF_Read), "1");     // clicked
+    EXPECT_EQ(field(1, NF_Read), "1");     // 11, clicked
     EXPECT_EQ(field(2, NF_Read), "0");
     EXPECT_EQ(field(3, NF_Kind), "accept");  // never acknowledged
     EXPECT_EQ(field(0, NF_Link), "/news/maintenance.html");
@@ -284,14 +288,15 @@ TEST_F(Notifications, LinesCountedByKindAcknowledgedOnOpenReadByClickAndKeptOver
 TEST_F(Notifications, AcknowledgedNoticeSentAgainAsRequestIsUnreadAndCounted) {
     // A system notice whose second key word is empty has the key "5"; the server answers its
     // acknowledgement with a request of that key.
-    Start("reply NOTIFICATION SYSTEM 0 1 5  hello Hi -\n"
-          "on READ_NOTIF 42 5.*\nreply NOTIFICATION REQ_COMPANY 0 2 5 17 Ann x again send\n");
+    Start(
+        "reply NOTIFICATION SYSTEM 0 1 5  hello Hi -\n"
+        "on READ_NOTIF 42 5.*\nreply NOTIFICATION REQ_COMPANY 0 2 5 17 Ann x again send\n");
     Log_In("bea");
     ASSERT_TRUE(QTest::qWaitFor([] { return Entries().size() == 1; }, 10000)) << Report();
     EXPECT_TRUE(Is_Bold(Entries()[0]));
     Click_At(Child<QWidget>("LabelNotifications"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Child<QLabel>("LabelNotifications")->isVisible(); },
-                                10000))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return Child<QLabel>("LabelNotifications")->isVisible(); }, 10000))
         << Report();
     EXPECT_EQ(Child<QLabel>("LabelNotifications")->text(), "1");
     ASSERT_EQ(Entries().size(), 1);
@@ -316,7 +321,8 @@ TEST_F(Notifications, UserNameWithPathPartsWritesOnlyInsideTheFolder) {
 TEST(NotificationStore, FileRulesAndLinks) {
     QTemporaryDir dir;
     // A file of the Windows code page, with blank and short lines, is still read.
-    const QByteArray ansi = "1\b\xe9t\xe9\b01/02/2026 10:00\b0\r\n\r\nx\by\r\n2\bok\bd\b1\b-\bk\bSys\bT\r\n";
+    const QByteArray ansi =
+        "1\b\xe9t\xe9\b01/02/2026 10:00\b0\r\n\r\nx\by\r\n2\bok\bd\b1\b-\bk\bSys\bT\r\n";
     const QStringList records = Parse_Notif_File(ansi);
     ASSERT_EQ(records.size(), 2);
     EXPECT_EQ(TNotif_Store::Fields(records[0])[NF_Text], QString::fromUtf8("été"));
@@ -432,8 +438,8 @@ TEST_F(QuickHelp, RunsForANewUserStepByStepAndTheBoxStoresTheFlag) {
     Log_In("zoe");
     EXPECT_TRUE(Child<QCheckBox>("chkDontShowMeAgainQuickHelp")->isChecked());
     EXPECT_FALSE(Child<QWidget>("pnlQuickHelp")->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !Child<QTimer>("Timer_QuickHelp2")->isActive(); },
-                                10000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !Child<QTimer>("Timer_QuickHelp2")->isActive(); }, 10000));
     EXPECT_FALSE(Child<QWidget>("pnlQuickHelp")->isVisible());
 }
 
