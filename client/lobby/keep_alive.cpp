@@ -111,6 +111,7 @@ void Tlobby_form1::Timer_connectionTimer() {
     }
     ClientGame->Disconnect(true);
     UserName = QStringLiteral("GUEST");
+    Logged_In = false;
     ClientGame->Connect(false);
 }
 

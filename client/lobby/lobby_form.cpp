@@ -754,6 +754,7 @@ void Tlobby_form1::After_server_balance() {
     Early_Game_Lines.clear();
     if (!Game_Queue->isEmpty()) Queue_Drain(false);  // handled now, not at the next data
     UserName = QStringLiteral("GUEST");
+    Logged_In = false;  // a new game session knows no login yet
     Password.clear();
     Set_Money();
     Load_Game_Options();

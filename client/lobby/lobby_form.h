@@ -212,6 +212,7 @@ public:
     int PendingBuyinTable = -1;
     bool FacebookLoginEnabled = true;
     bool IsMember = false;
+    bool Logged_In = false;  // a login was accepted and the player has not been dropped since
     bool FirstRunOptions = false;
     bool Lobby_Activated = false;
     bool Grid_Hidden = true;
@@ -370,6 +371,7 @@ public:
     void Remove_My_Tournament(const QString& id) override { Remove_MyTournament(id); }
     void Set_Rejoin_On_Leave() override;
     bool Is_Member() override { return IsMember; }
+    bool Is_Logged_In() override { return Logged_In; }
     bool Lobby_Is_Activated() override { return Lobby_Activated; }
     void Show_Login() override;
     void Show_FBLike(QWidget* window, const QString& likeQuery) override;

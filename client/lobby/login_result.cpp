@@ -102,6 +102,7 @@ void Tlobby_form1::Login_Denied(const QString& line) {
     }
     if (ClientGame) ClientGame->SetConnected(false);
     ScreenName = UserName = QStringLiteral("GUEST");
+    Logged_In = false;
     Password.clear();
     if (!login) return;
     login->ImgBtn1_Tag = 0;
@@ -215,6 +216,7 @@ void Tlobby_form1::Login_Accepted(const QStringList& w) {
                                                        : QString());
     // 15.
     ScreenName = Word_At(w, 1);
+    Logged_In = true;
     // 16.
     for (const auto& tourn : ListTournaments) {
         if (!tourn) continue;
@@ -251,6 +253,7 @@ void Tlobby_form1::Login_Accepted(const QStringList& w) {
 void Tlobby_form1::Reset_Lobby_To_Guest() {
     // What a login showed belongs to the player who is gone.
     ScreenName = QStringLiteral("GUEST");
+    Logged_In = false;
     FBConnected = false;
     if (auto* player = Child<QLabel>(this, "LbPlayer"))
         player->setText(GetLangText(QStringLiteral("user_enter")));

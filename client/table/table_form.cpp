@@ -609,6 +609,7 @@ void TfrmTable::FormShow() {
     PanelMesa->update();
     // Step 17.
     Panel_tournament->raise();
+    spSkinSpeedButton3->setVisible(Table_Mode == u"Tournament" || Tourn_Index >= 0);
     Social_Show();
 }
 

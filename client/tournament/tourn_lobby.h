@@ -24,6 +24,8 @@ public:
     virtual void Remove_My_Tournament(const QString& id) = 0;
     virtual void Set_Rejoin_On_Leave() = 0;
     virtual bool Is_Member() = 0;
+    // A login was accepted: a guest is known by this, not by a name.
+    virtual bool Is_Logged_In() = 0;
     virtual bool Lobby_Is_Activated() = 0;
     // The login dialog for a guest who wants to register.
     virtual void Show_Login() = 0;

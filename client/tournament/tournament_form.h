@@ -121,10 +121,16 @@ public:
     void Join_buttonClick();
     void Ok_buttonClick();
     void Cancel_ButtonClick();
+    // The ticket list of the buy-in panel; the item chosen is the ticket deducted and sent.
+    void Update_Combo_Prizes();
+    void Combo_prizesChange(int index);
+    QTimer* Ok_Reply_Timer = nullptr;  // OK waits this long for the server's answer
+    static constexpr int kOk_Reply_Ms = 15000;
     void Button_More_PrizesClick();
     void Count_DownTimer();
 
 protected:
+    void Ok_Reply_Check();
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 

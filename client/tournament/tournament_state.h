@@ -168,6 +168,7 @@ public:
     QString Blind_Small, Blind_Big;
     int Prizes_Pending = 0, Tie_Count = 0;
     bool Award_Pending = false, Cashed_Pending = false;
+    qint64 Cashed_Cents = 0;  // Cashed_Amount in cents
     QString Result_Name, Result_Position, Award_Text, Cashed_Items, Cashed_Amount, Prize_Text,
         Own_Result_Text, Close_Message, Reg_Freq_Text;
     QString Selected_Ticket;

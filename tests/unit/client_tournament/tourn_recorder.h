@@ -67,6 +67,7 @@ struct TTourn_Recorder : TTourn_Effects {
         while (tables.contains(slot)) ++slot;
         tables[slot] = s.Table_Name.value_or(QString());
         ours[slot] = true;
+        Setup_Table(slot, s);
         return slot;
     }
     void Setup_Table(int slot, const TTourn_Table_Setup& s) override {

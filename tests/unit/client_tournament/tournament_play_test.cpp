@@ -1,0 +1,342 @@
+// Tournaments played from the lobby against the test server's director: a Sit&Go registered
+// at its table's buy-in panel and played to its end by the table's buttons, the scheduled
+// tournament's register and unregister, and the move at a table break.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include "client/lobby/list_models.h"
+#include "client/lobby/lobby_form.h"
+#include "client/lobby/lobby_lists.h"
+#include "client/lobby/login_form.h"
+#include "client/services/money.h"
+#include "client/services/logs_form.h"
+#include "client/start/config.h"
+#include "client/start/game_options_record.h"
+#include "client/table/table_form.h"
+#include "client/tournament/message_prize_form.h"
+#include "client/tournament/tournament_form.h"
+#include "client_table/lobby_start.h"
+#include "platform/message_dialogs.h"
+#include "test_server_process.h"
+
+namespace {
+
+const char kList[] =
+    "ignore PONG .*\n"
+    "on UPDATE poker .*\nreply TS ${now}\nreply #END\n"
+    "match PROTOCOL (?P<protocol>\\d+)\n"
+    "expect LIST POKER 0 0\n"
+    "send TOTAL POKER 1\n"
+    "send CHANNEL POKER|FUN|Amberwood|1/2 NL|Texas Hold'em|3|6|1250|0|all\n"
+    "send TS ${now}\nsend #END\n"
+    "stay-open\n";
+
+// A member logged in from the start.
+const char kGame[] =
+    "ignore PING .*\nignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore ECHO .*\n"
+    "expect PROTOCOL 4\nexpect PROMOINFO\nsend ACCEPTED ann 42\n"
+    "stay-open\n";
+
+// A guest who logs in through the dialog the Register button opens.
+const char kGuestGame[] =
+    "timeout 120\n"
+    "ignore PING .*\nignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore ECHO .*\n"
+    "expect PROTOCOL 4\nexpect PROMOINFO\nexpect LOGIN ann pw VZD 0\nsend ACCEPTED ann 42\n"
+    "stay-open\n";
+
+const char kScheduled[] =
+    "CHANNEL POKER|FUN|Amberwood|1/2 NL|Texas Hold'em|3|6|1250|0|all\n"
+    "CHANNEL T_POKER|FUN|5101|1000 100|WMNorthwind Deepstack|3|500|${t0+5400}|1|all|0\n";
+
+bool Wait(const std::function<bool()>& condition, int ms = 30000) {
+    return QTest::qWaitFor(condition, ms);
+}
+
+class TournamentPlay : public testing::Test {
+protected:
+    void Start(const QString& tables, const QStringList& tourneys, const char* game = kGame) {
+        ASSERT_TRUE(dir.isValid());
+        root = QDir(dir.path()).absolutePath() + "/client/";
+        ASSERT_TRUE(Make_Client_Folder(root));
+        QFile file(dir.path() + "/tables.txt");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(tables.toUtf8());
+        file.close();
+        QStringList args{"--dealer", "game", "--tables", file.fileName(), "--seed", "30",
+                         "--tourney-list", "list", "--bot-pause", "0", "--hand-pause", "0.2",
+                         "--start-delay", "0", "--turn-time", "60"};
+        for (const QString& t : tourneys) args << "--tourney" << t;
+        ASSERT_TRUE(server.Start(dir.path(),
+                                 {{"balancer", kBalancer}, {"list", kList}, {"game", game}}, {},
+                                 {}, args));
+        oldCwd = Start_Lobby_In(root, server.Port("balancer"));
+        login = new Tlogin;
+        if (game == kGame) ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+        Max_Tables = 4;
+        lobby_form1->show();
+    }
+    void TearDown() override {
+        platform::ScriptAnswers({});
+        delete login;
+        login = nullptr;
+        delete lobby_form1;
+        lobby_form1 = nullptr;
+        delete frmLogs;
+        frmLogs = nullptr;
+        if (!oldCwd.isEmpty()) QDir::setCurrent(oldCwd);
+    }
+
+    void Double_Click_Row(const QString& id) {
+        Lobby_Window& w = *lobby_form1->Window;
+        ASSERT_TRUE(Wait([&] { return w.ViewGames->model()->rowCount() > 0; }));
+        w.tabGames->setCurrentIndex(id.startsWith("52") ? 2 : 1);
+        QTableView* view = w.ViewTournaments;
+        int row = -1;
+        ASSERT_TRUE(Wait([&] {
+            for (int r = 0; r < view->model()->rowCount(); ++r)
+                if (view->model()->index(r, TTourn_Data::Id).data().toString() == id) row = r;
+            return row >= 0;
+        })) << "no row " << id.toStdString();
+        const QModelIndex cell = view->model()->index(row, TTourn_Data::NameOfTournament);
+        view->scrollTo(cell);
+        const QRect r = view->visualRect(cell);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, r.center());
+    }
+
+    // The lines the client sent on the game connection since mark. The server's report
+    // trails the wire: a test waits for a later line before it counts earlier ones.
+    QStringList Sent_Since(int mark) { return server.All("game").mid(mark); }
+    bool Sent(const QString& line, int mark = 0) { return Sent_Since(mark).contains(line); }
+
+    QTemporaryDir dir;
+    QString root, oldCwd;
+    Test_Server server;
+};
+
+// The client's log, for a failure's message.
+std::string Log_Tail(int n = 40) {
+    QStringList out;
+    if (frmLogs && frmLogs->Lines)
+        for (int i = std::max(0, frmLogs->Lines->Count() - n); i < frmLogs->Lines->Count(); ++i)
+            out << frmLogs->Lines->Line(i);
+    return out.join('\n').toStdString();
+}
+
+// The dealer-chat rows of a table, joined.
+QString Chat_Text(TfrmTable* t) {
+    QString all;
+    for (int r = 0; r < t->ViewChat->rowCount(); ++r)
+        for (int c = 0; c < t->ViewChat->columnCount(); ++c)
+            if (QStandardItem* i = t->ViewChat->item(r, c)) all += i->text() + u' ';
+    return all;
+}
+
+// The button a player in a hurry presses: post the blind, else the bet or raise (after All
+// in has moved it to the whole stack), else call or check.
+QPushButton* Hurried_Action(TfrmTable* t) {
+    if (t->Button7->isVisible() && t->Button7->text().startsWith("Post")) return t->Button7;
+    if (t->spSkinBtnAllIn->isVisible() && t->spSkinBtnAllIn->isEnabled() && t->Button2->isVisible())
+        QTest::mouseClick(t->spSkinBtnAllIn, Qt::LeftButton);
+    for (QPushButton* b : {t->Button2, t->Button9, t->Button3})
+        if (b->isVisible() && b->isEnabled()) return b;
+    return nullptr;
+}
+
+TEST_F(TournamentPlay, SitAndGoRegisteredAtItsTablePlayedToItsEndAndClosed) {
+    Start("CHANNEL POKER|FUN|Amberwood|1/2 NL|Texas Hold'em|3|6|1250|0|all\n"
+          "CHANNEL T_POKER|FUN|5201|500 50|GSSix Lanterns Turbo|0|3|0|1|all|0\n",
+          {"5201,seats=3,chips=60,preset=0"});
+    GameOptions[2] = "of";  // the dealer's texts shown
+    Double_Click_Row("5201");
+    ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0); }));
+    TfrmTournament* tourn = lobby_form1->ListTournaments[0];
+    ASSERT_TRUE(Wait([&] { return tourn->Table_Index() >= 0; }));
+    const int slot = tourn->Table_Index();
+    ASSERT_TRUE(Wait([&] { return lobby_form1->TableExists(slot) && lobby_form1->ListTables[slot]->isVisible(); }));
+    QPointer<TfrmTable> t = lobby_form1->ListTables[slot];
+    EXPECT_FALSE(tourn->isVisible());
+    // A Sit&Go's table shows no Rebuy.
+    EXPECT_FALSE(t->Rebuy_button1->isVisible());
+
+    // Sit down at a free seat: the tournament's buy-in panel, then OK registers at that seat.
+    int seat = -1;
+    ASSERT_TRUE(Wait([&] {
+        for (int i = 0; i < t->Max_Players && seat < 0; ++i)
+            if (t->Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible()) seat = i;
+        return seat >= 0;
+    }));
+    QTest::mouseClick(t->Join_Buttons[size_t(seat)], Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return t->Panel_buy->isVisible(); }));
+    auto* ok = t->findChild<QPushButton*>("Ok_button");
+    auto* total = t->findChild<QLabel*>("Label_tourn_total");
+    EXPECT_EQ(total->text().trimmed(), "5") << total->text().toStdString();
+    QTest::mouseClick(ok, Qt::LeftButton);
+    const QString register_line = "TOURN 0 register " + QString::number(seat);
+    ASSERT_TRUE(Wait([&] { return Sent(register_line); }));
+    ASSERT_TRUE(Wait([&] { return !t->Panel_buy->isVisible(); }));
+    EXPECT_TRUE(t->Tourn_Registered);
+    EXPECT_EQ(lobby_form1->My_Tournaments(), QStringList{"Tournament #5201"});
+
+    // Seated by the assign line; the bots fill the table and the game starts.
+    ASSERT_TRUE(Wait([&] { return t->Tourn_Assigned && t->My_Seat == seat; }, 60000));
+    ASSERT_TRUE(Wait([&] { return t->Player(seat).Name == "ann"; }, 60000));
+
+    // Played by the table's buttons until the player's result is in.
+    const QString tslot = t->Table_Index;
+    int answered = 0;
+    while (t && !t->Tourn_Result_Shown) {
+        QPushButton* b = nullptr;
+        ASSERT_TRUE(Wait([&] {
+            return !t || t->Tourn_Result_Shown || (b = Hurried_Action(t)) != nullptr;
+        }, 90000)) << "no prompt and no result after " << answered << " answers";
+        if (!t || t->Tourn_Result_Shown) break;
+        ASSERT_TRUE(t) << Log_Tail();
+        const int mark = int(server.All("game").size());
+        const std::string clicked = b->objectName().toStdString() + " (" + b->text().toStdString() + ")";
+        QTest::mouseClick(b, Qt::LeftButton);
+        ASSERT_TRUE(Wait([&] {
+            for (const QString& l : Sent_Since(mark))
+                if (l.startsWith("CLIENT " + tslot + ' ')) return true;
+            return false;
+        })) << "the click on " << clicked << " sent nothing: " << Log_Tail() << "\n" << server.All("game").join(" | ").toStdString();
+        ++answered;
+    }
+    ASSERT_TRUE(t);
+    EXPECT_GT(answered, 0);
+    // The player's own result in the message bar, and the dealer's line of it.
+    EXPECT_TRUE(t->PanelMsgTable->isVisible());
+    const QString bar = t->LabelMsgTable->text();
+    EXPECT_TRUE(bar.contains("ann") && bar.contains("position")) << bar.toStdString();
+    const QString chat = Chat_Text(t);
+    EXPECT_TRUE(chat.contains("ann") && chat.contains("finished")) << chat.toStdString();
+
+    // The Tourn Lobby button shows the Sit&Go's own window, and its prizes.
+    ASSERT_TRUE(t->spSkinSpeedButton3->isVisible());
+    QTest::mouseClick(t->spSkinSpeedButton3, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return tourn->isVisible(); }));
+    ASSERT_TRUE(tourn->Button_More_Prizes->isVisible());
+    QTest::mouseClick(tourn->Button_More_Prizes, Qt::LeftButton);
+    ASSERT_TRUE(Wait([] { return Message_Prize_form && Message_Prize_form->isVisible(); }));
+    EXPECT_TRUE(Message_Prize_form->Label1->text().contains("1 : ")) << Message_Prize_form->Label1->text().toStdString();
+    QTest::mouseClick(Message_Prize_form->bClose, Qt::LeftButton);
+
+    // The tournament closes and takes its table window with it.
+    ASSERT_TRUE(Wait([&] { return !t || !t->isVisible(); }, 60000));
+    ASSERT_TRUE(Wait([] { return !lobby_form1->TournamentExists(0) ||
+                                 !lobby_form1->ListTournaments[0]->isVisible(); }, 30000));
+    EXPECT_TRUE(lobby_form1->My_Tournaments().isEmpty());
+}
+
+TEST_F(TournamentPlay, ScheduledTournamentRegisteredWithATicketAndUnregisteredByItsQuestions) {
+    Start(kScheduled, {"5101,reg=7200,ticket=1100"});
+    Double_Click_Row("5101");
+    ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0) &&
+                                 lobby_form1->ListTournaments[0]->isVisible(); }));
+    TfrmTournament* t = lobby_form1->ListTournaments[0];
+    ASSERT_TRUE(Wait([&] { return t->Register_Button->isVisible() && t->Register_Button->isEnabled(); }));
+    EXPECT_EQ(t->Register_Button->text(), "Register");
+
+    // Register asks for the balances; their reply opens the buy-in panel.
+    int mark = int(server.All("game").size());
+    QTest::mouseClick(t->Register_Button, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return Sent("UPBAL ALL", mark); }));
+    ASSERT_TRUE(Wait([&] { return t->Panel_buy->isVisible(); }));
+    auto* deduction = t->findChild<QLabel*>("Label_deduction");
+    auto* total = t->findChild<QLabel*>("Label_tourn_total");
+    auto* balance = t->findChild<QLabel*>("Label_My_balance");
+    EXPECT_EQ(balance->text(), "5000.00f");
+    // The ticket the player holds is chosen, shown and deducted.
+    ASSERT_TRUE(t->Combo_prizes->isVisible());
+    EXPECT_EQ(t->Combo_prizes->currentIndex(), 1);
+    EXPECT_TRUE(t->Combo_prizes->currentText().startsWith("Northwind Deepstack"))
+        << t->Combo_prizes->currentText().toStdString();
+    EXPECT_EQ(deduction->text(), "-11.00f");
+    EXPECT_EQ(total->text(), "0.00f");
+    // Choosing no ticket shows the whole price; choosing it again deducts it again.
+    QTest::keyClick(t->Combo_prizes, Qt::Key_Up);
+    EXPECT_EQ(t->Combo_prizes->currentIndex(), 0);
+    EXPECT_EQ(deduction->text(), "-0.00f");
+    EXPECT_EQ(total->text(), "11.00f");
+    QTest::keyClick(t->Combo_prizes, Qt::Key_Down);
+    EXPECT_EQ(total->text(), "0.00f");
+
+    // OK sends the ticket; a second click before the answer sends nothing.
+    mark = int(server.All("game").size());
+    QTest::mouseClick(t->Ok_button, Qt::LeftButton);
+    EXPECT_FALSE(t->Ok_button->isEnabled());
+    QTest::mouseClick(t->Ok_button, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return t->Register_Button->text() == "Unregister"; }));
+    EXPECT_FALSE(t->Panel_buy->isVisible());
+    ASSERT_TRUE(Wait([&] { return Sent("TOURN 0 register -1 5101", mark); }));
+    const int registered = mark;
+
+    // Unregister: Cancel keeps everything; nothing goes out.
+    mark = int(server.All("game").size());
+    platform::TakeShownDialogs();
+    platform::ScriptAnswers({platform::kCancel});
+    QTest::mouseClick(t->Register_Button, Qt::LeftButton);
+    QStringList shown = platform::TakeShownDialogs();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].contains("Do you want to unregister")) << shown[0].toStdString();
+    EXPECT_TRUE(t->isVisible());
+    // No: the window goes, the registration stays.
+    platform::ScriptAnswers({platform::kNo});
+    QTest::mouseClick(t->Register_Button, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return !t->isVisible(); }));
+    EXPECT_EQ(t->Register_Button->text(), "Unregister");
+    // Yes, from the window opened again: the deregister line, then the server's answer.
+    Double_Click_Row("5101");
+    ASSERT_TRUE(Wait([&] { return t->isVisible(); }));
+    platform::ScriptAnswers({platform::kYes});
+    QTest::mouseClick(t->Register_Button, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return Sent("TOURN 0 deregister", mark); }));
+    ASSERT_TRUE(Wait([&] { return t->Register_Button->text() == "Register"; }));
+    EXPECT_FALSE(t->isVisible());
+    // Between the one registration and the one deregistration, Cancel and No sent nothing.
+    QStringList tourn;
+    for (const QString& l : Sent_Since(registered))
+        if (l.startsWith("TOURN 0 ")) tourn << l;
+    EXPECT_EQ(tourn, (QStringList{"TOURN 0 register -1 5101", "TOURN 0 deregister"}));
+}
+
+TEST_F(TournamentPlay, AGuestRegistersThroughTheLoginAndTheBalanceIsAskedOnce) {
+    Start(kScheduled, {"5101,reg=7200"}, kGuestGame);
+    Double_Click_Row("5101");
+    ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0) &&
+                                 lobby_form1->ListTournaments[0]->isVisible(); }));
+    TfrmTournament* t = lobby_form1->ListTournaments[0];
+    ASSERT_TRUE(Wait([&] { return t->Register_Button->isVisible() && t->Register_Button->isEnabled(); }));
+    const int mark = int(server.All("game").size());
+    QTest::mouseClick(t->Register_Button, Qt::LeftButton);
+    ASSERT_TRUE(Wait([] { return login->isVisible(); }));
+    EXPECT_FALSE(t->isVisible());
+    EXPECT_FALSE(Sent("UPBAL ALL", mark));
+    login->Edit_username->clear();
+    QTest::keyClicks(login->Edit_username, "ann");
+    QTest::keyClicks(login->Edit_password, "pw");
+    QTest::mouseClick(login->ImgBtn1, Qt::LeftButton);
+    ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+    ASSERT_TRUE(Wait([&] { return t->isVisible() && t->Panel_buy->isVisible(); }));
+    // Another accepted login is no new wish to register.
+    t->Message_accepted();
+    QTest::mouseClick(t->Ok_button, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return t->Register_Button->text() == "Unregister"; }));
+    ASSERT_TRUE(Wait([&] { return Sent("TOURN 0 register -1", mark); }));
+    const QStringList since = Sent_Since(mark);
+    // The lobby's own after the login, and the registration's once.
+    EXPECT_EQ(since.mid(0, since.indexOf("TOURN 0 register -1")).count("UPBAL ALL"), 2)
+        << since.join(" | ").toStdString();
+}
+
+}  // namespace
