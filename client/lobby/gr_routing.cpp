@@ -155,6 +155,7 @@ void Tlobby_form1::Message_GR(const QString& line) {
                 t = Create_TournamentWindow(*slot);
             }
             t->Message_gr_Tournament(w);
+            if (t) t->Set_Picture(Tourn_Pictures.value(t->Tourn_Id()));
             return;
         }
         if (w3 == u"ERR") {

@@ -19,6 +19,7 @@
 #include "client/lobby/login_form.h"
 #include "client/lobby/lobby_artwork.h"
 #include "client/lobby/lobby_form.h"
+#include "client/tournament/tournament_form.h"
 #include "client/lobby/lobby_lists.h"
 #include "client/start/config.h"
 #include "client/table/table_form.h"
@@ -415,6 +416,13 @@ void Tlobby_form1::Tournament_Card(const QStringList& words) {
     if (!Window) return;
     QString id = Value_Of(words, QStringLiteral("tourn_id"));
     if (id.isEmpty()) id = words.value(1);
+    // The tournament's own window takes its picture from its own record, focused or not.
+    if (const QString picture = Value_Of(words, QStringLiteral("tourn_img")).trimmed();
+        !id.isEmpty() && picture != u"(null)" && !picture.isEmpty()) {
+        Tourn_Pictures.insert(id, picture);
+        if (TfrmTournament* t = Get_TournamentByIndex(Get_TournamentIndex(id)))
+            t->Set_Picture(picture);
+    }
     // Only the focused tournament's reply reaches its card.
     if (id.isEmpty() || id != CardTournId) return;
 

@@ -343,8 +343,9 @@ Tourn_Result Read_Tourn_Record(const QString& line, const List_Context& ctx) {
             return r;
         }
         const qint64 bias = qBound<qint64>(-kMaxSeconds, ctx.TimeZone_Bias, kMaxSeconds);
-        row.Start_Key = start - bias;
-        row.WaitingPlayers = Start_Date_Text(row.Start_Key);
+        // A zero start is a tournament not scheduled yet, not the first day of 1970.
+        row.Start_Key = start == 0 ? 0 : start - bias;
+        row.WaitingPlayers = start == 0 ? QString() : Start_Date_Text(row.Start_Key);
     }
     r.Lock_Code = f[10].toString();
     r.kind = Record_Result::Upsert;

@@ -44,7 +44,6 @@
 
 Tlobby_form1* lobby_form1 = nullptr;
 
-QString UserName = QStringLiteral("GUEST");
 QString Password;
 bool Balancer_Phase = true;
 bool List_Never_Connected = true;
@@ -60,9 +59,7 @@ std::unique_ptr<QStringList> Game_Queue;
 std::unique_ptr<QStringList> Chat_Queue;
 qint64 Chip_Values[14] = {};
 qint64 TimeZone_Bias = 0;
-QStringList Hand_Names;
 QString AppPath;
-QString IconFile;
 
 namespace {
 
@@ -142,6 +139,7 @@ Tlobby_form1::Tlobby_form1(QWidget* parent) : QWidget(parent) {
     Create_MyLists();
     Set_Lobby_Link(this);
     Set_Tourn_Lobby(this);
+    Set_Table_Lobby(this);
 }
 
 Tlobby_form1::~Tlobby_form1() {

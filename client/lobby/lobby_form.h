@@ -14,6 +14,8 @@
 #include "client/net/mid_client.h"
 #include "client/services/lang_texts.h"
 #include "client/services/lobby_link.h"
+#include "client/services/player_identity.h"
+#include "client/table/table_lobby.h"
 #include "client/tournament/tourn_lobby.h"
 #include "common/lang_file.h"
 #include "platform/message_dialogs.h"
@@ -35,7 +37,6 @@ class TfrmTournament;
 class TTable_Tourn_Link;
 
 // Connection state shared by the lobby's handlers (globals of the lobby module).
-extern QString UserName;
 extern QString Password;
 extern bool Balancer_Phase;
 extern bool List_Never_Connected;
@@ -56,11 +57,9 @@ inline constexpr qint64 kMaxPendingBytes = qint64(64) << 20;
 extern qint64 Chip_Values[14];
 extern qint64 TimeZone_Bias;       // seconds: UTC minus local time
 extern QString Short_Date_Format;  // of the message log's dates, once the balancer is done
-extern QStringList Hand_Names;
 extern QString AppPath;
-extern QString IconFile;
 
-class Tlobby_form1 : public QWidget, public TLobbyLink, public TTourn_Lobby {
+class Tlobby_form1 : public QWidget, public TLobbyLink, public TTourn_Lobby, public TTable_Lobby {
     Q_OBJECT
 public:
     explicit Tlobby_form1(QWidget* parent = nullptr);
@@ -320,6 +319,7 @@ public:
     QString Selected_Table, Selected_Tourn;
     QString CardTournId, CardTournName, CardTournDate;
     QString TournImageHtml;
+    QHash<QString, QString> Tourn_Pictures;  // tourn_img of each tournament's card, by id
     std::optional<qint64> Card_Server_Time;  // local seconds; empty until known
     qint64 Card_Start = 0;
     qint64 Card_Reg_Open = 0;
@@ -357,8 +357,8 @@ public:
     void WM_Hide_Lobby();
     void WM_Close_Tourn_Lobby(quintptr slot);
     // The tournament of a table window, by its slot or its id; none when it is gone.
-    TTable_Tourn_Link* Tourn_Link_At(int slot) const;
-    TTable_Tourn_Link* Tourn_Link_Of(const QString& id) const;
+    TTable_Tourn_Link* Tourn_Link_At(int slot) const override;
+    TTable_Tourn_Link* Tourn_Link_Of(const QString& id) const override;
     // What the tournament windows need of the lobby.
     QWidget* Lobby_Widget() override { return this; }
     TfrmTable* Table_At(int slot) override;
@@ -378,6 +378,24 @@ public:
     bool Has_Tournament_Records() override;
     QString Screen_Name() override;
     qint64 Time_Bias() override;
+    // What the table windows need of the lobby.
+    TfrmTable* Table_Or_Closed_Box(int slot) override { return Get_TableByIndex(slot); }
+    QList<TfrmTable*> Table_Windows() override;
+    bool Table_Is_Closing(const TfrmTable* table) override;
+    void Table_Closed(TfrmTable* table) override { Queue_Closed_Table(table); }
+    void Remove_Room(const QString& tableName) override { Remove_MyRoom(tableName); }
+    int Pending_Buyin_Table() override { return PendingBuyinTable; }
+    void Set_Pending_Buyin_Table(int slot) override { PendingBuyinTable = slot; }
+    QDialog* Login_Dialog() override;
+    void Clear_Rejoin_On_Leave() override;
+    void Open_Cashier_Page() override { Open_Cashier(); }
+    void Open_Support_Page() override { Support_buttonClick(); }
+    void Start_Turn_Pointer() override { Start_Timer_pointeur(); }
+    void Send_Chat_Line(const QString& line) override { Sending_chat_socket(line); }
+    QString Word_User_Table() override { return Word_user_table; }
+    QString Word_User_Enter() override { return Word_user_enter; }
+    void Add_History_Window(TfHistory* history, const QString& caption) override;
+    void Show_History_Item(const QString& objectName) override;
 
     // Hand-history menu: the first item opens a saved history; one hidden item per history
     // window, its tag the window's index in ListHistories.

@@ -23,7 +23,6 @@
 
 Tlogin* login = nullptr;
 QString Login_UserName;
-QString ScreenName = QStringLiteral("GUEST");
 bool FB_Login_Retried = false;
 bool FB_Signup_Failed = false;
 

@@ -2,6 +2,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "client/services/player_identity.h"
+
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -11,7 +13,6 @@ class QToolButton;
 
 // The player's identity (a guest is "GUEST").
 extern QString Login_UserName;  // the name typed in the dialog, then the one the server confirmed
-extern QString ScreenName;      // the name the server confirmed
 extern bool FB_Login_Retried;
 extern bool FB_Signup_Failed;
 

@@ -27,12 +27,12 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
-#include "client/lobby/lobby_form.h"
 #include "client/services/lang_texts.h"
 #include "client/services/logs_form.h"
 #include "client/services/message_form.h"
 #include "client/table/history_pivot.h"
 #include "client/table/msg_table.h"
+#include "client/table/table_lobby.h"
 #include "platform/file_dialogs.h"
 #include "client/services/display_text.h"
 
@@ -390,14 +390,7 @@ bool TfHistory::acLoadExecute(QString* error) {
     const QString caption = Text_Of("sPastHandHistory", "Past hand history") +
                             QStringLiteral(": ") + QFileInfo(f).fileName();
     history->setWindowTitle(Displayable_Text(caption));
-    if (lobby_form1) {
-        lobby_form1->ListHistories.append(history);
-        if (QMenu* menu = lobby_form1->spSkinPopupHistory) {
-            QAction* item = menu->addAction(caption);
-            item->setData(int(lobby_form1->ListHistories.size() - 1));
-            item->setVisible(true);
-        }
-    }
+    if (TTable_Lobby* lobby = Table_Lobby()) lobby->Add_History_Window(history, caption);
     history->show();
     return true;
 }

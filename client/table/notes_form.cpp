@@ -5,11 +5,11 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "client/lobby/lobby_form.h"
 #include "client/services/logs_form.h"
 #include "client/table/player_notes.h"
 #include "client/table/table_canvas.h"
 #include "client/table/table_form.h"
+#include "client/table/table_lobby.h"
 #include "platform/paths.h"
 #include "client/services/display_text.h"
 
@@ -55,15 +55,12 @@ void TNotes_form::Store() {
     QString error;
     if (!Write_Notes_File(Notes_File_Path(), Notes_List, &error))
         Log_Note(QStringLiteral("notes not saved: ") + error);
-    TfrmTable* table = lobby_form1 ? lobby_form1->Get_TableByIndex(Table_Slot) : nullptr;
+    TTable_Lobby* lobby = Table_Lobby();
+    TfrmTable* table = lobby ? lobby->Table_Or_Closed_Box(Table_Slot) : nullptr;
     if (table) table->Note_Changed(Player_Name, text);
 }
 
-void Tlobby_form1::Read_notes() {
-    Notes_List = Read_Notes_File(Notes_File_Path());
-}
-
-void Tlobby_form1::Free_Notes_Forms() {
+void Store_Notes_Forms() {
     const QWidgetList all = QApplication::topLevelWidgets();
     for (qsizetype i = all.size() - 1; i >= 0; --i) {
         auto* notes = qobject_cast<TNotes_form*>(all[i]);

@@ -29,3 +29,5 @@ private:
 
 // The notes file of the program folder.
 QString Notes_File_Path();
+// Every open notes window is stored and freed (a reconnect reads the file again).
+void Store_Notes_Forms();

@@ -1,7 +1,7 @@
 #include "client/table/seat_host.h"
 
 #include "client/services/lang_texts.h"
-#include "client/lobby/lobby_form.h"
+#include "client/table/table_lobby.h"
 #include "client/services/logs_form.h"
 #include "client/services/sound_service.h"
 #include "client/start/game_options_record.h"
@@ -54,7 +54,7 @@ bool TWindow_Seat_Host::Picture_Exists(const QString& file) {
 }
 
 int TWindow_Seat_Host::Tables_Count() {
-    return lobby_form1 ? lobby_form1->Get_TablesCount() : 0;
+    return Table_Lobby() ? Table_Lobby()->Tables_Count() : 0;
 }
 
 void TWindow_Seat_Host::Log(const QString& text) {

@@ -16,7 +16,8 @@
 #include <QUrl>
 #include <algorithm>
 
-#include "client/lobby/lobby_form.h"
+#include "client/services/player_identity.h"
+#include "client/table/table_lobby.h"
 #include "client/services/lang_texts.h"
 #include "client/services/message_form.h"
 #include "client/services/money.h"
@@ -430,8 +431,8 @@ void TfrmTable::Cashier_ButtonClick() {
         Send(QStringLiteral("UPBAL ALL"));
         BuyinTarget = TBuyinTarget::Table(Table_Index.toInt());
         Buyin_Pending = true;
-    } else if (lobby_form1) {
-        lobby_form1->Open_Cashier();
+    } else if (TTable_Lobby* lobby = Table_Lobby()) {
+        lobby->Open_Cashier_Page();
     }
     Cashier_Button->setEnabled(true);
     Ok_button->setEnabled(Buyin_Balance_Known);
@@ -439,7 +440,7 @@ void TfrmTable::Cashier_ButtonClick() {
 
 void TfrmTable::Label_Error_buyClick() {
     if (Label_Error_buy->cursor().shape() != Qt::PointingHandCursor) return;
-    if (lobby_form1) lobby_form1->Support_buttonClick();
+    if (TTable_Lobby* lobby = Table_Lobby()) lobby->Open_Support_Page();
 }
 
 void TfrmTable::LabelWaringHandPointClick() {

@@ -8,13 +8,13 @@
 #include <QTableView>
 #include <QTimer>
 
-#include "client/lobby/lobby_form.h"
 #include "client/services/lang_texts.h"
 #include "client/services/lobby_link.h"
 #include "client/services/logs_form.h"
 #include "client/table/history_form.h"
 #include "client/table/table_canvas.h"
 #include "client/table/table_form.h"
+#include "client/table/table_lobby.h"
 #include "client/services/display_text.h"
 
 void TfrmTable::chat_Message(const QString& sender, const QString& message) {
@@ -65,11 +65,8 @@ void TfrmTable::Add_Chat_Row(const QString& dealer, const QString& player, const
         if (!game.trimmed().isEmpty()) History_Form->Add_setHistory(player, game, 1);
     }
     // The lobby's menu item of this table's history, found by the table's exact name.
-    if (lobby_form1 && lobby_form1->spSkinPopupHistory && !Hist_TableName.isEmpty()) {
-        const QString name = QStringLiteral("mnuHistory") + Hist_TableName;
-        for (QAction* item : lobby_form1->spSkinPopupHistory->actions())
-            if (item->objectName() == name) item->setVisible(true);
-    }
+    if (TTable_Lobby* lobby = Table_Lobby(); lobby && !Hist_TableName.isEmpty())
+        lobby->Show_History_Item(QStringLiteral("mnuHistory") + Hist_TableName);
 }
 
 void TfrmTable::Send_ButtonClick() {
@@ -77,13 +74,14 @@ void TfrmTable::Send_ButtonClick() {
     // Nothing for a blank text or the untouched placeholder; the pause starts only after a send.
     if (text.trimmed().isEmpty() || text == Chat_Placeholder) return;
     TLobbyLink* link = Lobby_Link();
-    if (!lobby_form1 || !link || link->Link_Connection_Lost()) {
+    TTable_Lobby* lobby = Table_Lobby();
+    if (!lobby || !link || link->Link_Connection_Lost()) {
         Log_Note(QStringLiteral("table ") + Table_Index +
                  QStringLiteral(": chat not sent, no connection"));
         return;
     }
     // Sending_chat_socket blanks control characters: the text stays one line.
-    lobby_form1->Sending_chat_socket(QStringLiteral("CHAT ") + Table_Index + u' ' + text);
+    lobby->Send_Chat_Line(QStringLiteral("CHAT ") + Table_Index + u' ' + text);
     Edit_chat_new->clear();
     Timer_chat->start();
     Send_button->hide();

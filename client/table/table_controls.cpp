@@ -18,19 +18,20 @@
 #include <QUrl>
 
 #include "client/dialogs/game_options_form.h"
-#include "client/lobby/lobby_form.h"
-#include "client/lobby/login_form.h"
 #include "client/services/lang_texts.h"
 #include "client/services/lobby_link.h"
 #include "client/services/logs_form.h"
 #include "client/services/message_form.h"
 #include "client/services/money.h"
+#include "client/services/player_identity.h"
 #include "client/services/shared_routines.h"
 #include "client/start/config.h"
 #include "client/table/history_form.h"
 #include "client/table/msg_table.h"
+#include "client/table/notes_form.h"
 #include "client/table/table_canvas.h"
 #include "client/table/table_form.h"
+#include "client/table/table_lobby.h"
 #include "client/table/window_history_form.h"
 #include "client/table/table_tourn_link.h"
 #include "common/format_text.h"
@@ -261,7 +262,7 @@ void TfrmTable::Show_Error(const QString& text) {
 
 void TfrmTable::Ask_Free_Fold() {
     if (Fold_Question) return;  // already asking
-    if (lobby_form1) lobby_form1->Free_Notes_Forms();
+    if (Table_Lobby()) Store_Notes_Forms();
     Fold_Question =
         new TfrmMsgTable(TfrmMsgTable::Kind::YesNo,
                          Lang_Text(QStringLiteral("SAreYouSureYouWantToFoldItIsFreeT")), this);
@@ -303,11 +304,13 @@ void TfrmTable::Join800Click(int seat) {
         Buyin_Pending = true;
         return;
     }
-    if (!lobby_form1 || !login) return;
-    lobby_form1->PendingBuyinTable = slot;
+    TTable_Lobby* lobby = Table_Lobby();
+    QDialog* login = lobby ? lobby->Login_Dialog() : nullptr;
+    if (!lobby || !login) return;
+    lobby->Set_Pending_Buyin_Table(slot);
     if (Table_Mode == u"Tournament" || Tourn_Index >= 0)
         Send(QStringLiteral("TOURN ") + QString::number(Tourn_Index) + QStringLiteral(" leave"));
-    if (!lobby_form1->Lobby_Activated) Send(QStringLiteral("POPUPINFO"));
+    if (!lobby->Lobby_Is_Activated()) Send(QStringLiteral("POPUPINFO"));
     // The login answer arrives while the dialog is up; what follows it runs once the dialog
     // closed and the lobby has taken the new name.
     QPointer<TfrmTable> self(this);
@@ -324,16 +327,16 @@ void TfrmTable::Join800Click(int seat) {
 }
 
 void TfrmTable::After_Guest_Login() {
-    if (!lobby_form1) return;
+    TTable_Lobby* lobby = Table_Lobby();
+    if (!lobby) return;
     if (::UserName.isEmpty() || ::UserName == u"GUEST") {
         // Cancelled: no buy-in is asked for and the seat is not held.
-        if (lobby_form1->PendingBuyinTable == Table_Index.toInt())
-            lobby_form1->PendingBuyinTable = -1;
+        if (lobby->Pending_Buyin_Table() == Table_Index.toInt())
+            lobby->Set_Pending_Buyin_Table(-1);
         My_Seat = kNoSeat;
         return;
     }
-    for (const auto& table : lobby_form1->ListTables)
-        if (table) table->Request_Buyin();
+    for (TfrmTable* table : lobby->Table_Windows()) table->Request_Buyin();
     // The window's own game and stakes, not whatever row the lobby shows now.
     const QString format = QStringLiteral("%s %s %s ") + Word_user_table + QStringLiteral(": %s");
     const QString head = Format_Text(format, {Game_Name, Table_Mode, QString(), Table_Name});
@@ -352,8 +355,8 @@ void TfrmTable::Rebuy_buttonClick() {
     if (auto* error = findChild<QWidget*>(QStringLiteral("Panel_Error_Buy"))) error->hide();
     if (Panel_buy->isVisible()) return;
     const bool tournament = Table_Mode == u"Tournament" || Tourn_Index >= 0;
-    if (tournament && Tourn_Type != u"GS" && lobby_form1) {
-        TTable_Tourn_Link* link = lobby_form1->Tourn_Link_Of(Tourn_Id);
+    if (tournament && Tourn_Type != u"GS" && Table_Lobby()) {
+        TTable_Tourn_Link* link = Table_Lobby()->Tourn_Link_Of(Tourn_Id);
         QWidget* t = link ? link->Link_Window() : nullptr;
         if (!t) return;
         Rebuy_Requested = true;
@@ -376,6 +379,7 @@ void TfrmTable::Rebuy_buttonClick() {
 // ---------------------------------------------------------------- the window's commands
 
 void TfrmTable::Options_ButtonClick() {
+    QDialog* login = Table_Lobby() ? Table_Lobby()->Login_Dialog() : nullptr;
     if (login && login->isVisible()) return;
     if (!game_options) return;
     game_options->move(frameGeometry().left() + (width() - game_options->width()) / 2,
@@ -492,7 +496,7 @@ void TfrmTable::spSkinButtonLastHandClick() {
 }
 
 void TfrmTable::spSkinSpeedButton3Click() {
-    if (!lobby_form1 || lobby_form1->Get_TournamentIndex(Tourn_Id) == -1 || !Tournament) return;
+    if (!Table_Lobby() || !Table_Lobby()->Tourn_Link_Of(Tourn_Id) || !Tournament) return;
     if (Tournament->isMinimized()) Tournament->showNormal();
     Tournament->show();
     Tournament->raise();

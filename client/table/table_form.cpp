@@ -21,18 +21,19 @@
 #include "client/dialogs/game_options_form.h"
 #include "client/dialogs/loading_form.h"
 #include "client/dialogs/sign_up_form.h"
-#include "client/lobby/lobby_form.h"
-#include "client/lobby/login_form.h"
-#include "client/lobby/window_registry.h"
 #include "client/services/lang_texts.h"
 #include "client/services/lobby_link.h"
+#include "client/services/lobby_messages.h"
+#include "client/services/player_identity.h"
 #include "client/services/logs_form.h"
 #include <QSet>
 #include "client/services/money.h"
 #include "client/table/history_form.h"
 #include "client/table/msg_table.h"
+#include "client/table/notes_form.h"
 #include "client/services/image_cache.h"
 #include "client/table/table_canvas.h"
+#include "client/table/table_lobby.h"
 #include "client/table/table_tourn_link.h"
 #include "platform/metafile.h"
 #include "platform/paths.h"
@@ -347,9 +348,9 @@ void TfrmTable::Sync_Identity() {
     TSeat_Table::UserName = ::UserName;
     TTable_Game::ScreenName = ::UserName == u"GUEST" ? QString() : ::ScreenName;
     if (::Hand_Names.size() == Hand_Names.size()) Hand_Names = ::Hand_Names;
-    if (lobby_form1) {
-        Word_user_table = lobby_form1->Word_user_table;
-        Word_user_enter = lobby_form1->Word_user_enter;
+    if (TTable_Lobby* lobby = Table_Lobby()) {
+        Word_user_table = lobby->Word_User_Table();
+        Word_user_enter = lobby->Word_User_Enter();
     }
 }
 
@@ -379,7 +380,8 @@ void TfrmTable::After_Line() {
         Want_Show = false;
         Shown_Once = true;
         show();
-        if (lobby_form1) platform::PostMessage(lobby_form1, WM_HIDE_LOBBY, 0, 0);
+        if (TTable_Lobby* lobby = Table_Lobby())
+            platform::PostMessage(lobby->Lobby_Widget(), WM_HIDE_LOBBY, 0, 0);
     }
 }
 
@@ -456,8 +458,8 @@ TTable_Tourn_Link* TfrmTable::Tourn_Link() const {
 }
 
 std::optional<TTourn_Info> TfrmTable::Tournament_Info() {
-    if (Tourn_Index < 0 || !lobby_form1) return std::nullopt;
-    const TTable_Tourn_Link* t = lobby_form1->Tourn_Link_At(Tourn_Index);
+    if (Tourn_Index < 0 || !Table_Lobby()) return std::nullopt;
+    const TTable_Tourn_Link* t = Table_Lobby()->Tourn_Link_At(Tourn_Index);
     if (!t) return std::nullopt;
     TTourn_Info info;
     info.Registered = Tourn_Registered;
@@ -484,12 +486,13 @@ quint64 TfrmTable::Tick_Count() {
 
 void TfrmTable::Request_Buyin() {
     ++Buyin_Requests;
-    if (!lobby_form1 || lobby_form1->PendingBuyinTable != Table_Index.toInt()) return;
+    TTable_Lobby* lobby = Table_Lobby();
+    if (!lobby || lobby->Pending_Buyin_Table() != Table_Index.toInt()) return;
     Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" canbuy"));
     Send(QStringLiteral("UPBAL ALL"));
     BuyinTarget = TBuyinTarget::Table(Table_Index.toInt());
     Buyin_Pending = true;
-    lobby_form1->PendingBuyinTable = -1;
+    lobby->Set_Pending_Buyin_Table(-1);
 }
 
 void TfrmTable::GR_state_end() {
@@ -498,7 +501,8 @@ void TfrmTable::GR_state_end() {
 }
 
 void TfrmTable::Lobby_buttonClick() {
-    if (lobby_form1) platform::PostMessage(lobby_form1, WM_SHOW_LOBBY, 1, 0);
+    if (TTable_Lobby* lobby = Table_Lobby())
+        platform::PostMessage(lobby->Lobby_Widget(), WM_SHOW_LOBBY, 1, 0);
 }
 
 void TfrmTable::Standup_ButtonClick() {
@@ -560,8 +564,8 @@ void TfrmTable::FormShow() {
     // Step 3.
     if (Form_Loading && Form_Loading->isVisible()) Form_Loading->close();
     // Step 7: beside the lobby.
-    if (lobby_form1) {
-        const QRect lobby = lobby_form1->frameGeometry();
+    if (TTable_Lobby* link = Table_Lobby()) {
+        const QRect lobby = link->Lobby_Widget()->frameGeometry();
         const QScreen* screen = QGuiApplication::primaryScreen();
         const int screenWidth = screen ? screen->geometry().width() : 1920;
         int top = lobby.top() - 25;
@@ -588,8 +592,8 @@ void TfrmTable::FormShow() {
             raise();
             activateWindow();
         }
-        if (Tourn_Index >= 0 && lobby_form1) {
-            if (TTable_Tourn_Link* t = lobby_form1->Tourn_Link_At(Tourn_Index)) {
+        if (Tourn_Index >= 0 && Table_Lobby()) {
+            if (TTable_Tourn_Link* t = Table_Lobby()->Tourn_Link_At(Tourn_Index)) {
                 Tourn_Fee = t->Link_Fee();
                 Tourn_Buyin = t->Link_Buyin();
                 Tourn_Total = t->Link_Total();
@@ -617,8 +621,8 @@ bool TfrmTable::May_Close_Without_Question(QString* question) const {
     if (My_Seat == 12 || Reconnect_Close) return true;
     const bool sitAndGo = Tourn_Type == u"GS";
     bool started = false;
-    if (sitAndGo && lobby_form1)
-        if (const TTable_Tourn_Link* t = lobby_form1->Tourn_Link_Of(Tourn_Id))
+    if (sitAndGo && Table_Lobby())
+        if (const TTable_Tourn_Link* t = Table_Lobby()->Tourn_Link_Of(Tourn_Id))
             started = t->Link_Started();
     if (!sitAndGo && Closing) return true;
     // Once a Sit&Go has started there is nothing to unregister from: ask the plain question.
@@ -636,7 +640,7 @@ void TfrmTable::closeEvent(QCloseEvent* e) {
         return;
     }
     // Step 1.
-    if (lobby_form1) lobby_form1->Free_Notes_Forms();
+    if (Table_Lobby()) Store_Notes_Forms();
     QString question;
     if (May_Close_Without_Question(&question)) {
         Leave_Table();
@@ -660,17 +664,18 @@ void TfrmTable::closeEvent(QCloseEvent* e) {
 void TfrmTable::Leave_Table() {
     Social_Close();
     // Step 3.
-    if (lobby_form1) lobby_form1->Remove_MyRoom(Table_Name);
+    if (TTable_Lobby* lobby = Table_Lobby()) lobby->Remove_Room(Table_Name);
     Table_Name.clear();
     // Step 4.
-    Rejoin_On_Leave = false;
+    if (TTable_Lobby* lobby = Table_Lobby()) lobby->Clear_Rejoin_On_Leave();
     State_Initial = true;
     Shown_Once = false;
     Room_Known = false;
     State_Cards_On = true;
     Tourn_Assigned = false;
     // Step 5.
-    if (lobby_form1) platform::PostMessage(lobby_form1, WM_SHOW_LOBBY, 0, 0);
+    if (TTable_Lobby* lobby = Table_Lobby())
+        platform::PostMessage(lobby->Lobby_Widget(), WM_SHOW_LOBBY, 0, 0);
     if (game_options && game_options->isVisible()) game_options->hide();
     if (sign_up && sign_up->isVisible()) sign_up->hide();
     // Step 6.
@@ -682,7 +687,7 @@ void TfrmTable::Leave_Table() {
     Watching = 0;
     for (TPlayer& p : Players) p.On_Turn = false;
     // Step 7.
-    if (lobby_form1) lobby_form1->Queue_Closed_Table(this);
+    if (TTable_Lobby* lobby = Table_Lobby()) lobby->Table_Closed(this);
     // Step 8.
     Leave_Tournament();
     // Step 9.
@@ -690,8 +695,9 @@ void TfrmTable::Leave_Table() {
 }
 
 void TfrmTable::Leave_Tournament() {
-    if (Tourn_Id.isEmpty() || !lobby_form1) return;
-    TTable_Tourn_Link* t = lobby_form1->Tourn_Link_Of(Tourn_Id);
+    TTable_Lobby* lobby = Table_Lobby();
+    if (Tourn_Id.isEmpty() || !lobby) return;
+    TTable_Tourn_Link* t = lobby->Tourn_Link_Of(Tourn_Id);
     if (!t) return;
     const QString id = Tourn_Id;
     Tourn_Id.clear();
@@ -700,9 +706,9 @@ void TfrmTable::Leave_Tournament() {
     const bool moved = t->Link_Moved();
     QWidget* window = t->Link_Window();
     int others = 0;
-    for (const auto& w : lobby_form1->ListTables)
-        if (w && w != this && w->Tourn_Index == Tourn_Index && w->isVisible() &&
-            !lobby_form1->QueueClosedTables.contains(w))
+    for (TfrmTable* w : lobby->Table_Windows())
+        if (w != this && w->Tourn_Index == Tourn_Index && w->isVisible() &&
+            !lobby->Table_Is_Closing(w))
             ++others;
     const QString slot = QString::number(Tourn_Index);
     const bool sitAndGo = Tourn_Type == u"GS";
@@ -711,7 +717,7 @@ void TfrmTable::Leave_Tournament() {
         if (!started && Tourn_Registered) {
             Tourn_Registered = false;
             Send(QStringLiteral("TOURN ") + slot + QStringLiteral(" deregister"));
-            lobby_form1->Remove_MyTournament(id);
+            lobby->Remove_My_Tournament(id);
         }
         Send(QStringLiteral("TOURN ") + slot + QStringLiteral(" leave"));
         t->Link_Table_Left(true, false);

@@ -11,7 +11,7 @@
 #include <QTableView>
 #include <QTimer>
 
-#include "client/lobby/lobby_form.h"
+#include "client/table/table_lobby.h"
 #include "client/services/lang_texts.h"
 #include "client/table/profile_panel.h"
 #include "client/table/table_canvas.h"
@@ -180,7 +180,7 @@ void TfrmTable::Social_Show() {
         TimerLefTime->stop();
         Timer_LefTime_On = false;
     }
-    if (lobby_form1) lobby_form1->Start_Timer_pointeur();
+    if (TTable_Lobby* lobby = Table_Lobby()) lobby->Start_Turn_Pointer();
 }
 
 void TfrmTable::Social_Close() {

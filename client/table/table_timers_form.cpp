@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "client/lobby/lobby_form.h"
+#include "client/table/table_lobby.h"
 #include "client/services/lang_texts.h"
 #include "client/services/logs_form.h"
 #include "client/table/table_canvas.h"
@@ -146,7 +146,7 @@ void TfrmTable::Timer_NoGameTimer() {
 }
 
 void TfrmTable::TimerLefTimeTimer() {
-    if (Tourn_Id.isEmpty() || !Tournament || !lobby_form1) return;
+    if (Tourn_Id.isEmpty() || !Tournament || !Table_Lobby()) return;
     const auto* next = Tournament->findChild<QLabel*>(QStringLiteral("lbNextBlindValue"));
     if (!next || next->text().trimmed() == u"N/A") return;
     lNextBreakValue0->setText(next->text());

@@ -479,6 +479,15 @@ void TTournament_State::GR_Tourn_Info_states(const W& w) {
             Started = false;
         }
     }
+    // Info rules may have come first, with the count it had then.
+    if (Start_Time == 0) GM_Start_Text();
+}
+
+void TTournament_State::GM_Start_Text() {
+    if (Tourn_Type != u"GM") return;
+    Set(TLabel::lbTournStartValue,
+        Started ? fx_->Text(QStringLiteral("STourStarted"))
+                : Waiting_Text(Max_Players - Players_Registered) + QStringLiteral(" Players"));
 }
 
 void TTournament_State::GR_Tourn_Info_Rules(const W& w) {
@@ -521,10 +530,7 @@ void TTournament_State::GR_Tourn_Info_Rules(const W& w) {
     }
     Tourn_Total = Tourn_Fee + Tourn_Buyin;
     if (Tourn_Type != u"GS") fx_->Show_Window();
-    if (Tourn_Type == u"GM")
-        Set(TLabel::lbTournStartValue,
-            Started ? fx_->Text(QStringLiteral("STourStarted"))
-                    : Waiting_Text(Max_Players - Players_Registered) + QStringLiteral(" Players"));
+    GM_Start_Text();
     Tourn_Stakes = value("config_stakes");
     Tourn_Stakes.replace(u'_', u' ');
 }

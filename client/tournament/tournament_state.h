@@ -217,6 +217,8 @@ private:
     void Buy_Error(const QString& text, bool handCursor);
     QString Server_Text(const TTourn_Words& w) const;
     QString Waiting_Text(int missing) const;
+    // The "GM" start label: the players still missing, or started.
+    void GM_Start_Text();
     int Player_Of(const QString& name) const;  // first Player_List entry, -1
     int Table_Entry_Of(const QString& id) const;
     int Table_Entry_By_Display(const QString& name) const;

@@ -19,6 +19,7 @@ import traceback
 
 import dealer_social
 import poker_rules as rules
+import web_side
 
 DEFAULT_WALLET = {"XJQ": 125000, "FUN": 500000, "EUR": 2500, "PTS": 1840, "BTC": 15, "CRD": 32000}
 PLAY_MONEY_REFILL = 500000  # "Get Play Money" tops the play money up to 5,000.00
@@ -81,6 +82,9 @@ def add_arguments(parser):
                        help="seconds a hand's 'timer start' announces and waits (2)")
     group.add_argument("--deal-when-seated", action="store_true",
                        help="deal only while a player of a connection holds a seat")
+    group.add_argument("--dealer-list", metavar="NAME",
+                       help="on the connections of list scenario NAME the records of the dealt "
+                       "tables carry their live seats and waiting lists")
     dealer_social.add_arguments(group)
 
 
@@ -91,6 +95,8 @@ def check_args(parser, args, scenario_names, read_file):
         return
     if args.dealer not in scenario_names:
         parser.error(f"--dealer {args.dealer!r} names no --scenario")
+    if args.dealer_list is not None and args.dealer_list not in scenario_names:
+        parser.error(f"--dealer-list {args.dealer_list!r} names no --scenario")
     for value in (args.bot_pause, args.turn_time, args.hand_pause, args.start_delay):
         if value < 0 or value != value:
             parser.error("dealer pauses must be zero or more seconds")
@@ -364,7 +370,60 @@ def attach(server, args):
     scenario = server.scenarios[args.dealer]
     scenario.dealer = dealer
     dealer.scenario = scenario
+    if getattr(args, "dealer_list", None):
+        lists = server.scenarios[args.dealer_list]
+        lists.dealer = RingListHooks(dealer, lists.dealer)
     return dealer
+
+
+class RingListHooks:
+    """The list connection: inside the scenario's ring bursts (TOTAL POKER ... #END) the
+    records of dealt tables carry their live figures, and the dealt tables that connection was
+    shown and that changed since are added before the #END."""
+
+    def __init__(self, dealer, inner):
+        self.dealer = dealer
+        self.inner = inner
+        self.seen = {}  # id(conn) -> {table name: record last sent}
+        self.burst = {}  # id(conn) -> names sent in the running burst
+
+    def outgoing(self, scenario, conn, text):
+        if self.inner is not None:
+            text = self.inner.outgoing(scenario, conn, text)
+        seen = self.seen.setdefault(id(conn), {})
+        if text.startswith("TOTAL POKER"):
+            self.burst[id(conn)] = set()
+        elif text.startswith("TOTAL"):
+            self.burst.pop(id(conn), None)
+        elif text.startswith("CHANNEL POKER|") and id(conn) in self.burst:
+            fields = text.split("|")
+            table = self.dealer.tables.get(fields[2]) if len(fields) > 8 else None
+            if table is not None:
+                self.burst[id(conn)].add(table.config.name)
+                if re.fullmatch(r"-\d+", fields[5]):  # the row goes
+                    seen.pop(table.config.name, None)
+                    return text
+                text = seen[table.config.name] = table.list_record(fields)
+        elif text == "#END" and id(conn) in self.burst:
+            sent = self.burst.pop(id(conn))
+            for name, record in list(seen.items()):
+                live = self.dealer.tables[name].list_record(record.split("|"))
+                if name not in sent and live != record and not conn.writer.is_closing():
+                    seen[name] = live
+                    conn.sent.append(live)
+                    scenario.server.log(f"{scenario.name}#{conn.index} send {live!r}")
+                    scenario.server.changed()
+                    conn.writer.write((live + "\n").encode("utf-8"))
+        return text
+
+    def take(self, scenario, conn, line):
+        return self.inner is not None and self.inner.take(scenario, conn, line)
+
+    def closed(self, scenario, conn):
+        self.seen.pop(id(conn), None)
+        self.burst.pop(id(conn), None)
+        if self.inner is not None:
+            self.inner.closed(scenario, conn)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -381,10 +440,14 @@ class Player:
         self.view = view
         self.out = False  # sitting out
         self.fresh = True  # has not been dealt in since taking the seat
+        self.waited = 0  # hands dealt without him while he waits for the big blind
         self.wait_bb = session.wait_bb if session else False
         self.muck = session.muck if session else False
         self.pending = 0  # chips bought during a hand, added at its end
         self.gone = False  # left the table during the hand
+        # Bots wear one of the demo site's avatars, the same for the same name; a player of a
+        # connection has none of his own here.
+        self.avatar = web_side.demo_avatar(name) if session is None else "no_avatar"
         self.new_hand()
 
     @property
@@ -500,8 +563,18 @@ class Table:
         player.fresh = False
         self.seats[seat] = player
         if announce:
-            self.grb(f"seat use {seat} {name} no_avatar null {player.key}")
+            self.grb(f"seat use {seat} {name} {player.avatar} null {player.key}")
             self.grb(f"deposit {seat} {stack}")
+
+    def list_record(self, fields):
+        """The list's record of this table (fields of a CHANNEL POKER record) with the seats
+        taken and free and the waiting list as they are now."""
+        seated = sum(1 for p in self.seats if p is not None)
+        fields = list(fields)
+        fields[5] = str(seated)
+        fields[6] = str(self.config.max_players - seated)
+        fields[8] = str(len(self.waiting))
+        return "|".join(fields)
 
     # views ---------------------------------------------------------------------------------
 
@@ -558,7 +631,7 @@ class Table:
             view.gr(f"state player seat={p.seat} name={p.name} balance={p.stack} "
                     f"out={int(p.out)} bet={p.bet if playing else 0} "
                     f"folded={int(playing and p.folded)} allin={int(playing and p.all_in)} "
-                    f"country=- avatar=no_avatar level=0 key={p.key} rank=null")
+                    f"country=- avatar={p.avatar} level=0 key={p.key} rank=null")
         for p in self.seats:
             if p is None:
                 continue
@@ -717,7 +790,7 @@ class Table:
         player = Player(seat, session.name, amount, session.player_id, session, view)
         self.seats[seat] = player
         view.gr("ok buyin")
-        self.grb(f"seat use {seat} {player.name} no_avatar null {player.key}")
+        self.grb(f"seat use {seat} {player.name} {player.avatar} null {player.key}")
         self.grb(f"deposit {seat} {amount}")
         session.push_balance()
         self.offer_seats()
@@ -791,14 +864,20 @@ class Table:
 
     def take_part(self):
         """The players of the next hand. A newcomer who waits for the big blind is dealt in
-        when the big blind reaches him, or at once when the table needs him to play."""
+        when the big blind reaches him, at once when the table needs him to play, or once the
+        blinds went round the others without reaching him (the button then moves among the
+        others only, and the big blind might never come to his seat)."""
         candidates = self.eligible()
         waiting = [p for p in candidates if p.fresh and p.wait_bb]
         if waiting:
             others = [p for p in candidates if p not in waiting]
             if len(others) >= 2:
                 big = self.positions(candidates)[2]
-                candidates = others + ([big] if big in waiting else [])
+                dealt = [p for p in waiting if p is big or p.waited >= len(others)]
+                for p in waiting:
+                    if p not in dealt:
+                        p.waited += 1
+                candidates = others + dealt
         return candidates
 
     async def play_hand(self):

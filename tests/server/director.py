@@ -1243,7 +1243,7 @@ class TourneyTable(dealing.Table):
         player.view = view
         self.seats[seat] = player
         entrant.player, entrant.table = player, self
-        self.grb(f"seat use {seat} {player.name} no_avatar null {player.key}")
+        self.grb(f"seat use {seat} {player.name} {player.avatar} null {player.key}")
         self.grb(f"deposit {seat} {player.stack}")
         if self.wake is not None:
             self.wake.set()

@@ -3,6 +3,7 @@
 import json
 import pathlib
 import random
+import shutil
 import re
 import socket
 import subprocess
@@ -276,7 +277,7 @@ LINE_FORMATS = {
                   r"minbuyin=\d+ maxbuyin=\d+ dealer=-?\d pot=\d+ active_pot=\d+ players=\d+ "
                   r"rake=0 timer=\d+",
     "state player": r"GR \d poker state player seat=\d name=\S+ balance=\d+ out=[01] bet=\d+ "
-                    r"folded=[01] allin=[01] country=- avatar=no_avatar level=0 key=\S+ rank=null",
+                    r"folded=[01] allin=[01] country=- avatar=(no_avatar|bot\d\.png) level=0 key=\S+ rank=null",
     "state cards": rf"GR \d poker state cards (seat=\d|community) cards=(0|({CARD}|xx)+)",
     "state allin": rf"GR \d poker state allin hand=\d+ seat=\d cards=({CARD})+",
     "state end": r"GR \d poker state end",
@@ -306,7 +307,7 @@ LINE_FORMATS = {
     "distribute": r"GRB \d poker distribute (100|50) \d \d+ \d+",
     "winner": r"GRB \d poker winner \d \d+",
     "hand": rf"GRB \d poker hand \d kind=([1-9]|10)( [CP]:{SHOWN}){{5}} [24567]( {SHOWN}){{2,7}}",
-    "seat use": r"GRB \d poker seat use \d \S+ no_avatar null \S+",
+    "seat use": r"GRB \d poker seat use \d \S+ (no_avatar|bot\d\.png) null \S+",
     "deposit": r"GRB \d poker deposit \d \d+",
     "join": r"GRB \d poker join \S+ -1 no_avatar null \S+",
     "leave": r"GRB \d poker leave player \d",
@@ -923,6 +924,28 @@ class SeatingTest(unittest.TestCase):
         pump(wire, [table], r"GR 0 poker can ante \d+ kind=[12]")
         self.assertEqual(server.errors(), "")
 
+    def test_a_newcomer_waiting_for_the_big_blind_is_dealt_in(self):
+        """With two others the button moves between them and the big blind never reaches the
+        newcomer's seat: he is dealt in once the blinds went round."""
+        tables = ("CHANNEL POKER|XJQ|Trio|1/2 NL|Texas Hold'em|2|1|0|0|all\n"
+                  "GR 0 poker info Trio players Pia,4000,1,Per,4000,1,\n")
+        server = DealerServer(self, tables=tables)
+        wire = server.connect(self)
+        table = Table(wire, 0, "bob")
+        join(wire, 0, "Trio", table)
+        seat = free_seat(table, 3)
+        wire.send("CLIENT 0 wait_BB 1", "CLIENT 0 canbuy", "UPBAL ALL",
+                  f"CLIENT 0 buyin 4000 {seat}")
+        pump(wire, [table], rf"GRB 0 poker deposit {seat} 4000")
+        hands = 0
+        while True:
+            line = pump(wire, [table], rf"GRB 0 poker (end game|deal {seat} \S+)")
+            if "deal" in line:
+                break
+            hands += 1
+            self.assertLess(hands, 4, "the newcomer is never dealt in")
+        self.assertEqual(server.errors(), "")
+
 
 class HookTest(unittest.TestCase):
     def test_the_scenario_keeps_the_lines_it_claims(self):
@@ -1003,6 +1026,48 @@ stay-open""")
                     pump(wire, [table], rf"GRB {slot} poker end game")
                     wire.send(f"CLIENT {slot} leave")
         self.assertNotIn("dealer:", server.stderr)
+
+
+class RingListTest(unittest.TestCase):
+    def test_the_list_follows_the_seats_and_the_waiting_list(self):
+        """A list connection sees the dealt tables as they are, before and after a buy-in (the
+        hand then waits for the player, so no bot comes or goes meanwhile)."""
+        lists = ("on LIST POKER .*\nreply TOTAL POKER 2\n"
+                 "reply CHANNEL POKER|XJQ|Nolimit|0.05/0.10 NL|Texas Hold'em|9|9|55|9|all\n"
+                 "reply CHANNEL POKER|XJQ|Elsewhere|1/2 NL|Texas Hold'em|4|2|0|0|all\n"
+                 "reply #END\n"
+                 "on UPDATE poker .*\nreply TOTAL POKER 0\nreply #END\nstay-open\n")
+        folder = pathlib.Path(tempfile.mkdtemp(prefix="zentak-list-"))
+        self.addCleanup(shutil.rmtree, folder, True)
+        (folder / "list.txt").write_text(lists, encoding="utf-8")
+        server = DealerServer(self, extra=["--scenario", f"list=0:{folder / 'list.txt'}",
+                                     "--dealer-list", "list"])
+        ports = json.loads((pathlib.Path(server.folder.name) / "ready.json").read_text())["ports"]
+        sock = socket.create_connection(("127.0.0.1", ports["list"]), timeout=10)
+        self.addCleanup(sock.close)
+        feed = sock.makefile("rb")
+
+        def burst(request):
+            sock.sendall((request + "\n").encode())
+            got = []
+            while not got or got[-1] != "#END":
+                got.append(feed.readline().decode("utf-8").rstrip("\n"))
+            return got
+
+        first = burst("LIST POKER 0 0")
+        # The dealt table's seats are its bots, nobody waits; the other record is the scenario's.
+        self.assertEqual(first[1:], [
+            "CHANNEL POKER|XJQ|Nolimit|0.05/0.10 NL|Texas Hold'em|3|3|55|0|all",
+            "CHANNEL POKER|XJQ|Elsewhere|1/2 NL|Texas Hold'em|4|2|0|0|all", "#END"])
+        wire = server.connect(self)
+        table = Table(wire, 0, "bob")
+        join(wire, 0, "Nolimit", table)
+        sit(wire, table, free_seat(table), 500)
+        self.assertEqual(burst("UPDATE poker 1"),
+                         ["TOTAL POKER 0",
+                          "CHANNEL POKER|XJQ|Nolimit|0.05/0.10 NL|Texas Hold'em|4|2|55|0|all",
+                          "#END"])
+        self.assertEqual(burst("UPDATE poker 2"), ["TOTAL POKER 0", "#END"])  # nothing changed
 
 
 if __name__ == "__main__":

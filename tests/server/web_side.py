@@ -9,7 +9,8 @@ run. Upload: a multipart POST with a "file" part to "/images/tmpUpFFace/upload_f
 the file below the site's folder in "images/tmpUpFFace/upload/" and answers
 "Stored in: upload/NAME".
 
-write_demo_site(folder) paints the pictures the demo's company and equipment lines name.
+write_demo_site(folder) paints the pictures the demo's company and equipment lines name, and
+the avatars the dealer's bots wear (demo_avatar).
 """
 
 from __future__ import annotations
@@ -162,12 +163,47 @@ DEMO_ITEMS = {
     "boots_item.png": ((120, 80, 40), (60, 40, 20)),
 }
 
+# The bots' avatars: a face of its own colour on a light ground, and the stand-in for a player
+# without one ("no_avatar" is fetched as no_img.png).
+DEMO_AVATARS = {
+    "bot1.png": (200, 40, 40),
+    "bot2.png": (40, 150, 60),
+    "bot3.png": (40, 80, 200),
+    "bot4.png": (220, 160, 20),
+    "bot5.png": (140, 50, 170),
+    "bot6.png": (20, 160, 170),
+}
+AVATAR_SIDE = 64
+
+
+def demo_avatar(name):
+    """The avatar a bot of this name wears: the same one in every run."""
+    names = sorted(DEMO_AVATARS)
+    return names[zlib.crc32(name.encode("utf-8")) % len(names)]
+
+
+def _avatar(colour):
+    side = AVATAR_SIDE
+    c = (side - 1) / 2
+
+    def pixel(x, y):
+        d = ((x - c) ** 2 + (y - c) ** 2) ** 0.5
+        if d <= side * 0.30:  # the face
+            return colour + (255,)
+        if d <= side * 0.36:
+            return (250, 250, 250, 255)
+        return (225, 225, 215, 255)
+    return png(side, side, pixel)
+
 
 def write_demo_site(folder):
     pictures = {
         "images/company/falcons.png": _badge(96, 96, (40, 80, 160), (230, 230, 230)),
         "images/company/falcons_table.png": _badge(180, 96, (20, 110, 60), (240, 200, 60)),
+        "images/avatars/no_img.png": _avatar((150, 150, 150)),
     }
+    for name, colour in DEMO_AVATARS.items():
+        pictures["images/avatars/" + name] = _avatar(colour)
     for name, (box, colour) in DEMO_LAYERS.items():
         pictures["images/soldier/" + name] = _ellipse(400, 530, box, colour)
     for name, (colour, stripe) in DEMO_ITEMS.items():

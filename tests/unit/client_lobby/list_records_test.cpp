@@ -121,6 +121,9 @@ TEST(TournRecord, ReadsEachFieldOrRefusesTheRecord) {
     EXPECT_EQ(t.Row.Curr, u"FUN");
     EXPECT_EQ(t.Row.WaitingPlayers, u"01 Jan 1970  00:00");
     EXPECT_EQ(t.Lock_Code, u"39");
+    const Tourn_Result unscheduled = read("CHANNEL T_POKER|FUN|78|0 0|WSLater|0|100|0|1|all|0");
+    ASSERT_EQ(unscheduled.kind, Record_Result::Upsert);
+    EXPECT_EQ(unscheduled.Row.WaitingPlayers, u"");
 
     EXPECT_EQ(read("CHANNEL T_POKER|CRD|5|500 50|GSSix|6|6|0|3|all|0").Row.WaitingPlayers,
               u"sRunning");

@@ -17,6 +17,8 @@
 #include "client/start/config.h"
 #include "client/start/game_options_record.h"
 #include "client/table/history_form.h"
+#include "client/lobby/dispatch_words.h"
+#include "client/table/msg_table.h"
 #include "client/table/table_form.h"
 #include "common/users_file.h"
 #include "platform/paths.h"
@@ -163,6 +165,173 @@ TEST(TableBuyin, BuyInShowdownAndWaitingListAgainstTheDealer) {
     EXPECT_FALSE(duel->Waiting_List_button->isVisible());
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return server.All("game").contains("CLIENT 1 wait"); }, 5000));
+
+    delete lobby_form1;
+    lobby_form1 = nullptr;
+    delete frmLogs;
+    frmLogs = nullptr;
+    QDir::setCurrent(oldCwd);
+}
+
+// Play money low enough for "Get Play Money", and two tables to sit at.
+const char kMoneyGame[] =
+    "on PING (?P<time>.*)\nreply PONG ${time}\n"
+    "ignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore PROMOINFO\n"
+    "on FREEBAL .*\nreply FREEBAL XJQ=0 FUN=50000 EUR=0 PTS=0 BTC=0 CRD=0\n"
+    "expect PROTOCOL 4\nsend ACCEPTED ann 42\n"
+    "send BALANCE XJQ=0 FUN=50000 EUR=0 PTS=0 BTC=0 CRD=0\nstay-open\n";
+const char kMoneyTables[] =
+    "CHANNEL POKER|FUN|Lindenhall|10/20 NL|Texas Hold'em|2|2|0|0|all\n"
+    "GR 0 poker info Lindenhall rules min_player=2 max_player=4 min_buyin=40000 "
+    "max_buyin=200000 watching=0\n"
+    "GR 0 poker info Lindenhall players Pia,150000,1,Per,150000,1,\n"
+    "CHANNEL POKER|FUN|Marsh|10/20 NL|Texas Hold'em|2|2|0|0|all\n"
+    "GR 0 poker info Marsh rules min_player=2 max_player=4 min_buyin=40000 "
+    "max_buyin=200000 watching=0\n"
+    "GR 0 poker info Marsh players Ada,150000,1,Bo,150000,1,\n";
+
+// The lobby's play-money figure ends with the amount.
+bool Lobby_Shows(qint64 cents) {
+    auto* label = lobby_form1->findChild<QLabel*>("lbPlayerBalanceFun");
+    return label && label->text().endsWith(": " + Format_Cents(cents) + "f");
+}
+
+std::string Lobby_Figure() {
+    auto* label = lobby_form1->findChild<QLabel*>("lbPlayerBalanceFun");
+    return label ? label->text().toStdString() : "no label";
+}
+
+TfrmTable* Open_Table(int slot, const QString& name) {
+    lobby_form1->Sending_socket(QString("JOIN %1 poker %2").arg(slot).arg(name));
+    if (!QTest::qWaitFor(
+            [&] { return lobby_form1->TableExists(slot) && lobby_form1->ListTables[slot]->isVisible(); },
+            10000))
+        return nullptr;
+    return lobby_form1->ListTables[slot];
+}
+
+int Free_Seat(TfrmTable* t) {
+    for (int i = 0; i < t->Max_Players; ++i)
+        if (t->Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible()) return i;
+    return -1;
+}
+
+// The seat's turn to bet (not a blind): nothing moves its chips until it answers.
+bool Betting_Prompt(TfrmTable* t) {
+    if (t->Button7->isVisible() && t->Button7->text().startsWith("Post")) return false;
+    return t->Button9->isVisible() || (t->Button3->isVisible() && t->Button3->text() == "Check");
+}
+
+// Posts a blind asked for; true once the seat is asked to bet.
+bool Post_Until_Betting(TfrmTable* t) {
+    if (t->Button7->isVisible() && t->Button7->text().startsWith("Post"))
+        QTest::mouseClick(t->Button7, Qt::LeftButton);
+    return Betting_Prompt(t);
+}
+
+// Checks when it is free, else folds.
+void Answer_Cheaply(TfrmTable* t) {
+    if (t->Button3->isVisible() && t->Button3->text() == "Check")
+        QTest::mouseClick(t->Button3, Qt::LeftButton);
+    else if (t->Button7->isVisible())
+        QTest::mouseClick(t->Button7, Qt::LeftButton);
+}
+
+TEST(TableBuyin, TheLobbysMoneyFollowsEveryMoveAndARebuyWaitsForTheHandsEnd) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = QDir(dir.path()).absolutePath() + "/client/";
+    ASSERT_TRUE(Make_Client_Folder(root));
+    QFile tables(dir.path() + "/tables.txt");
+    ASSERT_TRUE(tables.open(QIODevice::WriteOnly));
+    tables.write(kMoneyTables);
+    tables.close();
+    Test_Server server;
+    ASSERT_TRUE(server.Start(
+        dir.path(), {{"balancer", kBalancer}, {"list", kQuietList}, {"game", kMoneyGame}}, {}, {},
+        {"--dealer", "game", "--tables", dir.path() + "/tables.txt", "--seed", "3", "--bot-pause",
+         "0", "--hand-pause", "0", "--start-delay", "0", "--turn-time", "120",
+         "--deal-when-seated"}));
+    const QString oldCwd = Start_Lobby_In(root, server.Port("balancer"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return ScreenName == "ann"; }, 20000));
+    Max_Tables = 4;
+    EXPECT_TRUE(QTest::qWaitFor([] { return Lobby_Shows(50000); }, 10000)) << Lobby_Figure();
+
+    // Too little play money: the panel's button fetches more, and both figures show it.
+    TfrmTable* t = Open_Table(0, "Lindenhall");
+    ASSERT_TRUE(t);
+    const int seat = Free_Seat(t);
+    ASSERT_GE(seat, 0);
+    QTest::mouseClick(t->Join_Buttons[size_t(seat)], Qt::LeftButton);
+    auto* mine = Child<QLabel>(t, "Label_My_balance");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return t->Panel_buy->isVisible() && mine->text() == "500.00f"; }, 10000))
+        << mine->text().toStdString();
+    ASSERT_EQ(t->Cashier_Button->text(), "Get Play Money");
+    ASSERT_TRUE(t->Cashier_Button->isEnabled());
+    QTest::mouseClick(t->Cashier_Button, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return t->Panel_buy->isVisible() && mine->text() == "5000.00f"; }, 10000))
+        << mine->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([] { return Lobby_Shows(500000); }, 10000)) << Lobby_Figure();
+    EXPECT_FALSE(t->Cashier_Button->isEnabled());  // at the top-up's amount already
+
+    // A buy-in at each of two tables: the lobby counts each once.
+    Type_Amount(t, "1000");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t->Player(seat).Name == "ann"; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return Lobby_Shows(400000); }, 10000)) << Lobby_Figure();
+    TfrmTable* marsh = Open_Table(1, "Marsh");
+    ASSERT_TRUE(marsh);
+    const int marshSeat = Free_Seat(marsh);
+    ASSERT_GE(marshSeat, 0);
+    QTest::mouseClick(marsh->Join_Buttons[size_t(marshSeat)], Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return marsh->Panel_buy->isVisible() &&
+                     Child<QLabel>(marsh, "Label_My_balance")->text() == "4000.00f"; },
+        10000));
+    Type_Amount(marsh, "400");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return marsh->Player(marshSeat).Name == "ann"; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([] { return Lobby_Shows(360000); }, 10000)) << Lobby_Figure();
+
+    // A rebuy asked for while the hand waits for this seat goes out only after its end.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Post_Until_Betting(t); }, 60000));
+    ASSERT_TRUE(t->Rebuy_button1->isVisible());
+    QTest::mouseClick(t->Rebuy_button1, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return t->Panel_buy->isVisible() && mine->text() == "3600.00f"; }, 10000))
+        << mine->text().toStdString();
+    Type_Amount(t, "400");
+    EXPECT_FALSE(t->Panel_buy->isVisible());
+    const QString rebuy = QString("CLIENT 0 buyin 40000 %1").arg(seat);
+    const int before = int(server.All("game").size());
+    ASSERT_TRUE(Betting_Prompt(t));  // still this seat's turn: the hand cannot have ended
+    Answer_Cheaply(t);
+    // Later prompts of the same hand are answered the same way until the rebuy is out.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (Post_Until_Betting(t)) Answer_Cheaply(t);
+            return server.All("game").contains(rebuy);
+        },
+        60000));
+    const QStringList sent = server.All("game");
+    const qsizetype at = sent.indexOf(rebuy);
+    bool answered_first = false;
+    for (qsizetype i = before; i < at; ++i)
+        answered_first = answered_first || sent[i] == "CLIENT 0 check" || sent[i] == "CLIENT 0 fold";
+    EXPECT_TRUE(answered_first) << "the rebuy left before the seat's answer";
+    EXPECT_TRUE(QTest::qWaitFor([] { return Lobby_Shows(320000); }, 10000)) << Lobby_Figure();
+
+    // Leaving with chips: they come back to the lobby's figure (at the seat's turn, so the
+    // stack shown is the stack cashed).
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return t->Button7->isVisible() || Betting_Prompt(t); }, 60000));
+    const qint64 stack = t->Player(seat).Balance;
+    EXPECT_GT(stack, 0);
+    QTest::mouseClick(t->Standup_button1, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t->Question && t->Question->isVisible(); }, 5000));
+    QTest::mouseClick(t->Question->spSkinButton1, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Lobby_Shows(320000 + stack); }, 10000))
+        << Lobby_Figure() << " (stack " << stack << ")";
 
     delete lobby_form1;
     lobby_form1 = nullptr;

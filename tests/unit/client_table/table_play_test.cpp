@@ -17,6 +17,7 @@
 #include "client/services/logs_form.h"
 #include "client/start/config.h"
 #include "client/table/table_form.h"
+#include "client/table/table_game.h"
 #include "common/users_file.h"
 #include "platform/paths.h"
 #include "lobby_start.h"
@@ -152,6 +153,96 @@ TEST(TablePlay, SeededHandsPlayedWithTheButtons) {
     delete frmLogs;
     frmLogs = nullptr;
     UserName = "GUEST";
+    QDir::setCurrent(oldCwd);
+}
+
+// A hand told line by line: a player who sits down after the window opened goes all in, and
+// the seat's betting prompt comes while the buy-in's hint is still up. "MARK" is the test's
+// own line: the hand starts once the hint was seen.
+const char kAllInGame[] =
+    "on PING (?P<time>.*)\nreply PONG ${time}\n"
+    "ignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore PROMOINFO\nignore UPBAL ALL\n"
+    "ignore CLIENT 0 (wait_BB|muck|out) .*\n"
+    "expect PROTOCOL 4\nsend ACCEPTED ann 42\n"
+    "expect JOIN 0 poker Brook\n"
+    "send GR 0 poker ok join\n"
+    "send GR 0 poker state rules max_player=4 hi_lo=0 watching=0 pot_limit=0 no_restrict=1 "
+    "has_blind=1 community_cards=5 player_cards=2\n"
+    "send GR 0 poker state room ruleset=\"Texas Hold'em\" room=Brook currency=FUN "
+    "minbuyin=40000 maxbuyin=200000 dealer=0 pot=0 active_pot=0 players=1 rake=0 timer=0\n"
+    "send GR 0 poker state player seat=0 name=Pia balance=100000 out=0 bet=0 folded=0 allin=0 "
+    "country=- avatar=no_avatar level=0 key=7001 rank=null\n"
+    "send GR 0 poker state cards community cards=0\n"
+    "send GR 0 poker state end\n"
+    "expect CLIENT 0 canbuy\n"
+    "send GR 0 poker info buyin minbuyin=40000 maxbuyin=200000\n"
+    "send BALANCE XJQ=0 FUN=500000 EUR=0 PTS=0 BTC=0 CRD=0\n"
+    "expect CLIENT 0 buyin 40000 1\n"
+    "send GR 0 poker ok buyin\n"
+    "send GRB 0 poker seat use 1 ann no_avatar null 42\n"
+    "send GRB 0 poker deposit 1 40000\n"
+    "expect MARK\n"
+    "send GRB 0 poker seat use 3 Zed no_avatar null 7003\n"
+    "send GRB 0 poker deposit 3 20000\n"
+    "send GRB 0 poker start\n"
+    "send GRB 0 poker dealer 0\n"
+    "send GRB 0 poker deal 0 xx\nsend GRB 0 poker deal 1 Ah\nsend GRB 0 poker deal 3 xx\n"
+    "send GRB 0 poker deal 0 xx\nsend GRB 0 poker deal 1 Kd\nsend GRB 0 poker deal 3 xx\n"
+    "send GRB 0 poker stage bet 1\n"
+    "send GRB 0 poker bet 3 20000\n"
+    "send GRB 0 poker turn 1 1\n"
+    "send GR 0 poker can fold call=20000 raise=40000,40000,2000,0\n"
+    "expect CLIENT 0 fold\n"
+    "send GRB 0 poker fold 1\n"
+    "send GRB 0 poker call 0 20000\n"
+    "send GR 0 poker state allin hand=1 seat=0 cards=QcQs\n"
+    "send GR 0 poker state allin hand=1 seat=3 cards=7c7d\n"
+    "send GRB 0 poker end bet\n"
+    "stay-open\n";
+
+TEST(TablePlay, ANewcomersAllInIsShownAndThePromptHidesTheHint) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = QDir(dir.path()).absolutePath() + "/client/";
+    ASSERT_TRUE(Make_Client_Folder(root));
+    Test_Server server;
+    ASSERT_TRUE(server.Start(dir.path(),
+                             {{"balancer", kBalancer}, {"list", kQuietList}, {"game", kAllInGame}}));
+    const QString oldCwd = Start_Lobby_In(root, server.Port("balancer"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return ScreenName == "ann"; }, 20000));
+    Max_Tables = 4;
+    lobby_form1->Sending_socket("JOIN 0 poker Brook");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return lobby_form1->TableExists(0) && lobby_form1->ListTables[0]->isVisible(); },
+        10000));
+    TfrmTable* t = lobby_form1->ListTables[0];
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t->Join_Buttons[1]->isVisible(); }, 10000));
+    QTest::mouseClick(t->Join_Buttons[1], Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t->Panel_buy->isVisible() && t->Ok_button->isEnabled(); },
+                                10000));
+    QTest::mouseClick(t->Ok_button, Qt::LeftButton);  // the panel offers the minimum
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t->Player(1).Name == "ann"; }, 10000));
+    ASSERT_TRUE(t->PanelMsgTable->isVisible());
+    lobby_form1->Sending_socket("MARK");
+
+    // The betting prompt takes the hint away.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t->Button9->isVisible(); }, 10000));
+    EXPECT_FALSE(t->PanelMsgTable->isVisible());
+    EXPECT_EQ(t->Player(3).Name, "Zed");
+    QTest::mouseClick(t->Button7, Qt::LeftButton);
+
+    // Everyone left is all in: both hands are turned up, the newcomer's too.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t->Player(0).Cards[0].Code == "Qc"; }, 10000));
+    EXPECT_EQ(t->Player(3).Cards[0].Code, "7c");
+    EXPECT_EQ(t->Player(3).Cards[1].Code, "7d");
+    // Every line the hand waited for came, in its order.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.Scenario("game")["ok"].toBool(); }, 10000))
+        << server.Scenario("game")["message"].toString().toStdString();
+
+    delete lobby_form1;
+    lobby_form1 = nullptr;
+    delete frmLogs;
+    frmLogs = nullptr;
     QDir::setCurrent(oldCwd);
 }
 

@@ -234,6 +234,15 @@ TEST(TournamentInfo, RulesAreReadWholeWhateverTheOrder) {
     gm.s.Started = true;
     gm.Line("info rules type=GM");
     EXPECT_EQ(gm.Label(TLabel::lbTournStartValue), "STourStarted");
+
+    // Rules before stats: the count of the stats replaces the one the rules had.
+    Tourn late;
+    late.Line("info rules type=GM max_players=18");
+    EXPECT_EQ(late.Label(TLabel::lbTournStartValue), "STourWatingFor 18 Players");
+    late.Line("info stats players_registered=11 start=0");
+    EXPECT_EQ(late.Label(TLabel::lbTournStartValue), "STourWatingFor 7 Players");
+    late.Line("info stats players_registered=18 started=1");
+    EXPECT_EQ(late.Label(TLabel::lbTournStartValue), "STourStarted");
 }
 
 TEST(TournamentInfo, StatsCountDownFromTheServersClockInEitherOrder) {

@@ -61,6 +61,9 @@ const char kGame[] =
     "reply GR ${slot} tournament info player id=31 seat=1 chips=150000 name=Jonas position=0\n"
     "reply GR ${slot} tournament info player id=31 seat=2 chips=120000 name=Nadia position=0\n"
     "reply GR ${slot} tournament info player id=32 seat=1 chips=180000 name=Sven position=0\n"
+    "on TOURNINFO 5101\n"
+    "reply TR 5101 tournament info stats tourn_id=5101 players_registered=3 cur_time=${now} "
+    "tourn_img=northwind.png started=0\n"
     "on TOURN (?P<slot>\\d+) leave\n"
     "reply GR ${slot} tournament ok leave\n"
     "expect PROTOCOL 4\nexpect PROMOINFO\n"
@@ -169,6 +172,24 @@ TEST_F(TournamentWindow, OpensFromTheLobbyRowFillsCountsDownClosesAndOpensAgain)
     EXPECT_FALSE(t->Closed_From_Lobby);
     EXPECT_EQ(lobby_form1->Get_TournamentsCount(), 1);
     EXPECT_EQ(Count_Sent("TOURNJOIN 0 5101"), 1);
+}
+
+TEST_F(TournamentWindow, TheHeaderPictureIsTheTournamentsOwnEvenWhenAnotherRowIsFocused) {
+    Double_Click_Row("5101");
+    ASSERT_TRUE(QTest::qWaitFor([] { return lobby_form1->TournamentExists(0); }, 10000));
+    TfrmTournament* t = lobby_form1->ListTournaments[0];
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t->Picture_File == "northwind.png"; }, 10000));
+    // Another row's card names no picture of this window's.
+    lobby_form1->CardTournId = QStringLiteral("5201");
+    lobby_form1->Tournament_Card(
+        QStringLiteral("TR 5201 tournament info stats tourn_id=5201 tourn_img=lanterns.png")
+            .split(u' '));
+    EXPECT_EQ(t->Picture_File, "northwind.png");
+    // A later card of its own tournament, focused or not, gives it the new picture.
+    lobby_form1->Tournament_Card(
+        QStringLiteral("TR 5101 tournament info stats tourn_id=5101 tourn_img=northwind2.png")
+            .split(u' '));
+    EXPECT_EQ(t->Picture_File, "northwind2.png");
 }
 
 TEST_F(TournamentWindow, LeavingGivesTheSlotBackSoTheTournamentOpensAgain) {
