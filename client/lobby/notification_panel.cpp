@@ -13,6 +13,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <cmath>
+#include <memory>
 
 #include "client/lobby/lobby_artwork.h"
 #include "client/lobby/lobby_form.h"
@@ -307,8 +309,10 @@ void Tlobby_form1::Render_Notification(QWidget* widget, const QString& record) {
     const int lines = doc->blockCount();
     int height = entry->fontMetrics().height() * (lines + 1) + 14;
     const int width = entry->width() > 20 ? entry->width() : kDesignPanelWidth - 4 - 12;
-    doc->setTextWidth(width);
-    height = std::max(height, int(std::ceil(doc->size().height())) + 4);
+    // Measured on a copy: the entry lays out its own document.
+    const std::unique_ptr<QTextDocument> probe(doc->clone());
+    probe->setTextWidth(width);
+    height = std::max(height, int(std::ceil(probe->size().height())) + 4);
     entry->setFixedHeight(height);
 }
 

@@ -243,14 +243,14 @@ TEST_F(Notifications, LinesCountedByKindAcknowledgedOnOpenReadByClickAndKeptOver
 
     // A click on the link opens it and reads the entry; the others stay unread.
     QTextEdit* notice = Entries()[4];
-    const QPoint link = Link_Point(notice);
-    ASSERT_FALSE(link.isNull());
+    QPoint link;
     auto* scroll = Child<QScrollArea>("spSkinScrollPanelNotif");
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             // The oldest entry is the last: the panel's scroll bar to its end.
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-            return notice->viewport()->visibleRegion().contains(link);
+            link = Link_Point(notice);
+            return !link.isNull() && notice->viewport()->visibleRegion().contains(link);
         },
         5000));
     Click_At(notice->viewport(), link);
