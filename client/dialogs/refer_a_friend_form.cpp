@@ -1,8 +1,349 @@
 #include "client/dialogs/refer_a_friend_form.h"
 
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QUrl>
+
+#include "client/dialogs/dialog_look.h"
+#include "client/dialogs/shape_button.h"
+#include "client/lobby/lobby_commands.h"
+#include "client/lobby/lobby_form.h"
+#include "client/lobby/promotions.h"
+#include "client/services/image_cache.h"
+#include "client/services/logs_form.h"
+#include "client/services/shared_routines.h"
+#include "client/start/config.h"
+
 TfrmReferAFriend* frmReferAFriend = nullptr;
 
-TfrmReferAFriend::TfrmReferAFriend(QWidget* parent) : QWidget(parent) {
+namespace {
+
+QLabel* Add_Label(QWidget* parent, const char* name, QRect at) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1StringView(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setGeometry(at);
+    return label;
+}
+
+// Splits an address at its last "/": the folder with its final "/" and the file name.
+std::pair<QString, QString> Split_Address(const QString& address) {
+    const qsizetype cut = address.lastIndexOf(u'/');
+    return {address.left(cut + 1), address.mid(cut + 1)};
+}
+
+bool Web_Scheme(const QUrl& url) {
+    return url.scheme() == u"http" || url.scheme() == u"https";
+}
+
+}  // namespace
+
+QString Promo_Picture_File(const QString& url) {
+    const QString address = url.trimmed();
+    const QUrl parsed(address);
+    const QString folder = QString::fromLatin1(kPromo_Cache_Folder);
+    if (parsed.scheme().isEmpty()) {
+        auto [path, name] = Split_Address(address);
+        if (!path.startsWith(u'/')) path.prepend(u'/');
+        return TImage_Cache::Cache_File(path, name, folder);
+    }
+    if (!parsed.isValid() || !Web_Scheme(parsed) || parsed.host().isEmpty()) return {};
+    const auto [path, name] = Split_Address(parsed.path());
+    return TImage_Cache::Cache_File(path, QUrl::fromPercentEncoding(name.toUtf8()), folder);
+}
+
+void Fetch_Promo_Picture(const QString& url, std::function<void(const QString& file)> done) {
+    const QString address = url.trimmed();
+    const QString file = Promo_Picture_File(address);
+    if (address.isEmpty() || file.isEmpty()) {
+        if (!address.isEmpty()) Log_Note(QStringLiteral("promotion picture refused: ") + address);
+        if (done) done({});
+        return;
+    }
+    if (QUrl(address).scheme().isEmpty()) {
+        auto [path, name] = Split_Address(address);
+        if (!path.startsWith(u'/')) path.prepend(u'/');
+        Image_Cache().Download_Image(nullptr, path, name, QString::fromLatin1(kPromo_Cache_Folder),
+                                     [file, done](bool ok) {
+                                         if (done) done(ok ? file : QString());
+                                     });
+        return;
+    }
+    if (QFileInfo(file).isFile()) {
+        if (done) done(file);
+        return;
+    }
+    Image_Cache().Fetch_Url_File(address, file, [file, done](bool ok) {
+        if (done) done(ok ? file : QString());
+    });
+}
+
+TfrmReferAFriend::TfrmReferAFriend(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmReferAFriend"));
     setWindowTitle(QStringLiteral("Refer a friend"));
+    // A dialog frame without border icons, on top (set once: changing a shown window's flags
+    // would hide it).
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowStaysOnTopHint);
+    setFixedSize(375, 394);
+
+    pnUp = new QWidget(this);
+    pnUp->setObjectName(QStringLiteral("pnUp"));
+    pnUp->setGeometry(8, 0, 359, 298);
+    spSkinImageCompanyTable = Add_Label(pnUp, "spSkinImageCompanyTable", QRect(14, 13, 321, 194));
+    spSkinImageCompanyTable->setAlignment(Qt::AlignCenter);
+    spSkinImageLogo = Add_Label(pnUp, "spSkinImageLogo", QRect(14, 13, 100, 72));
+    spSkinImageLogo->setAlignment(Qt::AlignCenter);
+    spSkinImageLogo->hide();
+    LbReferText = Add_Label(pnUp, "LbReferText", QRect(34, 212, 282, 80));
+    LbReferText->setAlignment(Qt::AlignCenter);
+    LbReferText->setWordWrap(true);
+    QFont bold = LbReferText->font();
+    bold.setBold(true);
+    LbReferText->setFont(bold);
+
+    ImgReferAFriend = Add_Label(this, "ImgReferAFriend", QRect(90, 305, 197, 53));
+    ImgReferAFriend->hide();
+    shpReferAFriend = new TShape_Button("shpReferAFriend", Accent_Color, this);
+    shpReferAFriend->resize(197, 46);
+    shpReferAFriend->hide();
+    lbReferAFriend = Add_Label(this, "lbReferAFriend", QRect());
+    lbReferAFriend->setStyleSheet(QStringLiteral("color: white;"));
+    lbReferAFriend->setFont(bold);
+    lbReferAFriend->setCursor(Qt::PointingHandCursor);
+    lbReferAFriend->hide();
+    ImgShareTourn = Add_Label(this, "ImgShareTourn", QRect(0, 0, 49, 52));
+    ImgShareTourn->hide();
+    spSkinPanelFBLike = new QWidget(this);
+    spSkinPanelFBLike->setObjectName(QStringLiteral("spSkinPanelFBLike"));
+    spSkinPanelFBLike->setGeometry(135, 315, 135, 56);
+    spSkinPanelFBLike->hide();
+    ImgLike = Add_Label(spSkinPanelFBLike, "ImgLike", QRect(0, 0, 135, 56));
+    CheckPromotion = new QCheckBox(this);
+    CheckPromotion->setObjectName(QStringLiteral("CheckPromotion"));
+    CheckPromotion->move(104, 361);
+    spSkinPanelTwButton = new QWidget(this);
+    spSkinPanelTwButton->setObjectName(QStringLiteral("spSkinPanelTwButton"));
+    spSkinPanelTwButton->hide();
+
+    TimerClose = new QTimer(this);
+    TimerClose->setObjectName(QStringLiteral("TimerClose"));
+    TimerClose->setInterval(6000);
+    TimerClose->setSingleShot(true);
+    connect(TimerClose, &QTimer::timeout, this, &TfrmReferAFriend::TimerCloseTimer);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{shpReferAFriend, lbReferAFriend})
+        w->installEventFilter(this);
+    Apply_Dialog_Look(this);
+    FormCreate();
+}
+
+void TfrmReferAFriend::FormCreate() {
+    ImgReferAFriend->setToolTip(Dialog_Text("sReferAFriendHint"));
+    Caption_Text = Dialog_Text("sReferAFriendCaption");
+    if (Caption_Text.isEmpty()) Caption_Text = QStringLiteral("Refer a friend");
+    LbReferText->setText(Dialog_Text("sLbReferText") + u'.');
+    CheckPromotion->setText(Dialog_Text("sHidePromotion"));
+    shpReferAFriend->move(ImgReferAFriend->pos());
+    lbReferAFriend->move(ImgReferAFriend->pos());
+    const int textWidth = QFontMetrics(font()).horizontalAdvance(CheckPromotion->text());
+    const int boxWidth = qRound(4.0 / 3.0 * textWidth) + 30;
+    CheckPromotion->setGeometry((width() - boxWidth) / 2, 361, boxWidth,
+                                CheckPromotion->sizeHint().height());
+    setWindowTitle(Caption_Text + u'.');
+    Closed_Once = false;
+    spSkinPanelTwButton->setGeometry((ImgReferAFriend->width() - 42) / 2 + ImgReferAFriend->x(),
+                                     (ImgReferAFriend->height() - 42) / 2 + ImgReferAFriend->y(),
+                                     42, 42);
+    ImgShareTourn->move(spSkinPanelTwButton->pos());
+}
+
+bool TfrmReferAFriend::Button_Shown() const {
+    return !shpReferAFriend->isHidden();
+}
+
+void TfrmReferAFriend::Set_Picture(QLabel* target, const QString& url, const QString& id) {
+    target->clear();
+    QPointer<QLabel> label(target);
+    QPointer<TfrmReferAFriend> self(this);
+    Fetch_Promo_Picture(url, [label, self, id](const QString& file) {
+        // A picture that arrives after another promotion took the popup is not shown.
+        if (file.isEmpty() || !label || !self || self->Shown_Id != id) return;
+        QImage image;
+        if (!Load_Image_File(image, file)) return;
+        const QSize room = label->size();
+        if (image.width() > room.width() || image.height() > room.height())
+            image = image.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        label->setPixmap(QPixmap::fromImage(image));
+    });
+}
+
+void TfrmReferAFriend::Show_Promotion(const TPromo_Record& promo) {
+    // A showing replaced before its close is reported as it stood.
+    if (isVisible() && Update_Due) FormClose();
+    Shown_Id = promo.Id;
+    Set_Picture(spSkinImageCompanyTable, promo.Picture, promo.Id);
+    spSkinImageLogo->setVisible(promo.Has_Logo());
+    if (promo.Has_Logo()) {
+        Set_Picture(spSkinImageLogo, promo.Logo, promo.Id);
+        spSkinImageLogo->raise();
+    }
+    // The action button: a caption with its colour, or the refer-a-friend form's.
+    QString caption = promo.Button_Caption;
+    if (promo.Button == u"Refer_a_Friend") {
+        Mode = promo.Button_Target;
+        caption = Dialog_Text("sfrmReferAFriendData_Caption");
+        Button_Color.clear();
+    } else if (promo.Button == u"wb") {
+        Mode = promo.Button_Target;
+        Like_Url = MainUrlToLikeShare;
+        caption.clear();
+    } else if (!caption.isEmpty()) {
+        Button_Color = promo.Button_Target;
+        Mode.clear();
+    }
+    if (!caption.isEmpty() && lobby_form1) {
+        lbReferAFriend->setFont(LbReferText->font());
+        lobby_form1->Place_ShapeButton(ImgReferAFriend->x(), ImgReferAFriend->y(), nullptr, caption,
+                                       lbReferAFriend, Button_Color, shpReferAFriend);
+        spSkinPanelFBLike->hide();
+    } else {
+        shpReferAFriend->hide();
+        lbReferAFriend->hide();
+    }
+    LbReferText->setText(promo.Body_Text);
+    setWindowTitle(promo.Title_Text.isEmpty() ? Caption_Text + u'.' : promo.Title_Text);
+    Promo_Id = promo.Id;
+    Promo_Link = promo.Link_Text;
+    CheckPromotion->setChecked(false);
+    Update_Due = true;
+
+    TimerClose->stop();
+    show();
+    FormShow();
+    raise();
+    activateWindow();
+}
+
+void TfrmReferAFriend::FormShow() {
+    // The share icons and the like box come with the social networks' sharing; until then a
+    // promotion of those modes shows its picture and text alone.
+    ImgShareTourn->hide();
+    spSkinPanelFBLike->hide();
+    for (const char* mode : {"facebooklike", "facebookshare", "googleplusshare", "twittertwitt"})
+        if (Mode.contains(QLatin1StringView(mode))) {
+            shpReferAFriend->hide();
+            lbReferAFriend->hide();
+        }
+}
+
+bool TfrmReferAFriend::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) FormActivate();
+    if (e->type() == QEvent::WindowDeactivate && isVisible()) FormDeactivate();
+    return QDialog::event(e);
+}
+
+void TfrmReferAFriend::FormActivate() {
+    if (Closed_Once) return;
+    TimerClose->stop();
+    if (lobby_form1) {
+        const QRect lobby = lobby_form1->frameGeometry();
+        move(lobby.left() + (lobby.width() - frameGeometry().width()) / 2,
+             lobby.top() + (lobby.height() - frameGeometry().height()) / 2);
+    }
+    update();
+}
+
+void TfrmReferAFriend::FormDeactivate() {
+    TimerClose->start();
+    Closed_Once = true;
+}
+
+void TfrmReferAFriend::TimerCloseTimer() {
+    close();
+}
+
+void TfrmReferAFriend::closeEvent(QCloseEvent* e) {
+    FormClose();
+    QDialog::closeEvent(e);
+}
+
+void TfrmReferAFriend::done(int r) {
+    // Escape closes without a close event.
+    FormClose();
+    QDialog::done(r);
+}
+
+void TfrmReferAFriend::FormClose() {
+    TimerClose->stop();
+    Closed_Once = true;
+    if (!std::exchange(Update_Due, false)) return;
+    const QString rest = Shown_Id + (CheckPromotion->isChecked() ? QStringLiteral(" 0")
+                                                                 : QStringLiteral(" 2"));
+    // No report goes without a player id: a guest's waits for the login.
+    if (!lobby_form1 || lobby_form1->PlayerId.trimmed().isEmpty()) {
+        Pending_Update = rest;
+        return;
+    }
+    Pending_Update.clear();
+    lobby_form1->Sending_socket(QStringLiteral("PROMOUPDATE ") + lobby_form1->PlayerId + u' ' +
+                                rest);
+}
+
+void TfrmReferAFriend::Send_Pending_Update() {
+    if (Pending_Update.isEmpty() || !lobby_form1 || lobby_form1->PlayerId.trimmed().isEmpty())
+        return;
+    lobby_form1->Sending_socket(QStringLiteral("PROMOUPDATE ") + lobby_form1->PlayerId + u' ' +
+                                std::exchange(Pending_Update, QString()));
+}
+
+void TfrmReferAFriend::shpReferAFriendMouseDown() {
+    lbReferAFriendClick();
+}
+
+void TfrmReferAFriend::lbReferAFriendClick() {
+    if (Promo_Link == u"Refer_a_Friend") {
+        if (lobby_form1) lobby_form1->mnuReferAFriendDataClick();
+        return;
+    }
+    if (Promo_Link.isEmpty()) return;
+    Open_Web_Page(Promo_Link);
+}
+
+void TfrmReferAFriend::shpReferAFriendMouseEnter() {
+    Set_Shape_Color(shpReferAFriend, Hover_Color(Parse_RGB_Text(Button_Color).value_or(Accent_Color)));
+}
+
+void TfrmReferAFriend::shpReferAFriendMouseLeave() {
+    Set_Shape_Color(shpReferAFriend, Parse_RGB_Text(Button_Color).value_or(Accent_Color));
+}
+
+bool TfrmReferAFriend::eventFilter(QObject* o, QEvent* e) {
+    if (o == shpReferAFriend || o == lbReferAFriend) {
+        switch (e->type()) {
+        case QEvent::Enter:
+            shpReferAFriendMouseEnter();
+            break;
+        case QEvent::Leave:
+            shpReferAFriendMouseLeave();
+            break;
+        case QEvent::MouseButtonPress:
+            if (static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) break;
+            // The shape acts when the button goes down, its caption when it comes up.
+            if (o == shpReferAFriend) shpReferAFriendMouseDown();
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) break;
+            if (o == lbReferAFriend) lbReferAFriendClick();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(o, e);
 }

@@ -1,10 +1,81 @@
 #pragma once
-#include <QWidget>
+#include <QDialog>
+#include <QString>
+#include <functional>
 
-class TfrmReferAFriend : public QWidget {
+class QCheckBox;
+class QLabel;
+class QTimer;
+class TShape_Button;
+struct TPromo_Record;
+
+// The cache folder of the promotions' pictures.
+inline constexpr char kPromo_Cache_Folder[] = "tempAvatarImages";
+
+// Fetches a promotion's picture into the picture cache (once) and calls done with the cached
+// file, or an empty text when the address is refused or the download fails. Whole addresses
+// must be http or https and are fetched as they are; others are paths of the web base.
+void Fetch_Promo_Picture(const QString& url, std::function<void(const QString& file)> done);
+// The cache file an address is kept in; empty when it cannot be cached.
+QString Promo_Picture_File(const QString& url);
+
+// The promotion popup: a promotion's picture, logo, text and action button, and the box that
+// asks to hide it. Losing the focus closes it after TimerClose; closing reports the box's state
+// to the server once per showing.
+class TfrmReferAFriend : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmReferAFriend(QWidget* parent = nullptr);
+
+    // Fills the popup with the promotion and shows it on top, its close timer stopped.
+    void Show_Promotion(const TPromo_Record& promo);
+    // A report of a guest's showing waits for the login's player id.
+    void Send_Pending_Update();
+
+    void FormCreate();
+    void FormShow();
+    void FormActivate();
+    void FormDeactivate();
+    void FormClose();
+    void TimerCloseTimer();
+    void shpReferAFriendMouseDown();
+    void shpReferAFriendMouseEnter();
+    void shpReferAFriendMouseLeave();
+    void lbReferAFriendClick();
+
+    QWidget* pnUp = nullptr;
+    QLabel* spSkinImageCompanyTable = nullptr;
+    QLabel* spSkinImageLogo = nullptr;
+    QLabel* LbReferText = nullptr;
+    QLabel* ImgReferAFriend = nullptr;
+    TShape_Button* shpReferAFriend = nullptr;
+    QLabel* lbReferAFriend = nullptr;
+    QLabel* ImgShareTourn = nullptr;
+    QWidget* spSkinPanelFBLike = nullptr;
+    QLabel* ImgLike = nullptr;
+    QCheckBox* CheckPromotion = nullptr;
+    QWidget* spSkinPanelTwButton = nullptr;
+    QTimer* TimerClose = nullptr;
+
+    QString Button_Color;
+    QString Caption_Text;
+    QString Like_Url;
+    QString Mode;
+    bool Closed_Once = false;
+    // The showing's PROMOUPDATE is still to be sent at its close.
+    bool Update_Due = false;
+    QString Shown_Id;  // the promotion on show
+    QString Pending_Update;  // a closed guest showing's line, without its player id
+
+protected:
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void done(int r) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void Set_Picture(QLabel* target, const QString& url, const QString& id);
+    bool Button_Shown() const;
 };
 
 extern TfrmReferAFriend* frmReferAFriend;

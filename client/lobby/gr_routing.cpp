@@ -303,15 +303,15 @@ void Tlobby_form1::Blind_Levels(const QStringList& w) {
     }
     t->Set_Blinds(small, big);
     if (!round) return;
-    // Each table of the tournament's grid hears of the new round.
+    // Each table of the tournament hears of the new round; a Sit&Go's table too, which its
+    // tables grid never lists.
     const TTournament_State& s = t->State();
-    for (const TTables_Row& row : s.Tables_Rows) {
-        for (const TTourn_Table& entry : s.Table_List) {
-            if (entry.Display_Name != row.Name.trimmed()) continue;
-            const int slot = Get_TableIndex(entry.Server_Name);
-            if (slot >= 0 && ListTables[slot]) ListTables[slot]->Message_trb(w);
-            break;
-        }
+    QStringList told;
+    for (const TTourn_Table& entry : s.Table_List) {
+        if (told.contains(entry.Server_Name)) continue;
+        told << entry.Server_Name;
+        const int slot = Get_TableIndex(entry.Server_Name);
+        if (slot >= 0 && ListTables[slot]) ListTables[slot]->Message_trb(w);
     }
 }
 

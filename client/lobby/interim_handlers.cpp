@@ -13,15 +13,6 @@ void Note(const char* what, const QString& detail = QString()) {
 }
 }  // namespace
 
-void Tlobby_form1::Read_PopupData(const QStringList& words) {
-    Note("POPUPDATA", words.join(u' '));
-}
-void Tlobby_form1::Read_PromoData(const QStringList& words) {
-    Note("PROMODATA", words.join(u' '));
-}
-bool Tlobby_form1::Popup_Allowed_After_Login() {
-    return false;
-}
 void Tlobby_form1::Show_FBLike() {}
 void Tlobby_form1::SignUp1Click() {
     Note("Facebook sign-up");
@@ -31,4 +22,3 @@ bool Tlobby_form1::Read_QuickHelp_Hidden(const QString& user) {
 }
 void Tlobby_form1::Tour_Setup() {}
 void Tlobby_form1::Prepare_Goodbye_Window() {}
-void Tlobby_form1::Load_ReferButton_Picture() {}

@@ -1,9 +1,10 @@
 // The commands of the lobby window that are not about the lists: the main menu, the user menu,
 // the account panel's clicks, the login area and the refer-a-friend button. Commands whose
-// window belongs to a part not built yet (the tour, the refer-a-friend data) stay disabled.
+// window belongs to a part not built yet (the tour) stay disabled.
 #include <QAction>
 #include <QDialog>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -187,7 +188,8 @@ void Tlobby_form1::Connect_Lobby_Commands() {
         new Shape_Hover(tour, nullptr, [] { return Accent_Color; });
 
     // Commands whose windows are another part's and not built yet: shown, but disabled.
-    for (const char* name : {"mnuReferAFriendData", "mnuZentaktour"})
+    On_Item(this, "mnuReferAFriendData", [this] { mnuReferAFriendDataClick(); });
+    for (const char* name : {"mnuZentaktour"})
         if (auto* item = Child<QAction>(this, name)) item->setEnabled(false);
     for (const char* name : {"spSkinMenuHistories", "ShareSocial_Button", "shTakeaTourTab"})
         if (auto* c = Child<QWidget>(this, name)) {
@@ -237,9 +239,10 @@ void Tlobby_form1::mnuVorlakEquipmentClick() {
 }
 
 void Tlobby_form1::shpReferAFriendClick() {
-    // The refer-a-friend data window is not built yet: Layout_ReferAFriend keeps the button
-    // disabled for that target.
-    if (ReferButton_Link == u"Refer_a_Friend") return;
+    if (ReferButton_Link == u"Refer_a_Friend") {
+        mnuReferAFriendDataClick();
+        return;
+    }
     Open_Web_Page(Join_Web_Address(ClientConfig.Domain_name, ReferButton_Link));
 }
 
@@ -269,11 +272,19 @@ void Tlobby_form1::Layout_ReferAFriend() {
         panel->hide();
         return;
     }
-    Place_ShapeButton(10, 3, panel, ReferButton_Caption, Child<QLabel>(this, "lbReferAFriend"),
-                      ReferButton_Color, shape);
-    const bool built = ReferButton_Link != u"Refer_a_Friend";
-    shape->setEnabled(built);
-    if (auto* label = Child<QWidget>(this, "lbReferAFriend")) label->setEnabled(built);
+    // A fetched picture shows instead of the shape button.
+    auto* picture = panel->findChild<QLabel*>(QStringLiteral("ImgReferAFriend"));
+    auto* label = Child<QLabel>(this, "lbReferAFriend");
+    const QFileInfo file(ReferButton_Caption);
+    if (picture && !picture->pixmap().isNull() && file.isAbsolute() && file.isFile()) {
+        shape->hide();
+        if (label) label->hide();
+        picture->show();
+        picture->raise();
+    } else {
+        if (picture) picture->hide();
+        Place_ShapeButton(10, 3, panel, ReferButton_Caption, label, ReferButton_Color, shape);
+    }
     Set_RoundRect_Region(panel, 16, 16);
     panel->show();
     panel->raise();

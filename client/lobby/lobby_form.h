@@ -35,6 +35,7 @@ class TfrmTable;
 class TfHistory;
 class TfrmTournament;
 class TTable_Tourn_Link;
+struct TPromo_Record;
 
 // Connection state shared by the lobby's handlers (globals of the lobby module).
 extern QString Password;
@@ -490,6 +491,13 @@ public:
     void Prepare_Goodbye_Window();
     void Load_ReferButton_Picture();
     void Layout_ReferAFriend();
+    // Promotions: the popup's decision and showing, the news banner, the refer-a-friend form.
+    bool Popup_Decision = false;
+    void Show_Promo_Popup(const TPromo_Record& promo);
+    void Show_Banner(const QString& url, const QString& picture, const QString& link);
+    void Read_ReferButton(const QStringList& words);
+    void mnuReferAFriendDataClick();
+    void ImgReferAFriendClick();
     void Show_Soldier(const QString& data);
     // The rank picture of a player_rank line into ImgRank; the equipment window gets its file
     // and the points.

@@ -168,7 +168,7 @@ void Tlobby_form1::Login_Accepted(const QStringList& w) {
     }
     Tour_Setup();
     // 7.
-    if (Popup_Data_Received && !Lobby_Activated) Popup_Allowed_After_Login();
+    Popup_Allowed_After_Login();
     // 8.
     if (FBFlag != u"1") {
         Set_Visible(this, "ImgLike", true);

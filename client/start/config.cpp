@@ -39,6 +39,7 @@ int Color1 = 0x814521;
 bool Config_Protected = false;
 int Previous_Run = 0;
 QString TrustedCertificates;
+QString ReferSecureCode;
 
 namespace {
 
@@ -116,6 +117,7 @@ QStringList Load_Settings(const QString& path, const QDateTime& now) {
     MainGpUrlToLikeShare = ini.ReadString(kConstants, "MainGpUrlToLikeShare", "");
     TrustedCertificates = ini.ReadString(kConstants, "TrustedCertificates", "");
     notes << Trust_Certificates(TrustedCertificates);
+    ReferSecureCode = ini.ReadString(QStringLiteral("Web"), "ReferSecureCode", "");
 
     Color_row_a_0 = Read_Color(ini, "row_a_0", "ffffff");
     Color_row_a_1 = Read_Color(ini, "row_a_1", "ffffff");

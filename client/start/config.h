@@ -74,6 +74,9 @@ constexpr int Color_row_fixed = 9750214;
 // TrustedCertificates; a path relative to the program folder or absolute). Certificate and
 // host-name checks stay on for every connection.
 extern QString TrustedCertificates;
+// The secure code the refer-a-friend request carries (the Web key ReferSecureCode): a secret of
+// the operator's site, never built in and never logged.
+extern QString ReferSecureCode;
 // Makes the system's roots and the certificates of file the roots of every TLS connection;
 // returns what went wrong.
 QStringList Trust_Certificates(const QString& file);

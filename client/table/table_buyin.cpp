@@ -1,6 +1,7 @@
 // The table window's buy-in panel, the tournament re-buy offer, the waiting list, the table's
 // refusals and the window side of the hand's end.
 #include <QAbstractButton>
+#include <tuple>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -106,17 +107,29 @@ void TfrmTable::Create_Buy_Panel() {
     Label_Game_name = Panel_Label(Panel_buy, "Label_Game_name", {8, 20, 240, 16});
     Label_mode = Panel_Label(Panel_buy, "Label_mode", {8, 36, 240, 16});
     Label_table_name = Panel_Label(Panel_buy, "Label_table_name", {8, 52, 240, 16});
-    Caption_Label(Panel_buy, QStringLiteral("Min:"), {8, 70, 60, 16});
+    Caption_Label(Panel_buy, QStringLiteral("Min:"), {8, 70, 60, 16})
+        ->setObjectName(QStringLiteral("Caption_min_buy"));
     Label_min_buy = Panel_Label(Panel_buy, "Label_min_buy", {70, 70, 60, 16});
-    Caption_Label(Panel_buy, QStringLiteral("Max:"), {132, 70, 40, 16});
+    Caption_Label(Panel_buy, QStringLiteral("Max:"), {132, 70, 40, 16})
+        ->setObjectName(QStringLiteral("Caption_max_buy"));
     Label_max_buy = Panel_Label(Panel_buy, "Label_max_buy", {174, 70, 76, 16});
-    Caption_Label(Panel_buy, QStringLiteral("Balance:"), {8, 88, 60, 16});
+    Caption_Label(Panel_buy, QStringLiteral("Balance:"), {8, 88, 60, 16})
+        ->setObjectName(QStringLiteral("Caption_My_balance"));
+    // A tournament's amounts say what they are.
+    for (const auto& [name, key, y] :
+         {std::tuple{"Caption_tourn_buy", "sSViewTournamentsFees", 106},
+          std::tuple{"Caption_tourn_fee", "sTournamentFees", 122},
+          std::tuple{"Caption_tourn_total", "sTotal", 138}}) {
+        QLabel* c = Caption_Label(Panel_buy, Lang_Text(QLatin1String(key)) + u':', {8, y, 70, 16});
+        c->setObjectName(QLatin1String(name));
+        c->hide();
+    }
     Label_My_balance = Panel_Label(Panel_buy, "Label_My_balance", {70, 88, 180, 16});
     Label_My_Points = Panel_Label(Panel_buy, "Label_My_Points", {8, 104, 240, 16});
     Label_My_Points->hide();
-    Label_tourn_buy = Panel_Label(Panel_buy, "Label_tourn_buy", {8, 106, 240, 16});
-    Label_tourn_fee = Panel_Label(Panel_buy, "Label_tourn_fee", {8, 122, 240, 16});
-    Label_tourn_total = Panel_Label(Panel_buy, "Label_tourn_total", {8, 138, 120, 16});
+    Label_tourn_buy = Panel_Label(Panel_buy, "Label_tourn_buy", {80, 106, 168, 16});
+    Label_tourn_fee = Panel_Label(Panel_buy, "Label_tourn_fee", {80, 122, 168, 16});
+    Label_tourn_total = Panel_Label(Panel_buy, "Label_tourn_total", {80, 138, 48, 16});
     Label_deduction = Panel_Label(Panel_buy, "Label_deduction", {130, 138, 120, 16});
     for (QLabel* l : {Label_tourn_buy, Label_tourn_fee, Label_tourn_total, Label_deduction})
         l->hide();
@@ -228,9 +241,16 @@ void TfrmTable::Display_buy() {
     Label_Game_name->setText(Game_Name);
     State_Cards_On = false;
 
+    // The captions of the kind of panel shown.
+    for (const char* name : {"Caption_min_buy", "Caption_max_buy"})
+        if (auto* c = Panel_buy->findChild<QLabel*>(QLatin1String(name))) c->setVisible(!tournament);
+    for (const char* name : {"Caption_tourn_buy", "Caption_tourn_fee", "Caption_tourn_total"})
+        if (auto* c = Panel_buy->findChild<QLabel*>(QLatin1String(name))) c->setVisible(tournament);
+    if (auto* c = Panel_buy->findChild<QLabel*>(QStringLiteral("Caption_My_balance")))
+        c->move(tournament ? QPoint(8, 158) : QPoint(8, 88));
     if (tournament) {
         Label_My_balance->setText(Buy_Text(Buyin_Balance, true));
-        Label_My_balance->move(152, 142);
+        Label_My_balance->move(80, 158);
         for (QWidget* c : std::initializer_list<QWidget*>{GroupBox1, Label_min_buy, Label_max_buy,
                                                           Label_table_name})
             c->hide();

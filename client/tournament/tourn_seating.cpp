@@ -186,6 +186,15 @@ void TTournament_State::Chips(const W& w) {
 }
 
 void TTournament_State::Table_Open(const W& w) {
+    if (const int e = Table_Entry_Of(w.At(5)); e >= 0) {
+        // Told already by its info table line: the same table, counted once.
+        Table_List[size_t(e)].Server_Name = w.At(6);
+        if (Tourn_Type == u"GS") {
+            Join_Visible = true;
+            Texts_Dirty = true;
+        }
+        return;
+    }
     ++Tables_Opened;
     // After a close the count can repeat a name still shown: the next free number instead.
     QString display = QString::number(Tables_Opened);

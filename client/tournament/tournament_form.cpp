@@ -365,6 +365,7 @@ void TfrmTournament::Build_Controls() {
     connect(Register_Button, &QPushButton::clicked, this, &TfrmTournament::Register_ButtonClick);
     connect(Join_Button, &QPushButton::clicked, this, &TfrmTournament::Join_buttonClick);
     connect(Ok_button, &QPushButton::clicked, this, &TfrmTournament::Ok_buttonClick);
+    Install_Label_Clicks();
     connect(Cancel_Button, &QPushButton::clicked, this, &TfrmTournament::Cancel_ButtonClick);
     connect(Button_More_Prizes, &QPushButton::clicked, this,
             &TfrmTournament::Button_More_PrizesClick);
@@ -535,6 +536,8 @@ void TfrmTournament::Sync() {
         lbTextoMensaje->setText(Text(QStringLiteral("sTournRequirements")) + u':');
         lbExclusReasonsText->setToolTip(
             state_.Membership_Hint ? Text(QStringLiteral("SUpgradeMembershipHint")) : QString());
+        lbExclusReasonsText->setCursor(state_.Membership_Hint ? Qt::PointingHandCursor
+                                                              : Qt::ArrowCursor);
         spSkinPanelMsg->setProperty("Tag", 1);
         spSkinPanelMsg->show();
     }

@@ -129,8 +129,13 @@ public:
     void Button_More_PrizesClick();
     void Count_DownTimer();
 
+    // The membership hint of the requirements and the support link of the buy-in error.
+    void lbExclusReasonsTextClick();
+    void Label_Error_buyClick();
+
 protected:
     void Ok_Reply_Check();
+    void Install_Label_Clicks();
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 

@@ -1,14 +1,17 @@
 // The tournament window's Register button, its buy-in panel and its Join button.
 #include <QComboBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QTimer>
+#include <functional>
 
 #include "client/services/lang_texts.h"
 #include "client/services/lobby_link.h"
 #include "client/services/money.h"
+#include "client/services/shared_routines.h"
 #include "client/start/config.h"
 #include "client/table/table_form.h"
 #include "client/tournament/tourn_lobby.h"
@@ -242,4 +245,43 @@ void TfrmTournament::Join_buttonClick() {
     state_.Rejoin_Watch = true;
     Send(QStringLiteral("JOIN ") + QString::number(slot) + QStringLiteral(" poker ") + server);
     Send(QStringLiteral("ECHO 2381"));
+}
+
+namespace {
+
+// A label that reports a left click, as the skinned labels do.
+class TLabel_Click : public QObject {
+public:
+    TLabel_Click(QObject* parent, std::function<void()> click)
+        : QObject(parent), click_(std::move(click)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+            click_();
+        return false;
+    }
+
+private:
+    std::function<void()> click_;
+};
+
+}  // namespace
+
+void TfrmTournament::Install_Label_Clicks() {
+    lbExclusReasonsText->installEventFilter(
+        new TLabel_Click(lbExclusReasonsText, [this] { lbExclusReasonsTextClick(); }));
+    if (QLabel* error = findChild<QLabel*>(QStringLiteral("Label_Error_buy")))
+        error->installEventFilter(new TLabel_Click(error, [this] { Label_Error_buyClick(); }));
+}
+
+void TfrmTournament::lbExclusReasonsTextClick() {
+    // Open_Web_Page hands only http and https addresses to the browser.
+    if (state_.Membership_Hint)
+        Open_Web_Page(ClientConfig.Domain_name + ClientUrls.PageGetMembershipLink);
+}
+
+void TfrmTournament::Label_Error_buyClick() {
+    if (state_.Error_Panel_Visible && state_.Error_Hand_Cursor) Open_Web_Page(supportDomain);
 }

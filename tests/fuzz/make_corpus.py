@@ -167,6 +167,13 @@ def main():
         "fuzz_updater_manifest": [b'<?xml version="1.0"?>\n<root>\n  <file name="Lobby" hash="aa"/>\n'
                                   b'  <folder name="Images">\n    <file name="a.png" hash="bb"/>\n'
                                   b'  </folder>\n</root>\n'],
+        "fuzz_promotions": [
+            b"POPUPDATA /images/p.png (null) Join_now 100,200,50 join_us /x.php title id7 M 3",
+            b"PROMODATA POPUP https://w.example/a/b.png l.png Refer_a_Friend none text localhost "
+            b"t id D 1 default",
+            b'{"Sent1":{"Result":"ok","Info":"sent"},"Sent2":{"Result":"error"}}',
+            b"ann.lee@mail.example",
+            b"POPUPDATA a%2F/b c wb facebooklike _x_ localhost _ a\\b W x"],
         "fuzz_history_file": [b"Dealer\tann\tHold'em\tann wins with a pair\t1\n"
                               b"\tBo\t\tnice hand\t2\n"],
     }

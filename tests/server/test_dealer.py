@@ -1014,7 +1014,7 @@ stay-open""")
                 "--hand-pause", "0", "--start-delay", "0"]) as server:
             wire = Wire(server.ports["game"])
             self.addCleanup(wire.close)
-            wire.send("PROTOCOL 4", "PROMOINFO", "JOIN 0 poker Nosuchtable")
+            wire.send("PROTOCOL 4", "JOIN 0 poker Nosuchtable")
             self.assertEqual(wire.line(), "GR 0 CHNOTAVAIL")
             games = [("Amberwood", {}), ("Driftwood", {}), ("Cobblestone", {"omaha": True}),
                      ("Foxglove", {"omaha": True, "hi_lo": True}), ("Goldcrest", {"style": "stud"}),

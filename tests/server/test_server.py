@@ -627,6 +627,13 @@ class DemoTest(unittest.TestCase):
         rings, tourns = self.full_lists(self.client("list"))
         game = self.client("game")
         game.send("PROTOCOL 4", "PROMOINFO", "GUID 1234", "POPUPINFO", "PING 12:00:01")
+        # The session's promotions, then the start-up one; each record has all its words.
+        promos = [game.line() for _ in range(4)]
+        self.assertEqual([p.split(" ")[0] + " " + p.split(" ")[1] for p in promos],
+                         ["PROMODATA BUTTON", "PROMODATA BANNER", "PROMODATA POPUP",
+                          "POPUPDATA " + promos[3].split(" ")[1]])
+        self.assertEqual(len(promos[2].split(" ")), 13)
+        self.assertEqual(len(promos[3].split(" ")), 11)
         self.assertEqual(game.line(), "PONG 12:00:01")
         # Every listed table, and one that only an update brings.
         for fields in rings + [["CHANNEL POKER", "FUN", "Newcomer", "", "", "0", "6", "0", "0"]]:
@@ -657,8 +664,8 @@ class DemoTest(unittest.TestCase):
         game.send("LOGIN Wren s3cret VZD 0")
         self.assertEqual(game.line().split(" ")[:2], ["ACCEPTED", "Wren"])
         self.assertEqual(game.line().split(" ")[:4], ["GR", "0", "tournament", "ulgames"])
-        # The company, the avatar and the notifications come with the login, then the balance
-        # answers.
+        # The company, the avatar, the notifications and a promotion come with the login, then
+        # the balance answers.
         game.send("UPBAL ALL")
         families = []
         line = game.line()
@@ -666,8 +673,8 @@ class DemoTest(unittest.TestCase):
             families.append(" ".join(line.split(" ")[:2]))
             line = game.line()
         self.assertEqual(families[:2], ["COMPANY 17", "VORLAK_SOLDIER SOLDIER"])
-        self.assertEqual(families[-4], "VORLAK_SOLDIER EQUIPMENT")
-        self.assertEqual(families[-3:], ["NOTIFICATION SYSTEM"] * 2 + ["NOTIFICATION REQ_COMPANY"])
+        self.assertEqual(families[-5:], ["VORLAK_SOLDIER EQUIPMENT"] + ["NOTIFICATION SYSTEM"] * 2 +
+                         ["NOTIFICATION REQ_COMPANY", "PROMODATA POPUP"])
         balance = dict(word.split("=") for word in line.split(" ")[1:])
         self.assertTrue({"CRD", "PTS", "FUN", "XJQ"} <= set(balance))
         game.close()

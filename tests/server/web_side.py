@@ -112,7 +112,8 @@ def answer(site, method, target, headers, body):
     if path == "/images/tmpUpFFace/upload_file.php" and method == "POST":
         status, text = _upload(site, headers, body)
         return status, TEXT, text
-    return None
+    import promo_side  # the promotions' pages; it uses this module's helpers
+    return promo_side.answer(method, path, _form(body) if method == "POST" else {})
 
 
 # ---------------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "client/dialogs/loading_form.h"
 #include "client/lobby/dispatch_words.h"
 #include "client/lobby/membership.h"
+#include "client/lobby/promotions.h"
 #include "client/lobby/reconnect_dialog.h"
 #include "client/services/message_form.h"
 #include "platform/window_messages.h"
@@ -109,8 +110,6 @@ TEST_F(DispatchTest, EachLineReachesItsHandler) {
         {"GRB 0 poker deal", t0, "grb:GRB 0 poker deal "},
         {"GBO 0 poker deal x", t0, "gbo:GBO 0 poker deal x "},
         {"USERPROFILEDATA 1 ann 12", t1, "profile:USERPROFILEDATA 1 ann 12 "},
-        {"PROMODATA BANNER http://x/y.png", nullptr,
-         "not handled yet: PROMODATA PROMODATA BANNER http://x/y.png "},
     };
     for (const Case& c : cases) {
         t0->calls.clear();
@@ -353,9 +352,14 @@ TEST_F(DispatchTest, StarsGaugeAndUnreadableRating) {
 }
 
 TEST_F(DispatchTest, OnlyTheFirstPopupOfTheRunIsRead) {
+    // A record short of words is dropped; the first whole one is kept for the run.
+    Popup_Data = TPromo_Record();
     lobby->Traiter_List_Message("POPUPDATA a b");
-    lobby->Traiter_List_Message("POPUPDATA c d");
-    EXPECT_EQ(Captured_Output().filter("POPUPDATA").size(), 1);
+    lobby->Traiter_List_Message("POPUPDATA p.png (null) wb x text localhost title first M 3");
+    lobby->Traiter_List_Message("POPUPDATA p.png (null) wb x text localhost title second M 3");
+    EXPECT_EQ(Popup_Data.Id, "first");
+    EXPECT_TRUE(lobby->Popup_Data_Received);
+    Popup_Data = TPromo_Record();
 }
 
 }  // namespace

@@ -256,7 +256,7 @@ TEST_F(LobbyMenus, MenuItemsAndAccountPanelOpenTheirPagesAndLogoutEnds) {
     EXPECT_EQ(browser.urls.count(QUrl(base + "/account.php?site=VZD&username=ann")), 2);
 
     // Windows of parts not built here are there and disabled.
-    for (const char* name : {"mnuZentaktour", "mnuReferAFriendData"})
+    for (const char* name : {"mnuZentaktour"})
         EXPECT_FALSE(Child<QAction>(name)->isEnabled()) << name;
     EXPECT_FALSE(Child<QWidget>("shTakeaTourTab")->isEnabled());
 
@@ -289,12 +289,11 @@ TEST_F(LobbyMenus, ReferButtonPlacedHoveredAndOpened) {
     EXPECT_EQ(shape->property("shapeColor").value<QColor>(), QColor(200, 100, 50));
     Click_At(label);
     EXPECT_EQ(browser.urls, QList<QUrl>{QUrl(base + "/refer.php")});
-    // A colour text that is no colour keeps the accent; the data-window target is disabled.
+    // A colour text that is no colour keeps the accent.
     ReferButton_Color = "300,x";
     ReferButton_Link = "Refer_a_Friend";
     lobby_form1->Layout_ReferAFriend();
     EXPECT_EQ(shape->property("shapeColor").value<QColor>(), Accent_Color);
-    EXPECT_FALSE(shape->isEnabled());
     // Only web pages reach the browser.
     ReferButton_Link = "file:///etc/passwd";
     lobby_form1->Layout_ReferAFriend();

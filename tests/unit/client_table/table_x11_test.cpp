@@ -9,16 +9,26 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProcess>
+#include <QMenu>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QToolButton>
 #include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
 #include "client/lobby/login_form.h"
+#include "client/dialogs/game_options_form.h"
 #include "client/services/logs_form.h"
+#include "client/start/config.h"
+#include "client/start/game_options_record.h"
+#include "client/table/history_form.h"
 #include "client/table/table_form.h"
+#include "client/table/table_canvas.h"
+#include "client/table/table_paint.h"
 #include "client/table/window_history_form.h"
 #include "lobby_start.h"
 #include "test_server_process.h"
@@ -59,11 +69,11 @@ bool X_Click(QPoint global, bool twice = false) {
     return true;
 }
 
-// Clicks the middle of a visible control, after checking that the control itself is what the
-// screen shows there (not another window, not a sibling over it).
-::testing::AssertionResult Click(QWidget* w) {
+// The control itself is what the screen shows at its middle (not another window, not a
+// sibling over it).
+::testing::AssertionResult On_Top(QWidget* w, std::optional<QPoint> local = {}) {
     if (!w || !w->isVisible()) return ::testing::AssertionFailure() << "not visible";
-    const QPoint global = w->mapToGlobal(w->rect().center());
+    const QPoint global = w->mapToGlobal(local.value_or(w->rect().center()));
     QWidget* top = QApplication::topLevelAt(global);
     if (top != w->window())
         return ::testing::AssertionFailure()
@@ -74,7 +84,15 @@ bool X_Click(QPoint global, bool twice = false) {
         return ::testing::AssertionFailure()
                << w->objectName().toStdString() << " is covered by "
                << (at ? at->objectName().toStdString() : std::string("nothing"));
-    if (!X_Click(global)) return ::testing::AssertionFailure() << "xdotool failed";
+    return ::testing::AssertionSuccess();
+}
+
+// Clicks the middle of a visible control (or the given point of it) where it is on top.
+::testing::AssertionResult Click(QWidget* w, std::optional<QPoint> local = {}) {
+    ::testing::AssertionResult shown = On_Top(w, local);
+    if (!shown) return shown;
+    if (!X_Click(w->mapToGlobal(local.value_or(w->rect().center()))))
+        return ::testing::AssertionFailure() << "xdotool failed";
     return ::testing::AssertionSuccess();
 }
 
@@ -205,6 +223,283 @@ TEST(TableX11, HandsPlayedByClickingWhileOtherWindowsAreOpen) {
     delete frmWindowHistory;
     frmWindowHistory = nullptr;
 
+    delete lobby_form1;
+    lobby_form1 = nullptr;
+    delete frmLogs;
+    frmLogs = nullptr;
+    QDir::setCurrent(oldCwd);
+}
+
+// Two tables: Lindenhall with two bots and free seats, Duel full with its two bots.
+const char kTwoList[] =
+    "ignore PING .*\nignore PONG .*\n"
+    "on (UPDATE|LIST) .*\n"
+    "reply TOTAL POKER 2\n"
+    "reply CHANNEL POKER|FUN|Lindenhall|10/20 NL|Texas Hold'em|2|2|0|0|all\n"
+    "reply CHANNEL POKER|FUN|Duel|10/20 NL|Texas Hold'em|2|0|0|0|all\n"
+    "reply TS ${now}\nreply #END\n"
+    "stay-open\n";
+
+const char kTwoTables[] =
+    "CHANNEL POKER|FUN|Lindenhall|10/20 NL|Texas Hold'em|2|2|0|0|all\n"
+    "GR 0 poker info Lindenhall rules min_player=2 max_player=4 min_buyin=40000 "
+    "max_buyin=200000 watching=0\n"
+    "GR 0 poker info Lindenhall players Pia,150000,1,Per,150000,1,\n"
+    "CHANNEL POKER|FUN|Duel|10/20 NL|Texas Hold'em|2|0|0|0|all\n"
+    "GR 0 poker info Duel players Ada,150000,1,Bo,150000,1,\n";
+
+// Double-clicks the lobby's row of the table and waits for its window.
+TfrmTable* Open_By_Row(const QString& name) {
+    QTableView* view = lobby_form1->Window->ViewGames;
+    QModelIndex row;
+    if (!Wait([&] {
+            for (int r = 0; r < view->model()->rowCount(); ++r)
+                for (int c = 0; c < view->model()->columnCount(); ++c)
+                    if (view->model()->index(r, c).data().toString().split(' ', Qt::SkipEmptyParts)
+                            .contains(name)) {
+                        row = view->model()->index(r, c);
+                        return true;
+                    }
+            return false;
+        })) {
+        QStringList seen;
+        for (int r = 0; r < view->model()->rowCount(); ++r)
+            for (int c = 0; c < view->model()->columnCount(); ++c)
+                seen << view->model()->index(r, c).data().toString();
+        ADD_FAILURE() << "no row " << name.toStdString() << ": " << seen.join('|').toStdString();
+        return nullptr;
+    }
+    lobby_form1->raise();
+    if (!Wait([&] { return bool(On_Top(view->viewport())); })) {
+        ADD_FAILURE() << "the list is covered: " << On_Top(view->viewport()).message();
+        return nullptr;
+    }
+    if (!X_Click(view->viewport()->mapToGlobal(view->visualRect(row).center()), true))
+        return nullptr;
+    TfrmTable* found = nullptr;
+    Wait([&] {
+        for (const auto& t : lobby_form1->ListTables)
+            if (t && t->isVisible() && t->Table_Name == name) found = t;
+        return found != nullptr;
+    });
+    if (found) {
+        found->raise();
+        found->activateWindow();
+    }
+    return found;
+}
+
+// What the X server shows at a global point.
+QColor Screen_Pixel(QPoint global) {
+    return QGuiApplication::primaryScreen()->grabWindow(0, global.x(), global.y(), 1, 1)
+        .toImage()
+        .pixelColor(0, 0);
+}
+
+bool Near(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) < 30 && std::abs(a.green() - b.green()) < 30 &&
+           std::abs(a.blue() - b.blue()) < 30;
+}
+
+// The horizontal span of the seats' join buttons.
+int Seats_Span(TfrmTable* t) {
+    int left = INT_MAX, right = INT_MIN;
+    for (int i = 0; i < t->Max_Players; ++i) {
+        const QRect r = t->Join_Buttons[size_t(i)]->geometry();
+        left = std::min(left, r.center().x());
+        right = std::max(right, r.center().x());
+    }
+    return right - left;
+}
+
+TEST(TableX11, AvatarsWaitingListHistoryOptionsAndAResizedTable) {
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "needs a real X server (xvfb-run)";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = QDir(dir.path()).absolutePath() + "/client/";
+    ASSERT_TRUE(Make_Client_Folder(root));
+    QFile tables(dir.path() + "/tables.txt");
+    ASSERT_TRUE(tables.open(QIODevice::WriteOnly));
+    tables.write(kTwoTables);
+    tables.close();
+    // The operator's site with the pictures the bots wear.
+    const QString site = dir.path() + "/web";
+    const QString serverDir = QStringLiteral(ZENTAK_TEST_SERVER).section('/', 0, -2);
+    QProcess paint;
+    paint.start("python3", {"-c",
+                            "import sys; sys.path.insert(0, sys.argv[1]); import web_side; "
+                            "web_side.write_demo_site(sys.argv[2])",
+                            serverDir, site});
+    ASSERT_TRUE(paint.waitForFinished(60000) && paint.exitCode() == 0);
+    Test_Server server;
+    // No --deal-when-seated: Duel deals to its bots while it is watched.
+    ASSERT_TRUE(server.Start(
+        dir.path(), {{"balancer", kBalancer}, {"list", kTwoList}, {"game", kGame}},
+        {{"web", site}}, {},
+        {"--dealer", "game", "--tables", dir.path() + "/tables.txt", "--seed", "7",
+         "--bot-pause", "0.2", "--hand-pause", "0.5", "--start-delay", "0", "--turn-time", "60", "--timeout", "600"}));
+    {
+        QFile config(root + "files/Config.Dat");
+        ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(config.readAll());
+        config.close();
+        text.replace("[Client]\n", QString("[Client]\nDomain_name=http://127.0.0.1:%1\n")
+                                       .arg(server.Port("web")));
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        config.write(text.toUtf8());
+    }
+    const QString oldCwd = Start_Lobby_In(root, server.Port("balancer"));
+    ASSERT_TRUE(ClientConfig.Domain_name.startsWith("http://127.0.0.1:"))
+        << ClientConfig.Domain_name.toStdString();
+    game_options = new Tgame_options;
+    ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+    lobby_form1->move(0, 0);
+    lobby_form1->show();
+    lobby_form1->raise();
+
+    // The full table: its bots wear their own avatars, as the screen shows them.
+    TfrmTable* duel = Open_By_Row("Duel");
+    ASSERT_TRUE(duel);
+    for (int seat = 0; seat < duel->Max_Players; ++seat) {
+        ASSERT_TRUE(Wait([&] {
+            const QString file = duel->Player(seat).Avatar_File;
+            return file.contains("tempAvatarImages") && !file.endsWith("no_img.png");
+        })) << "seat " << seat << ": " << duel->Player(seat).Avatar_File.toStdString();
+        const QImage picture = QImage(duel->Player(seat).Avatar_File)
+                                   .scaled(Avatar_Size, Avatar_Size, Qt::IgnoreAspectRatio,
+                                           Qt::SmoothTransformation);
+        ASSERT_FALSE(picture.isNull());
+        const QColor face = picture.pixelColor(Avatar_Size / 2, Avatar_Size / 2);
+        EXPECT_GT(std::max({face.red(), face.green(), face.blue()}) -
+                      std::min({face.red(), face.green(), face.blue()}),
+                  60)
+            << "the bot's avatar should not be the grey stand-in";
+        const QRect avatar = Seat_Items(duel->Points, seat).Avatar;
+        const QPoint at = duel->PanelMesa->mapToGlobal(avatar.center());
+        QColor shown;
+        EXPECT_TRUE(Wait([&] { return Near(shown = Screen_Pixel(at), face); }))
+            << "seat " << seat << " shows " << shown.name().toStdString() << ", its avatar is "
+            << face.name().toStdString();
+    }
+
+    // The table's Options button opens the options; showing the dealer's texts there fills
+    // the table's history.
+    ASSERT_TRUE(Click(duel->Options_button1));
+    ASSERT_TRUE(Wait([] { return game_options->isVisible(); }));
+    game_options->move(duel->frameGeometry().right() + 20, 0);
+    game_options->raise();
+    ASSERT_TRUE(Wait([] { return bool(On_Top(game_options->bOk)); }));
+    // A box is clicked on its tick.
+    if (game_options->CheckDealer->isChecked())
+        ASSERT_TRUE(Click(game_options->CheckDealer,
+                          QPoint(8, game_options->CheckDealer->height() / 2)));
+    ASSERT_FALSE(game_options->CheckDealer->isChecked());
+    ASSERT_TRUE(Click(game_options->bOk));
+    ASSERT_TRUE(Wait([] { return !game_options->isVisible(); }));
+    EXPECT_EQ(GameOptions[2], "of");
+
+    // Its hands fill the history, and the lobby's menu offers it.
+    QAction* item = nullptr;
+    ASSERT_TRUE(Wait([&] {
+        for (QAction* a : lobby_form1->spSkinPopupHistory->actions())
+            if (a->objectName() == "mnuHistoryDuel" && a->isVisible()) item = a;
+        return item != nullptr;
+    }, 60000)) << "no history rows for the menu";
+
+    // A watcher joins its waiting list with the button at its place; the position shows,
+    // clear of the buttons beside it.
+    ASSERT_TRUE(Wait([&] { return duel->Waiting_List_button->isVisible(); }));
+    ASSERT_TRUE(Click(duel->Waiting_List_button));
+    auto* place = duel->findChild<QLabel*>("Label_ImWaiting");
+    ASSERT_TRUE(place);
+    ASSERT_TRUE(Wait([&] {
+        return place->isVisible() && place->text() == "You are in the waiting list at position 1";
+    })) << place->text().toStdString();
+    EXPECT_TRUE(On_Top(place));
+    for (QObject* o : place->parent()->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && w != place && w->isVisible())
+            EXPECT_FALSE(w->geometry().intersects(place->geometry()))
+                << w->objectName().toStdString() << " covers the position";
+    }
+    EXPECT_TRUE(server.All("game").contains("CLIENT 0 wait"));
+
+    // Its history is kept: once closed, the lobby's hand-history button opens it again.
+    duel->close();
+    ASSERT_TRUE(Wait([&] { return !duel->isVisible(); }));
+    auto* histories = lobby_form1->findChild<QToolButton*>("spSkinMenuHistories");
+    ASSERT_TRUE(histories);
+    lobby_form1->raise();
+    lobby_form1->activateWindow();
+    ASSERT_TRUE(Wait([&] { return bool(On_Top(histories)); }));
+    // The button's menu runs its own event loop: its item is clicked from within it.
+    QMenu* menu = lobby_form1->spSkinPopupHistory;
+    bool itemClicked = false;
+    QTimer pick;
+    pick.setInterval(50);
+    QObject::connect(&pick, &QTimer::timeout, [&] {
+        if (!menu->isVisible() || itemClicked) return;
+        itemClicked = true;
+        pick.stop();
+        X_Click(menu->mapToGlobal(menu->actionGeometry(item).center()));
+        // A click that missed the item would leave the menu's loop running.
+        if (!QTest::qWaitFor([&] { return !menu->isVisible(); }, 10000)) {
+            ADD_FAILURE() << "the item's click did not close the menu";
+            menu->close();
+        }
+    });
+    pick.start();
+    ASSERT_TRUE(Click(histories));
+    ASSERT_TRUE(Wait([&] { return itemClicked && !menu->isVisible(); }));
+    const int tag = item->data().toInt();
+    ASSERT_TRUE(tag >= 0 && tag < lobby_form1->ListHistories.size());
+    TfHistory* history = lobby_form1->ListHistories[tag];
+    ASSERT_TRUE(history);
+    EXPECT_TRUE(Wait([&] { return history->isVisible(); }));
+    EXPECT_FALSE(history->History_Set().Hands.isEmpty());
+    history->hide();
+
+    // The other table at 1000 x 750: the seats spread with the felt, and every control used
+    // below is clicked where it now lies.
+    TfrmTable* t = Open_By_Row("Lindenhall");
+    ASSERT_TRUE(t);
+    ASSERT_EQ(t->width(), 800);
+    const int span800 = Seats_Span(t);
+    t->resize(1000, 750);
+    ASSERT_TRUE(Wait([&] { return t->PanelMesa->width() == 1000; }));
+    EXPECT_NEAR(Seats_Span(t), span800 * 1.25, span800 * 0.05);
+    const int right = t->Panel_bottom->width();
+    EXPECT_GT(t->Options_button1->geometry().right(), right - 400);
+
+    // Sit, buy in and answer prompts at the resized table.
+    t->raise();
+    t->activateWindow();
+    int seat = -1;
+    for (int i = 0; i < t->Max_Players && seat < 0; ++i)
+        if (t->Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible()) seat = i;
+    ASSERT_GE(seat, 0);
+    ASSERT_TRUE(Click(t->Join_Buttons[size_t(seat)]));
+    ASSERT_TRUE(Wait([&] { return t->Panel_buy->isVisible() && t->Ok_button->isEnabled(); }));
+    ASSERT_TRUE(Click(t->Ok_button));
+    ASSERT_TRUE(Wait([&] { return t->Player(seat).Name == "ann"; }));
+    const QString slot = t->Table_Index;
+    for (int answered = 0; answered < 3; ++answered) {
+        QPushButton* b = nullptr;
+        ASSERT_TRUE(Wait([&] { return (b = Shown_Action(t)) != nullptr; }, 60000))
+            << "no prompt after " << answered << " answers";
+        const int sent = int(server.All("game").size());
+        ASSERT_TRUE(Click(b)) << "answer " << answered;
+        ASSERT_TRUE(Wait([&] {
+            const QStringList now = server.All("game");
+            for (int i = sent; i < now.size(); ++i)
+                if (now[i].startsWith("CLIENT " + slot + ' ') && !now[i].contains(" muck "))
+                    return true;
+            return false;
+        })) << "the click sent nothing (answer " << answered << ")";
+    }
+
+    delete game_options;
+    game_options = nullptr;
     delete lobby_form1;
     lobby_form1 = nullptr;
     delete frmLogs;

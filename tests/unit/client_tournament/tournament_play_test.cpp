@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QLineEdit>
 #include <QFile>
 #include <QLabel>
@@ -13,6 +16,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "client/lobby/list_models.h"
 #include "client/lobby/lobby_form.h"
@@ -22,6 +26,7 @@
 #include "client/services/logs_form.h"
 #include "client/start/config.h"
 #include "client/start/game_options_record.h"
+#include "client/table/msg_table.h"
 #include "client/table/table_form.h"
 #include "client/tournament/message_prize_form.h"
 #include "client/tournament/tournament_form.h"
@@ -43,14 +48,16 @@ const char kList[] =
 
 // A member logged in from the start.
 const char kGame[] =
-    "ignore PING .*\nignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore ECHO .*\n"
+    "on PING (?P<time>.*)\nreply PONG ${time}\n"
+    "ignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore ECHO .*\n"
     "expect PROTOCOL 4\nexpect PROMOINFO\nsend ACCEPTED ann 42\n"
     "stay-open\n";
 
 // A guest who logs in through the dialog the Register button opens.
 const char kGuestGame[] =
     "timeout 120\n"
-    "ignore PING .*\nignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore ECHO .*\n"
+    "on PING (?P<time>.*)\nreply PONG ${time}\n"
+    "ignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore ECHO .*\n"
     "expect PROTOCOL 4\nexpect PROMOINFO\nexpect LOGIN ann pw VZD 0\nsend ACCEPTED ann 42\n"
     "stay-open\n";
 
@@ -81,7 +88,9 @@ protected:
                                  {}, args));
         oldCwd = Start_Lobby_In(root, server.Port("balancer"));
         login = new Tlogin;
-        if (game == kGame) ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+        if (game == kGame) {
+            ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+        }
         Max_Tables = 4;
         lobby_form1->show();
     }
@@ -131,6 +140,13 @@ std::string Log_Tail(int n = 40) {
         for (int i = std::max(0, frmLogs->Lines->Count() - n); i < frmLogs->Lines->Count(); ++i)
             out << frmLogs->Lines->Line(i);
     return out.join('\n').toStdString();
+}
+
+bool Log_Has(const QString& text) {
+    if (frmLogs && frmLogs->Lines)
+        for (int i = 0; i < frmLogs->Lines->Count(); ++i)
+            if (frmLogs->Lines->Line(i).contains(text)) return true;
+    return false;
 }
 
 // The dealer-chat rows of a table, joined.
@@ -191,6 +207,17 @@ TEST_F(TournamentPlay, SitAndGoRegisteredAtItsTablePlayedToItsEndAndClosed) {
     // Seated by the assign line; the bots fill the table and the game starts.
     ASSERT_TRUE(Wait([&] { return t->Tourn_Assigned && t->My_Seat == seat; }, 60000));
     ASSERT_TRUE(Wait([&] { return t->Player(seat).Name == "ann"; }, 60000));
+    // The level's blinds and the clock to the next one, from the tournament's own lines.
+    ASSERT_TRUE(Wait([&] { return t->Label_round->isVisible(); }, 60000));
+    EXPECT_EQ(t->Label_round->text(), "Blinds (10/20)");
+    EXPECT_TRUE(t->TimerLefTime->isActive());
+    ASSERT_TRUE(Wait([&] {
+        return !t->lNextBreakValue0->text().trimmed().isEmpty() &&
+               t->lNextBreakValue0->text() == tourn->findChild<QLabel*>("lbNextBlindValue")->text();
+    })) << t->lNextBreakValue0->text().toStdString();
+    // Chips are whole, and a Sit&Go has no re-buy.
+    EXPECT_FALSE(t->Player(seat).Balance_Text.contains('.')) << t->Player(seat).Balance_Text.toStdString();
+    EXPECT_FALSE(t->Rebuy_button1->isVisible());
 
     // Played by the table's buttons until the player's result is in.
     const QString tslot = t->Table_Index;
@@ -339,4 +366,223 @@ TEST_F(TournamentPlay, AGuestRegistersThroughTheLoginAndTheBalanceIsAskedOnce) {
         << since.join(" | ").toStdString();
 }
 
+// The button a careful player presses: check, else fold.
+QPushButton* Careful_Action(TfrmTable* t) {
+    if (t->Button3->isVisible() && t->Button3->text() == "Check") return t->Button3;
+    if (t->Button7->isVisible() && t->Button7->text() == "Fold") return t->Button7;
+    return nullptr;
+}
+
+TEST_F(TournamentPlay, MovedAtATableBreakIntoTheOtherTablesWindow) {
+    // Eleven bots in at the opening, six more after the player; two tables of nine.
+    Start("CHANNEL POKER|FUN|Amberwood|1/2 NL|Texas Hold'em|3|6|1250|0|all\n"
+          "CHANNEL T_POKER|FUN|5203|200 20|GMLadder Climb 18|11|18|0|1|all|0\n",
+          {"5203,chips=150,level=600,breaks=0,rebuys=0"});
+    Double_Click_Row("5203");
+    ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0) &&
+                                 lobby_form1->ListTournaments[0]->isVisible(); }));
+    TfrmTournament* tourn = lobby_form1->ListTournaments[0];
+    ASSERT_TRUE(Wait([&] { return tourn->Register_Button->isVisible() && tourn->Register_Button->isEnabled(); }));
+    QTest::mouseClick(tourn->Register_Button, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return tourn->Panel_buy->isVisible(); }));
+    QTest::mouseClick(tourn->Ok_button, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return tourn->Register_Button->text() == "Unregister"; }));
+
+    // The assign line opens the player's table.
+    const auto seated = [&](const QString& notName) -> TfrmTable* {
+        for (const auto& w : lobby_form1->ListTables)
+            if (w && w->isVisible() && w->Tournament == tourn && w->Table_Name != notName &&
+                !w->Table_Name.isEmpty() && w->My_Seat >= 0 && w->My_Seat < 10 &&
+                w->Player(w->My_Seat).Name == "ann")
+                return w;
+        return nullptr;
+    };
+    ASSERT_TRUE(Wait([&] { return seated({}) != nullptr; }, 60000)) << Log_Tail();
+    QPointer<TfrmTable> first = seated({});
+    const QString firstName = first->Table_Name;
+    EXPECT_EQ(first->Tourn_Id, "5203");
+    EXPECT_TRUE(first->chkAutoFold->isVisible());
+
+    // Played with care until the player sits at the other table.
+    TfrmTable* moved = nullptr;
+    while (!(moved = seated(firstName))) {
+        QPushButton* b = nullptr;
+        ASSERT_TRUE(Wait([&] {
+            if (seated(firstName)) return true;
+            for (const auto& w : lobby_form1->ListTables)
+                if (w && w->isVisible() && w->Tournament == tourn && (b = Careful_Action(w)))
+                    return true;
+            return false;
+        }, 120000)) << "neither moved nor asked: " << Log_Tail();
+        if (b && b->isVisible()) QTest::mouseClick(b, Qt::LeftButton);
+        ASSERT_FALSE(Log_Has("tournament winnings ann ")) << "out before any move: " << Log_Tail();
+    }
+    // The old table's window went with the move; the new one is the player's.
+    ASSERT_TRUE(Wait([&] { return !first || !first->isVisible(); }));
+    EXPECT_EQ(moved->Tourn_Id, "5203");
+    EXPECT_TRUE(moved->Tourn_Registered);
+    EXPECT_TRUE(Log_Has("tournament player reassign ann "));
+    EXPECT_TRUE(Log_Has("You have been moved"));
+}
+
+TEST_F(TournamentPlay, AnotherTableIsWatchedFromTheTablesGridWithItsPlayers) {
+    Start("CHANNEL POKER|FUN|Amberwood|1/2 NL|Texas Hold'em|3|6|1250|0|all\n"
+          "CHANNEL T_POKER|FUN|5203|200 20|GMLadder Climb 18|11|18|0|1|all|0\n",
+          {"5203,level=600,breaks=0,rebuys=0"});
+    Double_Click_Row("5203");
+    ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0) &&
+                                 lobby_form1->ListTournaments[0]->isVisible(); }));
+    TfrmTournament* tourn = lobby_form1->ListTournaments[0];
+    ASSERT_TRUE(Wait([&] { return tourn->Register_Button->isVisible() && tourn->Register_Button->isEnabled(); }));
+    QTest::mouseClick(tourn->Register_Button, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return tourn->Panel_buy->isVisible(); }));
+    QTest::mouseClick(tourn->Ok_button, Qt::LeftButton);
+    // Seated at one of the two tables.
+    ASSERT_TRUE(Wait([&] { return tourn->Table_Index() >= 0 && lobby_form1->TableExists(tourn->Table_Index()) &&
+                                  lobby_form1->ListTables[tourn->Table_Index()]->My_Seat < 10; }, 60000));
+    TfrmTable* own = lobby_form1->ListTables[tourn->Table_Index()];
+    QTableView* tables = tourn->cxGridTables;
+    ASSERT_TRUE(Wait([&] { return tables->model()->rowCount() == 2; }));
+    // The row of the other table: its players fill the players grid, most chips first or
+    // last but in number order, and a double click opens it to watch.
+    int other = -1;
+    for (int r = 0; r < 2; ++r) {
+        const QString name = tables->model()->index(r, 0).data().toString();
+        for (const TTourn_Table& e : tourn->State().Table_List)
+            if (e.Display_Name == name && e.Server_Name != own->Table_Name && other < 0) other = r;
+    }
+    ASSERT_GE(other, 0);
+    const QRect cell = tables->visualRect(tables->model()->index(other, 0));
+    QTest::mouseClick(tables->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_TRUE(Wait([&] { return tourn->cxGridPlayers->model()->rowCount() == 9; }));
+    const int mark = int(server.All("game").size());
+    QTest::mouseDClick(tables->viewport(), Qt::LeftButton, {}, cell.center());
+    TfrmTable* watched = nullptr;
+    ASSERT_TRUE(Wait([&] {
+        for (const auto& w : lobby_form1->ListTables)
+            if (w && w != own && w->isVisible() && w->Tournament == tourn) watched = w;
+        return watched != nullptr;
+    }));
+    ASSERT_TRUE(Wait([&] { return Sent("ECHO 2381", mark); }));
+    EXPECT_TRUE(Sent("JOIN " + watched->Table_Index + " poker " + watched->Table_Name, mark));
+    // A watcher holds no seat of the tournament: no Take Out box, no seat.
+    EXPECT_FALSE(watched->Tourn_Registered);
+    EXPECT_EQ(watched->My_Seat, 12);
+    EXPECT_FALSE(watched->chkAutoFold->isVisible());
+}
+
+TEST_F(TournamentPlay, ClosingASitAndGoTableBeforeItsStartUnregistersOnlyOnYes) {
+    // Nobody else comes: the Sit&Go waits for players.
+    Start("CHANNEL POKER|FUN|Amberwood|1/2 NL|Texas Hold'em|3|6|1250|0|all\n"
+          "CHANNEL T_POKER|FUN|5201|500 50|GSSix Lanterns Turbo|0|3|0|1|all|0\n",
+          {"5201,seats=3,bots=0,preset=0"});
+    Double_Click_Row("5201");
+    ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0); }));
+    TfrmTournament* tourn = lobby_form1->ListTournaments[0];
+    ASSERT_TRUE(Wait([&] { return tourn->Table_Index() >= 0; }));
+    const int slot = tourn->Table_Index();
+    ASSERT_TRUE(Wait([&] { return lobby_form1->TableExists(slot) && lobby_form1->ListTables[slot]->isVisible(); }));
+    QPointer<TfrmTable> t = lobby_form1->ListTables[slot];
+    int seat = -1;
+    ASSERT_TRUE(Wait([&] {
+        for (int i = 0; i < t->Max_Players && seat < 0; ++i)
+            if (t->Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible()) seat = i;
+        return seat >= 0;
+    }));
+    QTest::mouseClick(t->Join_Buttons[size_t(seat)], Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return t->Panel_buy->isVisible(); }));
+    QTest::mouseClick(t->findChild<QPushButton*>("Ok_button"), Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return t->Tourn_Registered && !t->Panel_buy->isVisible(); }));
+    ASSERT_TRUE(Wait([&] { return t->Tourn_Assigned && t->My_Seat == seat; }));
+    const int mark = int(server.All("game").size());
+
+    // No keeps the seat; Yes unregisters and leaves.
+    t->close();
+    ASSERT_TRUE(Wait([&] { return t->Question && t->Question->isVisible(); }));
+    EXPECT_TRUE(t->Question->lComments->text().contains("Do you want to unregister"))
+        << t->Question->lComments->text().toStdString();
+    QTest::mouseClick(t->Question->spSkinButton2, Qt::LeftButton);
+    EXPECT_TRUE(t->isVisible());
+    ASSERT_TRUE(Wait([&] { return !t->Question; }));
+    t->close();
+    ASSERT_TRUE(Wait([&] { return t->Question && t->Question->isVisible(); }));
+    QTest::mouseClick(t->Question->spSkinButton1, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return !t || !t->isVisible(); }));
+    ASSERT_TRUE(Wait([&] { return Sent("TOURN 0 leave", mark); }));
+    QStringList tournLines;
+    for (const QString& l : Sent_Since(mark))
+        if (l.startsWith("TOURN 0 ")) tournLines << l;
+    EXPECT_EQ(tournLines, (QStringList{"TOURN 0 deregister", "TOURN 0 leave"}));
+    EXPECT_TRUE(lobby_form1->My_Tournaments().isEmpty());
+}
+
+// Records the addresses handed to the system's browser instead of opening them.
+class Browser_Stand_In : public QObject {
+    Q_OBJECT
+public:
+    Browser_Stand_In() {
+        for (const char* scheme : {"http", "https", "javascript", "file"})
+            QDesktopServices::setUrlHandler(QLatin1String(scheme), this, "Open");
+    }
+    ~Browser_Stand_In() override {
+        for (const char* scheme : {"http", "https", "javascript", "file"})
+            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    }
+    QStringList opened;
+public slots:
+    void Open(const QUrl& url) { opened << url.toString(); }
+};
+
+TEST_F(TournamentPlay, ARefusalForMoneyLinksToSupportAndAMembershipReasonToItsPage) {
+    // The tournament's own answers: a membership reason and, to every registration, no money.
+    const char game[] =
+        "on PING (?P<time>.*)\nreply PONG ${time}\n"
+        "ignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore ECHO .*\nignore TOURNINFO .*\n"
+        "on TOURNJOIN (?P<slot>\\d+) 5105\n"
+        "reply GR ${slot} tournament ok join 5105\n"
+        "reply GR ${slot} tournament info rules type=WM currency=FUN buyin=100 fee=10 "
+        "max_players=9 min_players=2 tables_created=0 config_stakes=10/20_No_Limit round_id=1\n"
+        "reply GR ${slot} tournament info prize total 0\n"
+        "reply GR ${slot} tournament LOCKED_MSG include=7:gold_membership:exclusionary exclude=\n"
+        "reply GR ${slot} tournament info you registered=0\n"
+        "on TOURN (?P<slot>\\d+) register .*\n"
+        "reply GR ${slot} tournament ERR E6010 5105 Not enough money\n"
+        "expect PROTOCOL 4\nexpect PROMOINFO\nsend ACCEPTED ann 42\nstay-open\n";
+    Start(kScheduled + QString("CHANNEL T_POKER|FUN|5105|100 10|WMGold Room|0|9|${t0+5400}|1|all|0\n"),
+          {"5105,reg=7200"}, game);
+    ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+    Browser_Stand_In browser;
+    ClientConfig.Domain_name = "https://club.example";
+    ClientUrls.PageGetMembershipLink = "/membership";
+    supportDomain = "https://help.example/support";
+    Double_Click_Row("5105");
+    ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0) &&
+                                 lobby_form1->ListTournaments[0]->isVisible(); }));
+    TfrmTournament* t = lobby_form1->ListTournaments[0];
+    ASSERT_TRUE(Wait([&] { return t->lbExclusReasonsText->isVisible(); }));
+    EXPECT_EQ(t->lbExclusReasonsText->text(), "Gold membership");
+    EXPECT_EQ(t->lbExclusReasonsText->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(t->lbExclusReasonsText, Qt::LeftButton);
+    ASSERT_EQ(browser.opened, QStringList{"https://club.example/membership"});
+
+    // Not enough money: the strip says so, OK may be pressed again, the strip links to support.
+    ASSERT_TRUE(Wait([&] { return t->Register_Button->isVisible() && t->Register_Button->isEnabled(); }));
+    QTest::mouseClick(t->Register_Button, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return t->Panel_buy->isVisible(); }));
+    QTest::mouseClick(t->Ok_button, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return t->Panel_Error_Buy->isVisible(); }));
+    EXPECT_TRUE(t->Ok_button->isEnabled());
+    auto* error = t->findChild<QLabel*>("Label_Error_buy");
+    EXPECT_EQ(error->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(error, Qt::LeftButton);
+    EXPECT_EQ(browser.opened.value(1), "https://help.example/support");
+
+    // A support address that is no web page is never handed on.
+    supportDomain = "javascript:alert(1)";
+    QTest::mouseClick(error, Qt::LeftButton);
+    EXPECT_EQ(browser.opened.size(), 2);
+}
+
 }  // namespace
+
+#include "tournament_play_test.moc"

@@ -1,0 +1,551 @@
+// Promotions as the player meets them: the server's promotion lines through the running lobby's
+// drain and dispatch, the popup they show as often as their frequency allows (on a stepped
+// clock), its report at its close, the refer-a-friend button and form, and the form's request to
+// the test server's web side over TLS.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QPushButton>
+#include <QTest>
+#include <QTimeZone>
+#include <QTimer>
+
+#include "client/dialogs/refer_a_friend_data_form.h"
+#include "client/dialogs/refer_a_friend_form.h"
+#include "client/dialogs/shape_button.h"
+#include "client/lobby/lobby_commands.h"
+#include "client/lobby/lobby_form.h"
+#include "client/lobby/login_form.h"
+#include "client/lobby/promotions.h"
+#include "client/services/logs_form.h"
+#include "common/users_file.h"
+#include "platform/application.h"
+#include "platform/message_dialogs.h"
+#include "platform/paths.h"
+#include "platform/registry.h"
+#include "quick_help_off.h"
+#include "test_server_process.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
+
+namespace {
+
+class TBrowser : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+const char kSecureCode[] = "Dm7kQ2pX";  // the test server's, in the client's settings
+
+// Every login is accepted, with the player id 42 for ann and 43 for anyone else. "NEXT n" from
+// the client is answered by the promotion the test asks for, then "PING n": the PONG on the wire
+// tells that the promotion line was handled.
+const char kGameHeader[] =
+    "ignore GUID .*\nignore UPBAL ALL\nignore INFO .*\nignore PONG .*\nignore PROMOUPDATE .*\n"
+    "on LOGIN ann .*\nreply ACCEPTED ann 42\n"
+    "on LOGIN (?P<user>\\S+) .*\nreply ACCEPTED ${user} 43\n"
+    "on NEXT (?P<n>\\d+) (?P<line>.*)\nreply ${line}\nreply PING ${n}\n";
+
+const char kPromo[] =
+    "PROMODATA POPUP /images/promo/big.png /images/promo/logo.png Join_now 100,200,50 "
+    "join_the_weekend_freeroll /freeroll.php weekend_freeroll weekend_freeroll M 3";
+
+QImage Solid(QColor color, QSize size) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(color);
+    return image;
+}
+
+class Promotions : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "test_promotions";
+        static char* argv[] = {name, nullptr};
+        if (!qApp) new QApplication(argc, argv);
+        qputenv("ZENTAK_SCRIPTED_ANSWERS", "ok");
+        platform::ShowMessageDialog(platform::DialogKind::Information, QString(), QString());
+    }
+
+    void Start(const QString& gameSession, const QStringList& rules = {}) {
+        ASSERT_TRUE(dir.isValid());
+        root = QDir(dir.path()).absolutePath() + "/client/";
+        site = QDir(dir.path()).absolutePath() + "/site/";
+        QDir().mkpath(root + "files");
+        QDir().mkpath(site + "images/promo");
+        Solid(Qt::yellow, {400, 300}).save(site + "images/promo/big.png");
+        Solid(Qt::blue, {60, 40}).save(site + "images/promo/logo.png");
+        Solid(Qt::green, {100, 52}).save(site + "images/promo/refer_up.png");
+        Solid(Qt::darkGreen, {100, 52}).save(site + "images/promo/refer_down.png");
+        Solid(Qt::magenta, {600, 70}).save(site + "images/promo/banner.png");
+        QFile::copy(QStringLiteral(ZENTAK_ASSETS_FILES) + "/lang_en.txt", root + "files/lang_en.txt");
+        ASSERT_TRUE(Write_Users_File(root + "files/users.dat", {"upd=1"}));
+        QStringList extra = Test_Server::Https("web", site, dir.path() + "/tls");
+        for (const QString& r : rules) extra << "--http-rule" << r;
+        extra << "--http-control" << dir.path() + "/rules";
+        ASSERT_TRUE(server.Start(dir.path(),
+                                 {{"balancer", kBalancer}, {"list", kQuietList},
+                                  {"game", kGameHeader + gameSession}},
+                                 {}, {}, extra));
+        host = "localhost:" + QString::number(server.Port("web"));
+        base = "https://" + host;
+        QFile cfg(root + "files/Config.Dat");
+        ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+        cfg.write(("[Client]\nLang=lang_en\nName=VZD\nDomain_name=" + base +
+                   "\n[Constants]\nTrustedCertificates=" + server.Ca() +
+                   "\n[Web]\nOperator_Web_Host=" + host + "\nReferSecureCode=" + kSecureCode +
+                   "\n")
+                      .toUtf8());
+        cfg.close();
+        QFile ipdev(root + "files/ipdev.txt");
+        ASSERT_TRUE(ipdev.open(QIODevice::WriteOnly));
+        ipdev.write("127.0.0.1," + QByteArray::number(server.Port("balancer")) + ",,\n");
+        ipdev.close();
+        platform::SetProgramFolder(root);
+        QDir::setCurrent(root);
+        Promo_Clock = [this] { return now; };
+        frmLogs = new TfrmLogs;
+        lobby_form1 = new Tlobby_form1;
+        lobby_form1->FormCreate();
+        Quick_Help_Off(lobby_form1);
+        frmReferAFriend = new TfrmReferAFriend;
+        login = new Tlogin;
+        frmReferAFriendData = new TfrmReferAFriendData;
+        lobby_form1->show();
+        QDesktopServices::setUrlHandler("https", &browser, "open");
+        QDesktopServices::setUrlHandler("http", &browser, "open");
+    }
+
+    void TearDown() override {
+        QDir::setCurrent(QDir::tempPath());  // the client folder goes with the test
+        QDesktopServices::unsetUrlHandler("https");
+        QDesktopServices::unsetUrlHandler("http");
+        delete frmReferAFriendData;
+        frmReferAFriendData = nullptr;
+        delete login;
+        login = nullptr;
+        delete frmReferAFriend;
+        frmReferAFriend = nullptr;
+        delete lobby_form1;
+        lobby_form1 = nullptr;
+        delete frmLogs;
+        frmLogs = nullptr;
+        Promo_Clock = [] { return QDateTime::currentDateTimeUtc(); };
+        Popup_Data = Promo_Default = Promo_Special = TPromo_Record();
+        Promo_Id.clear();
+        Promo_Link.clear();
+        ReferButton_Caption.clear();
+        ReferButton_Color.clear();
+        ReferButton_Link.clear();
+    }
+
+    void Wait_Login_Dialog() {
+        ASSERT_TRUE(QTest::qWaitFor([] { return login->isVisible(); }, 15000)) << Report();
+        ASSERT_TRUE(Wait_Game("PROTOCOL 4")) << Report();
+    }
+    void Log_In(const QString& user) {
+        QTest::keyClicks(login->Edit_username, user);
+        QTest::keyClicks(login->Edit_password, "pw");
+        QTest::mouseClick(login->ImgBtn1, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return lobby_form1->PlayerId != ""; }, 10000))
+            << Report();
+    }
+    // The server sends line, then a PING whose answer says the line was handled.
+    void Server_Sends(const QString& line) {
+        const QString n = QString::number(++next);
+        lobby_form1->Sending_socket("NEXT " + n + ' ' + line);
+        ASSERT_TRUE(Wait_Game("PONG " + n)) << Report();
+    }
+    static void Click_At(QWidget* control, QPoint at = {}) {
+        ASSERT_TRUE(control && control->isVisible());
+        QWidget* top = control->window();
+        const QPoint p = control->mapTo(top, at.isNull() ? control->rect().center() : at);
+        QWidget* hit = top->childAt(p);
+        ASSERT_TRUE(hit == control || control->isAncestorOf(hit))
+            << control->objectName().toStdString() << " is covered by "
+            << (hit ? hit->objectName().toStdString() : "nothing");
+        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(top, p));
+    }
+    bool Wait_Game(const QString& line, int ms = 10000) {
+        return QTest::qWaitFor([&] { return server.All("game").contains(line); }, ms);
+    }
+    int Count_Game(const QString& prefix) {
+        int n = 0;
+        for (const QString& l : server.All("game")) n += l.startsWith(prefix);
+        return n;
+    }
+    std::string Report() { return QJsonDocument(server.Report()).toJson().toStdString(); }
+    QJsonArray Web_Requests() {
+        return server.Report()["http"].toObject()["web"].toObject()["requests"].toArray();
+    }
+    template <typename T>
+    T* Lobby_Child(const char* name) {
+        return lobby_form1->findChild<T*>(QLatin1StringView(name));
+    }
+
+    QTemporaryDir dir;
+    QString root, site, base, host;
+    Test_Server server;
+    TBrowser browser;
+    QDateTime now = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
+    int next = 0;
+};
+
+}  // namespace
+
+TEST(PromotionRecords, FieldsLinksAndKeys) {
+    const QString web = "https://web.example/";
+    auto words = [](const QString& line) { return (line + ' ').split(' '); };
+    // Too short: dropped.
+    EXPECT_FALSE(Read_Promo_Record(words("POPUPDATA a b c d e f g h i"), 1, web));
+    const auto r = Read_Promo_Record(
+        words("POPUPDATA p.png (null) Get_it 1,2,3 big_news /x.php the_title id7 W 2"), 1, web);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->Body_Text, "Big news");
+    EXPECT_EQ(r->Title_Text, "The title");
+    EXPECT_EQ(r->Link_Text, "https://web.example/x.php");
+    EXPECT_EQ(r->Button_Caption, "Get_it");
+    EXPECT_EQ(r->Button_Target, "1,2,3");
+    EXPECT_FALSE(r->Has_Logo());
+    EXPECT_EQ(r->Id, "id7");
+    EXPECT_EQ(r->Count, "2");
+    // The refer-a-friend button makes the link the form's word; "wb" keeps no caption.
+    const auto refer = Read_Promo_Record(
+        words("PROMODATA POPUP p.png l.png Refer_a_Friend share x localhost t id M 3 default"), 2,
+        web);
+    ASSERT_TRUE(refer);
+    EXPECT_EQ(refer->Link_Text, "Refer_a_Friend");
+    EXPECT_EQ(refer->Kind, "default");
+    EXPECT_TRUE(refer->Has_Logo());
+    const auto like =
+        Read_Promo_Record(words("POPUPDATA p.png l wb facebooklike x localhost t id D 1"), 1, web);
+    EXPECT_TRUE(like->Button_Caption.isEmpty());
+    EXPECT_EQ(like->Button_Target, "facebooklike");
+    EXPECT_EQ(like->Link_Text, "");
+    EXPECT_EQ(Promo_Link_Of(" http://a.example/p ", web), "http://a.example/p");
+
+    // Registry keys: the escaping keeps every name inside its own key, and apart.
+    const QStringList names = {"a/b", "a_b", "a\\b", "a%2Fb", "", "%"};
+    QStringList keys;
+    for (const QString& n : names) {
+        keys << Promo_Key_Part(n);
+        EXPECT_FALSE(keys.last().contains('\\') || keys.last().contains('/')) << n.toStdString();
+    }
+    keys.removeDuplicates();
+    EXPECT_EQ(keys.size(), names.size());
+    EXPECT_EQ(Promo_Key(" bob ", "x/1"), "\\SOFTWARE\\Zentak\\bob\\Promotions\\x%2F1");
+    EXPECT_EQ(Banner_Address("https://w.example/", "a b.png", "https://w.example/p?q=1&r=2"),
+              "https://w.example/header/index.php?promo_img=a%20b.png&promo_link="
+              "https%3A%2F%2Fw.example%2Fp%3Fq%3D1%26r%3D2");
+}
+
+TEST(ReferRules, AddressesFiltersAndReplies) {
+    const std::pair<const char*, bool> addresses[] = {
+        {"ann@mail.example", true},   {"ann.lee@mail.example", true}, {"a@b.c", true},
+        {"", false},                  {".ann@mail.example", false},  {"ann@mailexample", false},
+        {"ann.@mail.example", false}, {"ann@.mail.example", false},  {"ann@mail..example", false},
+        {"ann@mail.example.", false}, {"ann@b@mail.example", false}, {"annmail.example", false},
+        {"a.b@c", false},             {"@mail.example", false},
+    };
+    for (const auto& [text, valid] : addresses) EXPECT_EQ(Is_Valid_Email(text), valid) << text;
+    EXPECT_EQ(Refer_Filter("Ann (the \"best\") O'Hara@home", false), "Ann the best O'Harahome");
+    EXPECT_EQ(Refer_Filter("ann o'hara@x.example;", true), "annohara@x.example");
+    EXPECT_EQ(Refer_Forbidden.size(), 30);
+
+    EXPECT_EQ(Refer_Data({{"Ann", "ann@x.example"}, {"Bo", "bo@y.example"}}),
+              R"({"Sent1":{"Address":"ann@x.example","Name":"Ann"},)"
+              R"("Sent2":{"Address":"bo@y.example","Name":"Bo"}})");
+    // Results are read by their member, whatever the order; a missing one is a failure with a
+    // reason.
+    const auto results = Refer_Results(
+        R"({"Sent2":{"Result":"error","Info":"Refused"},"Sent1":{"Result":"ok"}})", 3);
+    ASSERT_TRUE(results);
+    EXPECT_TRUE((*results)[0].Sent);
+    EXPECT_EQ((*results)[0].Text, "Email sent successfuly");
+    EXPECT_EQ((*results)[1].Text, "Failed: Refused");
+    EXPECT_FALSE((*results)[2].Sent);
+    EXPECT_TRUE((*results)[2].Text.startsWith("Failed: ") && (*results)[2].Text.size() > 9);
+    EXPECT_FALSE(Refer_Results("Post failed.", 1));
+}
+
+TEST_F(Promotions, SpecialPopupFollowsItsFrequencyPerUser) {
+    Start("stay-open\n");
+    Wait_Login_Dialog();
+    login->reject();
+    // Shown: 1 when the popup came for this line, 0 when not. Each showing is closed.
+    auto round = [&](int day) {
+        now = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC).addDays(day);
+        frmReferAFriend->hide();
+        Server_Sends(kPromo);
+        const bool shown = frmReferAFriend->isVisible();
+        frmReferAFriend->close();
+        return shown ? 1 : 0;
+    };
+    // Monthly, three times: days 0, 1 and 2 show, 3 and 30 do not, 31 starts the next month.
+    const int days[] = {0, 1, 2, 3, 30, 31, 32};
+    const int expected[] = {1, 1, 1, 0, 0, 1, 1};
+    for (size_t i = 0; i < std::size(days); ++i) {
+        EXPECT_EQ(round(days[i]), expected[i]) << "day " << days[i];}
+    // Another user in the same run has a counter of its own.
+    lobby_form1->login_menuClick();
+    Log_In("bob");
+    ASSERT_EQ(UserName, "bob");
+    EXPECT_EQ(round(32) + round(32) + round(32) + round(32), 3);
+    platform::TRegistry reg;
+    EXPECT_TRUE(reg.KeyExists(Promo_Key("GUEST", "weekend_freeroll")));
+    EXPECT_TRUE(reg.KeyExists(Promo_Key("bob", "weekend_freeroll")));
+}
+
+TEST_F(Promotions, PopupAtLoginShowsItsRecordAndReportsItsCloseOnce) {
+    Start("on POPUPINFO\nreply " + QString(kPromo).replace("PROMODATA POPUP", "POPUPDATA") +
+          "\nstay-open\n");
+    Wait_Login_Dialog();
+    // A guest who asks to log in before the lobby ever had the focus gets the start-up
+    // promotion, decided at the login.
+    login->reject();
+    lobby_form1->Lobby_Activated = false;
+    Click_At(lobby_form1->findChild<QWidget*>("Login_Button"));
+    ASSERT_TRUE(Wait_Game("POPUPINFO")) << Report();
+    Log_In("ann");
+    ASSERT_TRUE(QTest::qWaitFor([] { return frmReferAFriend->isVisible(); }, 5000));
+    TfrmReferAFriend& p = *frmReferAFriend;
+    EXPECT_EQ(p.windowTitle(), "Weekend freeroll");
+    EXPECT_EQ(p.LbReferText->text(), "Join the weekend freeroll");
+    EXPECT_EQ(p.lbReferAFriend->text(), "Join now");
+    EXPECT_TRUE(p.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(p.TimerClose->isActive());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.spSkinImageCompanyTable->pixmap().isNull(); },
+                                10000));
+    EXPECT_LE(p.spSkinImageCompanyTable->pixmap().width(), 321);  // fitted to its place
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.spSkinImageLogo->pixmap().isNull(); }, 10000));
+    EXPECT_TRUE(p.spSkinImageLogo->isVisible());
+    // The button's colour, and under the pointer four fifths of it.
+    EXPECT_EQ(p.shpReferAFriend->property("shapeColor").value<QColor>(), QColor(100, 200, 50));
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(p.lbReferAFriend, &enter);
+    EXPECT_EQ(p.shpReferAFriend->property("shapeColor").value<QColor>(), QColor(80, 160, 40));
+    // The button opens the promotion's link.
+    Click_At(p.lbReferAFriend);
+    EXPECT_EQ(browser.urls, QList<QUrl>{QUrl(base + "/freeroll.php")});
+
+    // Hide this promotion, then lose the focus: the popup closes by itself and reports once.
+    Click_At(p.CheckPromotion);
+    ASSERT_TRUE(p.CheckPromotion->isChecked());
+    p.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &p; }, 5000));
+    lobby_form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.TimerClose->isActive(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.isHidden(); }, 15000));
+    ASSERT_TRUE(Wait_Game("PROMOUPDATE 42 weekend_freeroll 0")) << Report();
+    p.close();
+    // The next showing reports again, with the box as it is then.
+    Server_Sends(QString(kPromo).replace("M 3", "M 9").replace("weekend_freeroll", "spring"));
+    ASSERT_TRUE(p.isVisible());
+    EXPECT_FALSE(p.CheckPromotion->isChecked());
+    p.close();
+    ASSERT_TRUE(Wait_Game("PROMOUPDATE 42 spring 2")) << Report();
+    EXPECT_EQ(Count_Game("PROMOUPDATE"), 2);
+}
+
+TEST_F(Promotions, GuestShowingDefaultsAndReferButton) {
+    Start("on PROMOINFO\n"
+          "reply " + QString(kPromo).replace("weekend_freeroll", "guest_promo") + "\n"
+          "reply PROMODATA POPUP DEFAULT\n"
+          "reply PROMODATA BUTTON Refer_a_Friend 200,100,50 Refer_a_Friend default\n"
+          "reply PROMODATA BANNER promos/spring.php /images/promo/banner.png\n"
+          "stay-open\n");
+    Wait_Login_Dialog();
+    // The guest sees the promotion; its report waits for the player's id.
+    ASSERT_TRUE(QTest::qWaitFor([] { return frmReferAFriend->isVisible(); }, 5000));
+    EXPECT_EQ(frmReferAFriend->Shown_Id, "guest_promo");
+    frmReferAFriend->close();
+    // The banner: its page address, and until the page can be drawn its picture and link.
+    ASSERT_TRUE(QTest::qWaitFor([] { return !Banner_Url.isEmpty(); }, 5000));
+    EXPECT_EQ(Banner_Url, base + "/header/index.php?promo_img=%2Fimages%2Fpromo%2Fbanner.png&"
+                                 "promo_link=" +
+                              QUrl::toPercentEncoding(base + "/promos/spring.php"));
+    auto* banner = Lobby_Child<QLabel>("Banner_Picture");
+    ASSERT_TRUE(banner);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return banner->isVisible(); }, 10000));
+    Click_At(banner);
+    EXPECT_EQ(browser.urls, QList<QUrl>{QUrl(base + "/promos/spring.php")});
+    // A default button waits for the login.
+    EXPECT_FALSE(Lobby_Child<QWidget>("PnlReferAFriend")->isVisible());
+    EXPECT_EQ(Count_Game("PROMOUPDATE"), 0);
+    Log_In("ann");
+    ASSERT_TRUE(Wait_Game("PROMOUPDATE 42 guest_promo 2")) << Report();
+
+    // "DEFAULT" finds no default promotion before one came: nothing shows.
+    Server_Sends("PROMODATA POPUP DEFAULT");
+    EXPECT_FALSE(frmReferAFriend->isVisible());
+    // A default record is kept without a showing; "DEFAULT" then shows it within its period.
+    Server_Sends(QString(kPromo).replace("weekend_freeroll", "house") + " default");
+    EXPECT_FALSE(frmReferAFriend->isVisible());
+    Server_Sends("PROMODATA POPUP DEFAULT");
+    ASSERT_TRUE(frmReferAFriend->isVisible());
+    EXPECT_EQ(frmReferAFriend->Shown_Id, "house");
+    frmReferAFriend->close();
+    // After its period the default promotion no longer shows.
+    now = now.addDays(31);
+    Server_Sends("PROMODATA POPUP DEFAULT");
+    EXPECT_FALSE(frmReferAFriend->isVisible());
+
+    // The refer button: laid out at the login, it opens the refer-a-friend form.
+    auto* shape = Lobby_Child<QWidget>("shpReferAFriend");
+    auto* label = Lobby_Child<QLabel>("lbReferAFriend");
+    ASSERT_TRUE(shape->isVisible());
+    EXPECT_EQ(label->text(), "Refer a Friend");
+    EXPECT_EQ(shape->property("shapeColor").value<QColor>(), QColor(200, 100, 50));
+    Click_At(label);
+    ASSERT_TRUE(QTest::qWaitFor([] { return frmReferAFriendData->isVisible(); }, 3000));
+    EXPECT_TRUE(browser.urls.size() == 1);
+    frmReferAFriendData->close();
+    // The menu item opens it too.
+    auto* item = Lobby_Child<QAction>("mnuReferAFriendData");
+    ASSERT_TRUE(item->isVisible() && item->isEnabled());
+    item->trigger();
+    EXPECT_TRUE(frmReferAFriendData->isVisible());
+    frmReferAFriendData->close();
+
+    // A button with two pictures shows them; one that cannot be fetched falls back to the shape.
+    Server_Sends("PROMODATA BUTTON " + base + "/images/promo/refer_up.png " + base +
+                 "/images/promo/refer_down.png /refer.php");
+    auto* picture = Lobby_Child<QLabel>("ImgReferAFriend");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picture && picture->isVisible(); }, 10000));
+    EXPECT_FALSE(shape->isVisible());
+    Click_At(picture);
+    EXPECT_EQ(browser.urls.last(), QUrl(base + "/refer.php"));
+    Server_Sends("PROMODATA BUTTON " + base + "/images/promo/missing.png " + base +
+                 "/images/promo/refer_down.png /refer2.php");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shape->isVisible(); }, 10000));
+    EXPECT_FALSE(picture->isVisible());
+    EXPECT_EQ(label->text(), "Refer a friend");
+    Click_At(label);
+    EXPECT_EQ(browser.urls.last(), QUrl(base + "/refer2.php"));
+}
+
+TEST_F(Promotions, ReferFormSendsTheFriendsAndLabelsEachRow) {
+    Start("stay-open\n");
+    Wait_Login_Dialog();
+    Log_In("ann");
+    Server_Sends("PROMODATA POPUP /images/promo/big.png (null) Refer_a_Friend none "
+                 "invite_your_friends localhost refer_a_friend refer_2026 M 3");
+    ASSERT_TRUE(frmReferAFriend->isVisible());
+    Click_At(frmReferAFriend->lbReferAFriend);
+    ASSERT_TRUE(QTest::qWaitFor([] { return frmReferAFriendData->isVisible(); }, 3000));
+    TfrmReferAFriendData& f = *frmReferAFriendData;
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &f; }, 5000));
+
+    // Typed keys are filtered: a name keeps a key above 126, an address drops it and blanks.
+    auto add = [&](const QString& name, const QString& email) {
+        f.edtRefer_Name->setFocus();
+        QTest::keyClicks(f.edtRefer_Name, name);
+        QTest::keyClicks(f.edtRefer_Email, email);
+        Click_At(f.lbAddToList);
+    };
+    // QTest types ASCII only: the key above 126 is sent as the keyboard would.
+    auto typeAccent = [](QWidget* edit) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Eacute, Qt::NoModifier, QString("\u00e9"));
+        QApplication::sendEvent(edit, &press);
+    };
+    QTest::keyClicks(f.edtRefer_Name, "J(o)s");
+    typeAccent(f.edtRefer_Name);
+    QTest::keyClicks(f.edtRefer_Name, "@");
+    EXPECT_EQ(f.edtRefer_Name->text(), QString("Jos\u00e9"));
+    QTest::keyClicks(f.edtRefer_Email, "jo s");
+    typeAccent(f.edtRefer_Email);
+    QTest::keyClicks(f.edtRefer_Email, "@x.example");
+    EXPECT_EQ(f.edtRefer_Email->text(), "jos@x.example");
+    Click_At(f.lbAddToList);
+    ASSERT_EQ(f.Rows(), 1);
+    EXPECT_EQ(f.height(), 400);
+    add("Ann", "ann@mail.example");
+    add("Fred", "fail@mail.example");
+    add("Bad", "bad@nodot");
+    ASSERT_EQ(f.Rows(), 4);
+    EXPECT_EQ(f.Row_ResultLabels[3]->text(), "XX- Incorrect format data -XX");
+
+    Click_At(f.lbSendFriendsData);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Rows() == 2; }, 10000)) << Report();
+    // The request: the exact form, the friends that were fit to send.
+    QJsonObject post;
+    for (const auto& r : Web_Requests())
+        if (r.toObject()["path"].toString() == "/actionsc/action-req.php") post = r.toObject();
+    const QJsonObject form = post["body"].toObject()["form"].toObject();
+    EXPECT_EQ(post["method"].toString(), "POST");
+    EXPECT_EQ(form["user_id"].toString(), "42");
+    EXPECT_EQ(form["action"].toString(), "refer_a_friend");
+    EXPECT_EQ(form["secure_code"].toString(), kSecureCode);
+    EXPECT_EQ(QJsonDocument::fromJson(form["data"].toString().toUtf8()).object(),
+              QJsonDocument::fromJson(QString(R"({"Sent1":{"Name":"Jos\u00e9","Address":"jos@x.example"},
+                 "Sent2":{"Name":"Ann","Address":"ann@mail.example"},
+                 "Sent3":{"Name":"Fred","Address":"fail@mail.example"}})")
+                                          .toUtf8())
+                  .object());
+    // The mailed friends are gone; the refused and the bad ones stay, each with its reason.
+    EXPECT_EQ(f.Row_EmailEdits[0]->text(), "fail@mail.example");
+    EXPECT_EQ(f.Row_ResultLabels[0]->text(), "Failed: The mail server refused the address");
+    EXPECT_EQ(f.Row_EmailEdits[1]->text(), "bad@nodot");
+    EXPECT_EQ(f.lbReferResult->text(), "2 errors sending emails.");
+    EXPECT_EQ(f.height(), 280 + 2 * 120);
+    // The secret is never logged.
+    for (int i = 0; i < frmLogs->Lines->Count(); ++i)
+        EXPECT_FALSE(frmLogs->Lines->Line(i).contains(kSecureCode));
+
+    // A failed request marks the rows it carried, with the error, and says so in a box.
+    platform::TakeShownDialogs();
+    f.Row_EmailEdits[1]->setText("bo@mail.example");
+    QFile rules(dir.path() + "/rules");
+    ASSERT_TRUE(rules.open(QIODevice::WriteOnly));
+    rules.write("/actionsc/* status=500\n");
+    rules.close();
+    Click_At(f.lbSendFriendsData);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.Row_ResultLabels[1]->text().startsWith("Failed"); },
+                                10000));
+    EXPECT_TRUE(f.Row_ResultLabels[1]->text().startsWith(
+        "Failed: Error encountered during POST: HTTP status 5"))
+        << f.Row_ResultLabels[1]->text().toStdString();
+    EXPECT_EQ(f.Rows(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !platform::TakeShownDialogs().isEmpty(); }, 5000));
+}
+
+TEST_F(Promotions, ReferFormKeepsFiveFriendsAtMost) {
+    Start("stay-open\n");
+    Wait_Login_Dialog();
+    Log_In("ann");
+    lobby_form1->mnuReferAFriendDataClick();
+    TfrmReferAFriendData& f = *frmReferAFriendData;
+    ASSERT_TRUE(f.isVisible());
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClicks(f.edtRefer_Name, "F" + QString::number(i));
+        QTest::keyClicks(f.edtRefer_Email, "f" + QString::number(i) + "@mail.example");
+        Click_At(f.lbAddToList);
+    }
+    EXPECT_EQ(f.Rows(), 5);
+    EXPECT_TRUE(f.spSkinPnlFriendsData->isHidden());
+    EXPECT_TRUE(f.spSkinPnlReferResult->isVisible());
+    EXPECT_TRUE(f.lbReferResult->text().startsWith("You can to refer no more than 5 friends"));
+    EXPECT_FALSE(f.shAddToList->isEnabled());
+    // Closing the form forgets the rows.
+    f.close();
+    EXPECT_EQ(f.Rows(), 0);
+    EXPECT_EQ(f.height(), 280);
+}
+
+#include "promotions_test.moc"
