@@ -49,9 +49,12 @@ TRegistry::TRegistry(const QString& file) {
 TRegistry::~TRegistry() = default;
 
 QString TRegistry::Key_Name(const QString& text) {
+    // Escaped rather than replaced, so two different names never share a key.
     QString s = text;
-    s.replace(u'\\', u'_').replace(u'/', u'_');
-    return s.isEmpty() ? QStringLiteral("_") : s;
+    s.replace(u'%', QStringLiteral("%25"))
+        .replace(u'\\', QStringLiteral("%5C"))
+        .replace(u'/', QStringLiteral("%2F"));
+    return s.isEmpty() ? QStringLiteral("%") : s;
 }
 
 QStringList TRegistry::Root_Path() const {

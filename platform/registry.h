@@ -34,8 +34,8 @@ public:
     // The open key's path from the root, with the stored spelling ("" at the root).
     QString CurrentPath() const;
 
-    // One key name from any text, e.g. a user name: "\" and "/" become "_" and an empty text
-    // is "_", so the name can never reach another key.
+    // One key name from any text, e.g. a user name: "%", "\" and "/" are percent-escaped and
+    // an empty text is "%", so the name can never reach another key.
     static QString Key_Name(const QString& text);
 
 private:

@@ -14,6 +14,7 @@
 #include "card_art.h"
 #include "emf_writer.h"
 #include "gif_writer.h"
+#include "help_art.h"
 #include "reconnect_art.h"
 #include "sounds.h"
 
@@ -403,6 +404,7 @@ int main(int argc, char** argv) {
     No_Avatar();
     No_Rank();
     if (!Reconnect_Pictures(Out + QStringLiteral("/images"))) Failed = true;
+    if (!Help_Pictures(Out + QStringLiteral("/images"))) Failed = true;
     if (!Write_Sounds(Out + QStringLiteral("/sounds"))) Failed = true;
     return Failed ? 1 : 0;
 }

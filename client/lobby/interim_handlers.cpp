@@ -13,13 +13,6 @@ void Note(const char* what, const QString& detail = QString()) {
 }
 }  // namespace
 
-bool Tlobby_form1::Add_Notification(const QString& title, const QString& text, const QString&,
-                                    const QString& key, const QString&, bool, const QString&,
-                                    const QString& kind) {
-    Note("notification", title + u'|' + text + u'|' + key + u'|' + kind);
-    return false;
-}
-void Tlobby_form1::Load_Notifications() {}
 bool Tlobby_form1::Read_QuickHelp_Hidden(const QString& user) {
     return ::Read_QuickHelp_Hidden(user);
 }

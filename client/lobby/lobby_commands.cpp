@@ -1,6 +1,6 @@
 // The commands of the lobby window that are not about the lists: the main menu, the user menu,
 // the account panel's clicks, the login area and the refer-a-friend button. Commands whose
-// window belongs to a part not built yet (quick help, the tour) stay disabled.
+// window belongs to a part not built yet (the tour) stay disabled.
 #include <QAction>
 #include <QDialog>
 #include <QEvent>
@@ -172,8 +172,8 @@ void Tlobby_form1::Connect_Lobby_Commands() {
             new Click_Action(c, false, action);
             c->setCursor(Qt::PointingHandCursor);
         }
-    // The notification button toggles the notification panel once that panel is built; until
-    // then a click on it does nothing (and it does not open the ranks page).
+    Create_Notification_Controls();
+    Create_Quick_Help();
 
     // The refer-a-friend button: its target and colour come with the promotion's button.
     if (auto* shape = Child<QWidget>(this, "shpReferAFriend")) {
@@ -189,7 +189,7 @@ void Tlobby_form1::Connect_Lobby_Commands() {
 
     // Commands whose windows are another part's and not built yet: shown, but disabled.
     On_Item(this, "mnuReferAFriendData", [this] { mnuReferAFriendDataClick(); });
-    for (const char* name : {"mnuQuickHelp", "mnuZentaktour"})
+    for (const char* name : {"mnuZentaktour"})
         if (auto* item = Child<QAction>(this, name)) item->setEnabled(false);
     for (const char* name : {"spSkinMenuHistories", "shTakeaTourTab"})
         if (auto* c = Child<QWidget>(this, name)) {

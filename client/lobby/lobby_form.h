@@ -12,6 +12,7 @@
 
 #include "client/lobby/list_records.h"
 #include "client/lobby/membership.h"
+#include "client/lobby/notifications.h"
 #include "client/net/mid_client.h"
 #include "client/services/lang_texts.h"
 #include "client/services/lobby_link.h"
@@ -608,6 +609,31 @@ public:
     void Download_Avatar(const QString& file);
     int NotifCount = 0;
     // (end of dispatch, login and balances)
+
+    // Notifications: the records of the logged-in player and their entries, newest first.
+    TNotif_Store Notif_Store;
+    QList<QPointer<QWidget>> NotifEntries;
+    void Create_Notification_Controls();
+    void Render_Notification(QWidget* entry, const QString& record);
+    void Stack_Notif_Entries();
+    void Show_Notif_Counter();
+    void LabelNotificationsClick();
+    void ImageBtnCloseNotificationsClick();
+    void RichEdit1Click(QWidget* entry, QPoint pos);
+    void RichEdit1MouseMove(QWidget* entry, QPoint pos);
+    void RichEdit1MouseLeave(QWidget* entry);
+    void spSkinStdLabelNotificationsClick(QWidget* entry);
+    // Quick help: the slide show over the lobby.
+    void Create_Quick_Help();
+    void Timer_QuickHelp2Timer();
+    void chkDontShowMeAgainQuickHelpClick();
+    void imgCloseQuickHelpClick();
+    void mnuQuickHelpClick();
+    QTimer* Timer_QuickHelp2 = nullptr;
+    int QuickHelp_Step = 0;  // the panel's tag: 0 not running, 1 to 7
+    std::optional<QRect> Saved_Lobby_Bounds;  // only while a slide show runs
+    QSize Saved_Min_Size, Saved_Max_Size;
+    bool Saved_Maximized = false;
 
 protected:
     bool event(QEvent* e) override;

@@ -232,8 +232,9 @@ public:
         place("spSkinPnlTakeaTourTab", qMax(214, w - 10 - 600 - 10 - 100), 22 + 8 + 70 - 41);
         place("PnlReferAFriend", w - 100 - 8, h - 24 - 52 - 8);
         place("PanelInfoNotifications", w - 60, 26);
-        place("spSkinPanelNotifications", w - 242 - 10, 52);
-        place("spSkinPanelArrow", w - 52, 34);
+        // The pointer under the button, the panel hanging from it at the right edge.
+        place("spSkinPanelArrow", w - 55, 48);
+        place("spSkinPanelNotifications", w - 242, 48 + 20 - 1);
         if (auto* q = form_->findChild<QWidget*>(QStringLiteral("pnlQuickHelp")))
             q->setGeometry(form_->rect());
     }

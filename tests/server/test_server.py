@@ -664,7 +664,8 @@ class DemoTest(unittest.TestCase):
         game.send("LOGIN Wren s3cret VZD 0")
         self.assertEqual(game.line().split(" ")[:2], ["ACCEPTED", "Wren"])
         self.assertEqual(game.line().split(" ")[:4], ["GR", "0", "tournament", "ulgames"])
-        # The company, the avatar and a promotion come with the login, then the balance answers.
+        # The company, the avatar, the notifications and a promotion come with the login, then
+        # the balance answers.
         game.send("UPBAL ALL")
         families = []
         line = game.line()
@@ -672,7 +673,8 @@ class DemoTest(unittest.TestCase):
             families.append(" ".join(line.split(" ")[:2]))
             line = game.line()
         self.assertEqual(families[:2], ["COMPANY 17", "VORLAK_SOLDIER SOLDIER"])
-        self.assertEqual(families[-2:], ["VORLAK_SOLDIER EQUIPMENT", "PROMODATA POPUP"])
+        self.assertEqual(families[-5:], ["VORLAK_SOLDIER EQUIPMENT"] + ["NOTIFICATION SYSTEM"] * 2 +
+                         ["NOTIFICATION REQ_COMPANY", "PROMODATA POPUP"])
         balance = dict(word.split("=") for word in line.split(" ")[1:])
         self.assertTrue({"CRD", "PTS", "FUN", "XJQ"} <= set(balance))
         game.close()

@@ -110,10 +110,6 @@ TEST_F(DispatchTest, EachLineReachesItsHandler) {
         {"GRB 0 poker deal", t0, "grb:GRB 0 poker deal "},
         {"GBO 0 poker deal x", t0, "gbo:GBO 0 poker deal x "},
         {"USERPROFILEDATA 1 ann 12", t1, "profile:USERPROFILEDATA 1 ann 12 "},
-        {"NOTIFICATION SYSTEM x 7 k1 k2 hello_there body link", nullptr,
-         "not handled yet: notification Hello there|body|k1 k2|Sys"},
-        {"NOTIFICATION REQ_COMPANY x 9 k a join b c send Red_team", nullptr,
-         "not handled yet: notification Red team|join c|k|send"},
     };
     for (const Case& c : cases) {
         t0->calls.clear();
@@ -128,7 +124,17 @@ TEST_F(DispatchTest, EachLineReachesItsHandler) {
                 << c.line << " gave " << Captured_Output().join('\n').toStdString();
         }
     }
+    // The two notification kinds reach the store, with the fields their words give.
+    lobby->Traiter_List_Message("NOTIFICATION SYSTEM x 7 k1 k2 hello_there body link");
+    lobby->Traiter_List_Message("NOTIFICATION REQ_COMPANY x 9 k a join b c send Red_team");
     EXPECT_EQ(lobby->Last_Notification_Id, "9");
+    ASSERT_EQ(lobby->Notif_Store.Records.size(), 2);
+    const QStringList sys = TNotif_Store::Fields(lobby->Notif_Store.Records[0]);
+    EXPECT_EQ(sys.mid(NF_Text, 1) + sys.mid(NF_Link),
+              (QStringList{"body", "link", "k1 k2", "Sys", "Hello there"}));
+    const QStringList req = TNotif_Store::Fields(lobby->Notif_Store.Records[1]);
+    EXPECT_EQ(req.mid(NF_Text, 1) + req.mid(NF_Link),
+              (QStringList{"join c", "-", "k", "send", "Red team"}));
     // The avatar lines reach the equipment window.
     frmVorlakEquipment = new TfrmVorlakEquipment;
     lobby->Traiter_List_Message("VORLAK_SOLDIER EQUIPMENT e1 cap 2 1");

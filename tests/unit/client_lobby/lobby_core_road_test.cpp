@@ -37,6 +37,7 @@
 #include "common/users_file.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
+#include "quick_help_off.h"
 #include "test_server_process.h"
 
 namespace {
@@ -139,6 +140,7 @@ protected:
         frmLogs = new TfrmLogs;
         lobby_form1 = new Tlobby_form1;
         lobby_form1->FormCreate();
+        Quick_Help_Off(lobby_form1);
         login = new Tlogin;
         game_options = new Tgame_options;
     }
@@ -257,7 +259,7 @@ TEST_F(LobbyCoreRoad, LoginControlsOpenTheDialog) {
     check_open();
     EXPECT_EQ(opened, 3);
     // Commands whose windows are not built yet are there but disabled.
-    EXPECT_FALSE(Child<QAction>("mnuQuickHelp")->isEnabled());
+    EXPECT_FALSE(Child<QAction>("mnuZentaktour")->isEnabled());
     EXPECT_TRUE(Child<QWidget>("ShareSocial_Button")->isEnabled());
     // The support button and its menu item open the support site.
     TBrowser browser;

@@ -39,6 +39,7 @@
 #include "platform/application.h"
 #include "platform/message_dialogs.h"
 #include "platform/paths.h"
+#include "quick_help_off.h"
 #include "test_server_process.h"
 
 namespace {
@@ -133,6 +134,7 @@ protected:
         frmLogs = new TfrmLogs;
         lobby_form1 = new Tlobby_form1;
         lobby_form1->FormCreate();
+        Quick_Help_Off(lobby_form1);
         login = new Tlogin;
         sign_up = new Tsign_up;
         game_options = new Tgame_options;
@@ -262,7 +264,7 @@ TEST_F(LobbyMenus, MenuItemsAndAccountPanelOpenTheirPagesAndLogoutEnds) {
     EXPECT_EQ(browser.urls.count(QUrl(base + "/account.php?site=VZD&username=ann")), 2);
 
     // Windows of parts not built here are there and disabled.
-    for (const char* name : {"mnuQuickHelp", "mnuZentaktour"})
+    for (const char* name : {"mnuZentaktour"})
         EXPECT_FALSE(Child<QAction>(name)->isEnabled()) << name;
     EXPECT_FALSE(Child<QWidget>("shTakeaTourTab")->isEnabled());
 

@@ -45,6 +45,7 @@
 #include "platform/paths.h"
 #include "platform/window_messages.h"
 #include "test_server_process.h"
+#include "quick_help_off.h"
 
 namespace {
 
@@ -117,6 +118,7 @@ protected:
         frmLogs = new TfrmLogs;
         lobby_form1 = new Tlobby_form1;
         lobby_form1->FormCreate();
+        Quick_Help_Off(lobby_form1);
         login = new Tlogin;
         game_options = new Tgame_options;
     }

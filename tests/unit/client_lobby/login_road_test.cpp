@@ -27,6 +27,7 @@
 #include "common/users_file.h"
 #include "platform/paths.h"
 #include "test_server_process.h"
+#include "quick_help_off.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ protected:
         frmLogs = new TfrmLogs;
         lobby_form1 = new Tlobby_form1;
         lobby_form1->FormCreate();
+        Quick_Help_Off(lobby_form1);
         login = new Tlogin;
     }
 

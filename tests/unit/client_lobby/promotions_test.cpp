@@ -35,6 +35,7 @@
 #include "platform/message_dialogs.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
+#include "quick_help_off.h"
 #include "test_server_process.h"
 #include "platform/web_view.h"
 
@@ -122,6 +123,7 @@ protected:
         frmLogs = new TfrmLogs;
         lobby_form1 = new Tlobby_form1;
         lobby_form1->FormCreate();
+        Quick_Help_Off(lobby_form1);
         frmReferAFriend = new TfrmReferAFriend;
         login = new Tlogin;
         frmReferAFriendData = new TfrmReferAFriendData;

@@ -10,6 +10,7 @@
 #include "client/services/logs_form.h"
 #include "common/users_file.h"
 #include "platform/paths.h"
+#include "quick_help_off.h"
 
 // A client folder with the shipped settings and English texts, its files marked current.
 inline bool Make_Client_Folder(const QString& root) {
@@ -33,5 +34,6 @@ inline QString Start_Lobby_In(const QString& root, int port) {
     frmLogs = new TfrmLogs;
     lobby_form1 = new Tlobby_form1;
     lobby_form1->FormCreate();
+    Quick_Help_Off(lobby_form1);
     return oldCwd;
 }
