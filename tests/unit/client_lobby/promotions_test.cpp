@@ -37,7 +37,6 @@
 #include "platform/registry.h"
 #include "quick_help_off.h"
 #include "test_server_process.h"
-#include "platform/web_view.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << s.toStdString(); }
 
@@ -380,9 +379,8 @@ TEST_F(Promotions, GuestShowingDefaultsAndReferButton) {
     EXPECT_EQ(Banner_Url, base + "/header/index.php?promo_img=%2Fimages%2Fpromo%2Fbanner.png&"
                                  "promo_link=" +
                               QUrl::toPercentEncoding(base + "/promos/spring.php"));
-    auto* banner = Lobby_Child<platform::TWebView>("WebBrowser1");
-    ASSERT_TRUE(banner);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return banner->Url() == QUrl(Banner_Url); }, 150000));
+    EXPECT_EQ(lobby_form1->Banner_Next, QUrl(Banner_Url));
+    ASSERT_TRUE(QTest::qWaitFor([] { return lobby_form1->Web_Panels_Started; }, 150000));
     // A default button waits for the login.
     EXPECT_FALSE(Lobby_Child<QWidget>("PnlReferAFriend")->isVisible());
     EXPECT_EQ(Count_Game("PROMOUPDATE"), 0);
@@ -412,7 +410,7 @@ TEST_F(Promotions, GuestShowingDefaultsAndReferButton) {
     EXPECT_EQ(shape->property("shapeColor").value<QColor>(), QColor(200, 100, 50));
     Click_At(label);
     ASSERT_TRUE(QTest::qWaitFor([] { return frmReferAFriendData->isVisible(); }, 3000));
-    EXPECT_TRUE(browser.urls.size() == 1);
+    EXPECT_TRUE(browser.urls.isEmpty());
     frmReferAFriendData->close();
     // The menu item opens it too.
     auto* item = Lobby_Child<QAction>("mnuReferAFriendData");
