@@ -104,7 +104,9 @@ class SeatedFloods(unittest.TestCase):
                 QT_QPA_PLATFORM=os.environ.get("QT_QPA_PLATFORM", "offscreen"))
             started = time.monotonic()
             try:
-                server.wait_until(lambda r: "drained" in r["hostile"]["marks"], timeout=timeout)
+                # A flood the client drains quickly may end before the list's first PING.
+                server.wait_until(lambda r: "drained" in r["hostile"]["marks"] and any(
+                    k.startswith("list-pong-") for k in r["hostile"]["marks"]), timeout=timeout)
                 reached = True
             except AssertionError as e:
                 reached = False
