@@ -16,6 +16,7 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <QUrl>
+#include <cstring>
 #include <utility>
 
 #include "client/dialogs/game_options_form.h"
@@ -99,14 +100,28 @@ qint64 Append_Lines(QStringList& queue, const QString& text) {
     return chars;
 }
 
-// Text received but not yet handled, in characters, per connection. Past kMaxPendingBytes the
-// connection is cut rather than let grow.
+// Text received but not yet handled, in characters, per connection; a game line counts until
+// the chat pass has had it too.
 qint64 List_Pending = 0;
 qint64 Game_Pending = 0;
-// A connection cut for its backlog: what it still delivers before its disconnect report is
-// dropped, so it cannot count towards (and cut) the session that follows.
-bool List_Cut = false;
-bool Game_Cut = false;
+
+// Received text moves from a connection into its queue in pieces of about this many bytes,
+// and only while less than this waits in the queue. The rest waits in the connection, whose
+// full window holds the server back: a flood of valid lines costs bounded memory and never
+// makes the client cut its own connection.
+constexpr qsizetype kTakeBytes = 256 * 1024;
+
+// The keep-alive words as the connections see them, before decoding.
+bool Word_Is(const char* line, qsizetype len, const char* word) {
+    if (len < 4 || std::memcmp(line, word, 4) != 0) return false;
+    return len == 4 || line[4] == ' ' || line[4] == '\r';
+}
+bool List_Keep_Alive(const char* line, qsizetype len) {
+    return len >= 4 && std::memcmp(line, "PING", 4) == 0;
+}
+bool Game_Keep_Alive(const char* line, qsizetype len) {
+    return Word_Is(line, len, "PING") || Word_Is(line, len, "PONG");
+}
 
 void Handled(qint64& pending, const QString& line) {
     pending = std::max<qint64>(0, pending - line.size());
@@ -210,6 +225,8 @@ void Tlobby_form1::FormCreate() {
     ClientGame = std::make_unique<TmidClient>(this, 1);
     ClientLobby->SetLineMode(true);
     ClientGame->SetLineMode(true);
+    ClientLobby->SetUrgent(List_Keep_Alive);
+    ClientGame->SetUrgent(Game_Keep_Alive);
     Create_Lobby_Timers();
 
     // 6. Settings, and the colours they name.
@@ -522,8 +539,6 @@ void Tlobby_form1::Fatal_End(const QString& text, platform::DialogKind kind) {
 }
 
 void Tlobby_form1::OnSocketConnect(quintptr handle) {
-    if (ClientLobby && handle == ClientLobby->Handle()) List_Cut = false;
-    if (ClientGame && handle == ClientGame->Handle()) Game_Cut = false;
     if (ClientLobby && handle == ClientLobby->Handle()) {
         if (!ClientLobby->GetConnected()) {
             // The message box returns at once: the connection's reports go on meanwhile.
@@ -568,69 +583,61 @@ void Tlobby_form1::OnSocketConnect(quintptr handle) {
 
 void Tlobby_form1::OnSocketRead(quintptr handle) {
     Last_Socket_Read = Tick_Count();
-    if (ClientLobby && handle == ClientLobby->Handle()) {
-        if (List_Cut) {
-            ClientLobby->TakeReceived();
-            return;
-        }
-        Connection_Lost = false;
-        const qsizetype from = List_Queue.size();
-        qint64 chars = Append_Lines(List_Queue, QString::fromUtf8(ClientLobby->TakeReceived()));
-        const QStringList now =
-            Balancer_Phase ? QStringList() : Take_Overtaking(List_Queue, from, true, chars);
-        List_Pending += chars;
-        if (List_Pending * 2 > kMaxPendingBytes) {
-            Drop_Pending(ClientLobby.get());
-            return;
-        }
-        for (const QString& line : now) Traiter_socket_Lobby(line);
+    const bool list = ClientLobby && handle == ClientLobby->Handle();
+    if (!list && !(ClientGame && handle == ClientGame->Handle())) return;
+    Connection_Lost = false;
+    Take_Lines(list);
+    if (list)
         Launch_Traiter_socket_Lobby();
-    } else if (ClientGame && handle == ClientGame->Handle()) {
-        if (Game_Cut) {
-            ClientGame->TakeReceived();
-            return;
-        }
-        Connection_Lost = false;
-        const QString text = QString::fromUtf8(ClientGame->TakeReceived());
-        QStringList now;
-        if (Game_Queue && Chat_Queue) {
-            // Both queues share each line's text.
-            const qsizetype from = Game_Queue->size();
-            qint64 chars = Append_Lines(*Game_Queue, text);
-            now = Take_Overtaking(*Game_Queue, from, false, chars);
-            Game_Pending += chars;
-            Make_Room(*Chat_Queue, Game_Queue->size() - from);
-            for (qsizetype i = from; i < Game_Queue->size(); ++i) Chat_Queue->append(Game_Queue->at(i));
-        } else {
-            Game_Pending += Append_Lines(Early_Game_Lines, text);
-        }
-        if (Game_Pending * 2 > kMaxPendingBytes) {
-            Drop_Pending(ClientGame.get());
-            return;
-        }
-        for (const QString& line : now) Traiter_List_Message(line);
+    else
         Launch_Traiter_socket();
-    }
 }
 
-void Tlobby_form1::Drop_Pending(TmidClient* client) {
-    const bool list = client == ClientLobby.get();
-    Log_Note(QStringLiteral("%1 connection cut: more than %2 MB of text waiting to be handled")
-                 .arg(list ? QStringLiteral("list") : QStringLiteral("game"))
-                 .arg(kMaxPendingBytes >> 20));
-    (list ? List_Cut : Game_Cut) = true;
-    if (list) {
-        List_Queue.clear();
-        List_Pending = 0;
-    } else {
-        if (Game_Queue) Game_Queue->clear();
-        if (Chat_Queue) Chat_Queue->clear();
-        Early_Game_Lines.clear();
-        Game_Pending = 0;
+void Tlobby_form1::Take_Lines(bool list) {
+    TmidClient* client = list ? ClientLobby.get() : ClientGame.get();
+    if (!client) return;
+    // The keep-alive lines that overtook a backlog in the connection are handled first.
+    if (const QByteArray urgent = client->TakeUrgent(); !urgent.isEmpty()) {
+        QStringList lines;
+        Append_Lines(lines, QString::fromUtf8(urgent));
+        for (const QString& line : lines) {
+            if (list)
+                Traiter_socket_Lobby(line);
+            else
+                Traiter_List_Message(line);
+        }
     }
-    // Its disconnect report takes the usual road from here.
-    if (list) List_Cycle_Asked = true;
-    client->Disconnect(false);
+    qint64& pending = list ? List_Pending : Game_Pending;
+    // Nothing waits: the count starts again from exact.
+    if (list ? List_Queue.isEmpty()
+             : (Game_Queue ? Chat_Queue->isEmpty() && Game_Queue->isEmpty()
+                           : Early_Game_Lines.isEmpty()))
+        pending = 0;
+    if (pending >= kTakeBytes || client->Received_Bytes() == 0) return;
+    // Text taken is text read, for whoever waits for the lines to pause.
+    Last_Socket_Read = Tick_Count();
+    const QString text = QString::fromUtf8(client->TakeReceived(kTakeBytes));
+    if (list) {
+        const qsizetype from = List_Queue.size();
+        qint64 chars = Append_Lines(List_Queue, text);
+        const QStringList now =
+            Balancer_Phase ? QStringList() : Take_Overtaking(List_Queue, from, true, chars);
+        pending += chars;
+        for (const QString& line : now) Traiter_socket_Lobby(line);
+        return;
+    }
+    if (!Game_Queue || !Chat_Queue) {
+        pending += Append_Lines(Early_Game_Lines, text);
+        return;
+    }
+    // Both queues share each line's text.
+    const qsizetype from = Game_Queue->size();
+    qint64 chars = Append_Lines(*Game_Queue, text);
+    const QStringList now = Take_Overtaking(*Game_Queue, from, false, chars);
+    pending += chars;
+    Make_Room(*Chat_Queue, Game_Queue->size() - from);
+    for (qsizetype i = from; i < Game_Queue->size(); ++i) Chat_Queue->append(Game_Queue->at(i));
+    for (const QString& line : now) Traiter_List_Message(line);
 }
 
 void Tlobby_form1::Queue_Drain(bool list) {
@@ -656,8 +663,13 @@ void Tlobby_form1::Launch_Traiter_socket_Lobby() {
     QElapsedTimer slice;
     slice.start();
     // A line leaves the queue before its handler runs, so a nested drain never sees it again.
-    for (int n = 0; !List_Queue.isEmpty(); ++n) {
+    for (int n = 0;; ++n) {
+        if (List_Queue.isEmpty()) {
+            Take_Lines(true);
+            if (List_Queue.isEmpty()) break;
+        }
         if (n >= kDrainSliceLines || slice.nsecsElapsed() >= kDrainSliceNs) {
+            Take_Lines(true);
             Queue_Drain(true);
             return;
         }
@@ -683,27 +695,30 @@ void Tlobby_form1::Launch_Traiter_socket() {
     slice.start();
     int n = 0;
     const auto spent = [&] {
-        return ++n > kDrainSliceLines || slice.nsecsElapsed() >= kDrainSliceNs;
+        if (++n <= kDrainSliceLines && slice.nsecsElapsed() < kDrainSliceNs) return false;
+        Take_Lines(false);
+        Queue_Drain(false);
+        return true;
     };
-    while (Game_Queue && !Game_Queue->isEmpty()) {
-        if (spent()) {
-            Queue_Drain(false);
-            return;
+    for (;;) {
+        while (Game_Queue && !Game_Queue->isEmpty()) {
+            if (spent()) return;
+            Traiter_List_Message(Game_Queue->takeFirst());
         }
-        const QString line = Game_Queue->takeFirst();
-        Handled(Game_Pending, line);
-        Traiter_List_Message(line);
-    }
-    if (Game_Error_Deferred && ClientGame) {
-        Game_Error_Deferred = false;
-        OnSocketError(ClientGame->Handle());
-    }
-    while (Chat_Queue && !Chat_Queue->isEmpty()) {
-        if (spent()) {
-            Queue_Drain(false);
-            return;
+        if (Game_Error_Deferred && ClientGame &&
+            !(Game_Queue && ClientGame->Received_Bytes() > 0)) {
+            Game_Error_Deferred = false;
+            OnSocketError(ClientGame->Handle());
         }
-        Traiter_List_chat_Message(Chat_Queue->takeFirst());
+        while (Chat_Queue && !Chat_Queue->isEmpty()) {
+            if (spent()) return;
+            const QString line = Chat_Queue->takeFirst();
+            Handled(Game_Pending, line);
+            Traiter_List_chat_Message(line);
+        }
+        if (!Game_Queue || !ClientGame || ClientGame->Received_Bytes() == 0) return;
+        Take_Lines(false);
+        if (Game_Queue->isEmpty() && Chat_Queue->isEmpty()) return;
     }
 }
 
@@ -732,7 +747,8 @@ void Tlobby_form1::Get_The_Ip(const QString& line) {
     // line after this one) are balancer lines too, so the phase ends with its disconnect report.
     if (Balancer_Handover) return;
     Balancer_Handover = true;
-    ClientLobby->Disconnect(false);
+    // A game server line the balancer sends after this one still arrives.
+    ClientLobby->Disconnect(false, true);
     ClientLobby->SetHost(host);
     ClientLobby->SetPort(port);
     After_server_balance();
@@ -805,8 +821,6 @@ void Tlobby_form1::After_server_balance() {
 }
 
 void Tlobby_form1::OnSocketDisconnect(quintptr handle) {
-    if (ClientLobby && handle == ClientLobby->Handle()) List_Cut = false;
-    if (ClientGame && handle == ClientGame->Handle()) Game_Cut = false;
     if (ClientLobby && handle == ClientLobby->Handle()) {
         if (Balancer_Handover) {
             // Moving from the balancer to the list server is no loss: the game connection
@@ -818,7 +832,6 @@ void Tlobby_form1::OnSocketDisconnect(quintptr handle) {
             ClientLobby->Connect(false);
             return;
         }
-        if (ClientLobby->Take_Overflow()) Log_Overflow(true);
         const bool asked = std::exchange(List_Cycle_Asked, false);
         if (App_Closing) return;
         if (ClientGame) ClientGame->Disconnect(false);
@@ -831,16 +844,9 @@ void Tlobby_form1::OnSocketDisconnect(quintptr handle) {
     }
     if (ClientGame && handle == ClientGame->Handle()) {
         Game_Protocol_Sent = false;
-        if (ClientGame->Take_Overflow()) Log_Overflow(false);
         if (App_Closing) return;
         if (Reconnect_Game && Game_Address_Known) Schedule_Reconnect(false);
     }
-}
-
-void Tlobby_form1::Log_Overflow(bool list) {
-    Log_Note(QStringLiteral("%1 connection cut: more than %2 MB received and not taken")
-                 .arg(list ? QStringLiteral("list") : QStringLiteral("game"))
-                 .arg(kMaxPendingBytes >> 20));
 }
 
 int Tlobby_form1::Next_Reconnect_Delay(bool list) {
@@ -875,11 +881,11 @@ void Tlobby_form1::OnSocketError(quintptr handle) {
     if (!list && !game) return;
     // Lines the connection delivered before it failed (a last "QUIT" or "ERR:") are handled
     // first: the drain reports the failure once its queue is empty.
-    if (list && !List_Queue.isEmpty()) {
+    if (list && (!List_Queue.isEmpty() || ClientLobby->Received_Bytes() > 0)) {
         List_Error_Deferred = true;
         return;
     }
-    if (game && Game_Queue && !Game_Queue->isEmpty()) {
+    if (game && Game_Queue && (!Game_Queue->isEmpty() || ClientGame->Received_Bytes() > 0)) {
         Game_Error_Deferred = true;
         return;
     }

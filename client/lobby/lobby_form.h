@@ -61,8 +61,6 @@ extern QString Ping_Echo;
 extern QStringList List_Queue;
 extern std::unique_ptr<QStringList> Game_Queue;
 extern std::unique_ptr<QStringList> Chat_Queue;
-// The most text a connection may have waiting to be handled, in bytes.
-inline constexpr qint64 kMaxPendingBytes = qint64(64) << 20;
 extern qint64 Chip_Values[14];
 extern qint64 TimeZone_Bias;       // seconds: UTC minus local time
 extern QString Short_Date_Format;  // of the message log's dates, once the balancer is done
@@ -125,15 +123,15 @@ public:
     void Launch_Traiter_socket_Lobby();
     void Launch_Traiter_socket();
     void Queue_Drain(bool list);
-    // The connection's waiting text passed kMaxPendingBytes: dropped, and the connection cut.
-    void Drop_Pending(TmidClient* client);
+    // Handles the keep-alive lines that overtook the connection's text, and moves a piece of
+    // its text into the queue when the queue is short.
+    void Take_Lines(bool list);
     bool List_Drain_Queued = false;
     bool Game_Drain_Queued = false;
     int Game_Drain_Slices = 0;  // slices of the game drain run so far (tests read it)
     // A connection failed while lines it delivered wait in its queue.
     bool List_Error_Deferred = false;
     bool Game_Error_Deferred = false;
-    void Log_Overflow(bool list);
     // A connection that dropped, or failed to connect, is tried again after a wait that doubles
     // from kBackoffFirstMs up to kBackoffMaxMs; a session that lived kBackoffResetMs resets it.
     static constexpr int kBackoffFirstMs = 500;

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -29,6 +30,8 @@ constexpr int kConnectTimeoutMs = 5000;
 constexpr int kSocketReceiveBuffer = 65536;
 // A closing connection gets this long to write its last text (the lobby's "QUIT" line).
 constexpr int kFlushTimeoutMs = 1000;
+// A disconnect waits this long for the peer's own close.
+constexpr int kCloseReadMs = 500;
 constexpr qsizetype kReadChunk = 128 * 1024;
 
 using Clock = std::chrono::steady_clock;
@@ -93,10 +96,18 @@ int LineFramer::Emit(const char* line, qsizetype len, QByteArray& out) {
     return 1;
 }
 
-int LineFramer::Feed(const char* data, qsizetype len, QByteArray& out) {
+int LineFramer::Feed(const char* data, qsizetype len, QByteArray& out, QByteArray* urgent,
+                     Urgent_Test test) {
     const char* p = data;
     const char* const end = data + len;
     int count = 0;
+    if (!test) urgent = nullptr;
+    const auto keep = [&](const char* line, qsizetype n) {
+        if (urgent && test(line, n))
+            Emit(line, n, *urgent);
+        else
+            count += Emit(line, n, out);
+    };
 
     // The line begun in an earlier feed.
     if (discarding_ || !partial_.isEmpty()) {
@@ -115,7 +126,7 @@ int LineFramer::Feed(const char* data, qsizetype len, QByteArray& out) {
             discarding_ = false;
         } else {
             partial_.append(p, nl - p);
-            count += Emit(partial_.constData(), partial_.size(), out);
+            keep(partial_.constData(), partial_.size());
             partial_.clear();
         }
         p = nl + 1;
@@ -127,11 +138,11 @@ int LineFramer::Feed(const char* data, qsizetype len, QByteArray& out) {
         const auto* nl = static_cast<const char*>(std::memchr(p, '\n', end - p));
         if (!nl) break;
         const qsizetype n = nl - p;
-        if (n > 0 && n <= kMaxLineChars && p[n - 1] != '\r') {
+        if (n > 0 && n <= kMaxLineChars && p[n - 1] != '\r' && !(urgent && test(p, n))) {
             ++count;
         } else {
             out.append(run, p - run);
-            count += Emit(p, n, out);
+            keep(p, n);
             run = nl + 1;
         }
         p = nl + 1;
@@ -168,13 +179,18 @@ struct TmidClient::Impl {
     // Shared with the owner's thread.
     std::recursive_mutex lock;  // the owner may take it through Lock() and still call Send
     std::atomic<bool> locked{false};
-    QByteArray sendBuffer;     // under lock
-    QByteArray receiveBuffer;  // under lock
+    QByteArray sendBuffer;  // under lock
+    // Framed text not taken yet, in the reads it came in (under lock); its size in received.
+    std::deque<QByteArray> receiveBuffer;
+    std::atomic<qsizetype> received{0};
+    QByteArray urgentBuffer;  // under lock
+    Urgent_Test urgentTest = nullptr;
     std::atomic<quint8> state{kIdle};
     std::atomic<bool> linkUp{false};      // the socket is connected
     std::atomic<bool> readPosted{false};  // a WM_SOCKET_READ is out that TakeReceived has not met
+    std::atomic<bool> urgentPosted{false};
     std::atomic<bool> terminated{false};
-    std::atomic<bool> overflow{false};
+    std::atomic<bool> readToEnd{false};  // this disconnect waits for the peer's own close
     bool lineMode = false;
 
     std::mutex configMutex;
@@ -253,6 +269,7 @@ struct TmidClient::Impl {
     void Flush();
     bool Read(bool& closed);
     void ReadRemaining();
+    void ReadToEnd();
     bool Publish(qsizetype n);
     void CloseSocket();
     void Ended(quint8 to, int msg);
@@ -274,6 +291,7 @@ void TmidClient::Impl::Run() {
                 if (fd >= 0) {
                     TakeSend();
                     Flush();
+                    if (readToEnd.exchange(false)) ReadToEnd();
                     CloseSocket();
                 }
                 Ended(kIdle, WM_SOCKET_DISCONNECT);
@@ -420,6 +438,7 @@ void TmidClient::Impl::Connect() {
     }
 
     framer.Reset();
+    readToEnd = false;
     out.clear();
     outPos = 0;
     linkUp = true;
@@ -444,7 +463,9 @@ void TmidClient::Impl::Serve() {
             Ended(kIdle, WM_SOCKET_ERROR);
             return;
         }
-        const short events = POLLIN | (outPos < out.size() ? POLLOUT : 0);
+        // A full receive buffer reads nothing until the owner takes some: the peer waits.
+        const short events = short((received < kReceiveWindow ? POLLIN : 0) |
+                                   (outPos < out.size() ? POLLOUT : 0));
         pollfd p[2] = {{fd, events, 0}, {wakeFd, POLLIN, 0}};
         if (::poll(p, 2, PollTimeout(-1)) < 0) {
             if (errno == EINTR) continue;
@@ -539,22 +560,47 @@ void TmidClient::Impl::ReadRemaining() {
 
 bool TmidClient::Impl::Publish(qsizetype n) {
     int lines;
+    bool urgent = false;
+    bool post = false;
     {
         // Framed straight into the receive buffer: one copy of each byte on the way in.
         std::lock_guard g(lock);
-        const qsizetype size = receiveBuffer.size();
-        if (size + n > kMaxReceiveBytes) {
-            // The owner does not keep up: the connection is cut rather than let grow.
-            receiveBuffer = QByteArray();
-            overflow = true;
-            return false;
-        }
-        if (receiveBuffer.capacity() - size < n)
-            receiveBuffer.reserve(std::min(std::max(2 * size, size + n), kMaxReceiveBytes));
-        lines = framer.Feed(chunk.get(), n, receiveBuffer);
+        if (receiveBuffer.empty() || receiveBuffer.back().size() >= kReadChunk)
+            receiveBuffer.emplace_back();
+        QByteArray& into = receiveBuffer.back();
+        const qsizetype before = into.size();
+        const qsizetype urgentBefore = urgentBuffer.size();
+        lines = framer.Feed(chunk.get(), n, into,
+                            received >= kUrgentBacklog ? &urgentBuffer : nullptr, urgentTest);
+        received += into.size() - before;
+        urgent = urgentBuffer.size() > urgentBefore;
+        if (into.isEmpty()) receiveBuffer.pop_back();
+        // Decided under the lock that the takes clear them under: a take that empties the
+        // buffer between this text and its message can never leave the flag set.
+        post = (lines > 0 && !readPosted.exchange(true)) ||
+               (urgent && !urgentPosted.exchange(true));
     }
-    if (lines > 0 && !readPosted.exchange(true)) Post(WM_SOCKET_READ);
+    if (post) Post(WM_SOCKET_READ);
     return true;
+}
+
+void TmidClient::Impl::ReadToEnd() {
+    // Our end is closed for writing, so the peer sees the close; what it sent before its own
+    // close (a balancer's line that came just behind the one that ended the session) is still
+    // delivered. Bounded in time and by the window; Terminate cuts it short.
+    ::shutdown(fd, SHUT_WR);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(kCloseReadMs);
+    while (!terminated && received < kReceiveWindow) {
+        const int left = MsLeft(deadline);
+        if (left <= 0) return;
+        pollfd p[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+        if (::poll(p, 2, PollTimeout(left)) < 0 && errno != EINTR) return;
+        if (p[1].revents & POLLIN) DrainWake();
+        if (!(p[0].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        const ssize_t n = ::recv(fd, chunk.get(), kReadChunk, MSG_DONTWAIT);
+        if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) return;
+        if (n > 0) Publish(n);
+    }
 }
 
 void TmidClient::Impl::CloseSocket() {
@@ -622,7 +668,8 @@ void TmidClient::Connect(bool wait) {
     if (wait) d_->WaitWhile([this] { return d_->state == kConnecting && !d_->terminated; });
 }
 
-void TmidClient::Disconnect(bool wait) {
+void TmidClient::Disconnect(bool wait, bool readToEnd) {
+    if (readToEnd) d_->readToEnd = true;
     quint8 st = d_->state;
     while (st != kIdle && st != kDisconnecting) {
         if (d_->state.compare_exchange_weak(st, kDisconnecting)) {
@@ -664,10 +711,41 @@ void TmidClient::SendLine(const QByteArray& utf8) {
     Send(utf8 + '\n');
 }
 
-QByteArray TmidClient::TakeReceived() {
+void TmidClient::SetUrgent(Urgent_Test test) {
     std::lock_guard g(d_->lock);
-    d_->readPosted = false;
-    return std::exchange(d_->receiveBuffer, QByteArray());
+    d_->urgentTest = test;
+}
+
+QByteArray TmidClient::TakeReceived(qsizetype max) {
+    QByteArray taken;
+    bool wake;
+    {
+        std::lock_guard g(d_->lock);
+        auto& buffer = d_->receiveBuffer;
+        wake = d_->received >= kReceiveWindow;
+        if (!buffer.empty()) {
+            taken = std::move(buffer.front());
+            buffer.pop_front();
+        }
+        while (!buffer.empty() && (max < 0 || taken.size() + buffer.front().size() <= max)) {
+            taken.append(buffer.front());
+            buffer.pop_front();
+        }
+        d_->received -= taken.size();
+        if (buffer.empty()) d_->readPosted = false;
+    }
+    if (wake) d_->Wake();  // it stopped reading at the window
+    return taken;
+}
+
+qsizetype TmidClient::Received_Bytes() const {
+    return d_->received;
+}
+
+QByteArray TmidClient::TakeUrgent() {
+    std::lock_guard g(d_->lock);
+    d_->urgentPosted = false;
+    return std::exchange(d_->urgentBuffer, QByteArray());
 }
 
 void TmidClient::Lock() {
@@ -690,10 +768,6 @@ void TmidClient::Terminate() {
     if (d_->worker.joinable() && d_->worker.get_id() != std::this_thread::get_id())
         d_->worker.join();
     d_->state = kIdle;
-}
-
-bool TmidClient::Take_Overflow() {
-    return d_->overflow.exchange(false);
 }
 
 bool TmidClient::Terminated() const {

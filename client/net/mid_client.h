@@ -5,6 +5,9 @@
 #include <atomic>
 #include <memory>
 
+// A line of the stream that may overtake the lines before it (a keep-alive word).
+using Urgent_Test = bool (*)(const char* line, qsizetype len);
+
 // Messages the socket threads post to their owner; WParam is the thread's Handle(), LParam 0.
 constexpr int WM_SOCKET_READ = 0x0638;
 constexpr int WM_SOCKET_CONNECT = 0x0639;
@@ -18,7 +21,9 @@ class LineFramer {
 public:
     static constexpr int kMaxLineChars = 16384;
     // Appends each complete, kept line followed by "\n" to out; returns how many it appended.
-    int Feed(const char* data, qsizetype len, QByteArray& out);
+    // With urgent given, the lines that pass test go there instead (and are not counted).
+    int Feed(const char* data, qsizetype len, QByteArray& out, QByteArray* urgent = nullptr,
+             Urgent_Test test = nullptr);
     void Reset();
 
 private:
@@ -54,20 +59,34 @@ public:
     // thread's event loop runs until the attempt has ended.
     void Connect(bool wait);
     // Pending text is written first; WM_SOCKET_DISCONNECT follows. With wait, the event loop
-    // runs until the thread is idle again.
-    void Disconnect(bool wait);
+    // runs until the thread is idle again. With readToEnd, what the peer sends until its own
+    // close (for at most half a second) is still delivered before the report.
+    void Disconnect(bool wait, bool readToEnd = false);
     bool GetConnected();
     void SetConnected(bool value);
+
+    // Lines that pass test overtake the received text waiting to be taken once that holds at
+    // least kUrgentBacklog bytes: they wait for TakeUrgent instead. Set before connecting.
+    void SetUrgent(Urgent_Test test);
 
     // Queues text (UTF-8). Written at once when connected; queued before the first connect it
     // leaves right after that connect. Text queued on a session that then fails or is
     // disconnected is dropped, never written into the next session.
     void Send(const QByteArray& utf8);
     void SendLine(const QByteArray& utf8);
-    // The whole receive buffer (complete lines, each with "\n"), emptied. At most one
-    // WM_SOCKET_READ waits for this call; text arriving after it is announced anew, so a read
-    // message may find the buffer already empty.
-    QByteArray TakeReceived();
+    // Complete lines (each with "\n") from the front of the receive buffer: whole reads up to
+    // about max bytes, at least one read when there is any (max < 0: all). At most one
+    // WM_SOCKET_READ waits for a take that empties the buffer; text arriving after it is
+    // announced anew, so a read message may find the buffer already empty. While the buffer
+    // holds kReceiveWindow bytes the thread reads nothing more: the peer waits (TCP's own flow
+    // control) and no connection is cut for text the owner has not taken yet.
+    QByteArray TakeReceived(qsizetype max = -1);
+    qsizetype Received_Bytes() const;
+    // The lines that overtook the receive buffer (see SetUrgent), emptied; a WM_SOCKET_READ
+    // announces each arrival.
+    QByteArray TakeUrgent();
+    static constexpr qsizetype kReceiveWindow = qsizetype(16) << 20;
+    static constexpr qsizetype kUrgentBacklog = qsizetype(256) << 10;
 
     void Lock();
     void Unlock();
@@ -77,10 +96,6 @@ public:
     void Terminate();
     bool Terminated() const;
     quint8 State() const;
-    // True once after the thread cut a connection whose received text passed
-    // kMaxReceiveBytes before the owner took it.
-    bool Take_Overflow();
-    static constexpr qsizetype kMaxReceiveBytes = qsizetype(64) << 20;
     // The value posted as WParam, unique per instance.
     quintptr Handle() const { return reinterpret_cast<quintptr>(this); }
 

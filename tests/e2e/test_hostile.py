@@ -15,7 +15,7 @@ ignore UPDATE .*
 """
 
 # Peak resident memory the lobby may reach in the floods below. The lobby alone takes about
-# 100 MB here; each connection may hold 64 MB of waiting text.
+# 100 MB here; each connection holds at most 16 MB of text waiting to be taken.
 PEAK_RSS_LIMIT_MB = 400
 
 
@@ -102,10 +102,9 @@ stay-open
         self.assertLess(peak, PEAK_RSS_LIMIT_MB)
 
     def test_long_and_unknown_game_lines_keep_memory_bounded(self):
-        # 2,500 unknown lines of 16,000 characters (8 MB a second: a loaded machine keeps up, so
-        # the connection stays below its limit of text waiting), then 200,000 short ones; the PING after
-        # them is answered (perhaps before they were handled), the join after them once all
-        # were handled.
+        # 2,500 unknown lines of 16,000 characters at 8 MB a second, then 200,000 short ones;
+        # the PING after them is answered (perhaps before they were handled), the join after
+        # them once all were handled.
         game_ = game("""\
 flood 2500 500 ZZLONG ${i} ${pad:16000}
 flood 200000 0 ZZSHORT ${i} unknown
@@ -135,21 +134,21 @@ stay-open
             lambda r: "PONG 10:00:02" in r["scenarios"]["game"]["received"])
         self.assertLess(peak, PEAK_RSS_LIMIT_MB)
 
-    def test_early_streaming_past_the_limit_cuts_the_game_connection(self):
-        # 96 MB before the list server is named: more than a connection may hold waiting. The
-        # connection is cut and made again after a pause; the next session is served.
-        balancer = "expect LOBBY4\nsend C:${host}:${game.port}\npause 4\nsend L:${host}:${list.port}\nexpect-close\n"
-        game_ = game("flood 6000 0 ZZEARLY ${i} ${pad:16000}\nstay-open\n---\n") + """\
-expect PROTOCOL 4
-expect PROMOINFO
-send PING 10:00:03
-expect PONG 10:00:03
-stay-open
-"""
+    def test_early_streaming_past_the_window_is_held_back_and_then_handled(self):
+        # 96 MB before the list server is named: more than a connection holds waiting. The
+        # server is held back meanwhile, nothing is cut, and once the list server is known
+        # the lines are handled and the PING behind them is answered on the same connection.
+        balancer = ("expect LOBBY4\nsend C:${host}:${game.port}\npause 4\nmark list-named\n"
+                    "send L:${host}:${list.port}\nexpect-close\n")
+        game_ = game("flood 6000 0 ZZEARLY ${i} ${pad:16000}\nsend PING 10:00:03\n"
+                     "skip-until PONG 10:00:03\nstay-open\n")
         report, peak, _ = self.run_lobby(
             {"balancer": balancer, "list": LIST_HEADER + "ignore .*\nstay-open\n", "game": game_},
-            lambda r: "PONG 10:00:03" in r["scenarios"]["game"]["received"])
-        self.assertEqual(len(report["scenarios"]["game"]["connections"]), 2)
+            lambda r: "PONG 10:00:03" in r["scenarios"]["game"]["received"], timeout=90)
+        self.assertEqual(len(report["scenarios"]["game"]["connections"]), 1)
+        flood = report["hostile"]["floods"][0]
+        self.assertEqual(flood["sent"], 6000)
+        self.assertGreater(flood["end"], report["hostile"]["marks"]["list-named"])
         self.assertLess(peak, PEAK_RSS_LIMIT_MB)
 
     def test_a_rejoin_flood_opens_one_window_per_tournament_within_the_limit(self):

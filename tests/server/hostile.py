@@ -7,7 +7,8 @@ Scenario steps (one connection each, like the other steps):
                                  ${i%N} that number modulo N, ${pad:N} N "x" characters; a
                                  "\\n" in TEXT cuts it into lines sent together (a hand's
                                  lines); the step ends when all are sent
-    flood-start COUNT RATE TEXT  the same in the background: the next steps run meanwhile
+    flood-start COUNT RATE TEXT  the same in the background: the next steps run meanwhile; the
+                                 report's "floods" notes when each began and ended
     mark NAME                    notes the time (seconds, monotonic) under NAME in the report
     seated SLOT USER             opens table window SLOT with USER seated at seat 2 among two
                                  bots (seats 0 and 4): the join reply and the table's snapshot
@@ -28,7 +29,8 @@ KINDS = ("close", "silent")
 CHUNK = 256  # lines per write
 
 PAD_RE = re.compile(r"\$\{pad:(\d+)\}")
-MOD_RE = re.compile(r"\$\{i%(\d+)\}")
+# ${i} or ${i%N}: the line's number, or that number modulo N.
+NUMBER_RE = re.compile(r"\$\{i(?:%(\d+))?\}")
 
 
 def seated_table(slot, user):
@@ -52,6 +54,7 @@ class Hostile:
     def __init__(self, changed=lambda: None):
         self.marks = {}
         self.listeners = {}
+        self.floods = []
         self.changed = changed
 
     def check_step(self, word, rest):
@@ -80,14 +83,16 @@ class Hostile:
             return
         count, rate, text = step.text.split(" ", 2)
         text = PAD_RE.sub(lambda m: "x" * int(m.group(1)), text)
-        modulo = 0
-        found = MOD_RE.search(text)
-        if found:
-            modulo = int(found.group(1)) or 1
-            text = MOD_RE.sub("${i}", text)
-        # Everything but ${i} is substituted once; ${i} is kept through the substitution.
-        text = substitute(text.replace("${i}", "\0"))
-        flood = self.flood(conn, int(count), float(rate), text, modulo)
+        # The numbers are filled in per line, everything else once.
+        pieces = NUMBER_RE.split(text)
+        for k in range(0, len(pieces), 2):
+            pieces[k] = substitute(pieces[k])
+        for k in range(1, len(pieces), 2):
+            pieces[k] = 0 if pieces[k] is None else max(1, int(pieces[k]))
+        entry = {"scenario": scenario.name, "count": int(count), "sent": 0,
+                 "start": time.monotonic(), "end": None}
+        self.floods.append(entry)
+        flood = self.flood(conn, int(count), float(rate), pieces, entry)
         if step.kind == "flood":
             await flood
         else:
@@ -95,30 +100,40 @@ class Hostile:
             scenario.tasks.add(task)
             task.add_done_callback(scenario.tasks.discard)
 
-    @staticmethod
-    async def flood(conn, count, rate, text, modulo=0):
-        head, numbered, tail = text.partition("\0")
+    async def flood(self, conn, count, rate, pieces, entry):
+        literal = len(pieces) == 1
+
+        def line(k):
+            out = [pieces[0]]
+            for j in range(1, len(pieces), 2):
+                m = pieces[j]
+                out.append(str(k % m if m else k))
+                out.append(pieces[j + 1])
+            return "".join(out)
+
         start = time.monotonic()
         sent = 0
         try:
             while sent < count:
                 n = min(CHUNK, count - sent)
-                if numbered:
-                    block = "".join(f"{head}{k % modulo if modulo else k}{tail}\n"
-                                    for k in range(sent, sent + n))
+                if literal:
+                    block = (pieces[0] + "\n") * n
                 else:
-                    block = (text + "\n") * n
+                    block = "".join(line(k) + "\n" for k in range(sent, sent + n))
                 block = block.replace("\\n", "\n")
                 conn.writer.write(block.encode("utf-8"))
                 await conn.writer.drain()
                 sent += n
-                if rate > 0:
-                    ahead = sent / rate - (time.monotonic() - start)
-                    if ahead > 0:
-                        await asyncio.sleep(ahead)
+                entry["sent"] = sent
+                ahead = sent / rate - (time.monotonic() - start) if rate > 0 else 0
+                # A drain that does not wait does not yield: the scenario's other steps (a
+                # PING meanwhile) get their turn at every block.
+                await asyncio.sleep(max(0.0, ahead))
         except (ConnectionError, OSError):
             pass  # the client cut the connection: the flood ends with it
         conn.sent.append(f"<flood of {sent} lines>")
+        entry["end"] = time.monotonic()
+        self.changed()
 
     # listeners ---------------------------------------------------------------------------
 
@@ -143,4 +158,4 @@ class Hostile:
         return server
 
     def report(self):
-        return {"marks": self.marks, "listeners": self.listeners}
+        return {"marks": self.marks, "listeners": self.listeners, "floods": self.floods}

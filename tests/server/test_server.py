@@ -352,12 +352,12 @@ class ScenarioTest(unittest.TestCase):
 
     def test_hostile_floods_marks_and_listeners(self):
         server = self.serve(
-            {"game": "mark start\nflood 5 0 L${i} ${pad:3} ${host}\nflood 4 1000 M${i%2}\n"
+            {"game": "mark start\nflood 5 0 L${i} ${pad:3} ${host}\nflood 4 1000 M${i%2} ${i}\n"
                      "flood-start 3 0 B\nexpect DONE\nmark end\n"},
             extra_args=["--hostile", "shut=0:close", "--hostile", "mute=0:silent"])
         client = self.connect(server.ports["game"])
         self.assertEqual(client.lines(5), [f"L{k} xxx 127.0.0.1" for k in range(5)])
-        self.assertEqual(client.lines(4), ["M0", "M1", "M0", "M1"])
+        self.assertEqual(client.lines(4), ["M0 0", "M1 1", "M0 2", "M1 3"])
         self.assertEqual(client.lines(3), ["B"] * 3)
         for name in ("shut", "mute"):
             socket.create_connection(("127.0.0.1", server.ports[name]), timeout=5).close()
@@ -370,6 +370,10 @@ class ScenarioTest(unittest.TestCase):
         marks = report["hostile"]["marks"]
         self.assertGreaterEqual(marks["end"], marks["start"])
         self.assertIn("<flood of 5 lines>", report["scenarios"]["game"]["connections"][0]["sent"])
+        floods = report["hostile"]["floods"]
+        self.assertEqual([(f["scenario"], f["count"], f["sent"]) for f in floods],
+                         [("game", 5, 5), ("game", 4, 4), ("game", 3, 3)])
+        self.assertTrue(all(marks["start"] <= f["start"] <= f["end"] for f in floods))
 
     def test_undefined_variable_fails_at_its_line(self):
         server = self.serve({"game": "send ${nobody}\n"})

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "client/net/mid_client.h"
@@ -119,3 +121,21 @@ TEST(LineFramer, ResetForgetsTheUnfinishedLine) {
 }
 
 }  // namespace
+
+TEST(LineFramer, UrgentLinesGoApartInTheirOrderWhateverTheSplit) {
+    const auto ping = [](const char* line, qsizetype n) {
+        return n >= 4 && std::memcmp(line, "PING", 4) == 0;
+    };
+    const QByteArray stream = "a\nPING 1\r\nb\n" + Times("PING", 2000) + "\nc\nPING 2\n";
+    for (int piece : {1, 7, int(stream.size())}) {
+        LineFramer f;
+        QByteArray out, urgent;
+        int reported = 0;
+        for (qsizetype at = 0; at < stream.size(); at += piece)
+            reported += f.Feed(stream.constData() + at, std::min<qsizetype>(piece, stream.size() - at),
+                               out, &urgent, ping);
+        EXPECT_EQ(out, "a\nb\nc\n") << piece;
+        EXPECT_EQ(reported, 3) << piece;
+        EXPECT_EQ(urgent, "PING 1\n" + Times("PING", 2000) + "\nPING 2\n") << piece;
+    }
+}

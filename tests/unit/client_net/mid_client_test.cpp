@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -403,29 +404,71 @@ TEST_F(MidClient, DestroyedWhileLinesArrive) {
 
 }  // namespace
 
-TEST_F(MidClient, ReceivedTextTheOwnerDoesNotTakeIsBounded) {
-    owner.take = false;
+TEST_F(MidClient, ADisconnectStillDeliversWhatThePeerSentBeforeItsOwnClose) {
     Open();
-    // More than the limit, in lines of 16,000 characters.
+    peer.Write("L:first\n");
+    ASSERT_TRUE(Received("L:first\n"));
+    client->Disconnect(false, true);
+    // The peer sees our close, answers one more line and closes: the line comes before the
+    // disconnect report.
+    std::thread answer([&] {
+        peer.ReadToEnd();
+        peer.Write("C:second\n");
+        peer.Close();
+    });
+    ASSERT_TRUE(WaitUntil([&] { return owner.Count(WM_SOCKET_DISCONNECT) == 1; }));
+    answer.join();
+    EXPECT_EQ(owner.text, "L:first\nC:second\n");
+    EXPECT_EQ(owner.msgs.lastIndexOf(WM_SOCKET_READ) < owner.msgs.indexOf(WM_SOCKET_DISCONNECT),
+              true);
+}
+
+TEST_F(MidClient, ReceivedTextTheOwnerDoesNotTakeHoldsThePeerBackAndIsNeverCut) {
+    owner.take = false;
+    client->SetUrgent([](const char* line, qsizetype n) {
+        return n >= 4 && std::memcmp(line, "PING", 4) == 0;
+    });
+    Open();
+    // Three windows' worth in lines of 16,000 characters, then a keep-alive word.
     const QByteArray line = QByteArray(16000, 'x') + '\n';
     QByteArray block;
     for (int k = 0; k < 64; ++k) block += line;  // about 1 MB
-    const qsizetype blocks = TmidClient::kMaxReceiveBytes / block.size() + 2;
+    const qsizetype blocks = 3 * TmidClient::kReceiveWindow / block.size();
+    std::atomic<qsizetype> written{0};
     std::thread writer([&] {
-        for (qsizetype k = 0; k < blocks; ++k) peer.Write(block);
+        for (qsizetype k = 0; k < blocks; ++k, ++written) peer.Write(block);
+        peer.Write("PING 7\nEND\n");
     });
-    const bool cut = WaitUntil([&] { return owner.Count(WM_SOCKET_DISCONNECT) == 1; }, 20000);
+    // The thread stops reading at its window: the peer's writes wait.
+    ASSERT_TRUE(WaitUntil([&] { return client->Received_Bytes() >= TmidClient::kReceiveWindow; },
+                          20000));
+    QCoreApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_LT(client->Received_Bytes(), TmidClient::kReceiveWindow + 2 * block.size());
+    EXPECT_LT(written, blocks);
+    // Taken in pieces, the rest arrives: nothing lost, nothing cut. The word arrives behind
+    // a backlog (the owner keeps 2 MB waiting until it has come) and overtakes it.
+    QByteArray all, urgent;
+    int pieces = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            urgent += client->TakeUrgent();
+            if (client->Received_Bytes() < 2 * 1024 * 1024 && urgent.isEmpty()) return false;
+            const QByteArray piece = client->TakeReceived(256 * 1024);
+            if (!piece.isEmpty()) ++pieces;
+            EXPECT_LE(piece.size(), 1024 * 1024);
+            all += piece;
+            return all.endsWith("END\n");
+        },
+        30000));
     writer.join();
-    ASSERT_TRUE(cut);
-    EXPECT_TRUE(client->Take_Overflow());
-    EXPECT_FALSE(client->Take_Overflow());  // reported once
-    EXPECT_TRUE(client->TakeReceived().isEmpty());
-    EXPECT_EQ(client->State(), TmidClient::kIdle);
-    // The thread serves the next connection.
-    owner.take = true;
-    Open();
-    peer.Write("AGAIN\n");
-    EXPECT_TRUE(Received("AGAIN\n"));
+    EXPECT_EQ(all.count('\n'), blocks * 64 + 1);
+    EXPECT_FALSE(all.contains("PING"));
+    EXPECT_EQ(urgent, "PING 7\n");
+    EXPECT_GT(pieces, 3 * TmidClient::kReceiveWindow / (1024 * 1024));
+    EXPECT_EQ(owner.Count(WM_SOCKET_DISCONNECT), 0);
+    EXPECT_EQ(owner.Count(WM_SOCKET_ERROR), 0);
+    EXPECT_TRUE(client->GetConnected());
 }
 
 TEST_F(MidClient, NamesAreLookedUpWithoutHoldingTerminate) {
