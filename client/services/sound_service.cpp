@@ -1,6 +1,7 @@
 #include "client/services/sound_service.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSoundEffect>
@@ -18,6 +19,17 @@ TSound_Service* The_Service = nullptr;
 // sample loader and, under a stream of sounds, races its cache into a crash.
 class Media_Sink : public TSound_Sink {
 public:
+    // A sample still loading when the program ends hangs or crashes the multimedia library's
+    // sample cache as it is torn down at exit: the loads are let finish first, briefly.
+    ~Media_Sink() override {
+        QElapsedTimer waited;
+        waited.start();
+        while (QCoreApplication::instance() && Loading() && waited.elapsed() < kLoadWaitMs) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+            QThread::msleep(1);
+        }
+    }
+
     bool Play(const QString& path) override {
         std::unique_ptr<QSoundEffect>& slot = effects[path];
         if (!slot) {
@@ -33,6 +45,13 @@ public:
     }
 
 private:
+    static constexpr int kLoadWaitMs = 2000;
+    bool Loading() const {
+        for (const auto& [path, effect] : effects)
+            if (effect->status() == QSoundEffect::Loading) return true;
+        return false;
+    }
+
     std::map<QString, std::unique_ptr<QSoundEffect>> effects;
     QSoundEffect* playing = nullptr;
 };
