@@ -21,13 +21,17 @@
 
 namespace {
 
-// Waits a little for the detached client to write its record.
-QByteArray Started(const TestFolder& dir, int ms = 3000) {
+// Waits for the detached client to write its whole record (a line), which on a loaded
+// machine may take a while after the file appears.
+QByteArray Started(const TestFolder& dir, int ms = 30000) {
+    const QString path = dir.Parent() + "/started.txt";
     QElapsedTimer t;
     t.start();
-    while (!QFileInfo::exists(dir.Parent() + "/started.txt") && t.elapsed() < ms)
+    while (t.elapsed() < ms) {
+        if (QFileInfo::exists(path) && Read_File(path).endsWith('\n')) break;
         QThread::msleep(20);
-    return Read_File(dir.Parent() + "/started.txt");
+    }
+    return Read_File(path);
 }
 
 class FormTest : public ::testing::Test {
