@@ -158,6 +158,41 @@ QStringList Take_Overtaking(QStringList& queue, qsizetype from, bool list, qint6
     return taken;
 }
 
+// A drain whose queue has not been empty for this long lets the keep-alive lines in it go
+// first: a backlog of slow lines (table windows opening) is not measured in lines.
+// Such a drain also takes bigger pieces, so a keep-alive line just behind the piece it is
+// working on comes into its queue; and it looks through the queue at most this often.
+constexpr qint64 kKeepAliveWaitMs = 500;
+constexpr qsizetype kBusyTakeBytes = 4 * 1024 * 1024;
+constexpr qint64 kKeepAliveScanMs = 100;
+struct TBusy {
+    qint64 Since = -1;
+    qint64 Scanned = -1;
+    bool Long() const { return Since >= 0 && Tlobby_form1::Tick_Count() - Since >= kKeepAliveWaitMs; }
+};
+TBusy List_Busy, Game_Busy;
+
+QStringList Take_Waiting(QStringList& queue, bool list, TBusy& busy, qint64* chars) {
+    QStringList taken;
+    const qint64 now = Tlobby_form1::Tick_Count();
+    if (queue.isEmpty()) {
+        busy.Since = -1;
+        return taken;
+    }
+    if (busy.Since < 0) busy.Since = now;
+    if (!busy.Long() || now - busy.Scanned < kKeepAliveScanMs) return taken;
+    busy.Scanned = now;
+    for (qsizetype i = 0; i < queue.size();) {
+        if (Is_Keep_Alive(queue[i], list)) {
+            if (chars) *chars = std::max<qint64>(0, *chars - queue[i].size());
+            taken << queue.takeAt(i);
+        } else {
+            ++i;
+        }
+    }
+    return taken;
+}
+
 }  // namespace
 
 Tlobby_form1::Tlobby_form1(QWidget* parent) : QWidget(parent) {
@@ -613,10 +648,11 @@ void Tlobby_form1::Take_Lines(bool list) {
              : (Game_Queue ? Chat_Queue->isEmpty() && Game_Queue->isEmpty()
                            : Early_Game_Lines.isEmpty()))
         pending = 0;
-    if (pending >= kTakeBytes || client->Received_Bytes() == 0) return;
+    const qsizetype piece = (list ? List_Busy : Game_Busy).Long() ? kBusyTakeBytes : kTakeBytes;
+    if (pending >= piece || client->Received_Bytes() == 0) return;
     // Text taken is text read, for whoever waits for the lines to pause.
     Last_Socket_Read = Tick_Count();
-    const QString text = QString::fromUtf8(client->TakeReceived(kTakeBytes));
+    const QString text = QString::fromUtf8(client->TakeReceived(piece));
     if (list) {
         const qsizetype from = List_Queue.size();
         qint64 chars = Append_Lines(List_Queue, text);
@@ -666,9 +702,14 @@ void Tlobby_form1::Launch_Traiter_socket_Lobby() {
     for (int n = 0;; ++n) {
         if (List_Queue.isEmpty()) {
             Take_Lines(true);
-            if (List_Queue.isEmpty()) break;
+            if (List_Queue.isEmpty()) {
+                List_Busy.Since = -1;
+                break;
+            }
         }
         if (n >= kDrainSliceLines || slice.nsecsElapsed() >= kDrainSliceNs) {
+            for (const QString& line : Take_Waiting(List_Queue, true, List_Busy, &List_Pending))
+                Traiter_socket_Lobby(line);
             Take_Lines(true);
             Queue_Drain(true);
             return;
@@ -696,6 +737,10 @@ void Tlobby_form1::Launch_Traiter_socket() {
     int n = 0;
     const auto spent = [&] {
         if (++n <= kDrainSliceLines && slice.nsecsElapsed() < kDrainSliceNs) return false;
+        // Still counted until the chat pass, which passes them by.
+        if (Game_Queue)
+            for (const QString& line : Take_Waiting(*Game_Queue, false, Game_Busy, nullptr))
+                Traiter_List_Message(line);
         Take_Lines(false);
         Queue_Drain(false);
         return true;
@@ -705,6 +750,7 @@ void Tlobby_form1::Launch_Traiter_socket() {
             if (spent()) return;
             Traiter_List_Message(Game_Queue->takeFirst());
         }
+        Game_Busy.Since = -1;
         if (Game_Error_Deferred && ClientGame &&
             !(Game_Queue && ClientGame->Received_Bytes() > 0)) {
             Game_Error_Deferred = false;

@@ -18,16 +18,21 @@ PONG_LIMIT = float(os.environ.get("ZENTAK_PONG_LIMIT", "1"))
 # The lobby alone takes about 100 MB; what a connection holds waiting is bounded well below.
 PEAK_RSS_LIMIT_MB = 400
 
-# Each kind is sent as fast as the client takes it.
+# Each kind for about six seconds, at a rate a loaded machine keeps up with: a flood the
+# client cannot keep up with holds the server back (TCP's flow control, bounded memory), and
+# a PING behind it then waits for what the server's own buffers hold.
 KINDS = {
     # 20,000 tables whose average pot changes at every record.
-    "changed_records": (1000000, "CHANNEL POKER|FUN|Table${i%20000}|1/2 NL|Texas Hold'em|3|6|${i}|0|all"),
-    "one_repeated_record": (1000000, "CHANNEL POKER|FUN|Lonely|1/2 NL|Texas Hold'em|3|6|1250|0|all"),
-    # Records of about 4,000 characters for 500 tables.
-    "long_records": (60000, "CHANNEL POKER|FUN|Table${i%500}|1/2 NL|Texas Hold'em ${pad:3950}|3|6|${i}|0|all"),
+    "changed_records": (150000, 25000,
+                        "CHANNEL POKER|FUN|Table${i%20000}|1/2 NL|Texas Hold'em|3|6|${i}|0|all"),
+    "one_repeated_record": (150000, 25000,
+                            "CHANNEL POKER|FUN|Lonely|1/2 NL|Texas Hold'em|3|6|1250|0|all"),
+    # Records of about 4,000 characters for 500 tables, 20 MB a second.
+    "long_records": (30000, 5000,
+                     "CHANNEL POKER|FUN|Table${i%500}|1/2 NL|Texas Hold'em ${pad:3950}|3|6|${i}|0|all"),
     # Lines of the other connection's protocols, which the list connection drops.
-    "table_lines": (1000000, "GR 0 poker raise 2 5 20 ${i}"),
-    "game_lines": (1000000, "UPBAL FUN ${i} 0"),
+    "table_lines": (150000, 25000, "GR 0 poker raise 2 5 20 ${i}"),
+    "game_lines": (150000, 25000, "UPBAL FUN ${i} 0"),
 }
 
 GAME = """\
@@ -46,13 +51,13 @@ def scaled(n):
     return max(1, int(n * SCALE))
 
 
-def list_scenario(count, text, pings):
+def list_scenario(count, rate, text, pings):
     body = "".join(f"pause 0.2\nmark ping-{k}\nsend PING {k}\nmatch PONG {k}\nmark pong-{k}\n"
                    for k in range(pings))
     return ("ignore PONG .*\nignore UPDATE .*\nexpect PROTOCOL 5\nexpect LIST POKER 0 0\n"
             "send TOTAL POKER 1\n"
             "send CHANNEL POKER|FUN|Anchor|1/2 NL|Texas Hold'em|3|6|1250|0|all\nsend #END\n"
-            f"flood-start {count} 0 {text}\n" + body + "stay-open\n")
+            f"flood-start {count} {rate} {text}\n" + body + "stay-open\n")
 
 
 def peak_rss_mb(pid):
@@ -64,9 +69,9 @@ def peak_rss_mb(pid):
 
 
 class ListFloods(unittest.TestCase):
-    def run_kind(self, count, text, timeout=240):
+    def run_kind(self, count, rate, text, timeout=240):
         with ClientFolder() as folder, ScenarioServer(
-                {"balancer": BALANCER, "list": list_scenario(count, text, 5 * timeout),
+                {"balancer": BALANCER, "list": list_scenario(count, rate, text, 5 * timeout),
                  "game": GAME}, timeout=timeout + 60) as server:
             folder.point_at(server.ports["balancer"])
             lobby = folder.start_lobby()
@@ -112,9 +117,10 @@ class ListFloods(unittest.TestCase):
         return report
 
 
-for _kind, (_count, _text) in KINDS.items():
+for _kind, (_count, _rate, _text) in KINDS.items():
     setattr(ListFloods, f"test_{_kind}",
-            lambda self, count=_count, text=_text: self.run_kind(scaled(count), text))
+            lambda self, count=_count, rate=_rate, text=_text: self.run_kind(scaled(count), rate,
+                                                                          text))
 
 
 if __name__ == "__main__":

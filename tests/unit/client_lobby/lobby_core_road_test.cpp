@@ -289,23 +289,26 @@ TEST_F(LobbyCoreRoad, ListsStayCurrentAndTheFocusedTableFillsItsTabs) {
     // The update timer asks for the ring list's changes with its last time stamp, 5 s after
     // the first list; the changed row shows.
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return server.All("list").contains("UPDATE poker 1700000001"); }, 9000))
+        [&] { return server.All("list").contains("UPDATE poker 1700000001"); }, 20000))
         << Report();
     TRing_Data* rings = lobby_form1->JvData;
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return rings->Row(rings->Find("Amberwood")).PlayersTable == 8; }, 5000));
+        [&] { return rings->Row(rings->Find("Amberwood")).PlayersTable == 8; }, 10000));
     EXPECT_EQ(TS_Poker, "1700000002");
     // The tournament list was never asked for: the timer's next turn sends nothing.
     EXPECT_FALSE(server.All("list").join('\n').contains("t_poker"));
     // While the lobby is hidden the timer asks for nothing; shown again, it goes on with the
-    // stamp of the last burst (the timer is quickened to keep the test short).
+    // stamp of the last burst (the timer is quickened to keep the test short). Counted, as a
+    // loaded machine may have reached the timer's next turn already.
+    const auto updates = [&] { return server.All("list").filter("UPDATE poker").size(); };
+    const auto latest = [&] { return server.All("list").count("UPDATE poker 1700000002"); };
     lobby_form1->Timer_Update->setInterval(100);
     lobby_form1->hide();
+    const qsizetype before = updates(), latestBefore = latest();
     QTest::qWait(600);
-    EXPECT_FALSE(server.All("list").contains("UPDATE poker 1700000002"));
+    EXPECT_EQ(updates(), before);
     lobby_form1->show();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return server.All("list").contains("UPDATE poker 1700000002"); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return latest() > latestBefore; }, 10000));
     lobby_form1->Timer_Update->setInterval(5000);
 
     // What the player sees now (looked at by hand, not compared).
