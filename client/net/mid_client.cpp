@@ -570,8 +570,9 @@ bool TmidClient::Impl::Publish(qsizetype n) {
         QByteArray& into = receiveBuffer.back();
         const qsizetype before = into.size();
         const qsizetype urgentBefore = urgentBuffer.size();
-        lines = framer.Feed(chunk.get(), n, into,
-                            received >= kUrgentBacklog ? &urgentBuffer : nullptr, urgentTest);
+        // The overtaking lines are bounded too: past the same size they keep their place.
+        const bool overtake = received >= kUrgentBacklog && urgentBuffer.size() < kUrgentBacklog;
+        lines = framer.Feed(chunk.get(), n, into, overtake ? &urgentBuffer : nullptr, urgentTest);
         received += into.size() - before;
         urgent = urgentBuffer.size() > urgentBefore;
         if (into.isEmpty()) receiveBuffer.pop_back();

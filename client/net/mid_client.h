@@ -66,7 +66,8 @@ public:
     void SetConnected(bool value);
 
     // Lines that pass test overtake the received text waiting to be taken once that holds at
-    // least kUrgentBacklog bytes: they wait for TakeUrgent instead. Set before connecting.
+    // least kUrgentBacklog bytes: they wait for TakeUrgent instead (at most about as many
+    // bytes of them; more keep their place). Set before connecting.
     void SetUrgent(Urgent_Test test);
 
     // Queues text (UTF-8). Written at once when connected; queued before the first connect it
