@@ -44,7 +44,7 @@ constexpr int kBaseHeight = 280;
 constexpr qint64 kMaxReply = 64 * 1024;
 
 QString Refer_Web_Host() {
-    return QUrl(ClientConfig.Domain_name).authority();
+    return WebSettings.Operator_Web_Host.trimmed();
 }
 
 bool Name_Key_Refused(QChar c) {

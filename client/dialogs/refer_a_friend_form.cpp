@@ -11,6 +11,7 @@
 
 #include "client/dialogs/dialog_look.h"
 #include "client/dialogs/shape_button.h"
+#include "client/dialogs/share_form.h"
 #include "client/lobby/lobby_commands.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/promotions.h"
@@ -118,12 +119,17 @@ TfrmReferAFriend::TfrmReferAFriend(QWidget* parent) : QDialog(parent) {
     lbReferAFriend->setCursor(Qt::PointingHandCursor);
     lbReferAFriend->hide();
     ImgShareTourn = Add_Label(this, "ImgShareTourn", QRect(0, 0, 49, 52));
+    ImgShareTourn->setScaledContents(true);
+    ImgShareTourn->setCursor(Qt::PointingHandCursor);
     ImgShareTourn->hide();
     spSkinPanelFBLike = new QWidget(this);
     spSkinPanelFBLike->setObjectName(QStringLiteral("spSkinPanelFBLike"));
     spSkinPanelFBLike->setGeometry(135, 315, 135, 56);
     spSkinPanelFBLike->hide();
-    ImgLike = Add_Label(spSkinPanelFBLike, "ImgLike", QRect(0, 0, 135, 56));
+    // The lobby's like entry: its click is the lobby's like, for this window.
+    ImgLike = lobby_form1 ? qobject_cast<QLabel*>(lobby_form1->Make_Like_Image(spSkinPanelFBLike))
+                          : nullptr;
+    if (!ImgLike) ImgLike = Add_Label(spSkinPanelFBLike, "ImgLike", QRect(0, 0, 135, 56));
     CheckPromotion = new QCheckBox(this);
     CheckPromotion->setObjectName(QStringLiteral("CheckPromotion"));
     CheckPromotion->move(104, 361);
@@ -137,7 +143,7 @@ TfrmReferAFriend::TfrmReferAFriend(QWidget* parent) : QDialog(parent) {
     TimerClose->setSingleShot(true);
     connect(TimerClose, &QTimer::timeout, this, &TfrmReferAFriend::TimerCloseTimer);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{shpReferAFriend, lbReferAFriend})
+    for (QWidget* w : std::initializer_list<QWidget*>{shpReferAFriend, lbReferAFriend, ImgShareTourn})
         w->installEventFilter(this);
     Apply_Dialog_Look(this);
     FormCreate();
@@ -231,15 +237,94 @@ void TfrmReferAFriend::Show_Promotion(const TPromo_Record& promo) {
 }
 
 void TfrmReferAFriend::FormShow() {
-    // The share icons and the like box come with the social networks' sharing; until then a
-    // promotion of those modes shows its picture and text alone.
+    // The icons come once into the cache; the one on show takes its picture when it comes.
+    Fetch_Social_Icons(this, [this] {
+        if (!ImgShareTourn->isHidden()) Show_Social_Icon(ImgShareTourn, Network_Name(), false);
+    });
     ImgShareTourn->hide();
     spSkinPanelFBLike->hide();
-    for (const char* mode : {"facebooklike", "facebookshare", "googleplusshare", "twittertwitt"})
-        if (Mode.contains(QLatin1StringView(mode))) {
-            shpReferAFriend->hide();
-            lbReferAFriend->hide();
+    Share_Network = TShare_Network::None;
+    const auto has = [this](const char* mode) { return Mode.contains(QLatin1StringView(mode)); };
+    const auto hide_button = [this] {
+        shpReferAFriend->hide();
+        lbReferAFriend->hide();
+    };
+    if (has("facebooklike")) {
+        hide_button();
+        ImgLike->show();
+        if (lobby_form1) lobby_form1->Show_FBLike(this, Like_Url);
+    }
+    if (has("facebookshare")) {
+        hide_button();
+        ImgLike->hide();
+        Show_Share_Icon(TShare_Network::Facebook);
+    }
+    if (has("googleplusshare")) {
+        hide_button();
+        // Without a page of its own the configured Google+ address is shared.
+        if (lobby_form1 && !WebSettings.GooglePlusPage.trimmed().isEmpty())
+            lobby_form1->ShareUrlGp = WebSettings.GooglePlusPage.trimmed();
+        ImgLike->hide();
+        Show_Share_Icon(TShare_Network::GooglePlus);
+    }
+    if (has("twittertwitt")) {
+        hide_button();
+        ImgLike->hide();
+        Show_Share_Icon(TShare_Network::Twitter);
+        if (frmShareOnSocialNetworks) {
+            frmShareOnSocialNetworks->Tw_Handle = QStringLiteral("@ZentakPoker");
+            frmShareOnSocialNetworks->Tw_Text = Dialog_Text("sTextToTwitt");
         }
+    }
+}
+
+QString TfrmReferAFriend::Network_Name() const {
+    switch (Share_Network) {
+        case TShare_Network::Facebook:
+            return QStringLiteral("facebook");
+        case TShare_Network::GooglePlus:
+            return QStringLiteral("google");
+        default:
+            return QStringLiteral("twitter");
+    }
+}
+
+void TfrmReferAFriend::Show_Share_Icon(TShare_Network network) {
+    Share_Network = network;
+    Show_Social_Icon(ImgShareTourn, Network_Name(), false);
+    ImgShareTourn->show();
+    ImgShareTourn->raise();
+}
+
+void TfrmReferAFriend::ImgShareTournClick() {
+    if (!lobby_form1) return;
+    switch (Share_Network) {
+        case TShare_Network::Facebook: {
+            Show_Social_Icon(ImgShareTourn, Network_Name(), false);
+            // A promotion that names no address of its own shares the configured one.
+            const QString url = Like_Url.trimmed().isEmpty() ? MainUrlToLikeShare : Like_Url;
+            lobby_form1->Share_Facebook_Once_Connected(ImgShareTourn, url);
+            Show_Social_Icon(ImgShareTourn, Network_Name(), true);
+            break;
+        }
+        case TShare_Network::GooglePlus:
+            lobby_form1->ImgGpShareClick();
+            break;
+        case TShare_Network::Twitter:
+            lobby_form1->ImgTwShareClick();
+            break;
+        case TShare_Network::None:
+            break;
+    }
+}
+
+void TfrmReferAFriend::FB_Connected() {
+    // Only a like entry of the promotion on show: a hidden panel belongs to an earlier one.
+    if (spSkinPanelFBLike->isHidden() || ImgLike->isHidden() || !lobby_form1) return;
+    show();
+    raise();
+    TimerClose->stop();
+    lobby_form1->Show_FBLike(this, QString());
 }
 
 bool TfrmReferAFriend::event(QEvent* e) {
@@ -249,14 +334,17 @@ bool TfrmReferAFriend::event(QEvent* e) {
 }
 
 void TfrmReferAFriend::FormActivate() {
-    if (Closed_Once) return;
-    TimerClose->stop();
-    if (lobby_form1) {
-        const QRect lobby = lobby_form1->frameGeometry();
-        move(lobby.left() + (lobby.width() - frameGeometry().width()) / 2,
-             lobby.top() + (lobby.height() - frameGeometry().height()) / 2);
+    if (!Closed_Once) {
+        TimerClose->stop();
+        if (lobby_form1) {
+            const QRect lobby = lobby_form1->frameGeometry();
+            move(lobby.left() + (lobby.width() - frameGeometry().width()) / 2,
+                 lobby.top() + (lobby.height() - frameGeometry().height()) / 2);
+        }
+        update();
     }
-    update();
+    if (Mode == u"facebooklikee" && lobby_form1) lobby_form1->Show_FBLike(this, Like_Url);
+    if (Mode == u"facebooksharee") Show_Share_Icon(TShare_Network::Facebook);
 }
 
 void TfrmReferAFriend::FormDeactivate() {
@@ -324,6 +412,12 @@ void TfrmReferAFriend::shpReferAFriendMouseLeave() {
 }
 
 bool TfrmReferAFriend::eventFilter(QObject* o, QEvent* e) {
+    if (o == ImgShareTourn && e->type() == QEvent::MouseButtonRelease) {
+        const auto* m = static_cast<QMouseEvent*>(e);
+        if (m->button() == Qt::LeftButton && ImgShareTourn->rect().contains(m->position().toPoint()))
+            ImgShareTournClick();
+        return true;
+    }
     if (o == shpReferAFriend || o == lbReferAFriend) {
         switch (e->type()) {
         case QEvent::Enter:

@@ -572,8 +572,6 @@ public:
     // A Facebook share of url: at once with a token, else after the social login that a click
     // on sender (a like or share image of its window) starts; runs once.
     void Share_Facebook_Once_Connected(QWidget* sender, const QString& url);
-    // Called when a social token arrives (the promotion popup lays out its like box then).
-    std::function<void()> On_FB_Connected;
     void Share_Tournament(QWidget* button, const QString& twHandle, const QString& twText,
                           const QString& url, const QString& urlTw, const QString& urlGp) override;
     // The tournament header's navigations and its "#" anchor: a click there joins.
@@ -597,7 +595,7 @@ public:
     // Promotions: the popup's decision and showing, the news banner, the refer-a-friend form.
     bool Popup_Decision = false;
     void Show_Promo_Popup(const TPromo_Record& promo);
-    void Show_Banner(const QString& url, const QString& picture, const QString& link);
+    void Show_Banner(const QString& url);
     void Read_ReferButton(const QStringList& words);
     void mnuReferAFriendDataClick();
     void ImgReferAFriendClick();

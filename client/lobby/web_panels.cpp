@@ -15,6 +15,7 @@
 #include <QUuid>
 #include <QVBoxLayout>
 
+#include "client/dialogs/refer_a_friend_form.h"
 #include "client/dialogs/web_browser_form.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
@@ -419,7 +420,7 @@ void Tlobby_form1::FB_Token_Received(const QString& token) {
     Show_FBLike(this, QString());
     for (const auto& t : ListTournaments)
         if (t) Show_FBLike(t.data(), t->Like_Query);
-    if (On_FB_Connected) On_FB_Connected();
+    if (frmReferAFriend) frmReferAFriend->FB_Connected();
     if (std::exchange(FBShare_Due, false)) ImgFbShareClick(nullptr);
 }
 

@@ -81,6 +81,16 @@ class WebStandin:
         parts = urllib.parse.urlsplit(target)
         path, query = parts.path, urllib.parse.parse_qs(parts.query)
         op = self.base(self.operator_site)
+        if path == "/header/index.php" and query.get("promo_img"):
+            # A promotion's banner: its picture, a link to its page.
+            picture = html.escape(query["promo_img"][0], quote=True)
+            link = query.get("promo_link", [""])[0]
+            link = html.escape(link if link.startswith(("http://", "https://")) else "#",
+                               quote=True)
+            return 200, "text/html", page("News", (
+                f"<a id='news' href='{link}' style='display:block;width:600px;height:70px'>"
+                f"<img id='promo' src='{picture}' alt='' style='width:600px;height:70px;"
+                "object-fit:cover;border:0'></a>"))
         if path == "/header/index.php":
             return 200, "text/html", page("News", (
                 f"<a id='news' href='{op}/news.html' style='display:block;width:600px;height:70px;"
