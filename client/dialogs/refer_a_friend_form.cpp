@@ -166,7 +166,9 @@ void TfrmReferAFriend::FormCreate() {
     spSkinPanelTwButton->setGeometry((ImgReferAFriend->width() - 42) / 2 + ImgReferAFriend->x(),
                                      (ImgReferAFriend->height() - 42) / 2 + ImgReferAFriend->y(),
                                      42, 42);
-    ImgShareTourn->move(spSkinPanelTwButton->pos());
+    // The icon fills its 42 x 42 holder: square icons keep their shape and it clears the box
+    // below.
+    ImgShareTourn->setGeometry(spSkinPanelTwButton->geometry());
 }
 
 bool TfrmReferAFriend::Button_Shown() const {
