@@ -143,7 +143,8 @@ TfrmReferAFriend::TfrmReferAFriend(QWidget* parent) : QDialog(parent) {
     TimerClose->setSingleShot(true);
     connect(TimerClose, &QTimer::timeout, this, &TfrmReferAFriend::TimerCloseTimer);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{shpReferAFriend, lbReferAFriend, ImgShareTourn})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{shpReferAFriend, lbReferAFriend, ImgShareTourn})
         w->installEventFilter(this);
     Apply_Dialog_Look(this);
     FormCreate();
@@ -416,7 +417,8 @@ void TfrmReferAFriend::shpReferAFriendMouseLeave() {
 bool TfrmReferAFriend::eventFilter(QObject* o, QEvent* e) {
     if (o == ImgShareTourn && e->type() == QEvent::MouseButtonRelease) {
         const auto* m = static_cast<QMouseEvent*>(e);
-        if (m->button() == Qt::LeftButton && ImgShareTourn->rect().contains(m->position().toPoint()))
+        if (m->button() == Qt::LeftButton &&
+            ImgShareTourn->rect().contains(m->position().toPoint()))
             ImgShareTournClick();
         return true;
     }

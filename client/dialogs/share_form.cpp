@@ -56,7 +56,8 @@ void Show_Social_Icon(QLabel* image, const QString& network, bool hover) {
         QString::fromLatin1(kIconPath),
         network + (hover ? QStringLiteral("-icon-hover.png") : QStringLiteral("-icon-normal.png")),
         QStringLiteral("tempAvatarImages"));
-    if (file.isEmpty() || !Load_Image_File(image, file)) image->setPixmap(Plain_Icon(network, hover));
+    if (file.isEmpty() || !Load_Image_File(image, file))
+        image->setPixmap(Plain_Icon(network, hover));
 }
 
 void Fetch_Social_Icons(QObject* context, std::function<void()> arrived) {

@@ -442,7 +442,8 @@ TEST_F(Promotions, GuestShowingDefaultsAndReferButton) {
     auto html = std::make_shared<QString>();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            if (banner->Engine_Started()) banner->Page_Html([html](const QString& t) { *html = t; });
+            if (banner->Engine_Started())
+                banner->Page_Html([html](const QString& t) { *html = t; });
             QTest::qWait(50);
             return html->contains("src=\"/images/promo/banner.png\"");
         },

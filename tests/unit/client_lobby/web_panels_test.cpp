@@ -463,7 +463,8 @@ const char kDealtGame[] =
 // saved and shared from the last-hand window, uploaded to the operator's site, and its public
 // address tweeted from the share popup, each clicked at its place.
 TEST_F(WebPanels, TheLastHandsPictureIsUploadedAndShared) {
-    const QString scenarios = QStringLiteral(ZENTAK_TEST_SERVER).section('/', 0, -2) + "/scenarios/";
+    const QString scenarios =
+        QStringLiteral(ZENTAK_TEST_SERVER).section('/', 0, -2) + "/scenarios/";
     ASSERT_NO_FATAL_FAILURE(Start(kDealtGame, kDealtList,
                                   {"--dealer", "game", "--tables", scenarios + "demo_list.txt",
                                    "--tables", scenarios + "demo_game.txt", "--seed", "5",
@@ -509,7 +510,8 @@ TEST_F(WebPanels, TheLastHandsPictureIsUploadedAndShared) {
     EXPECT_EQ(stored.readAll(), mine.readAll());
 
     Click_At(popup->ImgShareTw);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Social_Requests("/intent/tweet").isEmpty(); }, kWait));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !Social_Requests("/intent/tweet").isEmpty(); }, kWait));
     const QString tweet = Social_Requests("/intent/tweet").first();
     EXPECT_EQ(Item(tweet, "button_hashtag"), "ZentakPokerLastHand");
     EXPECT_EQ(Item(tweet, "url"), op + "/images/tmpUpFFace/upload/LastHand.jpg");
