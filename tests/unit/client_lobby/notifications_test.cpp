@@ -141,12 +141,14 @@ protected:
     static void Click_At(QWidget* control, QPoint at = {}) {
         ASSERT_TRUE(control && control->isVisible());
         QWidget* top = control->window();
-        const QPoint p = control->mapTo(top, at.isNull() ? control->rect().center() : at);
+        const QPoint local = at.isNull() ? control->rect().center() : at;
+        // The hover runs what is pending first, so the place is read as the click finds it.
+        QTest::mouseMove(control, local);
+        const QPoint p = control->mapTo(top, local);
         QWidget* hit = top->childAt(p);
         ASSERT_TRUE(hit == control || control->isAncestorOf(hit))
             << control->objectName().toStdString() << " is covered by "
             << (hit ? hit->objectName().toStdString() : "nothing");
-        QTest::mouseMove(hit, hit->mapFrom(top, p));
         QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(top, p));
     }
     bool Wait_Game(const QString& line, int ms = 10000) {
@@ -250,7 +252,12 @@ TEST_F(Notifications, LinesCountedByKindAcknowledgedOnOpenReadByClickAndKeptOver
             // The oldest entry is the last: the panel's scroll bar to its end.
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
             link = Link_Point(notice);
-            return !link.isNull() && notice->viewport()->visibleRegion().contains(link);
+            if (link.isNull() || !notice->viewport()->visibleRegion().contains(link)) return false;
+            // The hover lets the panel's pending layout run; the link must still be there.
+            QTest::mouseMove(notice->viewport(), link);
+            return Link_Point(notice) == link &&
+                   notice->viewport()->visibleRegion().contains(link) &&
+                   !notice->anchorAt(link).isEmpty();
         },
         5000));
     Click_At(notice->viewport(), link);
