@@ -6,9 +6,9 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "client/lobby/lobby_form.h"
+#include "client/dialogs/dialogs_lobby.h"
+#include "client/services/config.h"
 #include "client/services/image_cache.h"
-#include "client/start/config.h"
 #include "platform/paths.h"
 #include "platform/web_view.h"
 
@@ -89,7 +89,7 @@ TfrmShareOnSocialNetworks::TfrmShareOnSocialNetworks(QWidget* parent)
     WebBrowserGpBadget->NewWindow = [](const QUrl&) -> platform::TWebView* { return nullptr; };
 
     // FormCreate.
-    if (lobby_form1) setWindowTitle(lobby_form1->GetLangText(QStringLiteral("sCaptionSociaNetworks")));
+    if (Dialogs_Lobby()) setWindowTitle(Dialogs_Lobby()->GetLangText(QStringLiteral("sCaptionSociaNetworks")));
     Design_Height = height();
     Design_Width = width();
     Badge_Top = spSkinPanelGpBadget->y();
@@ -109,7 +109,7 @@ void TfrmShareOnSocialNetworks::FormShow() {
         }
         Show_Icon(image, false);
     }
-    if (lobby_form1) lobby_form1->Show_GpBadget(ClientConfig.Domain_name + QStringLiteral("/FollowMeGp1.html"));
+    if (Dialogs_Lobby()) Dialogs_Lobby()->Show_GpBadget(ClientConfig.Domain_name + QStringLiteral("/FollowMeGp1.html"));
 }
 
 void TfrmShareOnSocialNetworks::ImgShareFbMouseEnter(QLabel* sender) { Show_Icon(sender, true); }
