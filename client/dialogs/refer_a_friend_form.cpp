@@ -209,7 +209,7 @@ void TfrmReferAFriend::Show_Promotion(const TPromo_Record& promo) {
     if (!caption.isEmpty() && Dialogs_Lobby()) {
         lbReferAFriend->setFont(LbReferText->font());
         Place_ShapeButton(ImgReferAFriend->x(), ImgReferAFriend->y(), nullptr, caption,
-                                       lbReferAFriend, Button_Color, shpReferAFriend);
+                          lbReferAFriend, Button_Color, shpReferAFriend);
         spSkinPanelFBLike->hide();
     } else {
         shpReferAFriend->hide();
@@ -285,20 +285,20 @@ void TfrmReferAFriend::FormClose() {
     const QString rest = Shown_Id + (CheckPromotion->isChecked() ? QStringLiteral(" 0")
                                                                  : QStringLiteral(" 2"));
     // No report goes without a player id: a guest's waits for the login.
-    if (!Dialogs_Lobby() || Dialogs_Lobby()->Player_Id().trimmed().isEmpty()) {
+    TDialogs_Lobby* lobby = Dialogs_Lobby();
+    if (!lobby || lobby->Player_Id().trimmed().isEmpty()) {
         Pending_Update = rest;
         return;
     }
     Pending_Update.clear();
-    Dialogs_Lobby()->Sending_socket(QStringLiteral("PROMOUPDATE ") + Dialogs_Lobby()->Player_Id() + u' ' +
-                                rest);
+    lobby->Sending_socket(QStringLiteral("PROMOUPDATE ") + lobby->Player_Id() + u' ' + rest);
 }
 
 void TfrmReferAFriend::Send_Pending_Update() {
-    if (Pending_Update.isEmpty() || !Dialogs_Lobby() || Dialogs_Lobby()->Player_Id().trimmed().isEmpty())
-        return;
-    Dialogs_Lobby()->Sending_socket(QStringLiteral("PROMOUPDATE ") + Dialogs_Lobby()->Player_Id() + u' ' +
-                                std::exchange(Pending_Update, QString()));
+    TDialogs_Lobby* lobby = Dialogs_Lobby();
+    if (Pending_Update.isEmpty() || !lobby || lobby->Player_Id().trimmed().isEmpty()) return;
+    lobby->Sending_socket(QStringLiteral("PROMOUPDATE ") + lobby->Player_Id() + u' ' +
+                          std::exchange(Pending_Update, QString()));
 }
 
 void TfrmReferAFriend::shpReferAFriendMouseDown() {

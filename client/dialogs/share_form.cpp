@@ -89,7 +89,8 @@ TfrmShareOnSocialNetworks::TfrmShareOnSocialNetworks(QWidget* parent)
     WebBrowserGpBadget->NewWindow = [](const QUrl&) -> platform::TWebView* { return nullptr; };
 
     // FormCreate.
-    if (Dialogs_Lobby()) setWindowTitle(Dialogs_Lobby()->GetLangText(QStringLiteral("sCaptionSociaNetworks")));
+    if (TDialogs_Lobby* lobby = Dialogs_Lobby())
+        setWindowTitle(lobby->GetLangText(QStringLiteral("sCaptionSociaNetworks")));
     Design_Height = height();
     Design_Width = width();
     Badge_Top = spSkinPanelGpBadget->y();
@@ -109,7 +110,8 @@ void TfrmShareOnSocialNetworks::FormShow() {
         }
         Show_Icon(image, false);
     }
-    if (Dialogs_Lobby()) Dialogs_Lobby()->Show_GpBadget(ClientConfig.Domain_name + QStringLiteral("/FollowMeGp1.html"));
+    if (TDialogs_Lobby* lobby = Dialogs_Lobby())
+        lobby->Show_GpBadget(ClientConfig.Domain_name + QStringLiteral("/FollowMeGp1.html"));
 }
 
 void TfrmShareOnSocialNetworks::ImgShareFbMouseEnter(QLabel* sender) { Show_Icon(sender, true); }

@@ -423,7 +423,8 @@ void Tsign_up::Submit_Reply(const QByteArray& reply) {
         Memo2->setStyleSheet(QStringLiteral("background: white; color: #0a7a0a;"));
         Memo2->setPlainText(message);
         // The new account is the session's identity: log in with it now.
-        if (TDialogs_Lobby* lobby = Dialogs_Lobby()) lobby->Log_In_New_Account(typedUser_, typedPassword_);
+        if (TDialogs_Lobby* lobby = Dialogs_Lobby())
+            lobby->Log_In_New_Account(typedUser_, typedPassword_);
         Say(message);
     }
     typedPassword_.clear();

@@ -253,8 +253,10 @@ TEST(TournamentSeating, APlayerLineTakesTheFirstBlankFinishingRowAheadOfItsOwnOr
         // A player without a row takes the first blank one left.
         {"info player id=11 seat=2 chips=80 name=Pia position=0", {"Nadia", "Nadia", "Pia"}},
         // With none left the player gets a new row.
-        {"info player id=11 seat=3 chips=70 name=Quinn position=0", {"Nadia", "Nadia", "Pia", "Quinn"}},
-        {"info player id=11 seat=3 chips=60 name=Quinn position=0", {"Nadia", "Nadia", "Pia", "Quinn"}},
+        {"info player id=11 seat=3 chips=70 name=Quinn position=0",
+         {"Nadia", "Nadia", "Pia", "Quinn"}},
+        {"info player id=11 seat=3 chips=60 name=Quinn position=0",
+         {"Nadia", "Nadia", "Pia", "Quinn"}},
     };
     for (const Case& c : cases) {
         t.Line(QString::fromLatin1(c.line));
