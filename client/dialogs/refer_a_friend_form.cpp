@@ -10,14 +10,13 @@
 #include <QUrl>
 
 #include "client/dialogs/dialog_look.h"
+#include "client/dialogs/dialogs_lobby.h"
+#include "client/dialogs/promo_record.h"
 #include "client/dialogs/shape_button.h"
-#include "client/lobby/lobby_commands.h"
-#include "client/lobby/lobby_form.h"
-#include "client/lobby/promotions.h"
+#include "client/services/config.h"
 #include "client/services/image_cache.h"
 #include "client/services/logs_form.h"
 #include "client/services/shared_routines.h"
-#include "client/start/config.h"
 
 TfrmReferAFriend* frmReferAFriend = nullptr;
 
@@ -207,10 +206,10 @@ void TfrmReferAFriend::Show_Promotion(const TPromo_Record& promo) {
         Button_Color = promo.Button_Target;
         Mode.clear();
     }
-    if (!caption.isEmpty() && lobby_form1) {
+    if (!caption.isEmpty() && Dialogs_Lobby()) {
         lbReferAFriend->setFont(LbReferText->font());
-        lobby_form1->Place_ShapeButton(ImgReferAFriend->x(), ImgReferAFriend->y(), nullptr, caption,
-                                       lbReferAFriend, Button_Color, shpReferAFriend);
+        Place_ShapeButton(ImgReferAFriend->x(), ImgReferAFriend->y(), nullptr, caption,
+                          lbReferAFriend, Button_Color, shpReferAFriend);
         spSkinPanelFBLike->hide();
     } else {
         shpReferAFriend->hide();
@@ -251,8 +250,8 @@ bool TfrmReferAFriend::event(QEvent* e) {
 void TfrmReferAFriend::FormActivate() {
     if (Closed_Once) return;
     TimerClose->stop();
-    if (lobby_form1) {
-        const QRect lobby = lobby_form1->frameGeometry();
+    if (Dialogs_Lobby()) {
+        const QRect lobby = Dialogs_Lobby()->Lobby_Widget()->frameGeometry();
         move(lobby.left() + (lobby.width() - frameGeometry().width()) / 2,
              lobby.top() + (lobby.height() - frameGeometry().height()) / 2);
     }
@@ -286,20 +285,20 @@ void TfrmReferAFriend::FormClose() {
     const QString rest = Shown_Id + (CheckPromotion->isChecked() ? QStringLiteral(" 0")
                                                                  : QStringLiteral(" 2"));
     // No report goes without a player id: a guest's waits for the login.
-    if (!lobby_form1 || lobby_form1->PlayerId.trimmed().isEmpty()) {
+    TDialogs_Lobby* lobby = Dialogs_Lobby();
+    if (!lobby || lobby->Player_Id().trimmed().isEmpty()) {
         Pending_Update = rest;
         return;
     }
     Pending_Update.clear();
-    lobby_form1->Sending_socket(QStringLiteral("PROMOUPDATE ") + lobby_form1->PlayerId + u' ' +
-                                rest);
+    lobby->Sending_socket(QStringLiteral("PROMOUPDATE ") + lobby->Player_Id() + u' ' + rest);
 }
 
 void TfrmReferAFriend::Send_Pending_Update() {
-    if (Pending_Update.isEmpty() || !lobby_form1 || lobby_form1->PlayerId.trimmed().isEmpty())
-        return;
-    lobby_form1->Sending_socket(QStringLiteral("PROMOUPDATE ") + lobby_form1->PlayerId + u' ' +
-                                std::exchange(Pending_Update, QString()));
+    TDialogs_Lobby* lobby = Dialogs_Lobby();
+    if (Pending_Update.isEmpty() || !lobby || lobby->Player_Id().trimmed().isEmpty()) return;
+    lobby->Sending_socket(QStringLiteral("PROMOUPDATE ") + lobby->Player_Id() + u' ' +
+                          std::exchange(Pending_Update, QString()));
 }
 
 void TfrmReferAFriend::shpReferAFriendMouseDown() {
@@ -308,7 +307,7 @@ void TfrmReferAFriend::shpReferAFriendMouseDown() {
 
 void TfrmReferAFriend::lbReferAFriendClick() {
     if (Promo_Link == u"Refer_a_Friend") {
-        if (lobby_form1) lobby_form1->mnuReferAFriendDataClick();
+        if (Dialogs_Lobby()) Dialogs_Lobby()->mnuReferAFriendDataClick();
         return;
     }
     if (Promo_Link.isEmpty()) return;

@@ -3,8 +3,8 @@
 #include <QDebug>
 
 #include "client/lobby/lobby_form.h"
+#include "client/services/config.h"
 #include "client/services/shared_routines.h"
-#include "client/start/config.h"
 #include "platform/message_dialogs.h"
 
 namespace {

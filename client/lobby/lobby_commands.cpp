@@ -21,13 +21,12 @@
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
 #include "client/lobby/login_form.h"
+#include "client/services/config.h"
 #include "client/services/shared_routines.h"
-#include "client/start/config.h"
 
 QString ReferButton_Caption;
 QString ReferButton_Color;
 QString ReferButton_Link;
-const QColor Accent_Color(72, 117, 27);
 
 namespace {
 
@@ -84,28 +83,6 @@ void On_Item(QObject* form, const char* name, std::function<void()> action) {
 }
 
 }  // namespace
-
-QColor Hover_Color(const QColor& c) {
-    return QColor(qRound(c.red() * 0.8), qRound(c.green() * 0.8), qRound(c.blue() * 0.8));
-}
-
-void Set_Shape_Color(QWidget* shape, const QColor& color) {
-    if (!shape) return;
-    shape->setProperty("shapeColor", color);
-    shape->update();
-}
-
-std::optional<QColor> Parse_RGB_Text(const QString& text) {
-    const QStringList parts = text.split(u',');
-    if (parts.size() != 3) return std::nullopt;
-    int rgb[3];
-    for (int i = 0; i < 3; ++i) {
-        bool ok = false;
-        rgb[i] = parts[i].trimmed().toInt(&ok);
-        if (!ok || rgb[i] < 0 || rgb[i] > 255) return std::nullopt;
-    }
-    return QColor(rgb[0], rgb[1], rgb[2]);
-}
 
 QString Join_Web_Address(const QString& base, const QString& link) {
     const QString l = link.trimmed();
@@ -244,23 +221,6 @@ void Tlobby_form1::shpReferAFriendClick() {
         return;
     }
     Open_Web_Page(Join_Web_Address(ClientConfig.Domain_name, ReferButton_Link));
-}
-
-void Tlobby_form1::Place_ShapeButton(int left, int top, QWidget* panel, const QString& caption,
-                                     QLabel* label, const QString& colorText, QWidget* shape) {
-    if (!shape || !label) return;
-    label->setText(QString(caption).replace(u'_', u' '));
-    label->adjustSize();
-    if (panel) shape->setParent(panel);
-    // A colour text that is not three numbers 0-255 keeps the accent colour.
-    Set_Shape_Color(shape, Parse_RGB_Text(colorText).value_or(Accent_Color));
-    shape->move(left, top);
-    shape->show();
-    label->setParent(shape->parentWidget());
-    label->move(left + (shape->width() - label->width()) / 2,
-                top + (shape->height() - label->height()) / 2);
-    label->show();
-    label->raise();
 }
 
 void Tlobby_form1::Layout_ReferAFriend() {
