@@ -365,8 +365,10 @@ void TfrmTable::Rebuy_buttonClick() {
         if (!t) return;
         Rebuy_Requested = true;
         if (!Tourn_Id.trimmed().isEmpty()) Send(QStringLiteral("TOURNINFO ") + Tourn_Id);
-        t->move(frameGeometry().left() + 40, std::max(0, frameGeometry().top() - 40));
+        // Shown first: its own show places it under the lobby, and beside the table is where
+        // the player looks.
         t->show();
+        t->move(frameGeometry().left() + 40, std::max(0, frameGeometry().top() - 40));
         return;
     }
     // Not seated or sitting out: nothing is asked, and no later panel counts as a rebuy.
