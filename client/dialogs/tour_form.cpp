@@ -247,6 +247,8 @@ void TfrmTour::chkDontShowAgainClick() {
 void TfrmTour::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (e->spontaneous()) return;
+    // The form is made before the settings are read: their colours come at its showing.
+    Apply_Dialog_Look(this);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
