@@ -13,9 +13,9 @@
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineView>
-#include <optional>
 
 #include "client/dialogs/dialog_look.h"
+#include "client/dialogs/tour_time.h"
 #include "client/services/lobby_link.h"
 #include "client/services/logs_form.h"
 #include "client/services/player_identity.h"
@@ -72,21 +72,6 @@ const char kTimeScript[] = R"(
     return [c.textContent, d ? d.textContent : ''];
   } catch (e) { return null; }
 })())";
-
-// "mm:ss" (or "h:mm:ss") as seconds; nothing for any other text.
-std::optional<int> Seconds(const QString& text) {
-    const QStringList parts = text.trimmed().split(u':');
-    if (parts.size() < 2 || parts.size() > 3) return std::nullopt;
-    int total = 0;
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        const QString& p = parts[i];
-        bool ok = false;
-        const int n = p.toInt(&ok);
-        if (!ok || n < 0 || p.isEmpty() || p.size() > (i == 0 ? 4 : 2)) return std::nullopt;
-        total = total * 60 + n;
-    }
-    return total;
-}
 
 // The user's "Tour" key: SOFTWARE\Zentak\<user>\Tour, the user name escaped to one key name.
 bool Open_User_Key(platform::TRegistry& reg, const QString& user) {
@@ -414,9 +399,7 @@ void TfrmTour::Timer1Timer() {
         const QString duration = times[1].trimmed().left(8);
         self->lbActVideo->setText(QStringLiteral("Time : ") + current + QStringLiteral(" / ") +
                                   duration);
-        // Compared as numbers; a player without a duration yet has not ended.
-        const std::optional<int> now = Seconds(current), total = Seconds(duration);
-        if (now && total && *total > 0 && *now >= *total) self->Video_Ended();
+        if (Tour_Video_Ended(current, duration)) self->Video_Ended();
     });
 }
 

@@ -20,6 +20,7 @@
 #include <QTest>
 
 #include "client/dialogs/tour_form.h"
+#include "client/dialogs/tour_time.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/login_form.h"
 #include "client/services/logs_form.h"
@@ -285,6 +286,24 @@ TEST_F(Tour, OneChosenVideoStaysAndPrevNextAndSkipStepAndClose) {
     EXPECT_FALSE(frmTour->Timer1.isActive());
     ASSERT_TRUE(QTest::qWaitFor(
         [] { return frmTour->WebBrowser1->Url() == QUrl("about:blank"); }, kWait));
+}
+
+// The end of a video is read from the numbers, not the texts.
+TEST(TourTime, AVideoEndsWhenItsTimeReachesItsDuration) {
+    const struct {
+        const char *current, *duration;
+        bool ended;
+    } cases[] = {
+        {"00:12", "00:12", true},   {"00:13", "00:12", true},  {"00:11", "00:12", false},
+        {"00:00", "00:00", false},  {"05:00", "00:00", false}, {"9:59", "10:00", false},
+        {"10:00", "9:59", true},    {"59:59", "1:00:00", false}, {"1:00:00", "59:59", true},
+        {" 00:12 ", "00:12", true}, {"", "00:12", false},      {"00:12", "", false},
+        {"ab:cd", "00:01", false},  {"-1:00", "00:01", false}, {"00:5", "00:05", true},
+        {"00:012", "00:05", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Tour_Video_Ended(c.current, c.duration), c.ended)
+            << c.current << " / " << c.duration;
 }
 
 }  // namespace
