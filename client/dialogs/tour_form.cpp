@@ -207,6 +207,9 @@ void TfrmTour::FormCreate() {
     chkDontShowAgain->setEnabled(!hidden);
     Setup_Armed = !hidden;
     Update_Buttons();
+    // Set up again while it shows (a login meanwhile): the page follows the new state, so a
+    // video still playing is never counted for another page.
+    if (isVisible()) FormShow();
 }
 
 void TfrmTour::Write_Tour_Value(const QString& name, const QString& value) {
