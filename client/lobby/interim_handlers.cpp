@@ -16,5 +16,4 @@ void Note(const char* what, const QString& detail = QString()) {
 bool Tlobby_form1::Read_QuickHelp_Hidden(const QString& user) {
     return ::Read_QuickHelp_Hidden(user);
 }
-void Tlobby_form1::Tour_Setup() {}
 void Tlobby_form1::Prepare_Goodbye_Window() {}

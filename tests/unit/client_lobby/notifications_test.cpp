@@ -314,6 +314,21 @@ TEST_F(Notifications, AcknowledgedNoticeSentAgainAsRequestIsUnreadAndCounted) {
     EXPECT_TRUE(Plain(Entries()[0]).endsWith("  (message)"));
 }
 
+TEST_F(Notifications, TheButtonsFreeSpaceOpensAndClosesThePanelAndNoPage) {
+    Start("");
+    Log_In("cid");
+    QWidget* button = Child<QWidget>("PanelInfoNotifications");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button->isVisible(); }, 10000));
+    auto* panel = Child<QWidget>("spSkinPanelNotifications");
+    // Beside the bell, where the counter shows when there is one.
+    Click_At(button, QPoint(button->width() - 8, button->height() / 2));
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(Child<QWidget>("spSkinPanelArrow")->isVisible());
+    Click_At(button, QPoint(button->width() - 8, button->height() / 2));
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(browser.urls.isEmpty());  // not the ranks page
+}
+
 TEST_F(Notifications, UserNameWithPathPartsWritesOnlyInsideTheFolder) {
     Start("reply NOTIFICATION SYSTEM 0 1 7 a hi Hello -\n");
     Log_In("../../evil");
