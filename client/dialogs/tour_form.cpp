@@ -317,9 +317,10 @@ void TfrmTour::btnSaveLogClick() {
 
 void TfrmTour::Go_To_Page(int index, bool blankFirst) {
     if (index < 1 || index >= Tour_Pages.size()) return;
-    // The playing video stops watching as its page goes.
+    // The playing video stops watching as its page goes; the next shows no time until read.
     Timer1.stop();
     lbActVideo->hide();
+    lbActVideo->setText(QStringLiteral("Time:  00:00 / 00:00"));
     ++page_serial_;
     if (blankFirst) {
         pending_page_ = index;
