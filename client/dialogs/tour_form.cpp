@@ -16,10 +16,10 @@
 
 #include "client/dialogs/dialog_look.h"
 #include "client/dialogs/tour_time.h"
+#include "client/services/config.h"
 #include "client/services/lobby_link.h"
 #include "client/services/logs_form.h"
 #include "client/services/player_identity.h"
-#include "client/start/config.h"
 #include "platform/registry.h"
 #include "platform/web_view.h"
 
