@@ -10,15 +10,14 @@
 #include <QUrl>
 
 #include "client/dialogs/dialog_look.h"
+#include "client/dialogs/dialogs_lobby.h"
+#include "client/dialogs/promo_record.h"
 #include "client/dialogs/shape_button.h"
 #include "client/dialogs/share_form.h"
-#include "client/lobby/lobby_commands.h"
-#include "client/lobby/lobby_form.h"
-#include "client/lobby/promotions.h"
+#include "client/services/config.h"
 #include "client/services/image_cache.h"
 #include "client/services/logs_form.h"
 #include "client/services/shared_routines.h"
-#include "client/start/config.h"
 
 TfrmReferAFriend* frmReferAFriend = nullptr;
 
@@ -127,8 +126,9 @@ TfrmReferAFriend::TfrmReferAFriend(QWidget* parent) : QDialog(parent) {
     spSkinPanelFBLike->setGeometry(135, 315, 135, 56);
     spSkinPanelFBLike->hide();
     // The lobby's like entry: its click is the lobby's like, for this window.
-    ImgLike = lobby_form1 ? qobject_cast<QLabel*>(lobby_form1->Make_Like_Image(spSkinPanelFBLike))
-                          : nullptr;
+    ImgLike = Dialogs_Lobby()
+                  ? qobject_cast<QLabel*>(Dialogs_Lobby()->Make_Like_Image(spSkinPanelFBLike))
+                  : nullptr;
     if (!ImgLike) ImgLike = Add_Label(spSkinPanelFBLike, "ImgLike", QRect(0, 0, 135, 56));
     CheckPromotion = new QCheckBox(this);
     CheckPromotion->setObjectName(QStringLiteral("CheckPromotion"));
@@ -216,10 +216,10 @@ void TfrmReferAFriend::Show_Promotion(const TPromo_Record& promo) {
         Button_Color = promo.Button_Target;
         Mode.clear();
     }
-    if (!caption.isEmpty() && lobby_form1) {
+    if (!caption.isEmpty() && Dialogs_Lobby()) {
         lbReferAFriend->setFont(LbReferText->font());
-        lobby_form1->Place_ShapeButton(ImgReferAFriend->x(), ImgReferAFriend->y(), nullptr, caption,
-                                       lbReferAFriend, Button_Color, shpReferAFriend);
+        Place_ShapeButton(ImgReferAFriend->x(), ImgReferAFriend->y(), nullptr, caption,
+                          lbReferAFriend, Button_Color, shpReferAFriend);
         spSkinPanelFBLike->hide();
     } else {
         shpReferAFriend->hide();
@@ -255,7 +255,7 @@ void TfrmReferAFriend::FormShow() {
     if (has("facebooklike")) {
         hide_button();
         ImgLike->show();
-        if (lobby_form1) lobby_form1->Show_FBLike(this, Like_Url);
+        if (Dialogs_Lobby()) Dialogs_Lobby()->Show_FBLike(this, Like_Url);
     }
     if (has("facebookshare")) {
         hide_button();
@@ -265,8 +265,8 @@ void TfrmReferAFriend::FormShow() {
     if (has("googleplusshare")) {
         hide_button();
         // Without a page of its own the configured Google+ address is shared.
-        if (lobby_form1 && !WebSettings.GooglePlusPage.trimmed().isEmpty())
-            lobby_form1->ShareUrlGp = WebSettings.GooglePlusPage.trimmed();
+        if (Dialogs_Lobby() && !WebSettings.GooglePlusPage.trimmed().isEmpty())
+            Dialogs_Lobby()->Set_Share_Url_Gp(WebSettings.GooglePlusPage.trimmed());
         ImgLike->hide();
         Show_Share_Icon(TShare_Network::GooglePlus);
     }
@@ -300,21 +300,22 @@ void TfrmReferAFriend::Show_Share_Icon(TShare_Network network) {
 }
 
 void TfrmReferAFriend::ImgShareTournClick() {
-    if (!lobby_form1) return;
+    TDialogs_Lobby* lobby = Dialogs_Lobby();
+    if (!lobby) return;
     switch (Share_Network) {
         case TShare_Network::Facebook: {
             Show_Social_Icon(ImgShareTourn, Network_Name(), false);
             // A promotion that names no address of its own shares the configured one.
             const QString url = Like_Url.trimmed().isEmpty() ? MainUrlToLikeShare : Like_Url;
-            lobby_form1->Share_Facebook_Once_Connected(ImgShareTourn, url);
+            lobby->Share_Facebook_Once_Connected(ImgShareTourn, url);
             Show_Social_Icon(ImgShareTourn, Network_Name(), true);
             break;
         }
         case TShare_Network::GooglePlus:
-            lobby_form1->ImgGpShareClick();
+            lobby->ImgGpShareClick();
             break;
         case TShare_Network::Twitter:
-            lobby_form1->ImgTwShareClick();
+            lobby->ImgTwShareClick();
             break;
         case TShare_Network::None:
             break;
@@ -323,11 +324,11 @@ void TfrmReferAFriend::ImgShareTournClick() {
 
 void TfrmReferAFriend::FB_Connected() {
     // Only a like entry of the promotion on show: a hidden panel belongs to an earlier one.
-    if (spSkinPanelFBLike->isHidden() || ImgLike->isHidden() || !lobby_form1) return;
+    if (spSkinPanelFBLike->isHidden() || ImgLike->isHidden() || !Dialogs_Lobby()) return;
     show();
     raise();
     TimerClose->stop();
-    lobby_form1->Show_FBLike(this, QString());
+    Dialogs_Lobby()->Show_FBLike(this, QString());
 }
 
 bool TfrmReferAFriend::event(QEvent* e) {
@@ -339,14 +340,14 @@ bool TfrmReferAFriend::event(QEvent* e) {
 void TfrmReferAFriend::FormActivate() {
     if (!Closed_Once) {
         TimerClose->stop();
-        if (lobby_form1) {
-            const QRect lobby = lobby_form1->frameGeometry();
+        if (Dialogs_Lobby()) {
+            const QRect lobby = Dialogs_Lobby()->Lobby_Widget()->frameGeometry();
             move(lobby.left() + (lobby.width() - frameGeometry().width()) / 2,
                  lobby.top() + (lobby.height() - frameGeometry().height()) / 2);
         }
         update();
     }
-    if (Mode == u"facebooklikee" && lobby_form1) lobby_form1->Show_FBLike(this, Like_Url);
+    if (Mode == u"facebooklikee" && Dialogs_Lobby()) Dialogs_Lobby()->Show_FBLike(this, Like_Url);
     if (Mode == u"facebooksharee") Show_Share_Icon(TShare_Network::Facebook);
 }
 
@@ -377,20 +378,20 @@ void TfrmReferAFriend::FormClose() {
     const QString rest = Shown_Id + (CheckPromotion->isChecked() ? QStringLiteral(" 0")
                                                                  : QStringLiteral(" 2"));
     // No report goes without a player id: a guest's waits for the login.
-    if (!lobby_form1 || lobby_form1->PlayerId.trimmed().isEmpty()) {
+    TDialogs_Lobby* lobby = Dialogs_Lobby();
+    if (!lobby || lobby->Player_Id().trimmed().isEmpty()) {
         Pending_Update = rest;
         return;
     }
     Pending_Update.clear();
-    lobby_form1->Sending_socket(QStringLiteral("PROMOUPDATE ") + lobby_form1->PlayerId + u' ' +
-                                rest);
+    lobby->Sending_socket(QStringLiteral("PROMOUPDATE ") + lobby->Player_Id() + u' ' + rest);
 }
 
 void TfrmReferAFriend::Send_Pending_Update() {
-    if (Pending_Update.isEmpty() || !lobby_form1 || lobby_form1->PlayerId.trimmed().isEmpty())
-        return;
-    lobby_form1->Sending_socket(QStringLiteral("PROMOUPDATE ") + lobby_form1->PlayerId + u' ' +
-                                std::exchange(Pending_Update, QString()));
+    TDialogs_Lobby* lobby = Dialogs_Lobby();
+    if (Pending_Update.isEmpty() || !lobby || lobby->Player_Id().trimmed().isEmpty()) return;
+    lobby->Sending_socket(QStringLiteral("PROMOUPDATE ") + lobby->Player_Id() + u' ' +
+                          std::exchange(Pending_Update, QString()));
 }
 
 void TfrmReferAFriend::shpReferAFriendMouseDown() {
@@ -399,7 +400,7 @@ void TfrmReferAFriend::shpReferAFriendMouseDown() {
 
 void TfrmReferAFriend::lbReferAFriendClick() {
     if (Promo_Link == u"Refer_a_Friend") {
-        if (lobby_form1) lobby_form1->mnuReferAFriendDataClick();
+        if (Dialogs_Lobby()) Dialogs_Lobby()->mnuReferAFriendDataClick();
         return;
     }
     if (Promo_Link.isEmpty()) return;

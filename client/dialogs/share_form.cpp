@@ -7,9 +7,9 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include "client/lobby/lobby_form.h"
+#include "client/dialogs/dialogs_lobby.h"
+#include "client/services/config.h"
 #include "client/services/image_cache.h"
-#include "client/start/config.h"
 #include "platform/web_view.h"
 
 TfrmShareOnSocialNetworks* frmShareOnSocialNetworks = nullptr;
@@ -104,7 +104,8 @@ TfrmShareOnSocialNetworks::TfrmShareOnSocialNetworks(QWidget* parent)
     WebBrowserGpBadget->NewWindow = [](const QUrl&) -> platform::TWebView* { return nullptr; };
 
     // FormCreate.
-    if (lobby_form1) setWindowTitle(lobby_form1->GetLangText(QStringLiteral("sCaptionSociaNetworks")));
+    if (TDialogs_Lobby* lobby = Dialogs_Lobby())
+        setWindowTitle(lobby->GetLangText(QStringLiteral("sCaptionSociaNetworks")));
     Design_Height = height();
     Design_Width = width();
     Badge_Top = spSkinPanelGpBadget->y();
@@ -118,7 +119,8 @@ void TfrmShareOnSocialNetworks::FormShow() {
     };
     Fetch_Social_Icons(this, show);
     show();
-    if (lobby_form1) lobby_form1->Show_GpBadget(ClientConfig.Domain_name + QStringLiteral("/FollowMeGp1.html"));
+    if (TDialogs_Lobby* lobby = Dialogs_Lobby())
+        lobby->Show_GpBadget(ClientConfig.Domain_name + QStringLiteral("/FollowMeGp1.html"));
 }
 
 void TfrmShareOnSocialNetworks::ImgShareFbMouseEnter(QLabel* sender) {

@@ -3,8 +3,8 @@
 #include <QDebug>
 
 #include "client/lobby/lobby_form.h"
+#include "client/services/config.h"
 #include "client/services/shared_routines.h"
-#include "client/start/config.h"
 #include "platform/message_dialogs.h"
 
 namespace {
@@ -16,5 +16,4 @@ void Note(const char* what, const QString& detail = QString()) {
 bool Tlobby_form1::Read_QuickHelp_Hidden(const QString& user) {
     return ::Read_QuickHelp_Hidden(user);
 }
-void Tlobby_form1::Tour_Setup() {}
 void Tlobby_form1::Prepare_Goodbye_Window() {}

@@ -15,9 +15,9 @@
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
 #include "client/lobby/promotions.h"
+#include "client/services/config.h"
 #include "client/services/image_cache.h"
 #include "client/services/shared_routines.h"
-#include "client/start/config.h"
 #include "platform/web_view.h"
 
 namespace {

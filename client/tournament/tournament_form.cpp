@@ -19,13 +19,13 @@
 #include <QUrl>
 
 #include "client/dialogs/loading_form.h"
+#include "client/services/config.h"
 #include "client/services/image_cache.h"
 #include "client/services/lang_texts.h"
 #include "client/services/lobby_link.h"
 #include "client/services/logs_form.h"
 #include "client/services/message_form.h"
 #include "client/services/money.h"
-#include "client/start/config.h"
 #include "client/table/table_form.h"
 #include "client/tournament/message_prize_form.h"
 #include "client/tournament/tourn_lobby.h"

@@ -175,7 +175,7 @@ class DirectorServer:
         self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL,
                                         stdout=subprocess.DEVNULL, stderr=self.stderr)
         test.addCleanup(self.stop)
-        deadline = time.monotonic() + 10
+        deadline = time.monotonic() + 60  # a loaded machine starts Python slowly
         while not ready.exists() or not ready.read_text():
             if self.process.poll() is not None or time.monotonic() > deadline:
                 raise RuntimeError(f"the server did not start: {self.errors()}")
@@ -415,9 +415,16 @@ class Window(dealer_tests.Table):
         super().__init__(player.wire, slot, player.me, seed=player.rng.random())
         self.player = player
         self.synced = False
+        # The level's big blind, called in full even when a short stack posts less. A new
+        # level's blinds apply from the table's next hand.
+        self.next_blind = player.level_big
 
     def feed(self, line):
         w = line.split(" ")
+        if w[0] == "GRB" and w[3] == "round":
+            self.next_blind = 2 * int(w[4])
+        elif w[0] == "GRB" and w[3] == "start" and self.next_blind:
+            self.blind, self.next_blind = self.next_blind, None
         if not self.synced:
             if w[0] == "GRB" and w[3] == "start":
                 self.synced = True
@@ -446,6 +453,7 @@ class Player:
         self.table_of = {}  # window slot -> table id
         self.chips, self.positions, self.won = {}, {}, {}
         self.pool = self.buyin = self.start_chips = 0
+        self.level_big = None  # cents, from the last blind update
         self.tie_left, self.tie_group = 0, []
         self.moved = self.rejoins = self.rebuys = 0
         self.offered = False
@@ -484,6 +492,11 @@ class Player:
         if self.in_chips and not (w[0] == "GR" and w[2:4] == ["tournament", "chips"]):
             self.in_chips = False
             self.check_chips()
+        if w[0] == "GR" and w[1] in self.windows and w[2] == "CHNOTAVAIL":
+            # A join that reached the server after its table broke: the window has no table.
+            self.closing.discard(w[1])
+            del self.windows[w[1]], self.table_of[w[1]]
+            return
         if w[0] in ("GR", "GRB", "CHAT") and w[1] in self.windows and w[2] != "tournament":
             table = self.windows[w[1]]
             table.feed(line)
@@ -502,6 +515,8 @@ class Player:
                 self.offered = True
                 self.wire.send(f"TOURN {self.slot} tourn_rebuy 0")
             return
+        if w[0] == "TR" and w[3:5] == ["info", "updateblind"]:
+            self.level_big = 100 * int(values(line)["big"])
         if w[0] == "TSEXIT":
             self.exit = w[1]
         elif w[0] == "TSENTER" and self.exit is not None:

@@ -22,10 +22,10 @@
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
 #include "client/lobby/login_form.h"
-#include "client/services/money.h"
+#include "client/services/config.h"
+#include "client/services/game_options_record.h"
 #include "client/services/logs_form.h"
-#include "client/start/config.h"
-#include "client/start/game_options_record.h"
+#include "client/services/money.h"
 #include "client/table/msg_table.h"
 #include "client/table/table_form.h"
 #include "client/tournament/message_prize_form.h"
@@ -247,6 +247,11 @@ TEST_F(TournamentPlay, SitAndGoRegisteredAtItsTablePlayedToItsEndAndClosed) {
     EXPECT_TRUE(bar.contains("ann") && bar.contains("position")) << bar.toStdString();
     const QString chat = Chat_Text(t);
     EXPECT_TRUE(chat.contains("ann") && chat.contains("finished")) << chat.toStdString();
+    // Out of the game, the player keeps none of a player's controls.
+    ASSERT_TRUE(Wait([&] {
+        return t && !t->Button7->isVisible() && !t->Button10->isVisible() &&
+               !t->chkAutoFold->isVisible() && !t->Panel_PrePlayButtons->isVisible();
+    })) << Log_Tail();
 
     // The Tourn Lobby button shows the Sit&Go's own window, and its prizes.
     ASSERT_TRUE(t->spSkinSpeedButton3->isVisible());
@@ -494,7 +499,10 @@ TEST_F(TournamentPlay, ClosingASitAndGoTableBeforeItsStartUnregistersOnlyOnYes) 
     QTest::mouseClick(t->findChild<QPushButton*>("Ok_button"), Qt::LeftButton);
     ASSERT_TRUE(Wait([&] { return t->Tourn_Registered && !t->Panel_buy->isVisible(); }));
     ASSERT_TRUE(Wait([&] { return t->Tourn_Assigned && t->My_Seat == seat; }));
-    const int mark = int(server.All("game").size());
+    // The server's report trails the wire: count from the registration on.
+    const QString register_line = "TOURN 0 register " + QString::number(seat);
+    ASSERT_TRUE(Wait([&] { return Sent(register_line); }));
+    const int mark = int(server.All("game").indexOf(register_line)) + 1;
 
     // No keeps the seat; Yes unregisters and leaves.
     t->close();
@@ -514,6 +522,139 @@ TEST_F(TournamentPlay, ClosingASitAndGoTableBeforeItsStartUnregistersOnlyOnYes) 
         if (l.startsWith("TOURN 0 ")) tournLines << l;
     EXPECT_EQ(tournLines, (QStringList{"TOURN 0 deregister", "TOURN 0 leave"}));
     EXPECT_TRUE(lobby_form1->My_Tournaments().isEmpty());
+}
+
+TEST_F(TournamentPlay, AGuestTakingASitAndGoSeatLeavesTheTournamentLogsInAndRegistersThere) {
+    Start("CHANNEL POKER|FUN|Amberwood|1/2 NL|Texas Hold'em|3|6|1250|0|all\n"
+          "CHANNEL T_POKER|FUN|5201|500 50|GSSix Lanterns Turbo|0|3|0|1|all|0\n",
+          {"5201,seats=3,bots=0,preset=0"}, kGuestGame);
+    Double_Click_Row("5201");
+    ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0); }));
+    TfrmTournament* tourn = lobby_form1->ListTournaments[0];
+    ASSERT_TRUE(Wait([&] { return tourn->Table_Index() >= 0; }));
+    const int slot = tourn->Table_Index();
+    ASSERT_TRUE(Wait([&] { return lobby_form1->TableExists(slot) && lobby_form1->ListTables[slot]->isVisible(); }));
+    QPointer<TfrmTable> t = lobby_form1->ListTables[slot];
+    int seat = -1;
+    ASSERT_TRUE(Wait([&] {
+        for (int i = 0; i < t->Max_Players && seat < 0; ++i)
+            if (t->Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible()) seat = i;
+        return seat >= 0;
+    }));
+    const int mark = int(server.All("game").size());
+
+    // A guest's seat: the tournament is left, and the login dialog asks who plays.
+    QTest::mouseClick(t->Join_Buttons[size_t(seat)], Qt::LeftButton);
+    ASSERT_TRUE(Wait([] { return login->isVisible(); }));
+    ASSERT_TRUE(Wait([&] { return Sent("TOURN 0 leave", mark); }));
+    EXPECT_FALSE(t->Panel_buy->isVisible());
+    login->Edit_username->clear();
+    QTest::keyClicks(login->Edit_username, "ann");
+    QTest::keyClicks(login->Edit_password, "pw");
+    QTest::mouseClick(login->ImgBtn1, Qt::LeftButton);
+    ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+
+    // Logged in: the table joins its tournament again and asks for the seat's buy-in, whose
+    // OK registers at that seat.
+    const QString canbuy = "CLIENT " + QString::number(slot) + " canbuy";
+    ASSERT_TRUE(Wait([&] { return Sent("TOURNJOIN 0 5201", mark) && Sent(canbuy, mark); }))
+        << Sent_Since(mark).join(" | ").toStdString();
+    ASSERT_TRUE(Wait([&] { return t->Panel_buy->isVisible(); }));
+    QTest::mouseClick(t->findChild<QPushButton*>("Ok_button"), Qt::LeftButton);
+    const QString register_line = "TOURN 0 register " + QString::number(seat);
+    ASSERT_TRUE(Wait([&] { return Sent(register_line, mark); }));
+    ASSERT_TRUE(Wait([&] { return t->Tourn_Registered && t->Tourn_Assigned && t->My_Seat == seat; }))
+        << Log_Tail();
+    const QStringList since = Sent_Since(mark);
+    EXPECT_LT(since.indexOf("TOURN 0 leave"), since.indexOf("LOGIN ann pw VZD 0"));
+    EXPECT_LT(since.indexOf("TOURNJOIN 0 5201"), since.indexOf(register_line));
+    EXPECT_EQ(lobby_form1->My_Tournaments(), QStringList{"Tournament #5201"});
+}
+
+TEST_F(TournamentPlay, AScheduledTablesRebuyShowsItsTournamentAndItsCloseLeavesOnlyWhenNothingElseShows) {
+    Start("CHANNEL POKER|FUN|Amberwood|1/2 NL|Texas Hold'em|3|6|1250|0|all\n"
+          "CHANNEL T_POKER|FUN|5203|200 20|GMLadder Climb 18|11|18|0|1|all|0\n",
+          {"5203,level=600,breaks=0"});
+    Double_Click_Row("5203");
+    ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0) &&
+                                 lobby_form1->ListTournaments[0]->isVisible(); }));
+    QPointer<TfrmTournament> tourn = lobby_form1->ListTournaments[0].data();
+    ASSERT_TRUE(Wait([&] { return tourn->Register_Button->isVisible() && tourn->Register_Button->isEnabled(); }));
+    QTest::mouseClick(tourn->Register_Button, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return tourn->Panel_buy->isVisible(); }));
+    QTest::mouseClick(tourn->Ok_button, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return tourn->Table_Index() >= 0 && lobby_form1->TableExists(tourn->Table_Index()) &&
+                                  lobby_form1->ListTables[tourn->Table_Index()]->My_Seat < 10 &&
+                                  lobby_form1->ListTables[tourn->Table_Index()]->isVisible(); }, 60000));
+    QPointer<TfrmTable> own = lobby_form1->ListTables[tourn->Table_Index()].data();
+    ASSERT_TRUE(Wait([&] { return tourn->cxGridTables->model()->rowCount() == 2; }));
+
+    // Rebuy at a scheduled tournament's table (the menu's Ctrl+R) asks for the tournament's
+    // information and shows its window beside the table.
+    // Closed and moved out of the way first, so that the place it takes is the Rebuy's.
+    QTest::mouseClick(tourn->Close_button, Qt::LeftButton);
+    ASSERT_FALSE(tourn->isVisible());
+    tourn->move(300, 300);
+    own->move(100, 200);
+    ASSERT_TRUE(Wait([&] { return tourn->pos() == QPoint(300, 300) && own->pos() == QPoint(100, 200); }));
+    own->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(own));
+    const int infos = int(server.All("game").count("TOURNINFO 5203"));
+    QTest::keyClick(own, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(own->Rebuy_Requested);
+    ASSERT_TRUE(Wait([&] { return tourn->isVisible(); }));
+    const QPoint beside(140, 160);
+    ASSERT_TRUE(Wait([&] { return tourn->pos() == beside; }))
+        << tourn->pos().x() << "," << tourn->pos().y();
+    ASSERT_TRUE(Wait([&] { return server.All("game").count("TOURNINFO 5203") > infos; }));
+
+    // The other table watched, then closed while the tournament's window shows: nothing is
+    // said to the tournament.
+    int other = -1;
+    QTableView* tables = tourn->cxGridTables;
+    for (int r = 0; r < 2; ++r) {
+        const QString name = tables->model()->index(r, 0).data().toString();
+        for (const TTourn_Table& e : tourn->State().Table_List)
+            if (e.Display_Name == name && e.Server_Name != own->Table_Name && other < 0) other = r;
+    }
+    ASSERT_GE(other, 0);
+    const QRect cell = tables->visualRect(tables->model()->index(other, 0));
+    QTest::mouseClick(tables->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(tables->viewport(), Qt::LeftButton, {}, cell.center());
+    QPointer<TfrmTable> watched;
+    ASSERT_TRUE(Wait([&] {
+        for (const auto& w : lobby_form1->ListTables)
+            if (w && w != own && w->isVisible() && w->Tournament == tourn) watched = w.data();
+        return watched != nullptr;
+    }));
+    int mark = int(server.All("game").size());
+    const QString watchedLeave = "CLIENT " + watched->Table_Index + " leave";
+    ASSERT_TRUE(watched->Standup_button1->isVisible());
+    QTest::mouseClick(watched->Standup_button1, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return !watched || !watched->isVisible(); }));
+    EXPECT_TRUE(tourn->isVisible());
+    EXPECT_EQ(tourn->State().Table_List.size(), 2u);
+    ASSERT_TRUE(Wait([&] { return Sent(watchedLeave, mark); }));
+
+    // The player's own table closed with the window hidden and no other table open: the
+    // question, then the tournament is left and its window forgets its tables and players.
+    QTest::mouseClick(tourn->Close_button, Qt::LeftButton);
+    ASSERT_TRUE(own->Standup_button1->isVisible());
+    QTest::mouseClick(own->Standup_button1, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return own->Question && own->Question->isVisible(); }));
+    EXPECT_EQ(own->Question->lComments->text(), "Do you really want to leave the table?");
+    QTest::mouseClick(own->Question->spSkinButton1, Qt::LeftButton);
+    ASSERT_TRUE(tourn);
+    EXPECT_TRUE(tourn->State().Player_List.empty());
+    EXPECT_TRUE(tourn->State().Table_List.empty());
+    EXPECT_FALSE(tourn->findChild<QLabel*>("LbPot1")->isVisible());
+    EXPECT_EQ(tourn->Combo_prizes->count(), 0);
+    ASSERT_TRUE(Wait([&] { return !own || !own->isVisible(); }));
+    ASSERT_TRUE(Wait([&] { return Sent("TOURN 0 leave", mark); }));
+    QStringList tournLines;
+    for (const QString& l : Sent_Since(mark))
+        if (l.startsWith("TOURN 0 ")) tournLines << l;
+    EXPECT_EQ(tournLines, QStringList{"TOURN 0 leave"});
 }
 
 // Records the addresses handed to the system's browser instead of opening them.
