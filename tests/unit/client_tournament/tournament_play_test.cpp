@@ -246,7 +246,10 @@ TEST_F(TournamentPlay, SitAndGoRegisteredAtItsTablePlayedToItsEndAndClosed) {
     const QString bar = t->LabelMsgTable->text();
     EXPECT_TRUE(bar.contains("ann") && bar.contains("position")) << bar.toStdString();
     const QString chat = Chat_Text(t);
-    EXPECT_TRUE(chat.contains("ann") && chat.contains("finished")) << chat.toStdString();
+    // The director's bots may tie the player at the place.
+    EXPECT_TRUE(chat.contains("ann") &&
+                (chat.contains("finished") || chat.contains("is tied at position")))
+        << chat.toStdString();
 
     // The Tourn Lobby button shows the Sit&Go's own window, and its prizes.
     ASSERT_TRUE(t->spSkinSpeedButton3->isVisible());
