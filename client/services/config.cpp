@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QPalette>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <cmath>
@@ -10,8 +9,6 @@
 #include "client/services/logs_form.h"
 #include "common/config_file.h"
 #include "common/ini_file.h"
-#include "platform/application.h"
-#include "platform/message_dialogs.h"
 #include "platform/paths.h"
 
 TClient ClientConfig;

@@ -7,18 +7,12 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QThread>
 #include <QUuid>
 
-#include "client/services/app_versions.h"
 #include "client/services/config.h"
-#include "client/services/http_download.h"
 #include "client/services/shared_routines.h"
-#include "common/inversion.h"
 #include "common/users_file.h"
-#include "platform/application.h"
 #include "platform/file_version.h"
-#include "platform/message_dialogs.h"
 #include "platform/paths.h"
 
 namespace {

@@ -246,7 +246,10 @@ TEST_F(TournamentPlay, SitAndGoRegisteredAtItsTablePlayedToItsEndAndClosed) {
     const QString bar = t->LabelMsgTable->text();
     EXPECT_TRUE(bar.contains("ann") && bar.contains("position")) << bar.toStdString();
     const QString chat = Chat_Text(t);
-    EXPECT_TRUE(chat.contains("ann") && chat.contains("finished")) << chat.toStdString();
+    // The director's bots may tie the player at the place.
+    EXPECT_TRUE(chat.contains("ann") &&
+                (chat.contains("finished") || chat.contains("is tied at position")))
+        << chat.toStdString();
     // Out of the game, the player keeps none of a player's controls.
     ASSERT_TRUE(Wait([&] {
         return t && !t->Button7->isVisible() && !t->Button10->isVisible() &&
