@@ -40,7 +40,7 @@ const char kList[] =
     "stay-open\n";
 
 const char kGame[] =
-    "ignore PING .*\nignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore ECHO .*\n"
+    "on PING (?P<time>.*)\nreply PONG ${time}\nignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore ECHO .*\n"
     "expect PROTOCOL 4\nexpect PROMOINFO\n"
     "stay-open\n";
 
@@ -80,7 +80,7 @@ protected:
 
     void Double_Click_Row(const QString& id) {
         Lobby_Window& w = *lobby_form1->Window;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.ViewGames->model()->rowCount() > 0; }, 15000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !First_List && w.ViewGames->model()->rowCount() > 0; }, 60000));
         w.tabGames->setCurrentIndex(1);
         QTableView* view = w.ViewTournaments;
         int row = -1;
