@@ -659,6 +659,9 @@ TEST_F(TournamentPlay, AScheduledTablesRebuyShowsItsTournamentAndItsCloseLeavesO
                                   lobby_form1->ListTables[tourn->Table_Index()]->isVisible(); }, 60000));
     QPointer<TfrmTable> own = lobby_form1->ListTables[tourn->Table_Index()].data();
     ASSERT_TRUE(Wait([&] { return tourn->cxGridTables->model()->rowCount() == 2; }));
+    // The caption names the tournament's stakes.
+    EXPECT_TRUE(own->windowTitle().contains("#5203") && own->windowTitle().contains("- Stakes: 10/20 No Limit ("))
+        << own->windowTitle().toStdString();
 
     // Rebuy at a scheduled tournament's table (the menu's Ctrl+R) asks for the tournament's
     // information and shows its window beside the table.
