@@ -1085,6 +1085,8 @@ class Tourney:
                 prize[i] += 1
         for p in order:
             table.stand(self.entrant(p.name), announce=True)
+            # Out: the tournament windows' grids take the player off the table.
+            self.tell(f"table leave {table.number} {p.name}")
         if len(order) > 1:
             self.tell(f"tie {len(order)}")
         for p, place, cents in zip(order, places, prize):

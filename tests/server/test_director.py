@@ -591,6 +591,14 @@ class Player:
         """Places 1 to n, once each; the money of the places (shared by the tied) makes the
         pool, every share rounded down and the odd cents to the best places."""
         self.test.assertEqual(sorted(self.positions.values()), list(range(1, entrants + 1)))
+        # Everyone out left the tables first (the windows' grids take them off).
+        left = set()
+        for x in self.wire.seen:
+            w = x.split(" ")
+            if kind_of(x) == "table leave":
+                left.add(w[-1])
+            elif kind_of(x) == "position" and w[5] != "1":
+                self.test.assertIn(w[4], left, x)
         self.test.assertEqual(sum(self.won.values()), self.pool)
         money = [self.pool * cut // 10000 for cut in payouts]
         for i in range(self.pool - sum(money)):
