@@ -310,7 +310,7 @@ class RegistrationTest(unittest.TestCase):
 
         def ask(*words):
             bob.send(" ".join(("TOURN", "0") + words))
-            return bob.until(r"GR 0 tournament (ERR|ok) .*")[-1]
+            return bob.until(r"GR 0 tournament (ERR|ok) .*")
 
         steps = [
             (("register", "-1"), "ok register", start - 1100),
@@ -324,9 +324,14 @@ class RegistrationTest(unittest.TestCase):
             (("register", "-1"), "ERR E7027", start),  # three times a day at most
             (("leave",), "ok leave", start),
         ]
+        registered = 0
         for words, answer, balance in steps:
             with self.subTest(words=words):
-                self.assertTrue(ask(*words).startswith(f"GR 0 tournament {answer}"))
+                got = ask(*words)
+                self.assertTrue(got[-1].startswith(f"GR 0 tournament {answer}"))
+                if answer == "ok register":  # its notice counts this registration
+                    registered += 1
+                    self.assertEqual(got[-2], f"GR 0 tournament reg_freq 3 {registered} D")
                 self.assertEqual(bob.balance("XJQ"), balance)
         # A window hears of the others' registrations.
         bob.send("TOURNJOIN 1 5301")
