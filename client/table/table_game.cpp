@@ -178,6 +178,9 @@ bool TTable_Game::Gr_info_buyin(const QStringList& w) {
 }
 
 bool TTable_Game::Gr_info_rules_row(const QStringList& w) {
+    // The lobby's information on another table arrives in slot 0 as well: its seats and
+    // watchers are not this table's.
+    if (!Table_Name.isEmpty() && w.value(4) != Table_Name) return true;
     Gr_info_rules(w);
     return true;
 }

@@ -310,7 +310,7 @@ class RegistrationTest(unittest.TestCase):
 
         def ask(*words):
             bob.send(" ".join(("TOURN", "0") + words))
-            return bob.until(r"GR 0 tournament (ERR|ok) .*")[-1]
+            return bob.until(r"GR 0 tournament (ERR|ok) .*")
 
         steps = [
             (("register", "-1"), "ok register", start - 1100),
@@ -324,9 +324,14 @@ class RegistrationTest(unittest.TestCase):
             (("register", "-1"), "ERR E7027", start),  # three times a day at most
             (("leave",), "ok leave", start),
         ]
+        registered = 0
         for words, answer, balance in steps:
             with self.subTest(words=words):
-                self.assertTrue(ask(*words).startswith(f"GR 0 tournament {answer}"))
+                got = ask(*words)
+                self.assertTrue(got[-1].startswith(f"GR 0 tournament {answer}"))
+                if answer == "ok register":  # its notice counts this registration
+                    registered += 1
+                    self.assertEqual(got[-2], f"GR 0 tournament reg_freq 3 {registered} D")
                 self.assertEqual(bob.balance("XJQ"), balance)
         # A window hears of the others' registrations.
         bob.send("TOURNJOIN 1 5301")
@@ -591,6 +596,14 @@ class Player:
         """Places 1 to n, once each; the money of the places (shared by the tied) makes the
         pool, every share rounded down and the odd cents to the best places."""
         self.test.assertEqual(sorted(self.positions.values()), list(range(1, entrants + 1)))
+        # Everyone out left the tables first (the windows' grids take them off).
+        left = set()
+        for x in self.wire.seen:
+            w = x.split(" ")
+            if kind_of(x) == "table leave":
+                left.add(w[-1])
+            elif kind_of(x) == "position" and w[5] != "1":
+                self.test.assertIn(w[4], left, x)
         self.test.assertEqual(sum(self.won.values()), self.pool)
         money = [self.pool * cut // 10000 for cut in payouts]
         for i in range(self.pool - sum(money)):

@@ -94,6 +94,15 @@ TEST_F(Game, RulesAndWatchers) {
         EXPECT_EQ(g.Watching, c.watching) << c.words;
         EXPECT_EQ(g.Limit_Type, c.limit) << c.words;
     }
+    // The rules of another table, for the lobby's panel, leave this one's alone.
+    g.Table_Name = "Oak";
+    g.My_Seat = 2;
+    Gr("info Elm rules max_player=4 watching=10");
+    EXPECT_EQ(g.Max_Players, 9);  // the last case's
+    EXPECT_EQ(g.Watching, 1);
+    Gr("info Oak rules max_player=6 watching=3");
+    EXPECT_EQ(g.Max_Players, 6);
+    EXPECT_EQ(g.Watching, 2);
 }
 
 TEST_F(Game, RoomCurrencyCaptionAndSidePots) {

@@ -39,7 +39,7 @@ const char kList[] =
     "stay-open\n";
 
 const char kGame[] =
-    "ignore PING .*\nignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore ECHO .*\n"
+    "on PING (?P<time>.*)\nreply PONG ${time}\nignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore ECHO .*\n"
     "expect PROTOCOL 4\nexpect PROMOINFO\n"
     "stay-open\n";
 
@@ -76,7 +76,7 @@ protected:
     void Double_Click_Row(const QString& id) {
         Lobby_Window& w = *lobby_form1->Window;
         // The tournament list is asked for once the first ring list is complete.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.ViewGames->model()->rowCount() > 0; }, 60000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !First_List && w.ViewGames->model()->rowCount() > 0; }, 60000));
         w.tabGames->setCurrentIndex(id.startsWith("52") ? 2 : 1);
         QTableView* view = w.ViewTournaments;
         int row = -1;

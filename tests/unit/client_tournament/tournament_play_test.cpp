@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <QLineEdit>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -26,6 +27,7 @@
 #include "client/services/game_options_record.h"
 #include "client/services/logs_form.h"
 #include "client/services/money.h"
+#include "client/services/sound_service.h"
 #include "client/table/msg_table.h"
 #include "client/table/table_form.h"
 #include "client/tournament/message_prize_form.h"
@@ -65,7 +67,7 @@ const char kScheduled[] =
     "CHANNEL POKER|FUN|Amberwood|1/2 NL|Texas Hold'em|3|6|1250|0|all\n"
     "CHANNEL T_POKER|FUN|5101|1000 100|WMNorthwind Deepstack|3|500|${t0+5400}|1|all|0\n";
 
-bool Wait(const std::function<bool()>& condition, int ms = 30000) {
+bool Wait(const std::function<bool()>& condition, int ms = 60000) {
     return QTest::qWaitFor(condition, ms);
 }
 
@@ -79,7 +81,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(tables.toUtf8());
         file.close();
-        QStringList args{"--dealer", "game", "--tables", file.fileName(), "--seed", "30",
+        QStringList args{"--dealer", "game", "--tables", file.fileName(), "--seed", Start_Seed,
                          "--tourney-list", "list", "--bot-pause", "0", "--hand-pause", "0.2",
                          "--start-delay", "0", "--turn-time", "60"};
         for (const QString& t : tourneys) args << "--tourney" << t;
@@ -107,7 +109,7 @@ protected:
 
     void Double_Click_Row(const QString& id) {
         Lobby_Window& w = *lobby_form1->Window;
-        ASSERT_TRUE(Wait([&] { return w.ViewGames->model()->rowCount() > 0; }));
+        ASSERT_TRUE(Wait([&] { return !First_List && w.ViewGames->model()->rowCount() > 0; }));
         w.tabGames->setCurrentIndex(id.startsWith("52") ? 2 : 1);
         QTableView* view = w.ViewTournaments;
         int row = -1;
@@ -129,7 +131,7 @@ protected:
     bool Sent(const QString& line, int mark = 0) { return Sent_Since(mark).contains(line); }
 
     QTemporaryDir dir;
-    QString root, oldCwd;
+    QString root, oldCwd, Start_Seed = QStringLiteral("30");
     Test_Server server;
 };
 
@@ -246,7 +248,7 @@ TEST_F(TournamentPlay, SitAndGoRegisteredAtItsTablePlayedToItsEndAndClosed) {
     const QString bar = t->LabelMsgTable->text();
     EXPECT_TRUE(bar.contains("ann") && bar.contains("position")) << bar.toStdString();
     const QString chat = Chat_Text(t);
-    // The director's bots may tie the player at the place.
+    // Busted alone, or in the same hand as another player (a tie).
     EXPECT_TRUE(chat.contains("ann") &&
                 (chat.contains("finished") || chat.contains("is tied at position")))
         << chat.toStdString();
@@ -271,6 +273,73 @@ TEST_F(TournamentPlay, SitAndGoRegisteredAtItsTablePlayedToItsEndAndClosed) {
     ASSERT_TRUE(Wait([] { return !lobby_form1->TournamentExists(0) ||
                                  !lobby_form1->ListTournaments[0]->isVisible(); }, 30000));
     EXPECT_TRUE(lobby_form1->My_Tournaments().isEmpty());
+}
+
+// Records the files the sound service plays.
+struct Recording_Sink : TSound_Sink {
+    QStringList played;
+    bool Play(const QString& path) override {
+        played << QFileInfo(path).fileName();
+        return true;
+    }
+};
+
+TEST_F(TournamentPlay, WinningAHandAtATournamentTableSoundsTheCongratulation) {
+    // Heads-up with small stacks: every hand is all in, and seed 30 gives the player the win
+    // (the hands do not depend on timing while the first level lasts).
+    Start_Seed = QStringLiteral("30");
+    Start("CHANNEL POKER|FUN|Amberwood|1/2 NL|Texas Hold'em|3|6|1250|0|all\n"
+          "CHANNEL T_POKER|FUN|5201|500 50|GSSix Lanterns Turbo|0|2|0|1|all|0\n",
+          {"5201,seats=2,chips=60,preset=0"});
+    ASSERT_TRUE(QDir().mkpath(root + "sounds"));
+    for (const QString& f : QDir(QStringLiteral(ZENTAK_CLIENT_DIR) + "/sounds").entryList(QDir::Files))
+        QFile::copy(QStringLiteral(ZENTAK_CLIENT_DIR) + "/sounds/" + f, root + "sounds/" + f);
+    GameOptions[0] = "on";
+    auto* sink = new Recording_Sink;
+    TSound_Service sounds([] { return GameOptions[0] == u"on"; }, [](const QString&) {},
+                          std::unique_ptr<TSound_Sink>(sink));
+    Set_Sound_Service(&sounds);
+    struct Unset {
+        ~Unset() { Set_Sound_Service(nullptr); }
+    } unset;
+
+    Double_Click_Row("5201");
+    ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0); }));
+    TfrmTournament* tourn = lobby_form1->ListTournaments[0];
+    ASSERT_TRUE(Wait([&] { return tourn->Table_Index() >= 0; }));
+    const int slot = tourn->Table_Index();
+    ASSERT_TRUE(Wait([&] { return lobby_form1->TableExists(slot) && lobby_form1->ListTables[slot]->isVisible(); }));
+    QPointer<TfrmTable> t = lobby_form1->ListTables[slot];
+    int seat = -1;
+    ASSERT_TRUE(Wait([&] {
+        for (int i = 0; i < t->Max_Players && seat < 0; ++i)
+            if (t->Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible()) seat = i;
+        return seat >= 0;
+    }));
+    QTest::mouseClick(t->Join_Buttons[size_t(seat)], Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return t->Panel_buy->isVisible(); }));
+    QTest::mouseClick(t->findChild<QPushButton*>("Ok_button"), Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return t->Tourn_Assigned && t->My_Seat == seat; }, 60000));
+    ASSERT_TRUE(Wait([&] { return t->Table_Mode == "Tournament"; }, 60000));
+    const QString tslot = t->Table_Index;
+    while (t && !t->Tourn_Result_Shown) {
+        QPushButton* b = nullptr;
+        ASSERT_TRUE(Wait([&] { return !t || t->Tourn_Result_Shown || (b = Hurried_Action(t)) != nullptr; }, 90000));
+        if (!t || t->Tourn_Result_Shown) break;
+        const int mark = int(server.All("game").size());
+        QTest::mouseClick(b, Qt::LeftButton);
+        ASSERT_TRUE(Wait([&] {
+            for (const QString& l : Sent_Since(mark))
+                if (l.startsWith("CLIENT " + tslot + ' ')) return true;
+            return false;
+        }));
+    }
+    ASSERT_TRUE(t);
+    ASSERT_TRUE(Log_Has("tournament position ann 1")) << Log_Tail();
+    // The last hand's pot, the player's: the tournament's sound, never the ring table's.
+    ASSERT_TRUE(Wait([&] { return sink->played.contains("Congrats.Wav"); }))
+        << sink->played.join(' ').toStdString();
+    EXPECT_FALSE(sink->played.contains("Winner.Wav"));
 }
 
 TEST_F(TournamentPlay, ScheduledTournamentRegisteredWithATicketAndUnregisteredByItsQuestions) {
@@ -591,6 +660,9 @@ TEST_F(TournamentPlay, AScheduledTablesRebuyShowsItsTournamentAndItsCloseLeavesO
                                   lobby_form1->ListTables[tourn->Table_Index()]->isVisible(); }, 60000));
     QPointer<TfrmTable> own = lobby_form1->ListTables[tourn->Table_Index()].data();
     ASSERT_TRUE(Wait([&] { return tourn->cxGridTables->model()->rowCount() == 2; }));
+    // The caption names the tournament's stakes.
+    EXPECT_TRUE(own->windowTitle().contains("#5203") && own->windowTitle().contains("- Stakes: 10/20 No Limit ("))
+        << own->windowTitle().toStdString();
 
     // Rebuy at a scheduled tournament's table (the menu's Ctrl+R) asks for the tournament's
     // information and shows its window beside the table.

@@ -37,7 +37,7 @@ const char kList[] =
     "stay-open\n";
 
 const char kGame[] =
-    "ignore PING .*\nignore INFO .*\nignore GUID .*\nignore POPUPINFO\n"
+    "on PING (?P<time>.*)\nreply PONG ${time}\nignore INFO .*\nignore GUID .*\nignore POPUPINFO\n"
     "on ECHO leave (?P<slot>\\d+)\n"
     "reply GR ${slot} tournament ok leave\n"
     "on TOURNJOIN (?P<slot>\\d+) 5101\n"
@@ -94,7 +94,7 @@ protected:
     void Double_Click_Row(const QString& id) {
         Lobby_Window& w = *lobby_form1->Window;
         // The tournament list is asked for once the first ring list is complete.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.ViewGames->model()->rowCount() > 0; }, 60000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !First_List && w.ViewGames->model()->rowCount() > 0; }, 60000));
         w.tabGames->setCurrentIndex(1);
         QTableView* view = w.ViewTournaments;
         int row = -1;
