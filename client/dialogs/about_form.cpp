@@ -6,10 +6,10 @@
 #include <QPushButton>
 
 #include "client/dialogs/dialog_look.h"
-#include "client/lobby/lobby_artwork.h"
-#include "client/lobby/lobby_form.h"
+#include "client/dialogs/dialogs_lobby.h"
+#include "client/services/artwork.h"
+#include "client/services/config.h"
 #include "client/services/shared_routines.h"
-#include "client/start/config.h"
 
 TfrmAbout* frmAbout = nullptr;
 
@@ -75,9 +75,9 @@ void TfrmAbout::FormShow() {
     FormCreate();
     Label2->setText(Dialog_Text("sVersion"));
     Label3->setText(Dialog_Text("sDateUpdated"));
-    if (lobby_form1) {
-        LbVersion->setText(lobby_form1->Version);
-        LbUpdated->setText(lobby_form1->VersionDate);
+    if (TDialogs_Lobby* lobby = Dialogs_Lobby()) {
+        LbVersion->setText(lobby->Lobby_Version());
+        LbUpdated->setText(lobby->Lobby_Version_Date());
     }
     LbComment->setText(Dialog_Text("SComments"));
 }

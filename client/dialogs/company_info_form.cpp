@@ -7,9 +7,9 @@
 #include <QStyledItemDelegate>
 
 #include "client/dialogs/dialog_look.h"
-#include "client/lobby/lobby_form.h"
+#include "client/dialogs/dialogs_lobby.h"
+#include "client/services/config.h"
 #include "client/services/image_cache.h"
-#include "client/start/config.h"
 
 TfrmCompanyInfo* frmCompanyInfo = nullptr;
 
@@ -46,7 +46,7 @@ QLabel* Add_Label(QWidget* form, const char* name, QRect at) {
 }
 
 QString Field(int n) {
-    return lobby_form1 ? lobby_form1->CompanyMsg.Fields[size_t(n - 1)] : QString();
+    return Dialogs_Lobby() ? Dialogs_Lobby()->Company_Field(n) : QString();
 }
 
 }  // namespace

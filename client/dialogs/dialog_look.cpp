@@ -3,8 +3,8 @@
 #include <QDialog>
 #include <QScreen>
 
-#include "client/lobby/lobby_form.h"
-#include "client/start/config.h"
+#include "client/dialogs/dialogs_lobby.h"
+#include "client/services/config.h"
 
 void Apply_Dialog_Look(QWidget* form) {
     bool ok = false;
@@ -24,13 +24,14 @@ void Apply_Dialog_Look(QWidget* form) {
 }
 
 void Show_Over_Lobby(QDialog* dialog) {
-    if (lobby_form1 && dialog->parentWidget() != lobby_form1) {
+    QWidget* lobby = Dialogs_Lobby() ? Dialogs_Lobby()->Lobby_Widget() : nullptr;
+    if (lobby && dialog->parentWidget() != lobby) {
         const Qt::WindowFlags flags = dialog->windowFlags();
-        dialog->setParent(lobby_form1, flags | Qt::Dialog);
+        dialog->setParent(lobby, flags | Qt::Dialog);
     }
     dialog->setWindowModality(Qt::WindowModal);
-    if (lobby_form1) {
-        const QRect frame = lobby_form1->frameGeometry();
+    if (lobby) {
+        const QRect frame = lobby->frameGeometry();
         dialog->adjustSize();
         dialog->move(frame.center() - QPoint(dialog->width() / 2, dialog->height() / 2));
     }
@@ -40,5 +41,5 @@ void Show_Over_Lobby(QDialog* dialog) {
 }
 
 QString Dialog_Text(const char* key) {
-    return lobby_form1 ? lobby_form1->GetLangText(QString::fromLatin1(key)) : QString();
+    return Dialogs_Lobby() ? Dialogs_Lobby()->GetLangText(QString::fromLatin1(key)) : QString();
 }

@@ -19,10 +19,11 @@
 #include <algorithm>
 
 #include "client/dialogs/dialog_look.h"
-#include "client/lobby/lobby_artwork.h"
-#include "client/lobby/lobby_form.h"
-#include "client/lobby/login_form.h"
+#include "client/dialogs/dialogs_lobby.h"
+#include "client/services/artwork.h"
+#include "client/services/config.h"
 #include "client/services/image_cache.h"
+#include "client/services/player_identity.h"
 #include "platform/paths.h"
 
 TfrmVorlakEquipment* frmVorlakEquipment = nullptr;
@@ -36,8 +37,8 @@ const QRect kRankSpot(270, 33, 60, 60);  // (270, 33)-(330, 93)
 const QRect kLogoSpot(10, 450, 95, 50);  // (10, 450)-(105, 500)
 
 QString Lobby_Label(const char* name) {
-    if (!lobby_form1) return {};
-    auto* label = lobby_form1->findChild<QLabel*>(QLatin1StringView(name));
+    if (!Dialogs_Lobby()) return {};
+    auto* label = Dialogs_Lobby()->Lobby_Widget()->findChild<QLabel*>(QLatin1StringView(name));
     return label ? label->text() : QString();
 }
 
@@ -204,7 +205,8 @@ void TfrmVorlakEquipment::FormActivate(bool fromUser) {
 }
 
 void TfrmVorlakEquipment::Send_Refresh() {
-    if (lobby_form1) lobby_form1->Sending_socket(QStringLiteral("SOLDIERREFRESH ") + lobby_form1->PlayerId);
+    if (TDialogs_Lobby* lobby = Dialogs_Lobby())
+        lobby->Sending_socket(QStringLiteral("SOLDIERREFRESH ") + lobby->Player_Id());
 }
 
 void TfrmVorlakEquipment::skBtnUpdateEquipmentClick() { Send_Refresh(); }
@@ -379,10 +381,11 @@ void TfrmVorlakEquipment::Fill_Row(int index) {
 
 void TfrmVorlakEquipment::Send_Update(int index) {
     TEquipment_Item item;
-    if (!lobby_form1 || !Equipment_Item_Of(Item_Lines.value(index), item)) return;
-    lobby_form1->Sending_socket(QStringLiteral("SOLDIERUPDATE ") + lobby_form1->PlayerId + u' ' +
-                                item.Slot + u' ' + item.Id +
-                                (item.Worn ? QStringLiteral(" 0") : QStringLiteral(" 1")));
+    TDialogs_Lobby* lobby = Dialogs_Lobby();
+    if (!lobby || !Equipment_Item_Of(Item_Lines.value(index), item)) return;
+    lobby->Sending_socket(QStringLiteral("SOLDIERUPDATE ") + lobby->Player_Id() + u' ' +
+                          item.Slot + u' ' + item.Id +
+                          (item.Worn ? QStringLiteral(" 0") : QStringLiteral(" 1")));
 }
 
 void TfrmVorlakEquipment::skBtnEquipClick(int index) { Send_Update(index); }
@@ -398,7 +401,7 @@ QString Equipment_Picture_Name(const QString& screenName, const QDateTime& when)
 }
 
 void TfrmVorlakEquipment::spSkinBtnShareClick() {
-    if (!lobby_form1 || Soldier_Picture.isNull()) return;
+    if (!Dialogs_Lobby() || Soldier_Picture.isNull()) return;
     lbWaitMessage->setText(QStringLiteral("Uploading information..."));
     spSkinPanelWaitLoading->show();
     spSkinPanelWaitLoading->raise();
@@ -411,22 +414,23 @@ void TfrmVorlakEquipment::spSkinBtnShareClick() {
         return;
     }
     QPointer<TfrmVorlakEquipment> self(this);
-    const QString folderUrl = Tlobby_form1::Upload_Folder();
-    lobby_form1->Upload_File(
+    const QString folderUrl = Upload_Folder();
+    Dialogs_Lobby()->Upload_File(
         folderUrl + QStringLiteral("upload_file.php"), file, [self, folderUrl](const QString& reply) {
             if (!self) return;
             self->spSkinPanelWaitLoading->hide();
             // The reply is the stored name, already checked; a failure ends the share.
-            if (reply.contains(QStringLiteral("Upload failed")) || !lobby_form1) return;
-            Tlobby_form1::TShare_Offer offer;
-            offer.Caption = lobby_form1->GetLangText(QStringLiteral("sCaptionEquipSociaNetworks"));
+            TDialogs_Lobby* lobby = Dialogs_Lobby();
+            if (reply.contains(QStringLiteral("Upload failed")) || !lobby) return;
+            TShare_Offer offer;
+            offer.Caption = lobby->GetLangText(QStringLiteral("sCaptionEquipSociaNetworks"));
             offer.Tw_Handle = QStringLiteral("#ZentakPokerEquipPlayer");
             offer.Tw_Text = QStringLiteral("ZentakPoker: Player equipment. Name: ") +
                             Lobby_Label("LbPlayer").toUpper() + QStringLiteral(", rank:") +
                             Lobby_Label("LbRank").toUpper();
             offer.Url_Fb = offer.Url_Tw = offer.Url_Gp = folderUrl + reply;
             offer.Keep_Open = true;  // this window is modal
-            lobby_form1->Offer_Share(offer, self->spSkinBtnShare);
+            lobby->Offer_Share(offer, self->spSkinBtnShare);
         });
 }
 

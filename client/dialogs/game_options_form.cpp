@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "client/lobby/lobby_form.h"
-#include "client/start/config.h"
-#include "client/start/game_options_record.h"
+#include "client/dialogs/dialogs_lobby.h"
+#include "client/services/config.h"
+#include "client/services/game_options_record.h"
 #include "platform/dialog_skin.h"
 #include "platform/message_dialogs.h"
 
@@ -16,7 +16,7 @@ Tgame_options* game_options = nullptr;
 namespace {
 
 QString Text_Of(const char* key) {
-    return lobby_form1 ? lobby_form1->GetLangText(QString::fromLatin1(key)) : QString();
+    return Dialogs_Lobby() ? Dialogs_Lobby()->GetLangText(QString::fromLatin1(key)) : QString();
 }
 
 QCheckBox* Add_Box(QGroupBox* group, const char* name, const char* caption, int top) {
@@ -131,7 +131,7 @@ void Tgame_options::FormCreate() {
         setAutoFillBackground(true);
     }
 
-    if (lobby_form1) {
+    if (Dialogs_Lobby()) {
         GroupBox1->setTitle(Text_Of("options_gbox_sound"));
         CheckSound->setText(Text_Of("options_cbox_playsounds"));
         GroupBox2->setTitle(Text_Of("options_gbox_chat"));
@@ -145,7 +145,7 @@ void Tgame_options::FormCreate() {
         GroupBox4->setTitle(Text_Of("options_gbox_game"));
         CheckFocus->setText(Text_Of("options_cbox_change_focus"));
         CheckShowFold->setText(Text_Of("options_cbox_show_fold"));
-        lobby_form1->Set_Form_Language(this);
+        Dialogs_Lobby()->Set_Form_Language(this);
         Label2->setText(Text_Of("sFirstTimeOptions1"));
         Label1->setText(Text_Of("sFirstTimeOptions2"));
     }
@@ -166,7 +166,7 @@ void Tgame_options::FormShow() {
     CheckFourColor->setChecked(GameOptions[8] == u"on");
     CheckShowFold->setChecked(GameOptions[9] == u"on");
 
-    const bool firstRun = lobby_form1 && lobby_form1->FirstRunOptions;
+    const bool firstRun = Dialogs_Lobby() && Dialogs_Lobby()->First_Run_Options();
     Label1->setVisible(firstRun);
     Label2->setVisible(firstRun);
     Set_Height(firstRun ? kFirstRunHeight : kNormalHeight);
@@ -199,7 +199,7 @@ void Tgame_options::bOkClick() {
         return;
     }
     GameOptions = options;
-    if (lobby_form1) lobby_form1->FirstRunOptions = false;
+    if (Dialogs_Lobby()) Dialogs_Lobby()->End_First_Run_Options();
     Set_Height(kNormalHeight);
     Label1->hide();
     Label2->hide();
@@ -207,7 +207,7 @@ void Tgame_options::bOkClick() {
 }
 
 void Tgame_options::FormClose() {
-    if (lobby_form1) lobby_form1->FirstRunOptions = false;
+    if (Dialogs_Lobby()) Dialogs_Lobby()->End_First_Run_Options();
     Set_Height(kNormalHeight);
 }
 

@@ -18,11 +18,10 @@
 #include <QUrl>
 
 #include "client/dialogs/dialog_look.h"
+#include "client/dialogs/dialogs_lobby.h"
 #include "client/dialogs/shape_button.h"
-#include "client/lobby/lobby_commands.h"
-#include "client/lobby/lobby_form.h"
+#include "client/services/config.h"
 #include "client/services/logs_form.h"
-#include "client/start/config.h"
 #include "platform/message_dialogs.h"
 #include "platform/paths.h"
 
@@ -44,7 +43,7 @@ constexpr int kBaseHeight = 280;
 constexpr qint64 kMaxReply = 64 * 1024;
 
 QString Refer_Web_Host() {
-    return QUrl(ClientConfig.Domain_name).authority();
+    return WebSettings.Operator_Web_Host.trimmed();
 }
 
 bool Name_Key_Refused(QChar c) {
@@ -489,7 +488,7 @@ void TfrmReferAFriendData::lbSendFriendsDataClick() {
     setCursor(Qt::WaitCursor);
     const QString url = QStringLiteral("https://") + Refer_Web_Host() +
                         QStringLiteral("/actionsc/action-req.php");
-    PostReferData(url, lobby_form1 ? lobby_form1->PlayerId : QString(),
+    PostReferData(url, Dialogs_Lobby() ? Dialogs_Lobby()->Player_Id() : QString(),
                   QStringLiteral("refer_a_friend"), Refer_Data(friends), ReferSecureCode,
                   [self = QPointer<TfrmReferAFriendData>(this), sentRows](bool ok,
                                                                           const QByteArray& reply) {

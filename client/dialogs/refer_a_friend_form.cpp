@@ -10,14 +10,14 @@
 #include <QUrl>
 
 #include "client/dialogs/dialog_look.h"
+#include "client/dialogs/dialogs_lobby.h"
+#include "client/dialogs/promo_record.h"
 #include "client/dialogs/shape_button.h"
-#include "client/lobby/lobby_commands.h"
-#include "client/lobby/lobby_form.h"
-#include "client/lobby/promotions.h"
+#include "client/dialogs/share_form.h"
+#include "client/services/config.h"
 #include "client/services/image_cache.h"
 #include "client/services/logs_form.h"
 #include "client/services/shared_routines.h"
-#include "client/start/config.h"
 
 TfrmReferAFriend* frmReferAFriend = nullptr;
 
@@ -118,12 +118,18 @@ TfrmReferAFriend::TfrmReferAFriend(QWidget* parent) : QDialog(parent) {
     lbReferAFriend->setCursor(Qt::PointingHandCursor);
     lbReferAFriend->hide();
     ImgShareTourn = Add_Label(this, "ImgShareTourn", QRect(0, 0, 49, 52));
+    ImgShareTourn->setScaledContents(true);
+    ImgShareTourn->setCursor(Qt::PointingHandCursor);
     ImgShareTourn->hide();
     spSkinPanelFBLike = new QWidget(this);
     spSkinPanelFBLike->setObjectName(QStringLiteral("spSkinPanelFBLike"));
     spSkinPanelFBLike->setGeometry(135, 315, 135, 56);
     spSkinPanelFBLike->hide();
-    ImgLike = Add_Label(spSkinPanelFBLike, "ImgLike", QRect(0, 0, 135, 56));
+    // The lobby's like entry: its click is the lobby's like, for this window.
+    ImgLike = Dialogs_Lobby()
+                  ? qobject_cast<QLabel*>(Dialogs_Lobby()->Make_Like_Image(spSkinPanelFBLike))
+                  : nullptr;
+    if (!ImgLike) ImgLike = Add_Label(spSkinPanelFBLike, "ImgLike", QRect(0, 0, 135, 56));
     CheckPromotion = new QCheckBox(this);
     CheckPromotion->setObjectName(QStringLiteral("CheckPromotion"));
     CheckPromotion->move(104, 361);
@@ -137,7 +143,8 @@ TfrmReferAFriend::TfrmReferAFriend(QWidget* parent) : QDialog(parent) {
     TimerClose->setSingleShot(true);
     connect(TimerClose, &QTimer::timeout, this, &TfrmReferAFriend::TimerCloseTimer);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{shpReferAFriend, lbReferAFriend})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{shpReferAFriend, lbReferAFriend, ImgShareTourn})
         w->installEventFilter(this);
     Apply_Dialog_Look(this);
     FormCreate();
@@ -160,7 +167,9 @@ void TfrmReferAFriend::FormCreate() {
     spSkinPanelTwButton->setGeometry((ImgReferAFriend->width() - 42) / 2 + ImgReferAFriend->x(),
                                      (ImgReferAFriend->height() - 42) / 2 + ImgReferAFriend->y(),
                                      42, 42);
-    ImgShareTourn->move(spSkinPanelTwButton->pos());
+    // The icon fills its 42 x 42 holder: square icons keep their shape and it clears the box
+    // below.
+    ImgShareTourn->setGeometry(spSkinPanelTwButton->geometry());
 }
 
 bool TfrmReferAFriend::Button_Shown() const {
@@ -207,10 +216,10 @@ void TfrmReferAFriend::Show_Promotion(const TPromo_Record& promo) {
         Button_Color = promo.Button_Target;
         Mode.clear();
     }
-    if (!caption.isEmpty() && lobby_form1) {
+    if (!caption.isEmpty() && Dialogs_Lobby()) {
         lbReferAFriend->setFont(LbReferText->font());
-        lobby_form1->Place_ShapeButton(ImgReferAFriend->x(), ImgReferAFriend->y(), nullptr, caption,
-                                       lbReferAFriend, Button_Color, shpReferAFriend);
+        Place_ShapeButton(ImgReferAFriend->x(), ImgReferAFriend->y(), nullptr, caption,
+                          lbReferAFriend, Button_Color, shpReferAFriend);
         spSkinPanelFBLike->hide();
     } else {
         shpReferAFriend->hide();
@@ -231,15 +240,95 @@ void TfrmReferAFriend::Show_Promotion(const TPromo_Record& promo) {
 }
 
 void TfrmReferAFriend::FormShow() {
-    // The share icons and the like box come with the social networks' sharing; until then a
-    // promotion of those modes shows its picture and text alone.
+    // The icons come once into the cache; the one on show takes its picture when it comes.
+    Fetch_Social_Icons(this, [this] {
+        if (!ImgShareTourn->isHidden()) Show_Social_Icon(ImgShareTourn, Network_Name(), false);
+    });
     ImgShareTourn->hide();
     spSkinPanelFBLike->hide();
-    for (const char* mode : {"facebooklike", "facebookshare", "googleplusshare", "twittertwitt"})
-        if (Mode.contains(QLatin1StringView(mode))) {
-            shpReferAFriend->hide();
-            lbReferAFriend->hide();
+    Share_Network = TShare_Network::None;
+    const auto has = [this](const char* mode) { return Mode.contains(QLatin1StringView(mode)); };
+    const auto hide_button = [this] {
+        shpReferAFriend->hide();
+        lbReferAFriend->hide();
+    };
+    if (has("facebooklike")) {
+        hide_button();
+        ImgLike->show();
+        if (Dialogs_Lobby()) Dialogs_Lobby()->Show_FBLike(this, Like_Url);
+    }
+    if (has("facebookshare")) {
+        hide_button();
+        ImgLike->hide();
+        Show_Share_Icon(TShare_Network::Facebook);
+    }
+    if (has("googleplusshare")) {
+        hide_button();
+        // Without a page of its own the configured Google+ address is shared.
+        if (Dialogs_Lobby() && !WebSettings.GooglePlusPage.trimmed().isEmpty())
+            Dialogs_Lobby()->Set_Share_Url_Gp(WebSettings.GooglePlusPage.trimmed());
+        ImgLike->hide();
+        Show_Share_Icon(TShare_Network::GooglePlus);
+    }
+    if (has("twittertwitt")) {
+        hide_button();
+        ImgLike->hide();
+        Show_Share_Icon(TShare_Network::Twitter);
+        if (frmShareOnSocialNetworks) {
+            frmShareOnSocialNetworks->Tw_Handle = QStringLiteral("@ZentakPoker");
+            frmShareOnSocialNetworks->Tw_Text = Dialog_Text("sTextToTwitt");
         }
+    }
+}
+
+QString TfrmReferAFriend::Network_Name() const {
+    switch (Share_Network) {
+        case TShare_Network::Facebook:
+            return QStringLiteral("facebook");
+        case TShare_Network::GooglePlus:
+            return QStringLiteral("google");
+        default:
+            return QStringLiteral("twitter");
+    }
+}
+
+void TfrmReferAFriend::Show_Share_Icon(TShare_Network network) {
+    Share_Network = network;
+    Show_Social_Icon(ImgShareTourn, Network_Name(), false);
+    ImgShareTourn->show();
+    ImgShareTourn->raise();
+}
+
+void TfrmReferAFriend::ImgShareTournClick() {
+    TDialogs_Lobby* lobby = Dialogs_Lobby();
+    if (!lobby) return;
+    switch (Share_Network) {
+        case TShare_Network::Facebook: {
+            Show_Social_Icon(ImgShareTourn, Network_Name(), false);
+            // A promotion that names no address of its own shares the configured one.
+            const QString url = Like_Url.trimmed().isEmpty() ? MainUrlToLikeShare : Like_Url;
+            lobby->Share_Facebook_Once_Connected(ImgShareTourn, url);
+            Show_Social_Icon(ImgShareTourn, Network_Name(), true);
+            break;
+        }
+        case TShare_Network::GooglePlus:
+            lobby->ImgGpShareClick();
+            break;
+        case TShare_Network::Twitter:
+            lobby->ImgTwShareClick();
+            break;
+        case TShare_Network::None:
+            break;
+    }
+}
+
+void TfrmReferAFriend::FB_Connected() {
+    // Only a like entry of the promotion on show: a hidden panel belongs to an earlier one.
+    if (spSkinPanelFBLike->isHidden() || ImgLike->isHidden() || !Dialogs_Lobby()) return;
+    show();
+    raise();
+    TimerClose->stop();
+    Dialogs_Lobby()->Show_FBLike(this, QString());
 }
 
 bool TfrmReferAFriend::event(QEvent* e) {
@@ -249,14 +338,17 @@ bool TfrmReferAFriend::event(QEvent* e) {
 }
 
 void TfrmReferAFriend::FormActivate() {
-    if (Closed_Once) return;
-    TimerClose->stop();
-    if (lobby_form1) {
-        const QRect lobby = lobby_form1->frameGeometry();
-        move(lobby.left() + (lobby.width() - frameGeometry().width()) / 2,
-             lobby.top() + (lobby.height() - frameGeometry().height()) / 2);
+    if (!Closed_Once) {
+        TimerClose->stop();
+        if (Dialogs_Lobby()) {
+            const QRect lobby = Dialogs_Lobby()->Lobby_Widget()->frameGeometry();
+            move(lobby.left() + (lobby.width() - frameGeometry().width()) / 2,
+                 lobby.top() + (lobby.height() - frameGeometry().height()) / 2);
+        }
+        update();
     }
-    update();
+    if (Mode == u"facebooklikee" && Dialogs_Lobby()) Dialogs_Lobby()->Show_FBLike(this, Like_Url);
+    if (Mode == u"facebooksharee") Show_Share_Icon(TShare_Network::Facebook);
 }
 
 void TfrmReferAFriend::FormDeactivate() {
@@ -286,20 +378,20 @@ void TfrmReferAFriend::FormClose() {
     const QString rest = Shown_Id + (CheckPromotion->isChecked() ? QStringLiteral(" 0")
                                                                  : QStringLiteral(" 2"));
     // No report goes without a player id: a guest's waits for the login.
-    if (!lobby_form1 || lobby_form1->PlayerId.trimmed().isEmpty()) {
+    TDialogs_Lobby* lobby = Dialogs_Lobby();
+    if (!lobby || lobby->Player_Id().trimmed().isEmpty()) {
         Pending_Update = rest;
         return;
     }
     Pending_Update.clear();
-    lobby_form1->Sending_socket(QStringLiteral("PROMOUPDATE ") + lobby_form1->PlayerId + u' ' +
-                                rest);
+    lobby->Sending_socket(QStringLiteral("PROMOUPDATE ") + lobby->Player_Id() + u' ' + rest);
 }
 
 void TfrmReferAFriend::Send_Pending_Update() {
-    if (Pending_Update.isEmpty() || !lobby_form1 || lobby_form1->PlayerId.trimmed().isEmpty())
-        return;
-    lobby_form1->Sending_socket(QStringLiteral("PROMOUPDATE ") + lobby_form1->PlayerId + u' ' +
-                                std::exchange(Pending_Update, QString()));
+    TDialogs_Lobby* lobby = Dialogs_Lobby();
+    if (Pending_Update.isEmpty() || !lobby || lobby->Player_Id().trimmed().isEmpty()) return;
+    lobby->Sending_socket(QStringLiteral("PROMOUPDATE ") + lobby->Player_Id() + u' ' +
+                          std::exchange(Pending_Update, QString()));
 }
 
 void TfrmReferAFriend::shpReferAFriendMouseDown() {
@@ -308,7 +400,7 @@ void TfrmReferAFriend::shpReferAFriendMouseDown() {
 
 void TfrmReferAFriend::lbReferAFriendClick() {
     if (Promo_Link == u"Refer_a_Friend") {
-        if (lobby_form1) lobby_form1->mnuReferAFriendDataClick();
+        if (Dialogs_Lobby()) Dialogs_Lobby()->mnuReferAFriendDataClick();
         return;
     }
     if (Promo_Link.isEmpty()) return;
@@ -324,6 +416,13 @@ void TfrmReferAFriend::shpReferAFriendMouseLeave() {
 }
 
 bool TfrmReferAFriend::eventFilter(QObject* o, QEvent* e) {
+    if (o == ImgShareTourn && e->type() == QEvent::MouseButtonRelease) {
+        const auto* m = static_cast<QMouseEvent*>(e);
+        if (m->button() == Qt::LeftButton &&
+            ImgShareTourn->rect().contains(m->position().toPoint()))
+            ImgShareTournClick();
+        return true;
+    }
     if (o == shpReferAFriend || o == lbReferAFriend) {
         switch (e->type()) {
         case QEvent::Enter:

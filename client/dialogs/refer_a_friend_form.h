@@ -19,9 +19,9 @@ void Fetch_Promo_Picture(const QString& url, std::function<void(const QString& f
 // The cache file an address is kept in; empty when it cannot be cached.
 QString Promo_Picture_File(const QString& url);
 
-// The promotion popup: a promotion's picture, logo, text and action button, and the box that
-// asks to hide it. Losing the focus closes it after TimerClose; closing reports the box's state
-// to the server once per showing.
+// The promotion popup: a promotion's picture, logo, text and action button (or, by its mode, a
+// like box or a share icon), and the box that asks to hide it. Losing the focus closes it after
+// TimerClose; closing reports the box's state to the server once per showing.
 class TfrmReferAFriend : public QDialog {
     Q_OBJECT
 public:
@@ -42,6 +42,12 @@ public:
     void shpReferAFriendMouseEnter();
     void shpReferAFriendMouseLeave();
     void lbReferAFriendClick();
+    // The share icon's click: the Facebook share of Like_Url, or the lobby's Google+ or Twitter
+    // share, as the mode chose at the show.
+    void ImgShareTournClick();
+    // A social token arrived: a like entry on show becomes the like box, the popup back in
+    // front.
+    void FB_Connected();
 
     QWidget* pnUp = nullptr;
     QLabel* spSkinImageCompanyTable = nullptr;
@@ -66,6 +72,8 @@ public:
     bool Update_Due = false;
     QString Shown_Id;  // the promotion on show
     QString Pending_Update;  // a closed guest showing's line, without its player id
+    enum class TShare_Network { None, Facebook, GooglePlus, Twitter };
+    TShare_Network Share_Network = TShare_Network::None;  // what the share icon shares
 
 protected:
     bool event(QEvent* e) override;
@@ -76,6 +84,8 @@ protected:
 private:
     void Set_Picture(QLabel* target, const QString& url, const QString& id);
     bool Button_Shown() const;
+    void Show_Share_Icon(TShare_Network network);
+    QString Network_Name() const;
 };
 
 extern TfrmReferAFriend* frmReferAFriend;

@@ -4,12 +4,12 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QVBoxLayout>
 
-#include "client/lobby/lobby_form.h"
+#include "client/dialogs/dialogs_lobby.h"
+#include "client/services/config.h"
 #include "client/services/image_cache.h"
-#include "client/start/config.h"
-#include "platform/paths.h"
 #include "platform/web_view.h"
 
 TfrmShareOnSocialNetworks* frmShareOnSocialNetworks = nullptr;
@@ -47,15 +47,30 @@ QPixmap Plain_Icon(const QString& base, bool hover) {
     return pm;
 }
 
-void Show_Icon(QLabel* image, bool hover) {
-    const QString base = Icon_Base(image);
-    const QString file = platform::ResolvePath(QStringLiteral("tempAvatarImages\\") + base +
-                                               (hover ? QStringLiteral("-icon-hover.png")
-                                                      : QStringLiteral("-icon-normal.png")));
-    if (!Load_Image_File(image, file)) image->setPixmap(Plain_Icon(base, hover));
+}  // namespace
+
+void Show_Social_Icon(QLabel* image, const QString& network, bool hover) {
+    if (!image) return;
+    // Where the download cache keeps it.
+    const QString file = TImage_Cache::Cache_File(
+        QString::fromLatin1(kIconPath),
+        network + (hover ? QStringLiteral("-icon-hover.png") : QStringLiteral("-icon-normal.png")),
+        QStringLiteral("tempAvatarImages"));
+    if (file.isEmpty() || !Load_Image_File(image, file))
+        image->setPixmap(Plain_Icon(network, hover));
 }
 
-}  // namespace
+void Fetch_Social_Icons(QObject* context, std::function<void()> arrived) {
+    QPointer<QObject> guard(context);
+    for (const char* network : {"google", "facebook", "twitter"})
+        for (const char* kind : {"-icon-hover.png", "-icon-normal.png"})
+            Image_Cache().Download_Image(nullptr, QString::fromLatin1(kIconPath),
+                                         QLatin1StringView(network) + QLatin1StringView(kind),
+                                         QStringLiteral("tempAvatarImages"),
+                                         [guard, arrived](bool ok) {
+                                             if (ok && guard && arrived) arrived();
+                                         });
+}
 
 TfrmShareOnSocialNetworks::TfrmShareOnSocialNetworks(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
@@ -89,7 +104,8 @@ TfrmShareOnSocialNetworks::TfrmShareOnSocialNetworks(QWidget* parent)
     WebBrowserGpBadget->NewWindow = [](const QUrl&) -> platform::TWebView* { return nullptr; };
 
     // FormCreate.
-    if (lobby_form1) setWindowTitle(lobby_form1->GetLangText(QStringLiteral("sCaptionSociaNetworks")));
+    if (TDialogs_Lobby* lobby = Dialogs_Lobby())
+        setWindowTitle(lobby->GetLangText(QStringLiteral("sCaptionSociaNetworks")));
     Design_Height = height();
     Design_Width = width();
     Badge_Top = spSkinPanelGpBadget->y();
@@ -97,23 +113,22 @@ TfrmShareOnSocialNetworks::TfrmShareOnSocialNetworks(QWidget* parent)
 }
 
 void TfrmShareOnSocialNetworks::FormShow() {
-    for (QLabel* image : {ImgShareFb, ImgShareTw, ImgShareGp}) {
-        const QString base = Icon_Base(image);
-        for (const char* kind : {"-icon-hover.png", "-icon-normal.png"}) {
-            const QString name = base + QLatin1StringView(kind);
-            Image_Cache().Download_Image(nullptr, QString::fromLatin1(kIconPath), name,
-                                         QStringLiteral("tempAvatarImages"),
-                                         [image, this](bool ok) {
-                                             if (ok && image) Show_Icon(image, false);
-                                         });
-        }
-        Show_Icon(image, false);
-    }
-    if (lobby_form1) lobby_form1->Show_GpBadget(ClientConfig.Domain_name + QStringLiteral("/FollowMeGp1.html"));
+    const auto show = [this] {
+        for (QLabel* image : {ImgShareFb, ImgShareTw, ImgShareGp})
+            Show_Social_Icon(image, Icon_Base(image), false);
+    };
+    Fetch_Social_Icons(this, show);
+    show();
+    if (TDialogs_Lobby* lobby = Dialogs_Lobby())
+        lobby->Show_GpBadget(ClientConfig.Domain_name + QStringLiteral("/FollowMeGp1.html"));
 }
 
-void TfrmShareOnSocialNetworks::ImgShareFbMouseEnter(QLabel* sender) { Show_Icon(sender, true); }
-void TfrmShareOnSocialNetworks::ImgShareFbMouseLeave(QLabel* sender) { Show_Icon(sender, false); }
+void TfrmShareOnSocialNetworks::ImgShareFbMouseEnter(QLabel* sender) {
+    Show_Social_Icon(sender, Icon_Base(sender), true);
+}
+void TfrmShareOnSocialNetworks::ImgShareFbMouseLeave(QLabel* sender) {
+    Show_Social_Icon(sender, Icon_Base(sender), false);
+}
 
 bool TfrmShareOnSocialNetworks::WebBrowserGpBadgetBeforeNavigate2(const QUrl& url) {
     const QString address = url.toString();

@@ -44,3 +44,10 @@ protected:
 };
 
 extern TfrmShareOnSocialNetworks* frmShareOnSocialNetworks;
+
+// A network's icon ("facebook", "google" or "twitter") in image: the operator's picture from the
+// cache folder, else a plain mark of our own.
+void Show_Social_Icon(QLabel* image, const QString& network, bool hover);
+// Fetches the six icons into the cache folder once; arrived runs for each that came while
+// context lives.
+void Fetch_Social_Icons(QObject* context, std::function<void()> arrived);

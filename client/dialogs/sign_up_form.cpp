@@ -15,10 +15,10 @@
 #include <QDir>
 
 #include "client/dialogs/dialog_look.h"
-#include "client/lobby/lobby_form.h"
-#include "client/lobby/login_form.h"
+#include "client/dialogs/dialogs_lobby.h"
+#include "client/services/config.h"
+#include "client/services/player_identity.h"
 #include "client/services/shared_routines.h"
-#include "client/start/config.h"
 #include "common/format_text.h"
 #include "platform/message_dialogs.h"
 #include "platform/paths.h"
@@ -169,6 +169,7 @@ void Tsign_up::showEvent(QShowEvent* e) {
 }
 
 void Tsign_up::Show_From_Login() {
+    QDialog* login = Dialogs_Lobby() ? Dialogs_Lobby()->Login_Dialog() : nullptr;
     if (login && login->isVisible()) login->close();
     Show_Over_Lobby(this);
 }
@@ -413,9 +414,7 @@ void Tsign_up::Submit_Reply(const QByteArray& reply) {
             continue;
         }
         UserName = typedUser_;
-        Login_UserName = typedUser_;
         ScreenName = typedScreen_;
-        Password = typedPassword_;
         Set_Locked(true);
         Memo2->clear();
         QFont f = Memo2->font();
@@ -424,17 +423,12 @@ void Tsign_up::Submit_Reply(const QByteArray& reply) {
         Memo2->setStyleSheet(QStringLiteral("background: white; color: #0a7a0a;"));
         Memo2->setPlainText(message);
         // The new account is the session's identity: log in with it now.
-        if (lobby_form1) {
-            lobby_form1->FBFlag = QStringLiteral("0");
-            lobby_form1->Free_Notes_Forms();
-            lobby_form1->Send_Login(QStringLiteral("LOGIN ") + typedUser_ + u' ' +
-                                    typedPassword_ + u' ' + ClientConfig.Name + u' ' +
-                                    lobby_form1->FBFlag);
-        }
+        if (TDialogs_Lobby* lobby = Dialogs_Lobby())
+            lobby->Log_In_New_Account(typedUser_, typedPassword_);
         Say(message);
     }
     typedPassword_.clear();
-    if (succeeded && lobby_form1 && lobby_form1->Get_TablesCount() > 0) close();
+    if (succeeded && Dialogs_Lobby() && Dialogs_Lobby()->Tables_Count() > 0) close();
 }
 
 void Tsign_up::Set_Locked(bool locked) {

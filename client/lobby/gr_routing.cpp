@@ -16,9 +16,9 @@
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
 #include "client/lobby/window_registry.h"
+#include "client/services/config.h"
 #include "client/services/logs_form.h"
 #include "client/services/message_form.h"
-#include "client/start/config.h"
 #include "client/table/table_form.h"
 #include "client/tournament/tournament_form.h"
 

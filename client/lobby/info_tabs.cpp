@@ -19,17 +19,17 @@
 
 #include "client/lobby/list_models.h"
 #include "client/lobby/list_standins.h"
-#include "client/lobby/login_form.h"
-#include "client/lobby/lobby_artwork.h"
 #include "client/lobby/lobby_form.h"
-#include "client/tournament/tournament_form.h"
 #include "client/lobby/lobby_lists.h"
-#include "client/start/config.h"
+#include "client/lobby/login_form.h"
+#include "client/services/artwork.h"
+#include "client/services/config.h"
+#include "client/services/display_text.h"
 #include "client/table/table_form.h"
+#include "client/tournament/tournament_form.h"
 #include "common/fields.h"
 #include "platform/paths.h"
 #include "platform/web_view.h"
-#include "client/services/display_text.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "client/lobby/login_form.h"
 #include "client/lobby/message_bye_form.h"
 #include "client/lobby/reconnect_dialog.h"
-#include "client/start/local_files.h"
+#include "client/services/local_files.h"
 #include "client/table/table_form.h"
 #include "common/fields.h"
 #include "platform/application.h"

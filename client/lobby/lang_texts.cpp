@@ -19,8 +19,8 @@
 
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
+#include "client/services/config.h"
 #include "client/services/logs_form.h"
-#include "client/start/config.h"
 #include "common/lang_file.h"
 #include "platform/application.h"
 #include "platform/message_dialogs.h"

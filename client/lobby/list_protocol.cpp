@@ -12,8 +12,8 @@
 #include "client/lobby/list_standins.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
+#include "client/services/config.h"
 #include "client/services/logs_form.h"
-#include "client/start/config.h"
 
 QString List_Kind;
 QString TS_Poker;

@@ -1,6 +1,5 @@
 // The commands of the lobby window that are not about the lists: the main menu, the user menu,
-// the account panel's clicks, the login area and the refer-a-friend button. Commands whose
-// window belongs to a part not built yet (the tour) stay disabled.
+// the account panel's clicks, the login area, the refer-a-friend button and the tour.
 #include <QAction>
 #include <QDialog>
 #include <QEvent>
@@ -8,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QToolButton>
 #include <QUrl>
 #include <functional>
@@ -17,17 +17,17 @@
 #include "client/dialogs/dialog_look.h"
 #include "client/dialogs/equipment_form.h"
 #include "client/dialogs/game_options_form.h"
+#include "client/dialogs/tour_form.h"
 #include "client/lobby/lobby_commands.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
 #include "client/lobby/login_form.h"
+#include "client/services/config.h"
 #include "client/services/shared_routines.h"
-#include "client/start/config.h"
 
 QString ReferButton_Caption;
 QString ReferButton_Color;
 QString ReferButton_Link;
-const QColor Accent_Color(72, 117, 27);
 
 namespace {
 
@@ -84,28 +84,6 @@ void On_Item(QObject* form, const char* name, std::function<void()> action) {
 }
 
 }  // namespace
-
-QColor Hover_Color(const QColor& c) {
-    return QColor(qRound(c.red() * 0.8), qRound(c.green() * 0.8), qRound(c.blue() * 0.8));
-}
-
-void Set_Shape_Color(QWidget* shape, const QColor& color) {
-    if (!shape) return;
-    shape->setProperty("shapeColor", color);
-    shape->update();
-}
-
-std::optional<QColor> Parse_RGB_Text(const QString& text) {
-    const QStringList parts = text.split(u',');
-    if (parts.size() != 3) return std::nullopt;
-    int rgb[3];
-    for (int i = 0; i < 3; ++i) {
-        bool ok = false;
-        rgb[i] = parts[i].trimmed().toInt(&ok);
-        if (!ok || rgb[i] < 0 || rgb[i] > 255) return std::nullopt;
-    }
-    return QColor(rgb[0], rgb[1], rgb[2]);
-}
 
 QString Join_Web_Address(const QString& base, const QString& link) {
     const QString l = link.trimmed();
@@ -184,18 +162,51 @@ void Tlobby_form1::Connect_Lobby_Commands() {
             return Parse_RGB_Text(ReferButton_Color).value_or(Accent_Color);
         });
     }
-    if (auto* tour = Child<QWidget>(this, "shTakeaTourTab"))
-        new Shape_Hover(tour, nullptr, [] { return Accent_Color; });
+    // The tour: its menu item and the take-a-tour tab set it up again and show it.
+    const auto openTour = [this] {
+        Tour_Setup();
+        if (!frmTour) return;
+        frmTour->show();
+        frmTour->raise();
+        frmTour->activateWindow();
+    };
+    On_Item(this, "mnuZentaktour", openTour);
+    if (auto* tour = Child<QWidget>(this, "shTakeaTourTab")) {
+        new Click_Action(tour, true, openTour);
+        auto* label = Child<QWidget>(this, "lbTakeATourTab");
+        if (label) new Click_Action(label, false, openTour);
+        new Shape_Hover(tour, label, [] { return Accent_Color; });
+        tour->setCursor(Qt::PointingHandCursor);
+    }
+    // The notification button's free space opens or closes the panel as its bell does.
+    if (auto* bell = Child<QWidget>(this, "PanelInfoNotifications")) {
+        new Click_Action(bell, false, [this] { LabelNotificationsClick(); });
+        bell->setCursor(Qt::PointingHandCursor);
+    }
 
-    // Commands whose windows are another part's and not built yet: shown, but disabled.
     On_Item(this, "mnuReferAFriendData", [this] { mnuReferAFriendDataClick(); });
-    for (const char* name : {"mnuZentaktour"})
-        if (auto* item = Child<QAction>(this, name)) item->setEnabled(false);
-    for (const char* name : {"spSkinMenuHistories", "shTakeaTourTab"})
+    // The hand-history menu is another part's and not built yet: shown, but disabled.
+    for (const char* name : {"spSkinMenuHistories"})
         if (auto* c = Child<QWidget>(this, name)) {
             c->setEnabled(false);
             c->unsetCursor();
         }
+}
+
+void Tlobby_form1::Tour_Setup() {
+    if (!frmTour) return;
+    const QPointer<Tlobby_form1> self(this);
+    frmTour->Tour_Menu_Caption = [self] {
+        const QAction* item = self ? Child<QAction>(self, "mnuZentaktour") : nullptr;
+        return item ? item->text() : QString();
+    };
+    frmTour->Show_Tour_Tab = [self](bool visible) {
+        if (QWidget* tab = self ? Child<QWidget>(self, "spSkinPnlTakeaTourTab") : nullptr) {
+            tab->setVisible(visible);
+            if (visible) tab->raise();
+        }
+    };
+    frmTour->FormCreate();
 }
 
 void Tlobby_form1::Support_buttonClick() { Open_Web_Page(supportDomain); }
@@ -244,23 +255,6 @@ void Tlobby_form1::shpReferAFriendClick() {
         return;
     }
     Open_Web_Page(Join_Web_Address(ClientConfig.Domain_name, ReferButton_Link));
-}
-
-void Tlobby_form1::Place_ShapeButton(int left, int top, QWidget* panel, const QString& caption,
-                                     QLabel* label, const QString& colorText, QWidget* shape) {
-    if (!shape || !label) return;
-    label->setText(QString(caption).replace(u'_', u' '));
-    label->adjustSize();
-    if (panel) shape->setParent(panel);
-    // A colour text that is not three numbers 0-255 keeps the accent colour.
-    Set_Shape_Color(shape, Parse_RGB_Text(colorText).value_or(Accent_Color));
-    shape->move(left, top);
-    shape->show();
-    label->setParent(shape->parentWidget());
-    label->move(left + (shape->width() - label->width()) / 2,
-                top + (shape->height() - label->height()) / 2);
-    label->show();
-    label->raise();
 }
 
 void Tlobby_form1::Layout_ReferAFriend() {

@@ -25,15 +25,15 @@
 #include "client/lobby/login_form.h"
 #include "client/lobby/message_bye_form.h"
 #include "client/lobby/reconnect_dialog.h"
-#include "client/services/message_form.h"
 #include "client/lobby/window_registry.h"
+#include "client/services/config.h"
+#include "client/services/game_options_record.h"
+#include "client/services/local_files.h"
 #include "client/services/logs_form.h"
+#include "client/services/message_form.h"
 #include "client/services/money.h"
 #include "client/services/picture_loader.h"
 #include "client/services/shared_routines.h"
-#include "client/start/config.h"
-#include "client/start/game_options_record.h"
-#include "client/start/local_files.h"
 #include "client/table/table_form.h"
 #include "client/tournament/tournament_form.h"
 #include "common/fields.h"
@@ -203,6 +203,7 @@ Tlobby_form1::Tlobby_form1(QWidget* parent) : QWidget(parent) {
     Set_Lobby_Link(this);
     Set_Tourn_Lobby(this);
     Set_Table_Lobby(this);
+    Set_Dialogs_Lobby(this);
 }
 
 Tlobby_form1::~Tlobby_form1() {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "client/dialogs/dialogs_lobby.h"
 #include "client/lobby/list_records.h"
 #include "client/lobby/membership.h"
 #include "client/lobby/notifications.h"
@@ -66,7 +67,11 @@ extern qint64 TimeZone_Bias;       // seconds: UTC minus local time
 extern QString Short_Date_Format;  // of the message log's dates, once the balancer is done
 extern QString AppPath;
 
-class Tlobby_form1 : public QWidget, public TLobbyLink, public TTourn_Lobby, public TTable_Lobby {
+class Tlobby_form1 : public QWidget,
+                     public TLobbyLink,
+                     public TTourn_Lobby,
+                     public TTable_Lobby,
+                     public TDialogs_Lobby {
     Q_OBJECT
 public:
     explicit Tlobby_form1(QWidget* parent = nullptr);
@@ -99,7 +104,7 @@ public:
 
     // Language texts.
     QString GetLangText(const QString& key) override;
-    void Set_Form_Language(QWidget* form);
+    void Set_Form_Language(QWidget* form) override;
 
     // Sending on the game connection: blank texts send nothing; control characters become
     // blanks so no text can add a protocol line.
@@ -263,8 +268,6 @@ public:
     void mnuCompanyInfoClick();
     void mnuVorlakEquipmentClick();
     void shpReferAFriendClick();
-    void Place_ShapeButton(int left, int top, QWidget* panel, const QString& caption,
-                           QLabel* label, const QString& colorText, QWidget* shape);
     QMenu* pmMain = nullptr;
     // The operator's support site, from the lobby and the buy-in panels' error labels.
     void Support_buttonClick();
@@ -405,6 +408,14 @@ public:
     QString Word_User_Enter() override { return Word_user_enter; }
     void Add_History_Window(TfHistory* history, const QString& caption) override;
     void Show_History_Item(const QString& objectName) override;
+    // What the dialogs need of the lobby (lobby_for_dialogs.cpp).
+    QString Lobby_Version() override { return Version; }
+    QString Lobby_Version_Date() override { return VersionDate; }
+    QString Company_Field(int n) override;
+    QString Player_Id() override { return PlayerId; }
+    bool First_Run_Options() override { return FirstRunOptions; }
+    void End_First_Run_Options() override { FirstRunOptions = false; }
+    void Log_In_New_Account(const QString& user, const QString& password) override;
 
     // Hand-history menu: the first item opens a saved history; one hidden item per history
     // window, its tag the window's index in ListHistories.
@@ -543,35 +554,28 @@ public:
     void Share_Twitter(const QString& url, const QString& handleOrTag, const QString& text);
     void Share_GooglePlus(const QString& url);
     void ImgFbShareClick(QWidget* sender);
-    void ImgTwShareClick();
-    void ImgGpShareClick();
+    void ImgTwShareClick() override;
+    void ImgGpShareClick() override;
     void ShareSocial_ButtonClick();
-    void Show_GpBadget(const QString& url);
+    void Show_GpBadget(const QString& url) override;
     // Posts the picture file; done gets the reply ("Upload failed. ..." on any failure).
     void Upload_File(const QString& url, const QString& fileName,
-                     std::function<void(const QString& reply)> done);
+                     std::function<void(const QString& reply)> done) override;
     // The share and like commands of the lobby, and the last-hand window's share.
     void Connect_Web_Commands();
     // The like image "ImgLike" of a window's like panel; its click is ImgLikeClick.
-    QWidget* Make_Like_Image(QWidget* panel);
+    QWidget* Make_Like_Image(QWidget* panel) override;
     void Share_Last_Hand(TfrmWindowHistory& window);
     // The share popup for another window's share: its caption, the Twitter handle ("@...") or
     // tag ("#...") and text, and the address each network shares; shown right-aligned just
     // below anchor. Keep_Open: it stays when it loses the focus (the share of a modal window).
     // Each icon's share puts its address back to the configured one afterwards.
-    struct TShare_Offer {
-        QString Caption, Tw_Handle, Tw_Text, Url_Fb, Url_Tw, Url_Gp;
-        bool Keep_Open = false;
-    };
-    void Offer_Share(const TShare_Offer& offer, QWidget* anchor);
-    // The operator's upload folder ("https://" + Operator_Web_Host + "/images/tmpUpFFace/"):
-    // a picture posted to its "upload_file.php" is public at the folder + the upload's reply.
-    static QString Upload_Folder();
+    using TShare_Offer = ::TShare_Offer;
+    void Offer_Share(const TShare_Offer& offer, QWidget* anchor) override;
     // A Facebook share of url: at once with a token, else after the social login that a click
     // on sender (a like or share image of its window) starts; runs once.
-    void Share_Facebook_Once_Connected(QWidget* sender, const QString& url);
-    // Called when a social token arrives (the promotion popup lays out its like box then).
-    std::function<void()> On_FB_Connected;
+    void Share_Facebook_Once_Connected(QWidget* sender, const QString& url) override;
+    void Set_Share_Url_Gp(const QString& url) override { ShareUrlGp = url; }
     void Share_Tournament(QWidget* button, const QString& twHandle, const QString& twText,
                           const QString& url, const QString& urlTw, const QString& urlGp) override;
     // The tournament header's navigations and its "#" anchor: a click there joins.
@@ -595,9 +599,9 @@ public:
     // Promotions: the popup's decision and showing, the news banner, the refer-a-friend form.
     bool Popup_Decision = false;
     void Show_Promo_Popup(const TPromo_Record& promo);
-    void Show_Banner(const QString& url, const QString& picture, const QString& link);
+    void Show_Banner(const QString& url);
     void Read_ReferButton(const QStringList& words);
-    void mnuReferAFriendDataClick();
+    void mnuReferAFriendDataClick() override;
     void ImgReferAFriendClick();
     void Show_Soldier(const QString& data);
     // The rank picture of a player_rank line into ImgRank; the equipment window gets its file

@@ -15,7 +15,7 @@
 #include "client/lobby/list_standins.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
-#include "client/start/config.h"
+#include "client/services/config.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "client/dialogs/sign_up_form.h"
 #include "client/lobby/lobby_form.h"
-#include "client/start/config.h"
+#include "client/services/config.h"
 #include "common/users_file.h"
 #include "platform/dialog_skin.h"
 #include "platform/message_dialogs.h"

@@ -16,14 +16,14 @@
 #include "client/lobby/login_form.h"
 #include "client/lobby/message_bye_form.h"
 #include "client/lobby/window_registry.h"
-#include "client/start/config.h"
+#include "client/services/config.h"
+#include "client/services/display_text.h"
+#include "client/services/shared_routines.h"
 #include "client/table/table_form.h"
 #include "client/tournament/tournament_form.h"
 #include "common/users_file.h"
 #include "platform/message_dialogs.h"
 #include "platform/paths.h"
-#include "client/services/display_text.h"
-#include "client/services/shared_routines.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include <cmath>
 #include <memory>
 
-#include "client/lobby/lobby_artwork.h"
 #include "client/lobby/lobby_form.h"
+#include "client/services/artwork.h"
+#include "client/services/config.h"
 #include "client/services/display_text.h"
 #include "client/services/shared_routines.h"
-#include "client/start/config.h"
 #include "platform/paths.h"
 
 namespace {

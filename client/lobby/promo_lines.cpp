@@ -15,9 +15,9 @@
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
 #include "client/lobby/promotions.h"
+#include "client/services/config.h"
 #include "client/services/image_cache.h"
 #include "client/services/shared_routines.h"
-#include "client/start/config.h"
 #include "platform/web_view.h"
 
 namespace {
@@ -138,7 +138,7 @@ void Tlobby_form1::Read_PromoData(const QStringList& words) {
         const QString url = Banner_Address(base, picture, link);
         Log_Line(QStringLiteral("====>>"), url);
         (Word_At(words, 4) == u"default" ? Banner_Default_Url : Banner_Url) = url;
-        Show_Banner(url, picture, link);
+        Show_Banner(url);
         return;
     }
     if (kind == u"BUTTON") {
@@ -154,7 +154,11 @@ void Tlobby_form1::Read_ReferButton(const QStringList& words) {
     QString link = Promo_Link_Of(Word_At(words, 4), ClientConfig.Domain_name);
     if (normal.mid(normal.lastIndexOf(u'/') + 1) == u"Refer_a_Friend")
         link = QStringLiteral("Refer_a_Friend");
-    auto apply = [this, isDefault, link](const QString& caption, const QString& color) {
+    // Pictures fetched for an earlier button line never replace a later line's button.
+    static int serial = 0;
+    const int mine = ++serial;
+    auto apply = [this, isDefault, link, mine](const QString& caption, const QString& color) {
+        if (mine != serial) return;
         ReferButton_Caption = caption;
         ReferButton_Color = color;
         ReferButton_Link = link;
@@ -229,9 +233,7 @@ void Tlobby_form1::mnuReferAFriendDataClick() {
     frmReferAFriendData->Show_Form();
 }
 
-void Tlobby_form1::Show_Banner(const QString& url, const QString& picture, const QString& link) {
-    Q_UNUSED(picture);
-    Q_UNUSED(link);
+void Tlobby_form1::Show_Banner(const QString& url) {
     if (!Window || !Window->WebBrowser1) return;
     if (!Web_Address(url)) {
         Log_Line(QStringLiteral(" !! "), QStringLiteral("banner address refused"));

@@ -9,8 +9,6 @@ std::function<QDateTime()> Promo_Clock = [] { return QDateTime::currentDateTimeU
 TPromo_Record Popup_Data;
 TPromo_Record Promo_Default;
 TPromo_Record Promo_Special;
-QString Promo_Id;
-QString Promo_Link;
 QString Banner_Url;
 QString Banner_Default_Url;
 

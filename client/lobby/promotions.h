@@ -8,17 +8,7 @@
 #include <functional>
 #include <optional>
 
-// One promotion as a record line gives it, with the texts the popup shows.
-struct TPromo_Record {
-    // The words as received.
-    QString Picture, Logo, Button, Target, Text, Link, Title, Id, Frequency, Count, Kind;
-    // Derived: the popup's title and text ("_" as blanks), the address its button opens ("" for
-    // none, "Refer_a_Friend" for the refer-a-friend form), the button's caption and target
-    // (colour "r,g,b", or the mode for "wb" and "Refer_a_Friend").
-    QString Title_Text, Body_Text, Link_Text, Button_Caption, Button_Target;
-    bool Has_Logo() const { return !Logo.isEmpty() && Logo != u"(null)"; }
-    bool Empty() const { return Id.isEmpty(); }
-};
+#include "client/dialogs/promo_record.h"
 
 // The record whose picture word is words[first] (1 for POPUPDATA, 2 for PROMODATA POPUP); none
 // when the line is too short. webBase joins links that are not whole addresses.
@@ -48,8 +38,6 @@ bool Popup_Allowed(const TPromo_Record& set, const QString& user, int mode);
 extern TPromo_Record Popup_Data;
 extern TPromo_Record Promo_Default;
 extern TPromo_Record Promo_Special;
-extern QString Promo_Id;
-extern QString Promo_Link;
 extern QString Banner_Url;
 extern QString Banner_Default_Url;
 // "web base/header/index.php?promo_img=PICTURE&promo_link=LINK", both values encoded.

@@ -10,7 +10,7 @@
 
 #include "client/lobby/lobby_commands.h"
 #include "client/lobby/lobby_form.h"
-#include "client/start/config.h"
+#include "client/services/config.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
 

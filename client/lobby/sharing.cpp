@@ -22,10 +22,10 @@
 #include "client/lobby/lobby_lists.h"
 #include "client/lobby/login_form.h"
 #include "client/lobby/web_texts.h"
+#include "client/services/config.h"
 #include "client/services/image_cache.h"
 #include "client/services/message_form.h"
 #include "client/services/shared_routines.h"
-#include "client/start/config.h"
 #include "client/table/window_history_form.h"
 #include "platform/message_dialogs.h"
 #include "platform/paths.h"
@@ -293,11 +293,6 @@ QWidget* Tlobby_form1::Make_Like_Image(QWidget* panel) {
         like->setPixmap(in ? picture("images\\Like2.bmp") : normal);
     };
     return like;
-}
-
-QString Tlobby_form1::Upload_Folder() {
-    return QStringLiteral("https://") + WebSettings.Operator_Web_Host +
-           QStringLiteral("/images/tmpUpFFace/");
 }
 
 void Tlobby_form1::Offer_Share(const TShare_Offer& offer, QWidget* anchor) {

@@ -15,12 +15,13 @@
 #include <QUuid>
 #include <QVBoxLayout>
 
+#include "client/dialogs/refer_a_friend_form.h"
 #include "client/dialogs/web_browser_form.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
 #include "client/lobby/web_texts.h"
+#include "client/services/config.h"
 #include "client/services/shared_routines.h"
-#include "client/start/config.h"
 #include "client/tournament/tournament_form.h"
 #include "platform/message_dialogs.h"
 #include "platform/paths.h"
@@ -419,7 +420,7 @@ void Tlobby_form1::FB_Token_Received(const QString& token) {
     Show_FBLike(this, QString());
     for (const auto& t : ListTournaments)
         if (t) Show_FBLike(t.data(), t->Like_Query);
-    if (On_FB_Connected) On_FB_Connected();
+    if (frmReferAFriend) frmReferAFriend->FB_Connected();
     if (std::exchange(FBShare_Due, false)) ImgFbShareClick(nullptr);
 }
 

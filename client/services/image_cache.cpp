@@ -12,8 +12,8 @@
 #include <QSaveFile>
 #include <QUrl>
 
+#include "client/services/config.h"
 #include "client/services/logs_form.h"
-#include "client/start/config.h"
 #include "platform/paths.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // identity and options. The lobby implements it; a test can stand in for it.
 #include <QString>
 
-#include "client/start/game_options_record.h"
+#include "client/services/game_options_record.h"
 
 class TLobbyLink {
 public:

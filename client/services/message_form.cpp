@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "client/services/config.h"
 #include "client/services/logs_form.h"
-#include "client/start/config.h"
 #include "platform/dialog_skin.h"
 #include "platform/paths.h"
 

@@ -1,6 +1,6 @@
 #include "client/services/money.h"
 
-#include "client/start/config.h"
+#include "client/services/config.h"
 
 TMoney Money[Money_High + 1];
 TBuyinTarget BuyinTarget;

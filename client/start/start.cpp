@@ -11,8 +11,8 @@
 
 #include "client/dialogs/dialogs.h"
 #include "client/lobby/lobby.h"
+#include "client/services/game_options_record.h"
 #include "client/services/sound_service.h"
-#include "client/start/game_options_record.h"
 #include "client/start/url_cache_clear.h"
 #include "client/table/table.h"
 #include "client/tournament/tournament.h"

@@ -11,9 +11,9 @@
 #include <QTimer>
 #include <cmath>
 
+#include "client/services/config.h"
 #include "client/services/logs_form.h"
 #include "client/services/shared_routines.h"
-#include "client/start/config.h"
 #include "client/table/profile_panel.h"
 #include "client/table/table_canvas.h"
 #include "client/table/table_form.h"

@@ -1,10 +1,10 @@
 #include "client/table/seat_host.h"
 
+#include "client/services/game_options_record.h"
 #include "client/services/lang_texts.h"
-#include "client/table/table_lobby.h"
 #include "client/services/logs_form.h"
 #include "client/services/sound_service.h"
-#include "client/start/game_options_record.h"
+#include "client/table/table_lobby.h"
 #include "client/table/table_paint.h"
 
 namespace {

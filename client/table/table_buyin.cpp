@@ -17,19 +17,19 @@
 #include <QUrl>
 #include <algorithm>
 
-#include "client/services/player_identity.h"
-#include "client/table/table_lobby.h"
+#include "client/services/config.h"
+#include "client/services/display_text.h"
 #include "client/services/lang_texts.h"
 #include "client/services/message_form.h"
 #include "client/services/money.h"
-#include "client/services/display_text.h"
+#include "client/services/player_identity.h"
 #include "client/services/shared_routines.h"
-#include "client/start/config.h"
 #include "client/table/buy_panel_controls.h"
 #include "client/table/history_form.h"
 #include "client/table/msg_table.h"
 #include "client/table/table_canvas.h"
 #include "client/table/table_form.h"
+#include "client/table/table_lobby.h"
 #include "client/table/window_history_form.h"
 #include "common/amount.h"
 #include "common/format_text.h"

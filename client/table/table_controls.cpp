@@ -18,6 +18,7 @@
 #include <QUrl>
 
 #include "client/dialogs/game_options_form.h"
+#include "client/services/config.h"
 #include "client/services/lang_texts.h"
 #include "client/services/lobby_link.h"
 #include "client/services/logs_form.h"
@@ -25,15 +26,14 @@
 #include "client/services/money.h"
 #include "client/services/player_identity.h"
 #include "client/services/shared_routines.h"
-#include "client/start/config.h"
 #include "client/table/history_form.h"
 #include "client/table/msg_table.h"
 #include "client/table/notes_form.h"
 #include "client/table/table_canvas.h"
 #include "client/table/table_form.h"
 #include "client/table/table_lobby.h"
-#include "client/table/window_history_form.h"
 #include "client/table/table_tourn_link.h"
+#include "client/table/window_history_form.h"
 #include "common/format_text.h"
 
 // Empty: the live-chat page of the support host.
@@ -365,8 +365,10 @@ void TfrmTable::Rebuy_buttonClick() {
         if (!t) return;
         Rebuy_Requested = true;
         if (!Tourn_Id.trimmed().isEmpty()) Send(QStringLiteral("TOURNINFO ") + Tourn_Id);
-        t->move(frameGeometry().left() + 40, std::max(0, frameGeometry().top() - 40));
+        // Shown first: its own show places it under the lobby, and beside the table is where
+        // the player looks.
         t->show();
+        t->move(frameGeometry().left() + 40, std::max(0, frameGeometry().top() - 40));
         return;
     }
     // Not seated or sitting out: nothing is asked, and no later panel counts as a rebuy.

@@ -517,6 +517,7 @@ std::optional<TTourn_Info> TfrmTable::Tournament_Info() {
     info.Fee = t->Link_Fee();
     info.Blind_Small = t->Link_Blind_Small();
     info.Blind_Big = t->Link_Blind_Big();
+    info.Stakes = t->Link_Stakes();
     return info;
 }
 

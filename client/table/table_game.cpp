@@ -178,6 +178,9 @@ bool TTable_Game::Gr_info_buyin(const QStringList& w) {
 }
 
 bool TTable_Game::Gr_info_rules_row(const QStringList& w) {
+    // The lobby's information on another table arrives in slot 0 as well: its seats and
+    // watchers are not this table's.
+    if (!Table_Name.isEmpty() && w.value(4) != Table_Name) return true;
     Gr_info_rules(w);
     return true;
 }
@@ -303,7 +306,8 @@ void TTable_Game::GR_state_rules(const QStringList& w) {
     }
     Max_Players = maxPlayers;
     Hi_Lo = hiLo;
-    Watching = watching - 1;
+    // A server that counts only the unseated gives 0 to a seated user: never below 0.
+    Watching = std::max(0, watching - 1);
     Limit_Type = potLimit ? 1 : noRestrict ? 2 : 0;
     Has_Blind = hasBlind;
     Community_Cards = communityCards;
@@ -1074,7 +1078,19 @@ void TTable_Game::Grb_leave(const QStringList& w) {
         return;
     }
     Player(*seat).Clear_Seat(*seat, My_Seat == kNoSeat);
-    if (*seat == My_Seat) My_Seat = kNoSeat;
+    if (*seat != My_Seat) return;
+    // Out of the tournament: a watcher now, with none of a player's controls ("I'm back"
+    // included, which the hidden actions otherwise keep).
+    My_Seat = kNoSeat;
+    Actions.Button7 = {};
+    Actions.Button7_Tag = 0;
+    Actions.Button10_Visible = false;
+    Set_Actions_invisible();
+    Hide_PrePlayButtons();
+    Option_Boxes.Sit_Out_Visible = Option_Boxes.Auto_Ante_Visible = false;
+    Option_Boxes.Wait_BB_Visible = Option_Boxes.Auto_Fold_Visible = false;
+    Taken_Out = Option_Boxes.Auto_Fold = false;
+    Effects.Actions_Changed();
 }
 
 // ---------------------------------------------------------------- GBO and TRB lines

@@ -7,7 +7,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "client/start/config.h"
+#include "client/services/config.h"
 
 TMessage_Prize_form* Message_Prize_form = nullptr;
 

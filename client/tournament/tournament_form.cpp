@@ -19,13 +19,13 @@
 #include <QUrl>
 
 #include "client/dialogs/loading_form.h"
+#include "client/services/config.h"
 #include "client/services/image_cache.h"
 #include "client/services/lang_texts.h"
 #include "client/services/lobby_link.h"
 #include "client/services/logs_form.h"
 #include "client/services/message_form.h"
 #include "client/services/money.h"
-#include "client/start/config.h"
 #include "client/table/table_form.h"
 #include "client/tournament/message_prize_form.h"
 #include "client/tournament/tourn_lobby.h"
@@ -207,16 +207,17 @@ void TfrmTournament::Build_Controls() {
     Label_Game = Make_Label(this, "Label_Game", {490, 36, 305, 18});
     Label_Game->setWordWrap(true);
     Label7 = Make_Label(this, "Label7", {405, 58, 80, 18});
-    Label_Buyin = Make_Label(this, "Label_Buyin", {490, 58, 305, 18});
+    Label_Buyin = Make_Label(this, "Label_Buyin", {490, 58, 105, 18});
     Label6 = Make_Label(this, "Label6", {405, 80, 120, 18});
     spSkinStdLabelDescription = Make_Label(this, "spSkinStdLabelDescription", {405, 98, 390, 56});
     spSkinStdLabelDescription->setWordWrap(true);
     spSkinStdLabelDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     spSkinPanelFBLike = new QWidget(this);
     spSkinPanelFBLike->setObjectName(QStringLiteral("spSkinPanelFBLike"));
-    spSkinPanelFBLike->setGeometry(600, 132, 110, 24);
+    // On the buy-in line: the description below may fill all its four lines.
+    spSkinPanelFBLike->setGeometry(600, 56, 110, 24);
     spSkinPanelFBLike->hide();
-    spSkinBtnShare = Make_Button(this, "spSkinBtnShare", {720, 134, 75, 22}, QStringLiteral("Share"));
+    spSkinBtnShare = Make_Button(this, "spSkinBtnShare", {720, 57, 75, 22}, QStringLiteral("Share"));
 
     // Information panel: caption and value pairs.
     spSkinPanel5 = new QWidget(this);
@@ -331,7 +332,7 @@ void TfrmTournament::Build_Controls() {
     for (const Row& r : rows) {
         *r.caption = Make_Label(Panel_buy, r.captionName, {12, y, 130, 18});
         *r.value = Make_Label(Panel_buy, r.valueName, {150, y, 136, 18});
-        y += 24;
+        if (r.value != &Label_tourn_fee) y += 24;  // the fee stays hidden: no gap for it
     }
     lbTournFees->hide();
     Label_tourn_fee->hide();
@@ -554,6 +555,8 @@ void TfrmTournament::Layout_Game_Line() {
     Label_Game->setGeometry(Label_Game->x(), Label12->y(), Label_Game->width(), wide ? 2 * h : h);
     Label7->move(Label7->x(), Label_Game->y() + Label_Game->height() + 5);
     Label_Buyin->move(Label_Buyin->x(), Label7->y());
+    spSkinPanelFBLike->move(spSkinPanelFBLike->x(), Label7->y() - 2);
+    spSkinBtnShare->move(spSkinBtnShare->x(), Label7->y() - 1);
 }
 
 void TfrmTournament::Show_Requirements(bool show) {

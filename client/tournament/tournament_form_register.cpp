@@ -8,11 +8,11 @@
 #include <QTimer>
 #include <functional>
 
+#include "client/services/config.h"
 #include "client/services/lang_texts.h"
 #include "client/services/lobby_link.h"
 #include "client/services/money.h"
 #include "client/services/shared_routines.h"
-#include "client/start/config.h"
 #include "client/table/table_form.h"
 #include "client/tournament/tourn_lobby.h"
 #include "client/tournament/tournament_form.h"

@@ -50,10 +50,9 @@ int TTournament_State::Tables_Row_Of(const QString& name) const {
 int TTournament_State::Finish_Row_Of(const QString& name, bool orBlank) const {
     const int named = finish_index_.value(name.trimmed(), -1);
     if (!orBlank) return named;
-    const int end = named < 0 ? int(Finish_Rows.size()) : named;
-    for (int r = 0; r < end; ++r)
-        if (Finish_Rows[size_t(r)].Name.trimmed().isEmpty()) return r;
-    return named;
+    // The index keeps the first row of each name, the blank one's too: no scan per player line.
+    const int blank = finish_index_.value(QString(), -1);
+    return blank >= 0 && (named < 0 || blank < named) ? blank : named;
 }
 
 

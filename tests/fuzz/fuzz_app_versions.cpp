@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "client/start/app_versions.h"
+#include "client/services/app_versions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));

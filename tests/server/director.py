@@ -709,6 +709,9 @@ class Tourney:
         entrant.paid = cost
         entrant.ticket = (ticket, value) if ticket else None
         entrant.want_seat = seat
+        # The notice of the registration's answer counts this registration.
+        session.push(f"GR {slot} tournament reg_freq {REG_FREQ} "
+                     f"{self.registrations[name.lower()]} D")
         session.push(f"GR {slot} tournament ok register")
         self.enter(entrant)
         if c.sit_and_go:  # the seat comes once the table's window exists
@@ -1085,6 +1088,8 @@ class Tourney:
                 prize[i] += 1
         for p in order:
             table.stand(self.entrant(p.name), announce=True)
+            # Out: the tournament windows' grids take the player off the table.
+            self.tell(f"table leave {table.number} {p.name}")
         if len(order) > 1:
             self.tell(f"tie {len(order)}")
         for p, place, cents in zip(order, places, prize):

@@ -175,7 +175,7 @@ class DirectorServer:
         self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL,
                                         stdout=subprocess.DEVNULL, stderr=self.stderr)
         test.addCleanup(self.stop)
-        deadline = time.monotonic() + 10
+        deadline = time.monotonic() + 60  # a loaded machine starts Python slowly
         while not ready.exists() or not ready.read_text():
             if self.process.poll() is not None or time.monotonic() > deadline:
                 raise RuntimeError(f"the server did not start: {self.errors()}")
@@ -310,7 +310,7 @@ class RegistrationTest(unittest.TestCase):
 
         def ask(*words):
             bob.send(" ".join(("TOURN", "0") + words))
-            return bob.until(r"GR 0 tournament (ERR|ok) .*")[-1]
+            return bob.until(r"GR 0 tournament (ERR|ok) .*")
 
         steps = [
             (("register", "-1"), "ok register", start - 1100),
@@ -324,9 +324,14 @@ class RegistrationTest(unittest.TestCase):
             (("register", "-1"), "ERR E7027", start),  # three times a day at most
             (("leave",), "ok leave", start),
         ]
+        registered = 0
         for words, answer, balance in steps:
             with self.subTest(words=words):
-                self.assertTrue(ask(*words).startswith(f"GR 0 tournament {answer}"))
+                got = ask(*words)
+                self.assertTrue(got[-1].startswith(f"GR 0 tournament {answer}"))
+                if answer == "ok register":  # its notice counts this registration
+                    registered += 1
+                    self.assertEqual(got[-2], f"GR 0 tournament reg_freq 3 {registered} D")
                 self.assertEqual(bob.balance("XJQ"), balance)
         # A window hears of the others' registrations.
         bob.send("TOURNJOIN 1 5301")
@@ -415,9 +420,16 @@ class Window(dealer_tests.Table):
         super().__init__(player.wire, slot, player.me, seed=player.rng.random())
         self.player = player
         self.synced = False
+        # The level's big blind, called in full even when a short stack posts less. A new
+        # level's blinds apply from the table's next hand.
+        self.next_blind = player.level_big
 
     def feed(self, line):
         w = line.split(" ")
+        if w[0] == "GRB" and w[3] == "round":
+            self.next_blind = 2 * int(w[4])
+        elif w[0] == "GRB" and w[3] == "start" and self.next_blind:
+            self.blind, self.next_blind = self.next_blind, None
         if not self.synced:
             if w[0] == "GRB" and w[3] == "start":
                 self.synced = True
@@ -446,6 +458,7 @@ class Player:
         self.table_of = {}  # window slot -> table id
         self.chips, self.positions, self.won = {}, {}, {}
         self.pool = self.buyin = self.start_chips = 0
+        self.level_big = None  # cents, from the last blind update
         self.tie_left, self.tie_group = 0, []
         self.moved = self.rejoins = self.rebuys = 0
         self.offered = False
@@ -484,6 +497,11 @@ class Player:
         if self.in_chips and not (w[0] == "GR" and w[2:4] == ["tournament", "chips"]):
             self.in_chips = False
             self.check_chips()
+        if w[0] == "GR" and w[1] in self.windows and w[2] == "CHNOTAVAIL":
+            # A join that reached the server after its table broke: the window has no table.
+            self.closing.discard(w[1])
+            del self.windows[w[1]], self.table_of[w[1]]
+            return
         if w[0] in ("GR", "GRB", "CHAT") and w[1] in self.windows and w[2] != "tournament":
             table = self.windows[w[1]]
             table.feed(line)
@@ -502,6 +520,8 @@ class Player:
                 self.offered = True
                 self.wire.send(f"TOURN {self.slot} tourn_rebuy 0")
             return
+        if w[0] == "TR" and w[3:5] == ["info", "updateblind"]:
+            self.level_big = 100 * int(values(line)["big"])
         if w[0] == "TSEXIT":
             self.exit = w[1]
         elif w[0] == "TSENTER" and self.exit is not None:
@@ -576,6 +596,14 @@ class Player:
         """Places 1 to n, once each; the money of the places (shared by the tied) makes the
         pool, every share rounded down and the odd cents to the best places."""
         self.test.assertEqual(sorted(self.positions.values()), list(range(1, entrants + 1)))
+        # Everyone out left the tables first (the windows' grids take them off).
+        left = set()
+        for x in self.wire.seen:
+            w = x.split(" ")
+            if kind_of(x) == "table leave":
+                left.add(w[-1])
+            elif kind_of(x) == "position" and w[5] != "1":
+                self.test.assertIn(w[4], left, x)
         self.test.assertEqual(sum(self.won.values()), self.pool)
         money = [self.pool * cut // 10000 for cut in payouts]
         for i in range(self.pool - sum(money)):

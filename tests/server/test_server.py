@@ -440,6 +440,33 @@ class HttpTest(unittest.TestCase):
                           ("GET", "/%2e%2e/secret.txt", 404), ("GET", "/files", 404),
                           ("POST", "/latest.xml", 501)])
 
+    def test_tour_pages_carry_the_player_frame_and_its_time_spans(self):
+        server = ScenarioServer(http={"web": self.root, "social": self.root}, timeout=20,
+                                extra_args=["--web-standin", "web=social",
+                                            "--tour-duration", "Grid=0"])
+        server.start()
+        self.addCleanup(server.stop)
+        for name, duration in (("TopMenu", 12), ("SideMenu", 12), ("PlayerDisplay", 12),
+                               ("Grid", 0)):
+            with self.subTest(page=name):
+                response, body = self.get(server, f"/tour/{name}/{name}.html")
+                self.assertEqual(response.status, 200)
+                self.assertIn(b'<iframe class="tscplayer_inline"', body)
+                self.assertIn(f"duration={duration}\"".encode(), body)
+        response, body = self.get(server, "/tour/player.html?duration=12")
+        for marker in (b'<span id="current_time_display">', b'<span id="duration_display">',
+                       b'id="videoClickToPlay"', b'id="videoClickToPlayLink"'):
+            self.assertIn(marker, body)
+        self.assertEqual(self.get(server, "/tour/Other/Other.html")[0].status, 404)
+        for bad in ("Grid", "Grid=x", "Lobby=3"):
+            with self.subTest(switch=bad):
+                result = subprocess.run(
+                    [sys.executable, str(SERVER), "--http", f"web=0:{self.root}",
+                     "--http", f"social=0:{self.root}", "--web-standin", "web=social",
+                     "--tour-duration", bad], capture_output=True, text=True, timeout=10)
+                self.assertEqual(result.returncode, 2)
+                self.assertIn("--tour-duration wants NAME=SECONDS", result.stderr)
+
     def test_switches_from_the_command_line(self):
         server = self.serve(["/latest.xml status=503", "/files/* truncate=10",
                              "/files/Lobby corrupt", "/slow* delay=0.3 status=204"])

@@ -1,14 +1,14 @@
-"""The operator's tour pages for the test server's web side: four pages, each with the embedded
-player frame the client's tour drives, and that player (a click starts it; it advances its two
-time spans, "current_time_display" and "duration_display", four seconds of video per second).
+"""The operator's tour pages for the test server's web stand-in: four pages under /tour/, each
+with the embedded player frame the client's tour drives, and that player (a click starts it; it
+advances its two time spans, "current_time_display" and "duration_display", four seconds of
+video per second, so a video reaches its end).
 
-    import tour_site; tour_site.write_tour_site(folder)            # the four pages
-    tour_site.write_tour_site(folder, durations={"Grid": 0})       # a player that is never ready
+    tour_site.answer("/tour/Grid/Grid.html", {"Grid": 0})   # a player that is never ready
 """
 
 from __future__ import annotations
 
-import pathlib
+import urllib.parse
 
 PAGES = (("TopMenu", "Top Menu", "#2e7d32"), ("SideMenu", "Side Menu", "#1565c0"),
          ("PlayerDisplay", "Player Display", "#6a1b9a"), ("Grid", "Grid", "#ef6c00"))
@@ -82,17 +82,27 @@ if (duration > 0) show();
 """
 
 
-def write_tour_site(folder, durations=None):
-    """Writes tour/<Name>/<Name>.html for the four pages and tour/player.html under folder.
-    durations: seconds of video per page name (default 8; 0 is a player that is never ready)."""
-    from urllib.parse import quote
-    root = pathlib.Path(folder) / "tour"
-    root.mkdir(parents=True, exist_ok=True)
-    (root / "player.html").write_text(PLAYER, encoding="utf-8")
+DEFAULT_DURATION = 12  # seconds of video: three seconds of the test's time
+
+
+def parse_duration(text):
+    """NAME=SECONDS of the --tour-duration switch."""
+    name, eq, seconds = text.partition("=")
+    if not eq or name not in [p[0] for p in PAGES] or not seconds.isdigit():
+        raise ValueError(f"--tour-duration wants NAME=SECONDS with NAME one of "
+                         f"{', '.join(p[0] for p in PAGES)}: {text!r}")
+    return name, int(seconds)
+
+
+def answer(path, durations=None):
+    """(status, content type, body) for a tour page or the player; None for other paths.
+    durations: seconds of video per page name (0 is a player that is never ready)."""
+    if path == "/tour/player.html":
+        return 200, "text/html; charset=utf-8", PLAYER.encode()
     for name, title, colour in PAGES:
-        page = root / name
-        page.mkdir(exist_ok=True)
-        duration = (durations or {}).get(name, 8)
-        (page / f"{name}.html").write_text(
-            PAGE.format(title=title, name=name, title_q=quote(title), colour_q=quote(colour),
-                        duration=duration), encoding="utf-8")
+        if path == f"/tour/{name}/{name}.html":
+            duration = (durations or {}).get(name, DEFAULT_DURATION)
+            body = PAGE.format(title=title, name=name, title_q=urllib.parse.quote(title),
+                               colour_q=urllib.parse.quote(colour), duration=duration)
+            return 200, "text/html; charset=utf-8", body.encode()
+    return None

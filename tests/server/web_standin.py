@@ -2,7 +2,8 @@
 
 - the operator's site: the news banner, the like page, the badge page, the sign-up-with-a-social-
   network page (an authorisation at the social site, then the page that prints the token lines and
-  sends the player home), the home page with its footer (the picture upload is web_side.py's);
+  sends the player home), the home page with its footer, the product tour's four pages with their
+  player (tour_site.py; the picture upload is web_side.py's);
 - the social network: a login page, an OAuth authorisation (state checked; a code with PKCE or a
   token in the redirect), the token exchange, a profile endpoint and the share pages.
 
@@ -15,6 +16,8 @@ import html
 import json
 import secrets
 import urllib.parse
+
+import tour_site
 
 USER_ID = "1000123456"
 LOCALE = "en_US"
@@ -32,10 +35,19 @@ def add_arguments(parser):
                        help="the application key the authorisation accepts")
     group.add_argument("--web-user", default="newplayer",
                        help="the player the social network signs in")
+    group.add_argument("--tour-duration", action="append", default=[], metavar="NAME=SECONDS",
+                       help="seconds of video of a tour page (default %d; 0: a player that is "
+                       "never ready)" % tour_site.DEFAULT_DURATION)
 
 
 def check_args(parser, args):
+    try:
+        args.tour_durations = dict(tour_site.parse_duration(t) for t in args.tour_duration)
+    except ValueError as e:
+        parser.error(str(e))
     if not args.web_standin:
+        if args.tour_durations:
+            parser.error("--tour-duration needs --web-standin")
         return
     operator, eq, social = args.web_standin.partition("=")
     names = [name for name, _, _ in args.http + args.https]
@@ -70,6 +82,7 @@ class WebStandin:
         self.signup_states = set()
         self.codes = {}   # code -> (token, code_challenge, redirect_uri)
         self.tokens = set()
+        self.tour_durations = getattr(args, "tour_durations", {})
 
     def base(self, site):
         # A TLS site's test certificate names localhost.
@@ -81,6 +94,16 @@ class WebStandin:
         parts = urllib.parse.urlsplit(target)
         path, query = parts.path, urllib.parse.parse_qs(parts.query)
         op = self.base(self.operator_site)
+        if path == "/header/index.php" and query.get("promo_img"):
+            # A promotion's banner: its picture, a link to its page.
+            picture = html.escape(query["promo_img"][0], quote=True)
+            link = query.get("promo_link", [""])[0]
+            link = html.escape(link if link.startswith(("http://", "https://")) else "#",
+                               quote=True)
+            return 200, "text/html", page("News", (
+                f"<a id='news' href='{link}' style='display:block;width:600px;height:70px'>"
+                f"<img id='promo' src='{picture}' alt='' style='width:600px;height:70px;"
+                "object-fit:cover;border:0'></a>"))
         if path == "/header/index.php":
             return 200, "text/html", page("News", (
                 f"<a id='news' href='{op}/news.html' style='display:block;width:600px;height:70px;"
@@ -94,6 +117,8 @@ class WebStandin:
             return 200, "text/html", page("Like", "<button id='like'>Like</button>")
         if path == "/FollowMeGp1.html":
             return 200, "text/html", page("Follow", "<div id='badge'>Follow us</div>")
+        if path.startswith("/tour/"):
+            return tour_site.answer(path, self.tour_durations)
         if path == "/":
             return 200, "text/html", page("Home", f"<h1>Home</h1><footer>{FOOTER}</footer>")
         if path == "/signup_fb.php":

@@ -13,10 +13,10 @@
 
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/login_form.h"
+#include "client/services/config.h"
+#include "client/services/game_options_record.h"
 #include "client/services/logs_form.h"
 #include "client/services/money.h"
-#include "client/start/config.h"
-#include "client/start/game_options_record.h"
 #include "client/table/table_form.h"
 #include "client/tournament/tournament_form.h"
 #include "platform/application.h"

@@ -12,7 +12,7 @@
 #include <QTableView>
 
 #include "client/lobby/lobby_form.h"
-#include "client/start/config.h"
+#include "client/services/config.h"
 #include "platform/application.h"
 #include "platform/message_dialogs.h"
 #include "test_folder.h"

@@ -8,7 +8,7 @@
 
 #include "client/lobby/lobby_lists.h"
 #include "client/lobby/reconnect_dialog.h"
-#include "client/start/local_files.h"
+#include "client/services/local_files.h"
 #include "dispatch_fixture.h"
 #include "platform/paths.h"
 

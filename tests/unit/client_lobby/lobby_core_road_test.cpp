@@ -31,8 +31,8 @@
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
 #include "client/lobby/login_form.h"
+#include "client/services/config.h"
 #include "client/services/logs_form.h"
-#include "client/start/config.h"
 #include "client/table/table_form.h"
 #include "common/users_file.h"
 #include "platform/paths.h"
@@ -258,8 +258,8 @@ TEST_F(LobbyCoreRoad, LoginControlsOpenTheDialog) {
     QTest::mousePress(Child<QWidget>("shLogin2"), Qt::LeftButton);
     check_open();
     EXPECT_EQ(opened, 3);
-    // Commands whose windows are not built yet are there but disabled.
-    EXPECT_FALSE(Child<QAction>("mnuZentaktour")->isEnabled());
+    // The tour's menu item is there for guests too.
+    EXPECT_TRUE(Child<QAction>("mnuZentaktour")->isEnabled());
     EXPECT_TRUE(Child<QWidget>("ShareSocial_Button")->isEnabled());
     // The support button and its menu item open the support site.
     TBrowser browser;

@@ -33,8 +33,8 @@
 #include "client/lobby/lobby_commands.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/login_form.h"
+#include "client/services/config.h"
 #include "client/services/logs_form.h"
-#include "client/start/config.h"
 #include "common/users_file.h"
 #include "platform/application.h"
 #include "platform/message_dialogs.h"
@@ -263,10 +263,9 @@ TEST_F(LobbyMenus, MenuItemsAndAccountPanelOpenTheirPagesAndLogoutEnds) {
     User_Menu_Click("Mycount1");
     EXPECT_EQ(browser.urls.count(QUrl(base + "/account.php?site=VZD&username=ann")), 2);
 
-    // Windows of parts not built here are there and disabled.
-    for (const char* name : {"mnuZentaktour"})
-        EXPECT_FALSE(Child<QAction>(name)->isEnabled()) << name;
-    EXPECT_FALSE(Child<QWidget>("shTakeaTourTab")->isEnabled());
+    // The tour's menu item and tab are enabled (the tour's own test opens them).
+    EXPECT_TRUE(Child<QAction>("mnuZentaktour")->isEnabled());
+    EXPECT_TRUE(Child<QWidget>("shTakeaTourTab")->isEnabled());
 
     // Logout closes the lobby, which says goodbye to the server and ends the program.
     User_Menu_Click("mnuLogout");

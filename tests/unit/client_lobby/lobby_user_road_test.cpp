@@ -36,16 +36,16 @@
 #include "client/lobby/lobby_lists.h"
 #include "client/lobby/login_form.h"
 #include "client/lobby/reconnect_dialog.h"
+#include "client/services/config.h"
 #include "client/services/logs_form.h"
-#include "client/start/config.h"
 #include "client/table/table_form.h"
 #include "common/lang_file.h"
 #include "common/users_file.h"
 #include "platform/application.h"
 #include "platform/paths.h"
 #include "platform/window_messages.h"
-#include "test_server_process.h"
 #include "quick_help_off.h"
+#include "test_server_process.h"
 
 namespace {
 

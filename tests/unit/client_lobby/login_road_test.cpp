@@ -20,14 +20,14 @@
 
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/login_form.h"
+#include "client/services/config.h"
 #include "client/services/logs_form.h"
 #include "client/services/money.h"
-#include "client/start/config.h"
 #include "client/table/table_form.h"
 #include "common/users_file.h"
 #include "platform/paths.h"
-#include "test_server_process.h"
 #include "quick_help_off.h"
+#include "test_server_process.h"
 
 namespace {
 

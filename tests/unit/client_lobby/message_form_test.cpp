@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "client/lobby/lobby_form.h"
-#include "client/start/config.h"
+#include "client/services/config.h"
 #include "client/tournament/tournament_form.h"
 #include "test_folder.h"
 

@@ -141,12 +141,14 @@ protected:
     static void Click_At(QWidget* control, QPoint at = {}) {
         ASSERT_TRUE(control && control->isVisible());
         QWidget* top = control->window();
-        const QPoint p = control->mapTo(top, at.isNull() ? control->rect().center() : at);
+        const QPoint local = at.isNull() ? control->rect().center() : at;
+        // The hover runs what is pending first, so the place is read as the click finds it.
+        QTest::mouseMove(control, local);
+        const QPoint p = control->mapTo(top, local);
         QWidget* hit = top->childAt(p);
         ASSERT_TRUE(hit == control || control->isAncestorOf(hit))
             << control->objectName().toStdString() << " is covered by "
             << (hit ? hit->objectName().toStdString() : "nothing");
-        QTest::mouseMove(hit, hit->mapFrom(top, p));
         QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(top, p));
     }
     bool Wait_Game(const QString& line, int ms = 10000) {
@@ -250,7 +252,12 @@ TEST_F(Notifications, LinesCountedByKindAcknowledgedOnOpenReadByClickAndKeptOver
             // The oldest entry is the last: the panel's scroll bar to its end.
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
             link = Link_Point(notice);
-            return !link.isNull() && notice->viewport()->visibleRegion().contains(link);
+            if (link.isNull() || !notice->viewport()->visibleRegion().contains(link)) return false;
+            // The hover lets the panel's pending layout run; the link must still be there.
+            QTest::mouseMove(notice->viewport(), link);
+            return Link_Point(notice) == link &&
+                   notice->viewport()->visibleRegion().contains(link) &&
+                   !notice->anchorAt(link).isEmpty();
         },
         5000));
     Click_At(notice->viewport(), link);
@@ -305,6 +312,21 @@ TEST_F(Notifications, AcknowledgedNoticeSentAgainAsRequestIsUnreadAndCounted) {
     EXPECT_EQ(f[NF_Read], "0");
     EXPECT_TRUE(Is_Bold(Entries()[0]));
     EXPECT_TRUE(Plain(Entries()[0]).endsWith("  (message)"));
+}
+
+TEST_F(Notifications, TheButtonsFreeSpaceOpensAndClosesThePanelAndNoPage) {
+    Start("");
+    Log_In("cid");
+    QWidget* button = Child<QWidget>("PanelInfoNotifications");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button->isVisible(); }, 10000));
+    auto* panel = Child<QWidget>("spSkinPanelNotifications");
+    // Beside the bell, where the counter shows when there is one.
+    Click_At(button, QPoint(button->width() - 8, button->height() / 2));
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(Child<QWidget>("spSkinPanelArrow")->isVisible());
+    Click_At(button, QPoint(button->width() - 8, button->height() / 2));
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(browser.urls.isEmpty());  // not the ranks page
 }
 
 TEST_F(Notifications, UserNameWithPathPartsWritesOnlyInsideTheFolder) {

@@ -21,12 +21,17 @@
 #include <QTest>
 #include <QTimeZone>
 #include <QTimer>
+#include <QUrlQuery>
+#include <memory>
 
 #include "client/dialogs/refer_a_friend_data_form.h"
 #include "client/dialogs/refer_a_friend_form.h"
 #include "client/dialogs/shape_button.h"
+#include "client/dialogs/share_form.h"
+#include "client/dialogs/web_browser_form.h"
 #include "client/lobby/lobby_commands.h"
 #include "client/lobby/lobby_form.h"
+#include "client/lobby/lobby_lists.h"
 #include "client/lobby/login_form.h"
 #include "client/lobby/promotions.h"
 #include "client/services/logs_form.h"
@@ -35,6 +40,7 @@
 #include "platform/message_dialogs.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
+#include "platform/web_view.h"
 #include "quick_help_off.h"
 #include "test_server_process.h"
 
@@ -51,6 +57,10 @@ public slots:
 };
 
 const char kSecureCode[] = "Dm7kQ2pX";  // the test server's, in the client's settings
+const char kLikeUrl[] = "https://club.test/promo?a=1&b=2";
+const char kGpUrl[] = "https://club.test/g";
+const char kGpPage[] = "https://plus.club.test/+Zentak";
+constexpr int kWebWait = 60000;  // the browser engine's first start is slow on a loaded machine
 
 // Every login is accepted, with the player id 42 for ann and 43 for anyone else. "NEXT n" from
 // the client is answered by the promotion the test asks for, then "PING n": the PONG on the wire
@@ -77,6 +87,13 @@ protected:
         static int argc = 1;
         static char name[] = "test_promotions";
         static char* argv[] = {name, nullptr};
+        // The banner and the shares load in the browser engine: only 127.0.0.1, no GPU, and
+        // as root no sandbox.
+        qputenv("ZENTAK_WEB_LOCAL_ONLY", "1");
+        if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         if (!qApp) new QApplication(argc, argv);
         qputenv("ZENTAK_SCRIPTED_ANSWERS", "ok");
         platform::ShowMessageDialog(platform::DialogKind::Information, QString(), QString());
@@ -98,18 +115,25 @@ protected:
         QStringList extra = Test_Server::Https("web", site, dir.path() + "/tls");
         for (const QString& r : rules) extra << "--http-rule" << r;
         extra << "--http-control" << dir.path() + "/rules";
+        // The operator's pages (banner, like box) and the social network: the web stand-in.
+        extra << "--web-standin" << "web=social";
         ASSERT_TRUE(server.Start(dir.path(),
                                  {{"balancer", kBalancer}, {"list", kQuietList},
                                   {"game", kGameHeader + gameSession}},
-                                 {}, {}, extra));
+                                 {{"social", site}}, {}, extra));
         host = "localhost:" + QString::number(server.Port("web"));
         base = "https://" + host;
+        social = "http://127.0.0.1:" + QString::number(server.Port("social"));
         QFile cfg(root + "files/Config.Dat");
         ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
         cfg.write(("[Client]\nLang=lang_en\nName=VZD\nDomain_name=" + base +
                    "\n[Constants]\nTrustedCertificates=" + server.Ca() +
+                   "\nMainUrlToLikeShare=" + kLikeUrl + "\nMainGpUrlToLikeShare=" + kGpUrl +
                    "\n[Web]\nOperator_Web_Host=" + host + "\nReferSecureCode=" + kSecureCode +
-                   "\n")
+                   "\nFacebookAppKey=1234567890123456\nGooglePlusPage=" + kGpPage +
+                   "\nFacebook_Site=" + social + "\nFacebook_Graph=" + social +
+                   "\nFacebook_Redirect=" + social + "/connect/login_success.html" +
+                   "\nTwitter_Site=" + social + "\nGooglePlus_Site=" + social + "\n")
                       .toUtf8());
         cfg.close();
         QFile ipdev(root + "files/ipdev.txt");
@@ -126,6 +150,8 @@ protected:
         frmReferAFriend = new TfrmReferAFriend;
         login = new Tlogin;
         frmReferAFriendData = new TfrmReferAFriendData;
+        frmWebBrowserF2 = new TfrmWebBrowserF2;
+        frmShareOnSocialNetworks = new TfrmShareOnSocialNetworks;
         lobby_form1->show();
         QDesktopServices::setUrlHandler("https", &browser, "open");
         QDesktopServices::setUrlHandler("http", &browser, "open");
@@ -135,6 +161,10 @@ protected:
         QDir::setCurrent(QDir::tempPath());  // the client folder goes with the test
         QDesktopServices::unsetUrlHandler("https");
         QDesktopServices::unsetUrlHandler("http");
+        delete frmShareOnSocialNetworks;
+        frmShareOnSocialNetworks = nullptr;
+        delete frmWebBrowserF2;
+        frmWebBrowserF2 = nullptr;
         delete frmReferAFriendData;
         frmReferAFriendData = nullptr;
         delete login;
@@ -198,8 +228,32 @@ protected:
         return lobby_form1->findChild<T*>(QLatin1StringView(name));
     }
 
+    // The requests a site of the test server had whose path starts with path.
+    QStringList Requests_To(const char* site, const char* path) const {
+        QStringList found;
+        for (const QString& p : server.Requests(site))
+            if (p.startsWith(QLatin1StringView(path))) found << p;
+        return found;
+    }
+    static QString Item(const QString& path, const char* key) {
+        return QUrlQuery(QUrl(path).query(QUrl::FullyEncoded))
+            .queryItemValue(QLatin1StringView(key), QUrl::FullyDecoded);
+    }
+    // The text of a view's page, read again until it holds text.
+    static bool Page_Shows(platform::TWebView* view, const QString& text) {
+        auto seen = std::make_shared<QString>();  // answers may come after the wait
+        return QTest::qWaitFor(
+            [&] {
+                if (!view || !view->Engine_Started()) return false;
+                view->Page_Text([seen](const QString& t) { *seen = t; });
+                QTest::qWait(50);
+                return seen->contains(text);
+            },
+            kWebWait);
+    }
+
     QTemporaryDir dir;
-    QString root, site, base, host;
+    QString root, site, base, host, social;
     Test_Server server;
     TBrowser browser;
     QDateTime now = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
@@ -368,7 +422,9 @@ TEST_F(Promotions, GuestShowingDefaultsAndReferButton) {
           "reply PROMODATA POPUP DEFAULT\n"
           "reply PROMODATA BUTTON Refer_a_Friend 200,100,50 Refer_a_Friend default\n"
           "reply PROMODATA BANNER promos/spring.php /images/promo/banner.png\n"
-          "stay-open\n");
+          "stay-open\n",
+          // The button's picture comes after its line was handled, as under load.
+          {"/images/promo/refer_up.png delay=1"});
     Wait_Login_Dialog();
     // The guest sees the promotion; its report waits for the player's id.
     ASSERT_TRUE(QTest::qWaitFor([] { return frmReferAFriend->isVisible(); }, 5000));
@@ -381,6 +437,20 @@ TEST_F(Promotions, GuestShowingDefaultsAndReferButton) {
                               QUrl::toPercentEncoding(base + "/promos/spring.php"));
     EXPECT_EQ(lobby_form1->Banner_Next, QUrl(Banner_Url));
     ASSERT_TRUE(QTest::qWaitFor([] { return lobby_form1->Web_Panels_Started; }, 150000));
+    // The banner view loads the page, which shows the promotion's picture.
+    platform::TWebView* banner = lobby_form1->Window->WebBrowser1;
+    auto html = std::make_shared<QString>();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (banner->Engine_Started())
+                banner->Page_Html([html](const QString& t) { *html = t; });
+            QTest::qWait(50);
+            return html->contains("src=\"/images/promo/banner.png\"");
+        },
+        kWebWait));
+    EXPECT_EQ(banner->Url(), QUrl(Banner_Url));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !Requests_To("web", "/images/promo/banner.png").isEmpty(); }, kWebWait));
     // A default button waits for the login.
     EXPECT_FALSE(Lobby_Child<QWidget>("PnlReferAFriend")->isVisible());
     EXPECT_EQ(Count_Game("PROMOUPDATE"), 0);
@@ -422,8 +492,11 @@ TEST_F(Promotions, GuestShowingDefaultsAndReferButton) {
     // A button with two pictures shows them; one that cannot be fetched falls back to the shape.
     Server_Sends("PROMODATA BUTTON " + base + "/images/promo/refer_up.png " + base +
                  "/images/promo/refer_down.png /refer.php");
-    auto* picture = Lobby_Child<QLabel>("ImgReferAFriend");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picture && picture->isVisible(); }, 10000));
+    // The picture label is made when both pictures have come: it is looked for until then.
+    QLabel* picture = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (picture = Lobby_Child<QLabel>("ImgReferAFriend")) && picture->isVisible(); },
+        10000));
     EXPECT_FALSE(shape->isVisible());
     Click_At(picture);
     EXPECT_EQ(browser.urls.last(), QUrl(base + "/refer.php"));
@@ -543,6 +616,82 @@ TEST_F(Promotions, ReferFormKeepsFiveFriendsAtMost) {
     f.close();
     EXPECT_EQ(f.Rows(), 0);
     EXPECT_EQ(f.height(), 280);
+}
+
+// The popup's share icon and like box by its mode, clicked at their places: each network's page
+// gets what the promotion shares, a like entry logs in first and then shows the like box, and
+// the popup closes with the lobby and reports its showing.
+TEST_F(Promotions, ShareIconsAndLikeBoxShareThroughEachNetwork) {
+    Start("stay-open\n");
+    Wait_Login_Dialog();
+    Log_In("ann");
+    TfrmReferAFriend& p = *frmReferAFriend;
+    // A promotion with no action button of its own ("wb"), in one of the popup's modes.
+    auto show = [&](const char* id, const char* mode) {
+        p.close();
+        Server_Sends(QStringLiteral("PROMODATA POPUP /images/promo/big.png (null) wb %1 "
+                                    "share_the_room localhost Share %2 D 9")
+                         .arg(mode, id));
+        ASSERT_TRUE(p.isVisible()) << id;
+        EXPECT_TRUE(p.shpReferAFriend->isHidden() && p.lbReferAFriend->isHidden()) << id;
+    };
+    auto social_wait = [&](const char* path, int n) {
+        return QTest::qWaitFor([&] { return Requests_To("social", path).size() >= n; }, kWebWait);
+    };
+
+    show("tw1", "twittertwitt");
+    EXPECT_TRUE(p.spSkinPanelFBLike->isHidden());
+    Click_At(p.ImgShareTourn);
+    ASSERT_TRUE(social_wait("/intent/tweet", 1)) << Report();
+    const QString tweet = Requests_To("social", "/intent/tweet").first();
+    EXPECT_EQ(Item(tweet, "screen_name"), "ZentakPoker");
+    EXPECT_EQ(Item(tweet, "text"), lobby_form1->GetLangText("sTextToTwitt"));
+
+    show("gp1", "googleplusshare");
+    Click_At(p.ImgShareTourn);
+    ASSERT_TRUE(social_wait("/share", 1)) << Report();
+    EXPECT_EQ(Item(Requests_To("social", "/share").first(), "url"), kGpPage);
+    EXPECT_EQ(lobby_form1->ShareUrlGp, kGpUrl);  // back to the configured address
+
+    // The like entry without a token: the social login, then the popup is back with its box.
+    show("like1", "facebooklike");
+    EXPECT_TRUE(p.ImgShareTourn->isHidden());
+    ASSERT_TRUE(p.ImgLike && p.ImgLike->isVisible());
+    Click_At(p.ImgLike);
+    ASSERT_TRUE(QTest::qWaitFor([] { return frmWebBrowserF2->CurrentBrowser(); }, kWebWait));
+    platform::TWebView* login_page = frmWebBrowserF2->CurrentBrowser();
+    ASSERT_TRUE(Page_Shows(login_page, "Password"));
+    login_page->View()->page()->runJavaScript(
+        "document.getElementById('email').value = 'p@club.test';"
+        "document.getElementById('pass').value = 'secret';"
+        "document.getElementById('login_form').submit();");
+    ASSERT_TRUE(QTest::qWaitFor([] { return lobby_form1->FBConnected; }, kWebWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p.isVisible(); }, kWebWait));
+    auto* box = p.findChild<platform::TWebView*>("WebBrowserFBLike");
+    ASSERT_TRUE(box && box->isVisible());
+    EXPECT_TRUE(p.ImgLike->isHidden());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Requests_To("web", "/like.php?").isEmpty(); },
+                                kWebWait))
+        << Report();
+
+    // After the other networks' promotions, a Facebook share still shares on Facebook; with
+    // the token it goes at once, with the promotion's address.
+    show("fb1", "facebookshare");
+    Click_At(p.ImgShareTourn);
+    ASSERT_TRUE(social_wait("/sharer/sharer.php", 1)) << Report();
+    const QString share = Requests_To("social", "/sharer/sharer.php").first();
+    EXPECT_EQ(Item(share, "u"), kLikeUrl);
+    EXPECT_EQ(Item(share, "app_id"), "1234567890123456");
+    EXPECT_EQ(Requests_To("social", "/sharer/sharer.php").size(), 1);
+
+    // Closing the lobby closes the popup, whose showing is reported before the goodbye.
+    show("last1", "twittertwitt");
+    lobby_form1->close();
+    EXPECT_FALSE(p.isVisible());
+    ASSERT_TRUE(Wait_Game("QUIT leaving morvelant")) << Report();
+    const QStringList sent = server.All("game");
+    ASSERT_TRUE(sent.contains("PROMOUPDATE 42 last1 2")) << Report();
+    EXPECT_LT(sent.indexOf("PROMOUPDATE 42 last1 2"), sent.indexOf("QUIT leaving morvelant"));
 }
 
 #include "promotions_test.moc"

@@ -29,10 +29,13 @@
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
 #include "client/lobby/login_form.h"
+#include "client/services/config.h"
 #include "client/services/logs_form.h"
-#include "client/start/config.h"
+#include "client/table/table_form.h"
+#include "client/table/window_history_form.h"
 #include "client/tournament/tournament_form.h"
 #include "common/users_file.h"
+#include "platform/file_dialogs.h"
 #include "platform/paths.h"
 #include "platform/web_view.h"
 #include "test_server_process.h"
@@ -75,7 +78,7 @@ protected:
         qputenv("ZENTAK_SCRIPTED_ANSWERS", "ok");
     }
 
-    void Start(const char* game, const char* list = kQuietList) {
+    void Start(const char* game, const char* list = kQuietList, const QStringList& more = {}) {
         ASSERT_TRUE(dir.isValid());
         root = QDir(dir.path()).absolutePath() + "/client/";
         QDir().mkpath(root + "files");
@@ -88,7 +91,7 @@ protected:
                                  {{"balancer", kBalancer}, {"list", list}, {"game", game}},
                                  {{"social", dir.path()}}, {"/gone/* status=404"},
                                  Test_Server::Https("op", dir.path(), dir.path() + "/tls") +
-                                     QStringList{"--web-standin", "op=social"}));
+                                     QStringList{"--web-standin", "op=social"} + more));
         op = "https://localhost:" + QString::number(server.Port("op"));
         social = "http://127.0.0.1:" + QString::number(server.Port("social"));
         QFile config(root + "files/Config.Dat");
@@ -150,6 +153,18 @@ protected:
                 return seen->contains(text);
             },
             kWait);
+    }
+
+    // A click at the control's place in its window: a control under another one fails.
+    static void Click_At(QWidget* control) {
+        ASSERT_TRUE(control && control->isVisible());
+        QWidget* top = control->window();
+        const QPoint p = control->mapTo(top, control->rect().center());
+        QWidget* hit = top->childAt(p);
+        ASSERT_TRUE(hit == control || control->isAncestorOf(hit))
+            << control->objectName().toStdString() << " is covered by "
+            << (hit ? hit->objectName().toStdString() : "nothing");
+        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(top, p));
     }
 
     static void Click(platform::TWebView* view, QPoint at) {
@@ -429,6 +444,84 @@ TEST_F(WebPanels, TournamentHeaderJoinsOnAClickAndTheWindowShares) {
     EXPECT_EQ(Item(tweet, "button_hashtag"), "NorthwindDeepstack");
     EXPECT_EQ(Item(tweet, "url"), op + "/tourney.php?id=5101");
     EXPECT_EQ(lobby_form1->ShareUrlTw, MainUrlToLikeShare);
+}
+
+// One dealt table of the demo, and a game connection that answers the keep-alive.
+const char kDealtList[] =
+    "on PONG .*\n"
+    "on (LIST POKER|UPDATE poker).*\n"
+    "reply TOTAL POKER 1\n"
+    "reply CHANNEL POKER|FUN|Jasperglen|10/20 NL|Texas Hold'em|8|2|39800|0|all\n"
+    "reply TS ${now}\nreply #END\n"
+    "stay-open\n";
+const char kDealtGame[] =
+    "on PING (?P<time>.*)\nreply PONG ${time}\nignore INFO .*\nignore GUID .*\n"
+    "ignore POPUPINFO\nignore PROMOINFO\nignore REQRESTGAMES.*\n"
+    "expect PROTOCOL 4\nstay-open\n";
+
+// A hand played by the dealer's bots at a watched table: the table's Last Hand, the picture
+// saved and shared from the last-hand window, uploaded to the operator's site, and its public
+// address tweeted from the share popup, each clicked at its place.
+TEST_F(WebPanels, TheLastHandsPictureIsUploadedAndShared) {
+    const QString scenarios =
+        QStringLiteral(ZENTAK_TEST_SERVER).section('/', 0, -2) + "/scenarios/";
+    ASSERT_NO_FATAL_FAILURE(Start(kDealtGame, kDealtList,
+                                  {"--dealer", "game", "--tables", scenarios + "demo_list.txt",
+                                   "--tables", scenarios + "demo_game.txt", "--seed", "5",
+                                   "--bot-pause", "0", "--start-delay", "0"}));
+    frmWindowHistory = new TfrmWindowHistory;
+    Max_Tables = 4;
+    ScreenName = "Marta";
+    lobby_form1->show();
+    QTableView* grid = lobby_form1->Window->ViewGames;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->model() && grid->model()->rowCount() == 1; },
+                                kWait));
+    const QModelIndex row = grid->model()->index(0, 1);
+    grid->setCurrentIndex(row);
+    const QPoint at = grid->visualRect(row).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return lobby_form1->TableExists(0) && lobby_form1->ListTables[0]->isVisible(); },
+        kWait))
+        << server.All("game").join(" | ").toStdString();
+    TfrmTable* t = lobby_form1->ListTables[0];
+    // A hand's end leaves its picture.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !t->Last_Hand_Picture.isNull(); }, kWait));
+
+    Click_At(t->spSkinButtonLastHand);
+    TfrmWindowHistory& w = *frmWindowHistory;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.isVisible(); }, kWait));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    const QString saved = root + "LastHand.jpg";
+    platform::ScriptFileNames({saved});
+    // Saved, then shared at once: a later hand's end offers the save again.
+    Click_At(w.btnSave);
+    ASSERT_TRUE(QFile::exists(saved));
+    Click_At(w.spSkinBtnShare);
+
+    TfrmShareOnSocialNetworks* popup = frmShareOnSocialNetworks;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }, kWait));
+    popup->CloseOnDeactivate = false;  // the offscreen platform moves the focus at will
+    EXPECT_EQ(popup->windowTitle(), lobby_form1->GetLangText("sCaptionLastHSociaNetworks"));
+    QFile stored(dir.path() + "/images/tmpUpFFace/upload/LastHand.jpg");
+    QFile mine(saved);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly) && mine.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), mine.readAll());
+
+    Click_At(popup->ImgShareTw);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !Social_Requests("/intent/tweet").isEmpty(); }, kWait));
+    const QString tweet = Social_Requests("/intent/tweet").first();
+    EXPECT_EQ(Item(tweet, "button_hashtag"), "ZentakPokerLastHand");
+    EXPECT_EQ(Item(tweet, "url"), op + "/images/tmpUpFFace/upload/LastHand.jpg");
+    EXPECT_TRUE(Item(tweet, "text").startsWith("ZentakPoker: LastHand Table Jasperglen_"))
+        << Item(tweet, "text").toStdString();
+    EXPECT_TRUE(Item(tweet, "text").contains(", Player: Marta, Game: "));
+
+    delete frmWindowHistory;
+    frmWindowHistory = nullptr;
+    ScreenName.clear();
 }
 
 // In the tests only 127.0.0.1 loads, and no file address ever: refused before the engine starts.

@@ -1,4 +1,4 @@
-#include "client/start/config.h"
+#include "client/services/config.h"
 
 #include <QDateTime>
 #include <QPalette>

@@ -4,8 +4,8 @@
 #include <QTest>
 
 #include "client/dialogs/game_options_form.h"
-#include "client/start/config.h"
-#include "client/start/game_options_record.h"
+#include "client/services/config.h"
+#include "client/services/game_options_record.h"
 #include "test_folder.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "client/start/local_files.h"
+#include "client/services/local_files.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QThread>
 
-#include "client/start/app_versions.h"
-#include "client/start/config.h"
+#include "client/services/app_versions.h"
+#include "client/services/config.h"
 #include "common/inversion.h"
 #include "common/users_file.h"
 #include "http_fixture.h"

@@ -7,7 +7,7 @@
 #include <QNetworkReply>
 #include <QTemporaryDir>
 
-#include "client/start/config.h"
+#include "client/services/config.h"
 #include "test_folder.h"
 #include "test_server_process.h"
 

@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QTemporaryDir>
 
-#include "client/start/config.h"
+#include "client/services/config.h"
 #include "platform/paths.h"
 #include "test_server_process.h"
 

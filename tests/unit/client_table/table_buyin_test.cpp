@@ -12,12 +12,12 @@
 #include <QTimer>
 
 #include "client/lobby/lobby_form.h"
+#include "client/services/config.h"
 #include "client/services/lang_texts.h"
 #include "client/services/lobby_link.h"
 #include "client/services/logs_form.h"
 #include "client/services/message_form.h"
 #include "client/services/money.h"
-#include "client/start/config.h"
 #include "client/table/msg_table.h"
 #include "client/table/table_form.h"
 

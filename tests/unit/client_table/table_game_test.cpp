@@ -84,6 +84,8 @@ TEST_F(Game, RulesAndWatchers) {
         {"max_player=6 watching=3", true, 6, 2, 0},
         {"max_player=x pot_limit=1 no_restrict=1", false, 0, 1, 1},
         {"no_restrict=1", true, 0, 0, 2},
+        {"max_player=9 watching=0", true, 9, 0, 0},
+        {"max_player=9 watching=0", false, 9, 1, 0},
     };
     for (const Case& c : cases) {
         g.My_Seat = c.seated ? 2 : kNoSeat;
@@ -92,6 +94,15 @@ TEST_F(Game, RulesAndWatchers) {
         EXPECT_EQ(g.Watching, c.watching) << c.words;
         EXPECT_EQ(g.Limit_Type, c.limit) << c.words;
     }
+    // The rules of another table, for the lobby's panel, leave this one's alone.
+    g.Table_Name = "Oak";
+    g.My_Seat = 2;
+    Gr("info Elm rules max_player=4 watching=10");
+    EXPECT_EQ(g.Max_Players, 9);  // the last case's
+    EXPECT_EQ(g.Watching, 1);
+    Gr("info Oak rules max_player=6 watching=3");
+    EXPECT_EQ(g.Max_Players, 6);
+    EXPECT_EQ(g.Watching, 2);
 }
 
 TEST_F(Game, RoomCurrencyCaptionAndSidePots) {
@@ -295,10 +306,20 @@ TEST_F(Game, WatchersAndSeats) {
     Grb("leave player 5");
     EXPECT_TRUE(g.Player(5).Name.isEmpty());
     g.Table_Mode = "Tournament";
+    // Sitting out, and taken out, when the user busts: a watcher keeps no player's control.
+    g.Sitting_Out_Controls(true, {});
+    g.Taken_Out_Controls();
+    g.Option_Boxes.Auto_Fold_Visible = g.Option_Boxes.Sit_Out_Visible = true;
+    ASSERT_TRUE(g.Actions.Button7.Visible && g.Actions.Button10_Visible);
     Grb("leave player 4");
     EXPECT_TRUE(g.Player(4).Name.isEmpty());
     EXPECT_EQ(g.My_Seat, kNoSeat);
     EXPECT_FALSE(g.Player(4).Join_Visible);
+    EXPECT_FALSE(g.Actions.Button7.Visible);
+    EXPECT_EQ(g.Actions.Button7.Action, TAction::None);
+    EXPECT_FALSE(g.Actions.Button10_Visible);
+    EXPECT_FALSE(g.PrePlay.Panel_Visible);
+    EXPECT_FALSE(g.Option_Boxes.Auto_Fold_Visible || g.Option_Boxes.Sit_Out_Visible);
 }
 
 TEST_F(Game, BlindsFromRoundAndTournamentLines) {

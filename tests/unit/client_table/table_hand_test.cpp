@@ -6,13 +6,13 @@
 #include <QTemporaryDir>
 
 #include "client/lobby/lobby_form.h"
+#include "client/services/config.h"
 #include "client/services/logs_form.h"
-#include "client/start/config.h"
 #include "client/table/table_canvas.h"
 #include "client/table/table_form.h"
 #include "common/users_file.h"
-#include "platform/paths.h"
 #include "lobby_start.h"
+#include "platform/paths.h"
 #include "test_server_process.h"
 
 namespace {

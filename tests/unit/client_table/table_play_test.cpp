@@ -14,13 +14,13 @@
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
 #include "client/lobby/login_form.h"
+#include "client/services/config.h"
 #include "client/services/logs_form.h"
-#include "client/start/config.h"
 #include "client/table/table_form.h"
 #include "client/table/table_game.h"
 #include "common/users_file.h"
-#include "platform/paths.h"
 #include "lobby_start.h"
+#include "platform/paths.h"
 #include "test_server_process.h"
 
 namespace {

@@ -14,16 +14,16 @@
 #include "client/dialogs/game_options_form.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/login_form.h"
+#include "client/services/config.h"
 #include "client/services/logs_form.h"
 #include "client/services/money.h"
-#include "client/start/config.h"
 #include "client/table/history_form.h"
 #include "client/table/msg_table.h"
 #include "client/table/table_form.h"
 #include "client/table/window_history_form.h"
 #include "common/users_file.h"
-#include "platform/paths.h"
 #include "lobby_start.h"
+#include "platform/paths.h"
 #include "test_server_process.h"
 
 namespace {

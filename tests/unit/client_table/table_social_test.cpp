@@ -20,9 +20,9 @@
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/login_form.h"
 #include "client/lobby/window_registry.h"
+#include "client/services/config.h"
+#include "client/services/game_options_record.h"
 #include "client/services/logs_form.h"
-#include "client/start/config.h"
-#include "client/start/game_options_record.h"
 #include "client/table/history_form.h"
 #include "client/table/notes_form.h"
 #include "client/table/player_notes.h"
@@ -30,9 +30,9 @@
 #include "client/table/table_canvas.h"
 #include "client/table/table_form.h"
 #include "common/users_file.h"
+#include "lobby_start.h"
 #include "platform/message_dialogs.h"
 #include "platform/paths.h"
-#include "lobby_start.h"
 #include "test_server_process.h"
 
 namespace {

@@ -11,15 +11,15 @@
 #include <QTemporaryDir>
 
 #include "client/lobby/lobby_form.h"
+#include "client/services/config.h"
 #include "client/services/logs_form.h"
-#include "client/start/config.h"
 #include "client/table/msg_table.h"
 #include "client/table/table_canvas.h"
 #include "client/table/table_form.h"
 #include "client/tournament/tournament_form.h"
 #include "common/users_file.h"
-#include "platform/paths.h"
 #include "lobby_start.h"
+#include "platform/paths.h"
 #include "test_server_process.h"
 
 namespace {

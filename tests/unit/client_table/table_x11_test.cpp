@@ -18,16 +18,16 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "client/dialogs/game_options_form.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
 #include "client/lobby/login_form.h"
-#include "client/dialogs/game_options_form.h"
+#include "client/services/config.h"
+#include "client/services/game_options_record.h"
 #include "client/services/logs_form.h"
-#include "client/start/config.h"
-#include "client/start/game_options_record.h"
 #include "client/table/history_form.h"
-#include "client/table/table_form.h"
 #include "client/table/table_canvas.h"
+#include "client/table/table_form.h"
 #include "client/table/table_paint.h"
 #include "client/table/window_history_form.h"
 #include "lobby_start.h"

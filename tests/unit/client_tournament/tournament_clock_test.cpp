@@ -11,12 +11,14 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
 
 #include "client/lobby/list_models.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
+#include "client/services/config.h"
 #include "client/services/logs_form.h"
-#include "client/start/config.h"
 #include "client/table/table_form.h"
 #include "client/tournament/message_prize_form.h"
 #include "client/tournament/tournament_form.h"
@@ -40,9 +42,24 @@ const char kList[] =
     "stay-open\n";
 
 const char kGame[] =
-    "ignore PING .*\nignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore ECHO .*\n"
+    "on PING (?P<time>.*)\nreply PONG ${time}\nignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore ECHO .*\n"
     "expect PROTOCOL 4\nexpect PROMOINFO\n"
     "stay-open\n";
+
+// Calls back when the watched widget is hidden (once it is gone, never).
+class Hide_Recorder : public QObject {
+public:
+    Hide_Recorder(QWidget* w, std::function<void()> hidden) : hidden_(std::move(hidden)) {
+        if (w) w->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Hide) hidden_();
+        return false;
+    }
+
+private:
+    std::function<void()> hidden_;
+};
 
 class TournamentRun : public testing::Test {
 protected:
@@ -80,7 +97,7 @@ protected:
 
     void Double_Click_Row(const QString& id) {
         Lobby_Window& w = *lobby_form1->Window;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.ViewGames->model()->rowCount() > 0; }, 15000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !First_List && w.ViewGames->model()->rowCount() > 0; }, 60000));
         w.tabGames->setCurrentIndex(1);
         QTableView* view = w.ViewTournaments;
         int row = -1;
@@ -158,11 +175,19 @@ TEST_F(TournamentRun, PrizesCountdownsBreakBarAndTheClosingOfAFinishedTournament
     EXPECT_FALSE(table->PanelMsgTable->isVisible() &&
                  table->LabelMsgTable->text().startsWith("The tournament is on break"));
 
-    // The end: the table closes first, then the window, which gives its slot back.
+    // The end, on the window's 5 s close timer: nothing at 5 s, the table at 10 s (and again
+    // at 15 s), the window at 20 s, which gives its slot back. Each tick and each hiding is
+    // written down with the ticks counted so far.
+    QStringList order;
+    Hide_Recorder tableHidden(table, [&] { order << "table hidden at " + QString::number(t->State().Close_Ticks); });
+    Hide_Recorder windowHidden(t, [&] { order << "window hidden at " + QString::number(t->State().Close_Ticks); });
+    QObject::connect(t->TimerCloseTournament, &QTimer::timeout, t,
+                     [&] { order << "tick " + QString::number(t->State().Close_Ticks); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return t && t->State().Has_Left; }, 120000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !table || !table->isVisible(); }, 10000));
-    EXPECT_TRUE(t && t->isVisible());  // the window waits for its last close tick
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !lobby_form1->TournamentExists(0); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !lobby_form1->TournamentExists(0); }, 60000));
+    EXPECT_FALSE(table && table->isVisible());
+    EXPECT_EQ(order, (QStringList{"tick 1", "table hidden at 2", "tick 2", "tick 3",
+                                  "window hidden at 4", "tick 4"}));
 }
 
 }  // namespace

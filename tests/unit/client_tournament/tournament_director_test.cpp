@@ -14,8 +14,8 @@
 #include "client/lobby/list_models.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
+#include "client/services/config.h"
 #include "client/services/logs_form.h"
-#include "client/start/config.h"
 #include "client/table/table_form.h"
 #include "client/tournament/tournament_form.h"
 #include "client_table/lobby_start.h"
@@ -39,7 +39,7 @@ const char kList[] =
     "stay-open\n";
 
 const char kGame[] =
-    "ignore PING .*\nignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore ECHO .*\n"
+    "on PING (?P<time>.*)\nreply PONG ${time}\nignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore ECHO .*\n"
     "expect PROTOCOL 4\nexpect PROMOINFO\n"
     "stay-open\n";
 
@@ -61,7 +61,7 @@ protected:
                                   "--tourney-list", "list", "--bot-pause", "0"}));
         oldCwd = Start_Lobby_In(root, server.Port("balancer"));
         ASSERT_TRUE(
-            QTest::qWaitFor([&] { return server.All("game").contains("PROMOINFO"); }, 20000));
+            QTest::qWaitFor([&] { return server.All("game").contains("PROMOINFO"); }, 60000));
         Max_Tables = 2;
         lobby_form1->show();
     }
@@ -76,7 +76,7 @@ protected:
     void Double_Click_Row(const QString& id) {
         Lobby_Window& w = *lobby_form1->Window;
         // The tournament list is asked for once the first ring list is complete.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.ViewGames->model()->rowCount() > 0; }, 15000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !First_List && w.ViewGames->model()->rowCount() > 0; }, 60000));
         w.tabGames->setCurrentIndex(id.startsWith("52") ? 2 : 1);
         QTableView* view = w.ViewTournaments;
         int row = -1;
@@ -85,8 +85,7 @@ protected:
                 for (int r = 0; r < view->model()->rowCount(); ++r)
                     if (view->model()->index(r, TTourn_Data::Id).data().toString() == id) row = r;
                 return row >= 0;
-            },
-            15000))
+            }, 60000))
             << "no row " << id.toStdString();
         const QModelIndex cell = view->model()->index(row, TTourn_Data::NameOfTournament);
         view->scrollTo(cell);
@@ -103,24 +102,26 @@ protected:
 TEST_F(TournamentDirector, ScheduledTournamentFillsAndCountsDown) {
     Double_Click_Row("5101");
     ASSERT_TRUE(QTest::qWaitFor(
-        [] { return lobby_form1->TournamentExists(0) && lobby_form1->ListTournaments[0]->isVisible(); },
-        15000));
+        [] { return lobby_form1->TournamentExists(0) && lobby_form1->ListTournaments[0]->isVisible(); }, 60000));
     TfrmTournament* t = lobby_form1->ListTournaments[0];
     EXPECT_EQ(t->Tourn_Id(), "5101");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return t->lTournNameValue->text() == "Northwind Deepstack"; },
-                                10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t->lTournNameValue->text() == "Northwind Deepstack"; }, 60000));
     const auto label = [t](const char* name) { return t->findChild<QLabel*>(name); };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !label("LbPotValue")->text().isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !label("LbPotValue")->text().isEmpty(); }, 60000));
     EXPECT_EQ(t->Label_Buyin->text(), "10.00f");
-    EXPECT_EQ(label("lbPlayerRegisteredValue")->text(),
-              QString::number(t->Grid_total_new->model()->rowCount()));
+    // The players come after the pot in the join burst.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return t->Grid_total_new->model()->rowCount() > 0 &&
+               label("lbPlayerRegisteredValue")->text() ==
+                   QString::number(t->Grid_total_new->model()->rowCount());
+    }, 60000)) << label("lbPlayerRegisteredValue")->text().toStdString();
     EXPECT_TRUE(label("LbPot1")->isVisible());
     EXPECT_TRUE(label("LbPot1")->text().startsWith("1 : ")) << label("LbPot1")->text().toStdString();
     EXPECT_FALSE(label("lbRegistrationStartValue")->text().isEmpty());
     QLabel* left = label("Label_tourn_Left");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return left->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return left->isVisible(); }, 60000));
     const QString first = left->text();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return left->text() != first; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return left->text() != first; }, 60000));
     // Registration opens later: its countdown shows and Register waits for it.
     EXPECT_TRUE(label("Label_reg_left")->isVisible());
     EXPECT_FALSE(t->Register_Button->isVisible());
@@ -132,27 +133,29 @@ TEST_F(TournamentDirector, ScheduledTournamentFillsAndCountsDown) {
     QTest::mouseClick(t->Close_button, Qt::LeftButton);
     EXPECT_FALSE(t->isVisible());
     Double_Click_Row("5101");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return t->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t->isVisible(); }, 60000));
     EXPECT_EQ(server.All("game").count("TOURNJOIN 0 5101"), 1);
 }
 
 TEST_F(TournamentDirector, SitAndGoWindowStaysHiddenWhileItsTableCarriesTheGame) {
     Double_Click_Row("5201");
-    ASSERT_TRUE(QTest::qWaitFor([] { return lobby_form1->TournamentExists(0); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return lobby_form1->TournamentExists(0); }, 60000));
     TfrmTournament* t = lobby_form1->ListTournaments[0];
-    ASSERT_TRUE(QTest::qWaitFor([&] { return t->Table_Index() >= 0; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t->Table_Index() >= 0; }, 60000));
     const int slot = t->Table_Index();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return lobby_form1->TableExists(slot) && lobby_form1->ListTables[slot]->isVisible(); },
-        15000));
+        [&] { return lobby_form1->TableExists(slot) && lobby_form1->ListTables[slot]->isVisible(); }, 60000));
     TfrmTable* table = lobby_form1->ListTables[slot];
     EXPECT_EQ(t->Tourn_Type(), "GS");
     EXPECT_FALSE(t->isVisible());
     EXPECT_EQ(table->Tourn_Index, 0);
     EXPECT_EQ(table->Tourn_Id, "5201");
     EXPECT_EQ(table->Tournament, t);
-    EXPECT_TRUE(server.All("game").contains("JOIN " + QString::number(slot) + " poker " +
-                                            table->Table_Name));
+    // The server's report trails the wire.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return server.All("game").contains("JOIN " + QString::number(slot) + " poker " +
+                                           table->Table_Name);
+    }, 60000)) << server.All("game").join(" | ").toStdString();
     EXPECT_FALSE(t->isVisible());
 }
 

@@ -6,6 +6,7 @@
 #include "tourn_recorder.h"
 
 #include <QMap>
+#include <vector>
 
 namespace {
 
@@ -234,6 +235,35 @@ TEST(TournamentResults, APositionLineTakesTheNamedRowBeforeABlankOne) {
     // The blank row was given to the player who had none, with the name.
     EXPECT_EQ(t.s.Finish_Rows[0].Name, "Olga");
     EXPECT_EQ(t.s.Finish_Rows[0].Position, 5);
+}
+
+TEST(TournamentSeating, APlayerLineTakesTheFirstBlankFinishingRowAheadOfItsOwnOrANewOne) {
+    Tourn t;
+    t.s.Tourn_Type = QStringLiteral("WM");
+    t.Line("register chips=100 name=");
+    t.Line("register chips=100 name=Nadia");
+    t.Line("register chips=100 name=");
+    struct Case {
+        const char* line;
+        std::vector<QString> rows;
+    };
+    const Case cases[] = {
+        // A blank row ahead of the player's own is taken first.
+        {"info player id=11 seat=1 chips=90 name=Nadia position=0", {"Nadia", "Nadia", ""}},
+        // A player without a row takes the first blank one left.
+        {"info player id=11 seat=2 chips=80 name=Pia position=0", {"Nadia", "Nadia", "Pia"}},
+        // With none left the player gets a new row.
+        {"info player id=11 seat=3 chips=70 name=Quinn position=0",
+         {"Nadia", "Nadia", "Pia", "Quinn"}},
+        {"info player id=11 seat=3 chips=60 name=Quinn position=0",
+         {"Nadia", "Nadia", "Pia", "Quinn"}},
+    };
+    for (const Case& c : cases) {
+        t.Line(QString::fromLatin1(c.line));
+        std::vector<QString> rows;
+        for (const auto& r : t.s.Finish_Rows) rows.push_back(r.Name);
+        EXPECT_EQ(rows, c.rows) << c.line;
+    }
 }
 
 TEST(TournamentResults, TheCountdownStopsAtTheCloseEvenWhileAResultIsShown) {

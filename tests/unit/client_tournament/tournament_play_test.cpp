@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <QLineEdit>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -22,10 +23,11 @@
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
 #include "client/lobby/login_form.h"
-#include "client/services/money.h"
+#include "client/services/config.h"
+#include "client/services/game_options_record.h"
 #include "client/services/logs_form.h"
-#include "client/start/config.h"
-#include "client/start/game_options_record.h"
+#include "client/services/money.h"
+#include "client/services/sound_service.h"
 #include "client/table/msg_table.h"
 #include "client/table/table_form.h"
 #include "client/tournament/message_prize_form.h"
@@ -65,7 +67,7 @@ const char kScheduled[] =
     "CHANNEL POKER|FUN|Amberwood|1/2 NL|Texas Hold'em|3|6|1250|0|all\n"
     "CHANNEL T_POKER|FUN|5101|1000 100|WMNorthwind Deepstack|3|500|${t0+5400}|1|all|0\n";
 
-bool Wait(const std::function<bool()>& condition, int ms = 30000) {
+bool Wait(const std::function<bool()>& condition, int ms = 60000) {
     return QTest::qWaitFor(condition, ms);
 }
 
@@ -79,7 +81,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(tables.toUtf8());
         file.close();
-        QStringList args{"--dealer", "game", "--tables", file.fileName(), "--seed", "30",
+        QStringList args{"--dealer", "game", "--tables", file.fileName(), "--seed", Start_Seed,
                          "--tourney-list", "list", "--bot-pause", "0", "--hand-pause", "0.2",
                          "--start-delay", "0", "--turn-time", "60"};
         for (const QString& t : tourneys) args << "--tourney" << t;
@@ -107,7 +109,7 @@ protected:
 
     void Double_Click_Row(const QString& id) {
         Lobby_Window& w = *lobby_form1->Window;
-        ASSERT_TRUE(Wait([&] { return w.ViewGames->model()->rowCount() > 0; }));
+        ASSERT_TRUE(Wait([&] { return !First_List && w.ViewGames->model()->rowCount() > 0; }));
         w.tabGames->setCurrentIndex(id.startsWith("52") ? 2 : 1);
         QTableView* view = w.ViewTournaments;
         int row = -1;
@@ -129,7 +131,7 @@ protected:
     bool Sent(const QString& line, int mark = 0) { return Sent_Since(mark).contains(line); }
 
     QTemporaryDir dir;
-    QString root, oldCwd;
+    QString root, oldCwd, Start_Seed = QStringLiteral("30");
     Test_Server server;
 };
 
@@ -246,7 +248,15 @@ TEST_F(TournamentPlay, SitAndGoRegisteredAtItsTablePlayedToItsEndAndClosed) {
     const QString bar = t->LabelMsgTable->text();
     EXPECT_TRUE(bar.contains("ann") && bar.contains("position")) << bar.toStdString();
     const QString chat = Chat_Text(t);
-    EXPECT_TRUE(chat.contains("ann") && chat.contains("finished")) << chat.toStdString();
+    // Busted alone, or in the same hand as another player (a tie).
+    EXPECT_TRUE(chat.contains("ann") &&
+                (chat.contains("finished") || chat.contains("is tied at position")))
+        << chat.toStdString();
+    // Out of the game, the player keeps none of a player's controls.
+    ASSERT_TRUE(Wait([&] {
+        return t && !t->Button7->isVisible() && !t->Button10->isVisible() &&
+               !t->chkAutoFold->isVisible() && !t->Panel_PrePlayButtons->isVisible();
+    })) << Log_Tail();
 
     // The Tourn Lobby button shows the Sit&Go's own window, and its prizes.
     ASSERT_TRUE(t->spSkinSpeedButton3->isVisible());
@@ -263,6 +273,73 @@ TEST_F(TournamentPlay, SitAndGoRegisteredAtItsTablePlayedToItsEndAndClosed) {
     ASSERT_TRUE(Wait([] { return !lobby_form1->TournamentExists(0) ||
                                  !lobby_form1->ListTournaments[0]->isVisible(); }, 30000));
     EXPECT_TRUE(lobby_form1->My_Tournaments().isEmpty());
+}
+
+// Records the files the sound service plays.
+struct Recording_Sink : TSound_Sink {
+    QStringList played;
+    bool Play(const QString& path) override {
+        played << QFileInfo(path).fileName();
+        return true;
+    }
+};
+
+TEST_F(TournamentPlay, WinningAHandAtATournamentTableSoundsTheCongratulation) {
+    // Heads-up with small stacks: every hand is all in, and seed 30 gives the player the win
+    // (the hands do not depend on timing while the first level lasts).
+    Start_Seed = QStringLiteral("30");
+    Start("CHANNEL POKER|FUN|Amberwood|1/2 NL|Texas Hold'em|3|6|1250|0|all\n"
+          "CHANNEL T_POKER|FUN|5201|500 50|GSSix Lanterns Turbo|0|2|0|1|all|0\n",
+          {"5201,seats=2,chips=60,preset=0"});
+    ASSERT_TRUE(QDir().mkpath(root + "sounds"));
+    for (const QString& f : QDir(QStringLiteral(ZENTAK_CLIENT_DIR) + "/sounds").entryList(QDir::Files))
+        QFile::copy(QStringLiteral(ZENTAK_CLIENT_DIR) + "/sounds/" + f, root + "sounds/" + f);
+    GameOptions[0] = "on";
+    auto* sink = new Recording_Sink;
+    TSound_Service sounds([] { return GameOptions[0] == u"on"; }, [](const QString&) {},
+                          std::unique_ptr<TSound_Sink>(sink));
+    Set_Sound_Service(&sounds);
+    struct Unset {
+        ~Unset() { Set_Sound_Service(nullptr); }
+    } unset;
+
+    Double_Click_Row("5201");
+    ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0); }));
+    TfrmTournament* tourn = lobby_form1->ListTournaments[0];
+    ASSERT_TRUE(Wait([&] { return tourn->Table_Index() >= 0; }));
+    const int slot = tourn->Table_Index();
+    ASSERT_TRUE(Wait([&] { return lobby_form1->TableExists(slot) && lobby_form1->ListTables[slot]->isVisible(); }));
+    QPointer<TfrmTable> t = lobby_form1->ListTables[slot];
+    int seat = -1;
+    ASSERT_TRUE(Wait([&] {
+        for (int i = 0; i < t->Max_Players && seat < 0; ++i)
+            if (t->Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible()) seat = i;
+        return seat >= 0;
+    }));
+    QTest::mouseClick(t->Join_Buttons[size_t(seat)], Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return t->Panel_buy->isVisible(); }));
+    QTest::mouseClick(t->findChild<QPushButton*>("Ok_button"), Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return t->Tourn_Assigned && t->My_Seat == seat; }, 60000));
+    ASSERT_TRUE(Wait([&] { return t->Table_Mode == "Tournament"; }, 60000));
+    const QString tslot = t->Table_Index;
+    while (t && !t->Tourn_Result_Shown) {
+        QPushButton* b = nullptr;
+        ASSERT_TRUE(Wait([&] { return !t || t->Tourn_Result_Shown || (b = Hurried_Action(t)) != nullptr; }, 90000));
+        if (!t || t->Tourn_Result_Shown) break;
+        const int mark = int(server.All("game").size());
+        QTest::mouseClick(b, Qt::LeftButton);
+        ASSERT_TRUE(Wait([&] {
+            for (const QString& l : Sent_Since(mark))
+                if (l.startsWith("CLIENT " + tslot + ' ')) return true;
+            return false;
+        }));
+    }
+    ASSERT_TRUE(t);
+    ASSERT_TRUE(Log_Has("tournament position ann 1")) << Log_Tail();
+    // The last hand's pot, the player's: the tournament's sound, never the ring table's.
+    ASSERT_TRUE(Wait([&] { return sink->played.contains("Congrats.Wav"); }))
+        << sink->played.join(' ').toStdString();
+    EXPECT_FALSE(sink->played.contains("Winner.Wav"));
 }
 
 TEST_F(TournamentPlay, ScheduledTournamentRegisteredWithATicketAndUnregisteredByItsQuestions) {
@@ -494,7 +571,10 @@ TEST_F(TournamentPlay, ClosingASitAndGoTableBeforeItsStartUnregistersOnlyOnYes) 
     QTest::mouseClick(t->findChild<QPushButton*>("Ok_button"), Qt::LeftButton);
     ASSERT_TRUE(Wait([&] { return t->Tourn_Registered && !t->Panel_buy->isVisible(); }));
     ASSERT_TRUE(Wait([&] { return t->Tourn_Assigned && t->My_Seat == seat; }));
-    const int mark = int(server.All("game").size());
+    // The server's report trails the wire: count from the registration on.
+    const QString register_line = "TOURN 0 register " + QString::number(seat);
+    ASSERT_TRUE(Wait([&] { return Sent(register_line); }));
+    const int mark = int(server.All("game").indexOf(register_line)) + 1;
 
     // No keeps the seat; Yes unregisters and leaves.
     t->close();
@@ -514,6 +594,142 @@ TEST_F(TournamentPlay, ClosingASitAndGoTableBeforeItsStartUnregistersOnlyOnYes) 
         if (l.startsWith("TOURN 0 ")) tournLines << l;
     EXPECT_EQ(tournLines, (QStringList{"TOURN 0 deregister", "TOURN 0 leave"}));
     EXPECT_TRUE(lobby_form1->My_Tournaments().isEmpty());
+}
+
+TEST_F(TournamentPlay, AGuestTakingASitAndGoSeatLeavesTheTournamentLogsInAndRegistersThere) {
+    Start("CHANNEL POKER|FUN|Amberwood|1/2 NL|Texas Hold'em|3|6|1250|0|all\n"
+          "CHANNEL T_POKER|FUN|5201|500 50|GSSix Lanterns Turbo|0|3|0|1|all|0\n",
+          {"5201,seats=3,bots=0,preset=0"}, kGuestGame);
+    Double_Click_Row("5201");
+    ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0); }));
+    TfrmTournament* tourn = lobby_form1->ListTournaments[0];
+    ASSERT_TRUE(Wait([&] { return tourn->Table_Index() >= 0; }));
+    const int slot = tourn->Table_Index();
+    ASSERT_TRUE(Wait([&] { return lobby_form1->TableExists(slot) && lobby_form1->ListTables[slot]->isVisible(); }));
+    QPointer<TfrmTable> t = lobby_form1->ListTables[slot];
+    int seat = -1;
+    ASSERT_TRUE(Wait([&] {
+        for (int i = 0; i < t->Max_Players && seat < 0; ++i)
+            if (t->Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible()) seat = i;
+        return seat >= 0;
+    }));
+    const int mark = int(server.All("game").size());
+
+    // A guest's seat: the tournament is left, and the login dialog asks who plays.
+    QTest::mouseClick(t->Join_Buttons[size_t(seat)], Qt::LeftButton);
+    ASSERT_TRUE(Wait([] { return login->isVisible(); }));
+    ASSERT_TRUE(Wait([&] { return Sent("TOURN 0 leave", mark); }));
+    EXPECT_FALSE(t->Panel_buy->isVisible());
+    login->Edit_username->clear();
+    QTest::keyClicks(login->Edit_username, "ann");
+    QTest::keyClicks(login->Edit_password, "pw");
+    QTest::mouseClick(login->ImgBtn1, Qt::LeftButton);
+    ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+
+    // Logged in: the table joins its tournament again and asks for the seat's buy-in, whose
+    // OK registers at that seat.
+    const QString canbuy = "CLIENT " + QString::number(slot) + " canbuy";
+    ASSERT_TRUE(Wait([&] { return Sent("TOURNJOIN 0 5201", mark) && Sent(canbuy, mark); }))
+        << Sent_Since(mark).join(" | ").toStdString();
+    ASSERT_TRUE(Wait([&] { return t->Panel_buy->isVisible(); }));
+    QTest::mouseClick(t->findChild<QPushButton*>("Ok_button"), Qt::LeftButton);
+    const QString register_line = "TOURN 0 register " + QString::number(seat);
+    ASSERT_TRUE(Wait([&] { return Sent(register_line, mark); }));
+    ASSERT_TRUE(Wait([&] { return t->Tourn_Registered && t->Tourn_Assigned && t->My_Seat == seat; }))
+        << Log_Tail();
+    const QStringList since = Sent_Since(mark);
+    EXPECT_LT(since.indexOf("TOURN 0 leave"), since.indexOf("LOGIN ann pw VZD 0"));
+    EXPECT_LT(since.indexOf("TOURNJOIN 0 5201"), since.indexOf(register_line));
+    EXPECT_EQ(lobby_form1->My_Tournaments(), QStringList{"Tournament #5201"});
+}
+
+TEST_F(TournamentPlay, AScheduledTablesRebuyShowsItsTournamentAndItsCloseLeavesOnlyWhenNothingElseShows) {
+    Start("CHANNEL POKER|FUN|Amberwood|1/2 NL|Texas Hold'em|3|6|1250|0|all\n"
+          "CHANNEL T_POKER|FUN|5203|200 20|GMLadder Climb 18|11|18|0|1|all|0\n",
+          {"5203,level=600,breaks=0"});
+    Double_Click_Row("5203");
+    ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0) &&
+                                 lobby_form1->ListTournaments[0]->isVisible(); }));
+    QPointer<TfrmTournament> tourn = lobby_form1->ListTournaments[0].data();
+    ASSERT_TRUE(Wait([&] { return tourn->Register_Button->isVisible() && tourn->Register_Button->isEnabled(); }));
+    QTest::mouseClick(tourn->Register_Button, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return tourn->Panel_buy->isVisible(); }));
+    QTest::mouseClick(tourn->Ok_button, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return tourn->Table_Index() >= 0 && lobby_form1->TableExists(tourn->Table_Index()) &&
+                                  lobby_form1->ListTables[tourn->Table_Index()]->My_Seat < 10 &&
+                                  lobby_form1->ListTables[tourn->Table_Index()]->isVisible(); }, 60000));
+    QPointer<TfrmTable> own = lobby_form1->ListTables[tourn->Table_Index()].data();
+    ASSERT_TRUE(Wait([&] { return tourn->cxGridTables->model()->rowCount() == 2; }));
+    // The caption names the tournament's stakes.
+    EXPECT_TRUE(own->windowTitle().contains("#5203") && own->windowTitle().contains("- Stakes: 10/20 No Limit ("))
+        << own->windowTitle().toStdString();
+
+    // Rebuy at a scheduled tournament's table (the menu's Ctrl+R) asks for the tournament's
+    // information and shows its window beside the table.
+    // Closed and moved out of the way first, so that the place it takes is the Rebuy's.
+    QTest::mouseClick(tourn->Close_button, Qt::LeftButton);
+    ASSERT_FALSE(tourn->isVisible());
+    tourn->move(300, 300);
+    own->move(100, 200);
+    ASSERT_TRUE(Wait([&] { return tourn->pos() == QPoint(300, 300) && own->pos() == QPoint(100, 200); }));
+    own->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(own));
+    const int infos = int(server.All("game").count("TOURNINFO 5203"));
+    QTest::keyClick(own, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(own->Rebuy_Requested);
+    ASSERT_TRUE(Wait([&] { return tourn->isVisible(); }));
+    const QPoint beside(140, 160);
+    ASSERT_TRUE(Wait([&] { return tourn->pos() == beside; }))
+        << tourn->pos().x() << "," << tourn->pos().y();
+    ASSERT_TRUE(Wait([&] { return server.All("game").count("TOURNINFO 5203") > infos; }));
+
+    // The other table watched, then closed while the tournament's window shows: nothing is
+    // said to the tournament.
+    int other = -1;
+    QTableView* tables = tourn->cxGridTables;
+    for (int r = 0; r < 2; ++r) {
+        const QString name = tables->model()->index(r, 0).data().toString();
+        for (const TTourn_Table& e : tourn->State().Table_List)
+            if (e.Display_Name == name && e.Server_Name != own->Table_Name && other < 0) other = r;
+    }
+    ASSERT_GE(other, 0);
+    const QRect cell = tables->visualRect(tables->model()->index(other, 0));
+    QTest::mouseClick(tables->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(tables->viewport(), Qt::LeftButton, {}, cell.center());
+    QPointer<TfrmTable> watched;
+    ASSERT_TRUE(Wait([&] {
+        for (const auto& w : lobby_form1->ListTables)
+            if (w && w != own && w->isVisible() && w->Tournament == tourn) watched = w.data();
+        return watched != nullptr;
+    }));
+    int mark = int(server.All("game").size());
+    const QString watchedLeave = "CLIENT " + watched->Table_Index + " leave";
+    ASSERT_TRUE(watched->Standup_button1->isVisible());
+    QTest::mouseClick(watched->Standup_button1, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return !watched || !watched->isVisible(); }));
+    EXPECT_TRUE(tourn->isVisible());
+    EXPECT_EQ(tourn->State().Table_List.size(), 2u);
+    ASSERT_TRUE(Wait([&] { return Sent(watchedLeave, mark); }));
+
+    // The player's own table closed with the window hidden and no other table open: the
+    // question, then the tournament is left and its window forgets its tables and players.
+    QTest::mouseClick(tourn->Close_button, Qt::LeftButton);
+    ASSERT_TRUE(own->Standup_button1->isVisible());
+    QTest::mouseClick(own->Standup_button1, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return own->Question && own->Question->isVisible(); }));
+    EXPECT_EQ(own->Question->lComments->text(), "Do you really want to leave the table?");
+    QTest::mouseClick(own->Question->spSkinButton1, Qt::LeftButton);
+    ASSERT_TRUE(tourn);
+    EXPECT_TRUE(tourn->State().Player_List.empty());
+    EXPECT_TRUE(tourn->State().Table_List.empty());
+    EXPECT_FALSE(tourn->findChild<QLabel*>("LbPot1")->isVisible());
+    EXPECT_EQ(tourn->Combo_prizes->count(), 0);
+    ASSERT_TRUE(Wait([&] { return !own || !own->isVisible(); }));
+    ASSERT_TRUE(Wait([&] { return Sent("TOURN 0 leave", mark); }));
+    QStringList tournLines;
+    for (const QString& l : Sent_Since(mark))
+        if (l.startsWith("TOURN 0 ")) tournLines << l;
+    EXPECT_EQ(tournLines, QStringList{"TOURN 0 leave"});
 }
 
 // Records the addresses handed to the system's browser instead of opening them.

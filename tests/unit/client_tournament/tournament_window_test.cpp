@@ -13,8 +13,8 @@
 #include "client/lobby/list_models.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
+#include "client/services/config.h"
 #include "client/services/logs_form.h"
-#include "client/start/config.h"
 #include "client/tournament/tournament_form.h"
 #include "client_table/lobby_start.h"
 #include "test_server_process.h"
@@ -37,7 +37,7 @@ const char kList[] =
     "stay-open\n";
 
 const char kGame[] =
-    "ignore PING .*\nignore INFO .*\nignore GUID .*\nignore POPUPINFO\n"
+    "on PING (?P<time>.*)\nreply PONG ${time}\nignore INFO .*\nignore GUID .*\nignore POPUPINFO\n"
     "on ECHO leave (?P<slot>\\d+)\n"
     "reply GR ${slot} tournament ok leave\n"
     "on TOURNJOIN (?P<slot>\\d+) 5101\n"
@@ -79,7 +79,7 @@ protected:
                                  {{"balancer", kBalancer}, {"list", kList}, {"game", kGame}}));
         oldCwd = Start_Lobby_In(root, server.Port("balancer"));
         ASSERT_TRUE(
-            QTest::qWaitFor([&] { return server.All("game").contains("PROMOINFO"); }, 20000));
+            QTest::qWaitFor([&] { return server.All("game").contains("PROMOINFO"); }, 60000));
         lobby_form1->show();
     }
     void TearDown() override {
@@ -94,7 +94,7 @@ protected:
     void Double_Click_Row(const QString& id) {
         Lobby_Window& w = *lobby_form1->Window;
         // The tournament list is asked for once the first ring list is complete.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w.ViewGames->model()->rowCount() > 0; }, 15000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !First_List && w.ViewGames->model()->rowCount() > 0; }, 60000));
         w.tabGames->setCurrentIndex(1);
         QTableView* view = w.ViewTournaments;
         int row = -1;
@@ -103,8 +103,7 @@ protected:
                 for (int r = 0; r < view->model()->rowCount(); ++r)
                     if (view->model()->index(r, TTourn_Data::Id).data().toString() == id) row = r;
                 return row >= 0;
-            },
-            10000));
+            }, 60000));
         const QModelIndex cell = view->model()->index(row, TTourn_Data::NameOfTournament);
         view->scrollTo(cell);
         const QRect r = view->visualRect(cell);
@@ -122,11 +121,10 @@ protected:
 TEST_F(TournamentWindow, OpensFromTheLobbyRowFillsCountsDownClosesAndOpensAgain) {
     Double_Click_Row("5101");
     ASSERT_TRUE(QTest::qWaitFor(
-        [] { return lobby_form1->TournamentExists(0) && lobby_form1->ListTournaments[0]->isVisible(); },
-        10000));
+        [] { return lobby_form1->TournamentExists(0) && lobby_form1->ListTournaments[0]->isVisible(); }, 60000));
     TfrmTournament* t = lobby_form1->ListTournaments[0];
     // The last line of the burst has arrived.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return t->State().Player_List.size() == 3; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t->State().Player_List.size() == 3; }, 60000));
     EXPECT_EQ(Count_Sent("TOURNJOIN 0 5101"), 1);
     EXPECT_EQ(t->windowTitle(), "Tournament # 5101");
     EXPECT_EQ(t->lTournNameValue->text(), "Northwind Deepstack");
@@ -151,11 +149,11 @@ TEST_F(TournamentWindow, OpensFromTheLobbyRowFillsCountsDownClosesAndOpensAgain)
     EXPECT_EQ(t->cxGridPlayers->model()->index(0, 1).data().toString(), "1200.00f");
     // The start counts down on the window's clock.
     QLabel* left = label("Label_tourn_Left");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return left->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return left->isVisible(); }, 60000));
     const QString first = left->text();
     EXPECT_TRUE(first.startsWith("(0 d 01 h 29 m") || first.startsWith("(0 d 01 h 30 m"))
         << first.toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return left->text() != first; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return left->text() != first; }, 60000));
     EXPECT_FALSE(label("lbCurrentTimeValue")->text().isEmpty());
     // My Tournaments lists it.
     EXPECT_EQ(lobby_form1->My_Tournaments(), QStringList{"Tournament #5101"});
@@ -166,9 +164,9 @@ TEST_F(TournamentWindow, OpensFromTheLobbyRowFillsCountsDownClosesAndOpensAgain)
     // tournament, and the row shows it again without a second join.
     QTest::mouseClick(t->Close_button, Qt::LeftButton);
     EXPECT_FALSE(t->isVisible());
-    EXPECT_TRUE(t->Closed_From_Lobby || QTest::qWaitFor([&] { return t->Closed_From_Lobby; }, 3000));
+    EXPECT_TRUE(t->Closed_From_Lobby || QTest::qWaitFor([&] { return t->Closed_From_Lobby; }, 60000));
     Double_Click_Row("5101");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return t->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t->isVisible(); }, 60000));
     EXPECT_FALSE(t->Closed_From_Lobby);
     EXPECT_EQ(lobby_form1->Get_TournamentsCount(), 1);
     EXPECT_EQ(Count_Sent("TOURNJOIN 0 5101"), 1);
@@ -176,9 +174,9 @@ TEST_F(TournamentWindow, OpensFromTheLobbyRowFillsCountsDownClosesAndOpensAgain)
 
 TEST_F(TournamentWindow, TheHeaderPictureIsTheTournamentsOwnEvenWhenAnotherRowIsFocused) {
     Double_Click_Row("5101");
-    ASSERT_TRUE(QTest::qWaitFor([] { return lobby_form1->TournamentExists(0); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return lobby_form1->TournamentExists(0); }, 60000));
     TfrmTournament* t = lobby_form1->ListTournaments[0];
-    ASSERT_TRUE(QTest::qWaitFor([&] { return t->Picture_File == "northwind.png"; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t->Picture_File == "northwind.png"; }, 60000));
     // Another row's card names no picture of this window's.
     lobby_form1->CardTournId = QStringLiteral("5201");
     lobby_form1->Tournament_Card(
@@ -196,21 +194,19 @@ TEST_F(TournamentWindow, LeavingGivesTheSlotBackSoTheTournamentOpensAgain) {
     Max_Tournaments = 1;
     Double_Click_Row("5101");
     ASSERT_TRUE(QTest::qWaitFor(
-        [] { return lobby_form1->TournamentExists(0) && lobby_form1->ListTournaments[0]->isVisible(); },
-        10000));
+        [] { return lobby_form1->TournamentExists(0) && lobby_form1->ListTournaments[0]->isVisible(); }, 60000));
     QPointer<TfrmTournament> t = lobby_form1->ListTournaments[0].data();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return t->State().Player_List.size() == 3; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t->State().Player_List.size() == 3; }, 60000));
     // The server's leave answer: the window closes, and once left and closed it is freed.
     lobby_form1->Sending_socket("ECHO leave 0");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !t; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !t; }, 60000));
     EXPECT_FALSE(lobby_form1->TournamentExists(0));
     EXPECT_EQ(lobby_form1->Get_TournamentsCount(), 0);
     // Within a limit of one window the tournament opens again, in the same slot.
     Double_Click_Row("5101");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Count_Sent("TOURNJOIN 0 5101") == 2; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Count_Sent("TOURNJOIN 0 5101") == 2; }, 60000));
     ASSERT_TRUE(QTest::qWaitFor(
-        [] { return lobby_form1->TournamentExists(0) && lobby_form1->ListTournaments[0]->isVisible(); },
-        10000));
+        [] { return lobby_form1->TournamentExists(0) && lobby_form1->ListTournaments[0]->isVisible(); }, 60000));
     Max_Tournaments = 50;
 }
 

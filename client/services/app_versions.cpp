@@ -1,4 +1,4 @@
-#include "client/start/app_versions.h"
+#include "client/services/app_versions.h"
 
 #include "common/fields.h"
 

@@ -1,4 +1,4 @@
-#include "client/start/game_options_record.h"
+#include "client/services/game_options_record.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -98,6 +98,9 @@ extern QString TrustedCertificates;
 // The secure code the refer-a-friend request carries (the Web key ReferSecureCode): a secret of
 // the operator's site, never built in and never logged.
 extern QString ReferSecureCode;
+// The operator's upload folder ("https://" + Operator_Web_Host + "/images/tmpUpFFace/"): a
+// picture posted to its "upload_file.php" is public at the folder + the upload's reply.
+QString Upload_Folder();
 // Makes the system's roots and the certificates of file the roots of every TLS connection;
 // returns what went wrong.
 QStringList Trust_Certificates(const QString& file);

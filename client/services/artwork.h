@@ -1,6 +1,6 @@
 #pragma once
-// The lobby window's own pictures, drawn in code. A file of the same name in the program's
-// images folder replaces the drawn picture.
+// The client's own pictures (the lobby's and its dialogs'), drawn in code. A file of the same
+// name in the program's images folder replaces the drawn picture.
 #include <QPixmap>
 #include <QSize>
 #include <QString>

@@ -1,18 +1,14 @@
-#include "client/start/config.h"
+#include "client/services/config.h"
 
 #include <QDir>
 #include <QFile>
-#include <QPalette>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <cmath>
 
-#include "client/lobby/lobby_form.h"
 #include "client/services/logs_form.h"
 #include "common/config_file.h"
 #include "common/ini_file.h"
-#include "platform/application.h"
-#include "platform/message_dialogs.h"
 #include "platform/paths.h"
 
 TClient ClientConfig;
@@ -193,6 +189,11 @@ QStringList Load_Settings(const QString& path, const QDateTime& now) {
     return notes;
 }
 
+QString Upload_Folder() {
+    return QStringLiteral("https://") + WebSettings.Operator_Web_Host +
+           QStringLiteral("/images/tmpUpFFace/");
+}
+
 QStringList Trust_Certificates(const QString& file) {
     // The system's roots are the base of every call, so a later settings file without the key
     // trusts only them again.
@@ -234,38 +235,4 @@ void Log_Start_Note(const QString& text) {
     frmLogs->Add_Line(loc.toString(now.date(), QLocale::ShortFormat) + QStringLiteral(", ") +
                       loc.toString(now.time(), QLocale::LongFormat) + QStringLiteral(" !! ") +
                       text);
-}
-
-void Tlobby_form1::Init_Client() {
-    QDir().mkpath(platform::ProgramFolder());
-    const QString path = platform::ResolvePath(QString::fromLatin1(kConfigFile));
-    if (!QFile::exists(path)) {
-        platform::ShowMessageDialog(platform::DialogKind::Error, ClientConfig.Designation,
-                                    GetLangText(QStringLiteral("STheConfigFileIsMissing")),
-                                    {platform::kOk}, this);
-        platform::RequestTerminate(0);
-        return;
-    }
-
-    for (const QString& note : Load_Settings(path, QDateTime::currentDateTime()))
-        Log_Start_Note(note);
-
-    ShareUrlFb = MainUrlToLikeShare;
-    ShareUrlTw = MainUrlToLikeShare;
-    ShareUrlGp = MainGpUrlToLikeShare;
-    Membership_Names = sMembershipNames;
-
-    // The language choice; the language file and the captions are loaded from Lang next.
-    Lang = Custom_Language(platform::ProgramFolder(), Lang);
-    Load_Language();
-
-    bool ok = false;
-    const int color = Hex_To_Color(ClientConfig.Back_Color, &ok);
-    const int back = ok ? color : Hex_To_Color(QStringLiteral("00FF00"));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, To_QColor(back));
-    setPalette(pal);
-    setAutoFillBackground(true);
-    AppCaption = QStringLiteral("Zentak");
-    setWindowTitle(AppCaption);
 }

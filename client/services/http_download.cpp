@@ -1,4 +1,4 @@
-#include "client/start/http_download.h"
+#include "client/services/http_download.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>

@@ -1,24 +1,20 @@
-#include "client/start/local_files.h"
-
-#include <QCoreApplication>
+// The lobby's steps of the start road: the settings, the update hand-over and the patch files.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QSaveFile>
+#include <QPalette>
 #include <QThread>
-#include <QUuid>
+#include <QUrl>
 
 #include "client/lobby/lobby_form.h"
-#include "client/services/shared_routines.h"
-#include "client/start/app_versions.h"
-#include "client/start/config.h"
-#include "client/start/http_download.h"
+#include "client/services/app_versions.h"
+#include "client/services/config.h"
+#include "client/services/http_download.h"
+#include "client/services/local_files.h"
+#include "common/config_file.h"
 #include "common/inversion.h"
 #include "common/users_file.h"
 #include "platform/application.h"
-#include "platform/file_version.h"
 #include "platform/message_dialogs.h"
 #include "platform/paths.h"
 
@@ -27,12 +23,6 @@ namespace {
 const QString kHandOverLoop = QStringLiteral(
     "The update could not be completed. Please reinstall the software or contact customer "
     "support.");
-
-bool Is_Guid(const QString& text) {
-    static const QRegularExpression guid(QStringLiteral(
-        "^\\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\}$"));
-    return guid.match(text).hasMatch();
-}
 
 // Each segment of a relative path percent-encoded, the separators kept.
 QString Encode_Path(const QString& path) {
@@ -43,77 +33,39 @@ QString Encode_Path(const QString& path) {
 
 }  // namespace
 
-UpdateCheck Check_Update_Flag(const QString& usersPath) {
-    UpdateCheck check;
-    if (!QFile::exists(usersPath)) {
-        QSaveFile f(usersPath);
-        if (!(f.open(QIODevice::WriteOnly) && f.write(kNewUsersFile) > 0 && f.commit()))
-            check.notes << usersPath + QStringLiteral(" could not be created: ") + f.errorString();
-    }
-    QStringList lines;
-    if (!Read_Users_File(usersPath, &lines)) {
-        check.notes << usersPath + QStringLiteral(" could not be read");
-        return check;
-    }
-    if (lines.isEmpty() || Users_Value(lines, QStringLiteral("upd")) != u"1") return check;
-    check.flag = UpdateFlag::Accepted;
-    Set_Users_Value(lines, QStringLiteral("upd"), QStringLiteral("0"));
-    QString error;
-    if (!Write_Users_File(usersPath, lines, &error))
-        check.notes << usersPath + QStringLiteral(" could not be written: ") + error;
-    return check;
-}
-
-bool Start_Updater(const QString& folder, int handOverCount, QString* error) {
-    const QString program = QDir(folder).absoluteFilePath(QString::fromLatin1(kPatchoraExe));
-    QProcess process;
-    process.setProgram(program);
-    process.setWorkingDirectory(folder);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kHandOverCountVariable), QString::number(handOverCount));
-    process.setProcessEnvironment(env);
-    process.setStandardInputFile(QProcess::nullDevice());
-    if (process.startDetached()) return true;
-    if (error) *error = program + QStringLiteral(": ") + process.errorString();
-    return false;
-}
-
-QString Identity_File_Path() {
-    const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-    return platform::ProgramFolder() + exe + QStringLiteral(".uid");
-}
-
-void Ensure_Identity_File() {
-    const QString path = Identity_File_Path();
-    QFile in(path);
-    if (in.open(QIODevice::ReadOnly) && Is_Guid(QString::fromLatin1(in.readAll()).trimmed()))
+void Tlobby_form1::Init_Client() {
+    QDir().mkpath(platform::ProgramFolder());
+    const QString path = platform::ResolvePath(QString::fromLatin1(kConfigFile));
+    if (!QFile::exists(path)) {
+        platform::ShowMessageDialog(platform::DialogKind::Error, ClientConfig.Designation,
+                                    GetLangText(QStringLiteral("STheConfigFileIsMissing")),
+                                    {platform::kOk}, this);
+        platform::RequestTerminate(0);
         return;
-    in.close();
-    const QUuid id = QUuid::createUuid();
-    if (id.isNull()) return;  // the next start tries again
-    QSaveFile out(path);
-    if (out.open(QIODevice::WriteOnly)) {
-        out.write(id.toString(QUuid::WithBraces).toUpper().toLatin1() + '\n');
-        if (!out.commit()) Log_Start_Note(path + QStringLiteral(" could not be written"));
     }
-}
 
-void Reset_Picture_Caches(const QString& folder) {
-    const QString cache = QDir(folder).absoluteFilePath(QStringLiteral("tempAvatarImages"));
-    const QString uploaded = cache + QStringLiteral("/uploaded_users");
-    QDir().mkpath(uploaded);
-    Empty_Folder(cache);
-}
+    for (const QString& note : Load_Settings(path, QDateTime::currentDateTime()))
+        Log_Start_Note(note);
 
-QString Get_File_Version(const QString& file) {
-    const QFileInfo info(file);
-    if (!info.isFile()) return {};
-    const QString name = info.fileName();
-    if (name != QLatin1String(kLobbyExe) && name != QLatin1String(kPatchoraExe)) return {};
-    return platform::FileVersion().trimmed();
-}
+    ShareUrlFb = MainUrlToLikeShare;
+    ShareUrlTw = MainUrlToLikeShare;
+    ShareUrlGp = MainGpUrlToLikeShare;
+    Membership_Names = sMembershipNames;
 
-// --- The lobby's side ----------------------------------------------------------------------
+    // The language choice; the language file and the captions are loaded from Lang next.
+    Lang = Custom_Language(platform::ProgramFolder(), Lang);
+    Load_Language();
+
+    bool ok = false;
+    const int color = Hex_To_Color(ClientConfig.Back_Color, &ok);
+    const int back = ok ? color : Hex_To_Color(QStringLiteral("00FF00"));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, To_QColor(back));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    AppCaption = QStringLiteral("Zentak");
+    setWindowTitle(AppCaption);
+}
 
 QString Tlobby_form1::EnDeCrypt(const QString& text) {
     return ::EnDeCrypt(text);

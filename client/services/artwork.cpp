@@ -1,4 +1,4 @@
-#include "client/lobby/lobby_artwork.h"
+#include "client/services/artwork.h"
 
 #include <QFile>
 #include <QLinearGradient>
