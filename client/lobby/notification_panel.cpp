@@ -28,7 +28,6 @@ namespace {
 const QColor kEvenEntry(185, 209, 234);  // the system's active-caption gradient colour
 const QColor kOddEntry(215, 228, 242);   // and its inactive one
 const QColor kGrayText(109, 109, 109);
-const QColor kCream(255, 251, 240);
 const QLatin1StringView kMore("(Click here to read more)");
 constexpr int kDesignPanelWidth = 242;
 constexpr int kTitleBand = 30;  // the panel's title above its scroll panel

@@ -109,7 +109,7 @@ platform::TWebView* Tlobby_form1::WebBrowser1NewWindow2() {
     if (BannerPopupBrowser) BannerPopupBrowser->deleteLater();
     auto* popup = new platform::TWebView(this);
     popup->hide();
-    popup->BeforeNavigate = [this, popup](const platform::TWebView::TNavigation& n) {
+    popup->BeforeNavigate = [popup](const platform::TWebView::TNavigation& n) {
         // Windows open only from the player's gesture (the profile refuses scripted ones).
         if (n.Main_Frame && Web_Address(n.Url) && !popup->property("used").toBool()) {
             popup->setProperty("used", true);

@@ -554,9 +554,17 @@ TEST_F(Promotions, ReferFormSendsTheFriendsAndLabelsEachRow) {
     Click_At(f.lbSendFriendsData);
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.Rows() == 2; }, 10000)) << Report();
     // The request: the exact form, the friends that were fit to send.
+    // The server records a request once its reply is out: wait for the record.
     QJsonObject post;
-    for (const auto& r : Web_Requests())
-        if (r.toObject()["path"].toString() == "/actionsc/action-req.php") post = r.toObject();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const auto& r : Web_Requests())
+                if (r.toObject()["path"].toString() == "/actionsc/action-req.php")
+                    post = r.toObject();
+            return !post.isEmpty();
+        },
+        10000))
+        << Report();
     const QJsonObject form = post["body"].toObject()["form"].toObject();
     EXPECT_EQ(post["method"].toString(), "POST");
     EXPECT_EQ(form["user_id"].toString(), "42");
