@@ -494,7 +494,7 @@ public:
     TCompanyMsg CompanyMsg;
     QString Last_Notification_Id;
     QString Pending_Login;  // holds a password: never logged
-    // Interim entry points of handlers that other parts of the lobby fill; each logs only.
+    // The promotion and notification lines' handlers (promo_lines.cpp, notification_panel.cpp).
     void Read_PopupData(const QStringList& words);
     void Read_PromoData(const QStringList& words);
     bool Popup_Allowed_After_Login();

@@ -108,7 +108,7 @@ void TfrmWindowHistory::btnSaveClick() {
 
 void TfrmWindowHistory::spSkinBtnShareClick() {
     if (!Share_Handler) {
-        Log_Note(QStringLiteral("Last hand share: the share popup is not built yet"));
+        Log_Note(QStringLiteral("Last hand share: no share road is set"));
         return;
     }
     Share_Handler(*this);
