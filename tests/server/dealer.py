@@ -1174,7 +1174,10 @@ class Table:
                 return self.read_answer(answer, legal) is not None
 
             answer = await self.ask(p, "can " + " ".join(words), valid)
-            action, amount = self.read_answer(answer, legal) if answer else ("fold", None)
+            if answer:
+                action, amount = self.read_answer(answer, legal)
+            else:  # out of time: a free check is taken, else the hand is given up
+                action, amount = ("check", None) if "check" in legal else ("fold", None)
         if p.gone:
             return False
         p.acted = True

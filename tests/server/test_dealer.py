@@ -882,21 +882,25 @@ class SeatingTest(unittest.TestCase):
         self.assertEqual(table.my_seat, seat)
         self.assertEqual(server.errors(), "")
 
-    def test_a_player_who_does_not_answer_is_folded(self):
+    def test_a_player_who_does_not_answer_checks_when_free_else_folds(self):
         server = DealerServer(self, extra=["--turn-time", "0.3"])
         wire = server.connect(self)
         table = Table(wire, 0, "bob")
         join(wire, 0, "Nolimit", table)
         seat = free_seat(table)
         sit(wire, table, seat, 500)
-        while True:
+        seen = set()
+        while seen != {"check", "fold"}:
             line = wire.line()
-            if re.fullmatch(r"GR 0 poker can fold .*", line):
-                break
-            table.feed(line)
-        self.assertEqual(wire.line(), "GR 0 poker time expired")
-        self.assertEqual(wire.line(), f"GRB 0 poker fold {seat}")
-
+            if not re.fullmatch(r"GR 0 poker can fold .*", line):
+                table.feed(line)
+                continue
+            free = line.split(" ")[5] == "check"
+            self.assertEqual(wire.line(), "GR 0 poker time expired")
+            action = wire.line()
+            self.assertEqual(action, f"GRB 0 poker {'check' if free else 'fold'} {seat}")
+            table.feed(action)
+            seen.add("check" if free else "fold")
 
     def test_a_bot_of_the_players_name_makes_room(self):
         server = DealerServer(self)
