@@ -52,6 +52,8 @@ OUT_OF_RANK = ("E7028", "Your rank does not allow it")
 NO_DEPOSIT = ("E7029", "No deposit in time")
 
 STATUS = {"announced": 0, "registering": 1, "seating": 2, "running": 3, "finished": 4}
+# The limits as the card's game name and the window's game line spell them.
+LIMITS = {"NL": "No_Limit", "PL": "Pot_Limit", "FL": "Limit"}
 
 
 # ---------------------------------------------------------------------------------------------
@@ -99,6 +101,17 @@ class TourneyConfig:
     award: str  # the prize of place 1 besides money (empty: none)
     bonus: int  # cents paid by the house to place 2 for its bonus prize
     again: bool  # opens again after its end
+    game: str = "Texas Hold'em"  # a game the dealer deals
+    limit: str = "NL"
+    desc: str = ""  # the window's description (empty: one made of the figures)
+    status: int = 1  # the record's status: 2 seating or 3 playing start under way
+    started_bots: int = 0  # bots of a run that starts under way
+    wake: float = -1  # >= 0: asleep until its first window, then starts that many seconds on
+
+    @property
+    def game_name(self):
+        """The card's name of the game: "Pot_Limit_Omaha"."""
+        return f"{LIMITS[self.limit]}_{self.game.replace(' ', '_')}"
 
     @property
     def sit_and_go(self):
@@ -115,7 +128,7 @@ STATS_RE = re.compile(r"TR (\d+) tournament info stats (.*)")
 OFFSET_RE = re.compile(r"\$\{(?:t0|now)(?:([+-]\d+))?\}")
 SPEC_KEYS = {"bots", "preset", "min", "chips", "level", "breaks", "break", "rebuys", "abort",
              "start", "reg", "pay", "ticket", "pass", "rank", "deposit", "award", "bonus",
-             "again", "seats"}
+             "again", "seats", "wake"}
 
 
 def parse_specs(parser, specs, text):
@@ -149,8 +162,19 @@ def parse_specs(parser, specs, text):
     return configs
 
 
+def read_game(name):
+    """(game, limit) of a card's game name such as "Pot_Limit_Omaha_Hi/Lo"; Hold'em No Limit
+    when the name is none the dealer deals."""
+    for limit, word in sorted(LIMITS.items(), key=lambda x: -len(x[1])):
+        if name.startswith(word + "_"):
+            game = name[len(word) + 1:].replace("_", " ")
+            if game in dealing.GAMES and dealing.GAMES[game].style == "board":
+                return game, limit
+    return "Texas Hold'em", "NL"
+
+
 def make_config(record, stats, values):
-    currency, tid, money, title, registered, seats, start, _, site, lock = record
+    currency, tid, money, title, registered, seats, start, status, site, lock = record
     kind, name = title[:2], title[2:]
     buyin, fee = (round(float(x)) for x in (money.split() + ["0", "0"])[:2])
     sit_and_go = kind == "GS"
@@ -174,6 +198,10 @@ def make_config(record, stats, values):
     if not 2 <= minimum <= seats or not 0 <= preset <= bots <= seats:
         raise ValueError("bad player counts")
     award = values.get("award", f"Ticket_to_{name.replace(' ', '_')}")
+    game, limit = read_game(stats.get("tourn_name", ""))
+    status = int(status) if status.strip().isdigit() else 1
+    # A run that the list shows under way keeps its entrants, up to the bots allowed.
+    started_bots = min(max(int(registered), 2), seats, int(values.get("bots", seats)))
     return TourneyConfig(
         id=tid, currency=currency, buyin=buyin, fee=fee, kind=kind, name=name, seats=seats,
         start=float(values.get("start", offset)), site=site, lock=lock, min_players=minimum,
@@ -189,7 +217,9 @@ def make_config(record, stats, values):
         needs_pass=values.get("pass", "0") == "1", rank=int(values.get("rank", 0)),
         deposit=values.get("deposit", "0") == "1", award=award,
         bonus=int(values.get("bonus", 100 if sit_and_go else 2500)),
-        again=values.get("again", "1" if sit_and_go else "0") == "1")
+        again=values.get("again", "1" if sit_and_go else "0") == "1",
+        game=game, limit=limit, desc=stats.get("tourn_desc", "").replace("_", " "),
+        status=status, started_bots=started_bots, wake=float(values.get("wake", -1)))
 
 
 def check_args(parser, args, scenario_names, read_file):
@@ -494,6 +524,9 @@ class Tourney:
         self.reg_open = director.t0 + director.seconds(c.start - c.reg_window) \
             if c.scheduled else 0
         self.start_time = director.t0 + director.seconds(c.start) if c.scheduled else 0
+        # The list shows it seating or playing: its first run starts so, without registration.
+        self.under_way = run == 1 and c.status in (STATUS["seating"], STATUS["running"])
+        self.awake = None  # set by its first window when it waits for one (wake=)
 
     # helpers -------------------------------------------------------------------------------
 
@@ -570,7 +603,8 @@ class Tourney:
         values["cur_time"] = str(int(time.time()))
         values.setdefault("tourn_img", "(null)")
         values["tourn_min_players"] = str(c.min_players)
-        values["tourn_name"] = "No_Limit_Texas_Hold'em"  # the game, on the card
+        values["tourn_name"] = c.game_name  # the game, on the card
+        values.pop("tourn_desc", None)  # the window's, not the card's
         values["started"] = str(int(self.started))
         order = ["tourn_id", "players_registered", "players_playing", "tables_created",
                  "reg_open", "start", "cur_time", "tourn_img", "tourn_min_players",
@@ -582,6 +616,17 @@ class Tourney:
 
     def open(self):
         c = self.config
+        self.awake = asyncio.Event()
+        if c.wake < 0:
+            self.awake.set()
+        elif c.status == STATUS["registering"]:  # as the list shows it while it sleeps
+            self.reg_open = min(self.reg_open, time.time())
+        if self.under_way:
+            self.state = "running" if c.status == STATUS["running"] else "seating"
+            for _ in range(c.started_bots):
+                self.add_bot()
+            self.spawn(self.resume())
+            return
         if c.scheduled and time.time() < self.reg_open:
             self.state = "announced"
         else:
@@ -614,9 +659,34 @@ class Tourney:
         if c.sit_and_go and self.tables:
             self.tables[0].sit(entrant, self.tables[0].free_seat(entrant.want_seat))
 
+    def wake_up(self):
+        if self.awake is not None:
+            self.awake.set()
+
+    async def resume(self):
+        """A run that the list shows under way: its bots take their seats once it woke, and it
+        plays at once (or after the seating's time when it was seating)."""
+        c = self.config
+        await self.awake.wait()
+        if c.sit_and_go:
+            table = self.open_table(announce=False)
+            for e in self.entrants:
+                table.sit(e, table.free_seat(-1))
+            self.start()
+            return
+        if c.scheduled:
+            seating = SEAT_TIME if c.status == STATUS["seating"] else 0
+            self.start_time = time.time() + self.director.seconds(seating)
+        await self.seat_everyone()
+
     async def schedule(self):
         """Registration, the bots' arrivals, seating and the start."""
         c = self.config
+        if c.scheduled and not self.awake.is_set():
+            # Asleep until a window opens; then the start is the wake's seconds away.
+            await self.awake.wait()
+            self.start_time = time.time() + self.director.seconds(c.wake)
+            self.reg_open = min(self.reg_open, self.start_time - self.director.seconds(c.reg_window))
         if c.sit_and_go:
             table = self.open_table(announce=False)
             for e in self.entrants:
@@ -764,6 +834,7 @@ class Tourney:
         session.rejoining.discard(self.config.id)
         session.push(f"GR {slot} tournament ok {'rejoin' if again else 'join'} {self.config.id}")
         self.describe(session, slot)
+        self.wake_up()
         if self.config.sit_and_go:  # its table window opens on this line
             t = self.tables[0] if self.tables else None
             session.push(f"GR {slot} tournament info table {t.number if t else 0} "
@@ -785,18 +856,20 @@ class Tourney:
 
         gr(f"info tourn_name {c.name}")
         kind = "Sit&Go" if c.sit_and_go else "Tournament"
-        gr(f"info tourn_desc {kind} of {c.seats} players with bots.<br/>Blinds rise every "
-           f"{fmt_seconds(c.level)}.<br/>"
-           + (f"A break of {fmt_seconds(c.break_length)} every {c.break_every} levels."
-              if c.break_every else "No breaks."))
-        gr("info game Texas_Hold'em No_Limit")
+        figures = (f"{kind} of {c.seats} players with bots.<br/>Blinds rise every "
+                   f"{fmt_seconds(c.level)}.<br/>"
+                   + (f"A break of {fmt_seconds(c.break_length)} every {c.break_every} levels."
+                      if c.break_every else "No breaks."))
+        gr(f"info tourn_desc {c.desc}<br/>{figures}" if c.desc else f"info tourn_desc {figures}")
+        gr(f"info game {c.game.replace(' ', '_')} {LIMITS[c.limit]}")
         small, big = self.stakes()
         rules = [f"type={c.kind}", f"currency={c.currency}", f"buyin={c.buyin}", f"fee={c.fee}",
                  f"max_players={c.seats}", f"min_players={c.min_players}",
                  f"tables_created={len(self.tables)}"]
         if c.scheduled:
             rules.append(f"reg_open={int(self.reg_open)}")
-        rules += [f"config_stakes={small}/{big}_No_Limit", f"round_id={max(self.level, 1)}"]
+        rules += [f"config_stakes={small}/{big}_{LIMITS[c.limit]}",
+                  f"round_id={max(self.level, 1)}"]
         gr("info rules " + " ".join(rules))
         gr(f"reg_freq {REG_FREQ} {self.registrations.get((session.name or '').lower(), 0)} D")
         if c.lock not in ("", "0"):
@@ -1215,7 +1288,7 @@ class TourneyTable(dealing.Table):
         director = tourney.director
         small, big = tourney.stakes()
         name = f"{c.name.replace(' ', '')}-{number}"
-        config = dealing.TableConfig(name, "TRN", "Texas Hold'em", "NL", small * 100, big * 100,
+        config = dealing.TableConfig(name, "TRN", c.game, c.limit, small * 100, big * 100,
                                      seats, c.buyin + c.fee, c.buyin + c.fee, [])
         self.tourney = tourney
         self.number = number

@@ -29,10 +29,10 @@ TOURNEY_FORMATS = {
     "ok": T + r"ok (register|deregister|leave)",
     "tourn_name": T + r"info tourn_name \S.*",
     "tourn_desc": T + r"info tourn_desc \S.*",
-    "game": T + r"info game Texas_Hold'em No_Limit",
+    "game": T + r"info game (Texas_Hold'em|Omaha|Omaha_Hi/Lo) (No_Limit|Pot_Limit|Limit)",
     "rules": T + r"info rules type=[A-Z]{2} currency=[A-Z]{3} buyin=\d+ fee=\d+ max_players=\d+ "
                  r"min_players=\d+ tables_created=\d+( reg_open=\d+)? "
-                 r"config_stakes=\d+/\d+_No_Limit round_id=\d+",
+                 r"config_stakes=\d+/\d+_(No_Limit|Pot_Limit|Limit) round_id=\d+",
     "reg_freq": T + r"reg_freq \d+ \d+ D",
     "locked": T + r"LOCKED_MSG include=\d+:\w+:exclusionary exclude=\d+:\w+:member",
     "stats": T + r"info stats players_registered=\d+ players_playing=\d+ tables_created=\d+"
@@ -126,6 +126,16 @@ class Wire:
 
     def send(self, *lines):
         self.sock.sendall("".join(line + "\n" for line in lines).encode("utf-8"))
+
+    def skip(self, regex):
+        """Lines of the scenario's own, unchecked, up to one matching the regex."""
+        pattern = re.compile(regex)
+        while True:
+            data = self.file.readline()
+            if not data.endswith(b"\n"):
+                raise EOFError("the server closed the connection")
+            if pattern.fullmatch(data[:-1].decode("utf-8")):
+                return
 
     def line(self):
         data = self.file.readline()
@@ -380,16 +390,146 @@ stay-open
                                      "5|6|0|1|all|0"])
 
 
+class DemoServer(DirectorServer):
+    """The demo's server as tools/run starts it (demo.py), on fast clocks."""
+
+    def __init__(self, test, speed="50"):
+        self.test = test
+        self.folder = tempfile.TemporaryDirectory(prefix="zentak-demo-")
+        test.addCleanup(self.folder.cleanup)
+        path = pathlib.Path(self.folder.name)
+        (path / "site").mkdir()
+        ready = path / "ready.json"
+        self.stderr = open(path / "stderr.txt", "w+", encoding="utf-8")
+        test.addCleanup(self.stderr.close)
+        args = [sys.executable, str(HERE / "demo.py"), str(path / "site"), str(path / "tls"),
+                str(ready), "--seed", "3", "--bot-pause", "0", "--hand-pause", "0",
+                "--start-delay", "0", "--bot-chat", "0", "--tourn-speed", speed,
+                "--timeout", "200"]
+        self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL,
+                                        stdout=subprocess.DEVNULL, stderr=self.stderr)
+        test.addCleanup(self.stop)
+        deadline = time.monotonic() + 60
+        while not ready.exists() or not ready.read_text():
+            if self.process.poll() is not None or time.monotonic() > deadline:
+                raise RuntimeError(f"the server did not start: {self.errors()}")
+            time.sleep(0.01)
+        self.ports = json.loads(ready.read_text())["ports"]
+
+    def connect(self, name="bob", port="game"):
+        wire = Wire(self.ports[port])
+        self.test.addCleanup(wire.sock.close)
+        wire.send("PROTOCOL 4", f"LOGIN {name} pw VZD 0")
+        wire.skip(r"PROMODATA POPUP .*")  # the scenario's login lines
+        return wire
+
+
+def demo_records():
+    """The demo list's first record of each tournament and its card's game and description."""
+    text = (HERE / "scenarios" / "demo_list.txt").read_text(encoding="utf-8")
+    cards = (HERE / "scenarios" / "demo_game.txt").read_text(encoding="utf-8")
+    records = {}
+    for m in director.T_RECORD_RE.finditer(text.split("on UPDATE t_poker")[0]):
+        card = values(re.search(rf"TR {m.group(2)} tournament info stats .*", cards).group(0))
+        records[m.group(2)] = (m.groups(), card)
+    return records
+
+
+# The window's game line of each game the demo's cards name.
+GAME_LINES = {"No_Limit_Texas_Hold'em": "Texas_Hold'em No_Limit", "Pot_Limit_Omaha": "Omaha Pot_Limit",
+              "Limit_Texas_Hold'em": "Texas_Hold'em Limit",
+              "Pot_Limit_Omaha_Hi/Lo": "Omaha_Hi/Lo Pot_Limit"}
+
+
 class DemoTest(unittest.TestCase):
-    def test_the_demo_tournaments_start_from_their_first_records(self):
-        text = "\n".join((HERE / "scenarios" / name).read_text(encoding="utf-8")
-                         for name in ("demo_list.txt", "demo_game.txt"))
-        configs = director.parse_specs(None, ["5201", "5203,level=120"], text)
-        gs, gm = configs["5201"], configs["5203"]
-        self.assertEqual((gs.kind, gs.seats, gs.preset, gs.buyin, gs.fee, gs.currency),
-                         ("GS", 6, 4, 500, 50, "XJQ"))
-        self.assertEqual((gm.kind, gm.seats, gm.preset, gm.min_players, gm.level),
-                         ("GM", 18, 11, 18, 120))
+    def test_every_listed_tournament_is_served(self):
+        """Each tournament of the demo's list: its window with the record's figures and the
+        card's game and description, then a registration, or the refusal of one under way
+        (E7024) or locked (E7046)."""
+        records = demo_records()
+        self.assertEqual(len(records), 13)
+        server = DemoServer(self, speed="1")  # nothing starts meanwhile
+        wire = server.connect()
+        for n, (tid, (record, card)) in enumerate(records.items()):
+            currency, _, money, title, _, seats, _, status, _, lock = record
+            slot = str(n % 10)
+            with self.subTest(tid=tid):
+                wire.send(f"TOURNJOIN {slot} {tid}")
+                wire.until(rf"GR {slot} tournament ok join {tid}")
+                got = wire.seen[-1:] + wire.until(rf"GR {slot} tournament info you .*")
+                self.assertEqual(got[1], f"GR {slot} tournament info tourn_name {title[2:]}")
+                self.assertTrue(got[2].startswith(f"GR {slot} tournament info tourn_desc "
+                                                  + card["tourn_desc"].replace("_", " ")), got[2])
+                self.assertEqual(got[3], f"GR {slot} tournament info game "
+                                         + GAME_LINES[card["tourn_name"]])
+                rules = values(got[4])
+                self.assertEqual((rules["type"], rules["currency"], rules["buyin"] + " " +
+                                  rules["fee"], rules["max_players"]),
+                                 (title[:2], currency, money, seats))
+                wire.send(f"TOURN {slot} register -1")
+                answer = wire.until(rf"GR {slot} tournament (ok register|ERR .*)")[-1]
+                expected = "ERR E7046" if lock != "0" else \
+                    "ERR E7024" if status in "23" else "ok register"
+                self.assertTrue(answer.startswith(f"GR {slot} tournament {expected}"), answer)
+
+    def test_the_records_stay_true(self):
+        """The list shows every tournament as it is: the figures of its record, the bots it
+        keeps, and a registration as it comes."""
+        records = demo_records()
+        server = DemoServer(self, speed="1")
+        lists = Wire(server.ports["list"])
+        self.addCleanup(lists.sock.close)
+        lists.send("PROTOCOL 5", "LIST POKER 0 0")
+        lists.skip("#END")
+        lists.send("LIST t_poker")
+        burst = {line.split("|")[2]: line.split("|") for line in lists.until("#END")
+                 if line.startswith("CHANNEL T_POKER|")}
+        self.assertEqual(set(burst), set(records))
+        for tid, (record, _) in records.items():
+            with self.subTest(tid=tid):
+                fields = burst[tid]
+                self.assertEqual(fields[1:5] + fields[6:7] + fields[8:],
+                                 [record[i] for i in (0, 1, 2, 3, 5, 7, 8, 9)])
+                # The big ones keep no more than 18 bots.
+                if int(record[4]) <= 18:
+                    self.assertEqual(fields[5], record[4])
+                else:
+                    self.assertLessEqual(int(fields[5]), 18)
+        wire = server.connect()
+        tourn_join(wire, 0, "5103")
+        wire.send("TOURN 0 register -1")
+        wire.until(r"GR 0 tournament ok register")
+        lists.send("UPDATE t_poker 0")
+        changed = [x.split("|") for x in lists.until("#END") if x.startswith("CHANNEL T_POKER|")]
+        self.assertIn(["CHANNEL T_POKER", "EUR", "5103", "500 50", "WSMorning Dew Turbo", "13",
+                       "300"], [x[:7] for x in changed])
+
+    def test_a_listed_freeroll_plays_to_its_end(self):
+        """The evening freeroll wakes at the player's window and plays its 19 players to the
+        end, 50 times as fast: within two minutes on a loaded machine."""
+        began = time.monotonic()
+        server = DemoServer(self)
+        wire = server.connect()
+        bob = Player(self, wire, "bob", "5101", seed=4)
+        bob.join_tourney()
+        bob.play(r"GR 0 tournament info you registered=0")
+        wire.send("TOURN 0 register -1")
+        bob.play(r"GR 0 tournament ok register")
+        bob.play(r"GR 0 tournament tourn start")
+        self.assertEqual(len([x for x in wire.seen if kind_of(x) == "player assign"]), 19)
+        bob.play()
+        bob.check_results(19, [4000, 2500, 2000, 1500])
+        self.assertLess(time.monotonic() - began, 120)
+
+    def test_one_under_way_plays_once_watched(self):
+        """A Sit&Go that the list shows playing seats its nine bots at the first window and
+        deals; the window watches its table."""
+        server = DemoServer(self)
+        wire = server.connect()
+        bob = Player(self, wire, "bob", "5202", seed=2, sit_and_go=True)
+        bob.join_tourney()
+        bob.play(r"GR 0 tournament tourn start")
+        bob.play(r"GR 0 tournament position \S+ 9")
 
 
 class PrizeTest(unittest.TestCase):

@@ -1,11 +1,30 @@
 """Points a client's settings file at the web stand-ins of a running server:
     web_settings.py READY_FILE CONFIG_DAT [OPERATOR SOCIAL]
-The operator's site becomes Domain_name and the social network's addresses its stand-in's. An
+The operator's site becomes Domain_name, its pages (web_side.PAGES) the page settings and its
+"/support" the support site; the social network's addresses become its stand-in's. An
 operator site served over TLS (the ready file names its CA) is reached as https://localhost and
 its test CA is trusted."""
 
 import json
 import sys
+
+
+# The operator's pages (web_side.PAGES), joined to Domain_name by the client.
+PAGE_SETTINGS = {
+    "ClientAccount": "/account.html?view=account",
+    "PageForgotPassword": "/forgot-password.html",
+    "PageRanksLink": "/ranks.html",
+    "PageRatingLink": "/rating.html",
+    "PagePlayerLink": "/player.html",
+    "PageAvatarsLink": "/avatars.html",
+    "PageGetCreditsLink": "/credits.html",
+    "PageGetMembershipLink": "/membership.html",
+    "PageMembersLink": "/members.html",
+    "PageAboutUsLink": "/about.html",
+    "PageStore": "/store.html",
+    "PageShareTourneyLink": "/tournaments.php?id=",
+    "PageCashierLinkUserName": "%s/cashier.html?link=%s&username=%s",
+}
 
 
 def point(ready, config, operator="op", social="social"):
@@ -22,9 +41,11 @@ def point(ready, config, operator="op", social="social"):
     lines += ["", "[Constants]", f"MainUrlToLikeShare={op}/", f"MainGpUrlToLikeShare={op}/"]
     if tls:
         lines += [f"TrustedCertificates={info['ca']}"]
+    lines += [f"supportDomain={op}/support"]
     lines += ["", "[URLs]", "PageSignupFacebookLink=/signup_fb.php",
-              "PageSignup=%s/client/signup.php%s",
-              "", "[Web]", f"Operator_Web_Host={host}",
+              "PageSignup=%s/client/signup.php%s"]
+    lines += [f"{key}={value}" for key, value in PAGE_SETTINGS.items()]
+    lines += ["", "[Web]", f"Operator_Web_Host={host}",
               "FacebookAppKey=1234567890123456", "FacebookSignupAppId=123456789012345",
               f"Facebook_Site={so}", f"Facebook_Graph={so}",
               f"Facebook_Redirect={so}/connect/login_success.html",

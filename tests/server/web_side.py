@@ -9,6 +9,10 @@ run. Upload: a multipart POST with a "file" part to "/images/tmpUpFFace/upload_f
 the file below the site's folder in "images/tmpUpFFace/upload/" and answers
 "Stored in: upload/NAME".
 
+The operator's pages that the client opens in the system's browser (PAGES: the account, the
+support site, a tournament's page, the store...) answer a short page of their own; the settings
+that web_settings.py writes for the demo name them.
+
 write_demo_site(folder) paints the pictures the demo's company and equipment lines name, and
 the avatars the dealer's bots wear (demo_avatar).
 """
@@ -16,6 +20,7 @@ the avatars the dealer's bots wear (demo_avatar).
 from __future__ import annotations
 
 import email.parser
+import html
 import email.policy
 import os
 import re
@@ -28,6 +33,28 @@ TEXT = "text/plain; charset=utf-8"
 SAFE_NAME = re.compile(r"[A-Za-z0-9_.-]{1,80}\Z")
 
 accounts = []  # user names signed up during the run
+
+# The operator's pages: path -> title. web_settings.py points the client's page settings here.
+PAGES = {
+    "/account.html": "Your account",
+    "/forgot-password.html": "Forgotten password",
+    "/ranks.html": "Ranks",
+    "/rating.html": "Star rating",
+    "/player.html": "Player",
+    "/avatars.html": "Avatars",
+    "/credits.html": "Get credits",
+    "/membership.html": "Membership",
+    "/members.html": "Members",
+    "/about.html": "About us",
+    "/store.html": "Store",
+    "/cashier.html": "Cashier",
+    "/tournaments.php": "Tournaments",
+    "/support": "Support",
+    "/support/": "Support",
+    "/support/livechat/chat.php": "Live chat",
+    "/promotions/double-points.html": "Double points",
+    "/promotions/refer.php": "Refer a friend",
+}
 
 
 def _form(body):
@@ -112,8 +139,19 @@ def answer(site, method, target, headers, body):
     if path == "/images/tmpUpFFace/upload_file.php" and method == "POST":
         status, text = _upload(site, headers, body)
         return status, TEXT, text
+    if path in PAGES and method in ("GET", "HEAD"):
+        return 200, "text/html; charset=utf-8", _page(PAGES[path], query)
     import promo_side  # the promotions' pages; it uses this module's helpers
     return promo_side.answer(method, path, _form(body) if method == "POST" else {})
+
+
+def _page(title, query):
+    """A page of the operator's site; it names what the client asked for (a tournament's id,
+    the user name)."""
+    items = "".join(f"<li>{html.escape(k)}: {html.escape(v)}</li>" for k, v in sorted(query.items()))
+    return (f"<!DOCTYPE html><html><head><meta charset='utf-8'><title>{html.escape(title)}"
+            f"</title></head><body><h1>{html.escape(title)}</h1><ul>{items}</ul></body>"
+            "</html>").encode()
 
 
 # ---------------------------------------------------------------------------------------------
