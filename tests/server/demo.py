@@ -31,22 +31,29 @@ TOURNEYS = [
 ]
 
 
-def server_args(site, tls, ready):
-    """server.py's options for the demo."""
-    args = [
-        "--scenario", f"balancer=0:{SCENARIOS / 'demo_balancer.txt'}",
-        "--scenario", f"list=0:{SCENARIOS / 'demo_list.txt'}",
-        "--scenario", f"game=0:{SCENARIOS / 'demo_game.txt'}",
-        "--dealer", "game",
-        "--tables", str(SCENARIOS / "demo_list.txt"), "--tables", str(SCENARIOS / "demo_game.txt"),
-        "--tourney-list", "list", "--dealer-list", "list", "--bot-chat", "25",
-        "--https", f"web=0:{site}", "--tls-dir", str(tls),
-        "--http", f"social=0:{site}", "--web-standin", "web=social",
-        "--ready-file", str(ready), "--loop",
-    ]
+# The demo's scenario files by port name.
+SCENARIO_FILES = {name: SCENARIOS / f"demo_{name}.txt" for name in ("balancer", "list", "game")}
+
+
+def dealer_args():
+    """The dealer and the director on the demo's game and list ports."""
+    args = ["--dealer", "game", "--tables", str(SCENARIO_FILES["list"]),
+            "--tables", str(SCENARIO_FILES["game"]), "--tourney-list", "list",
+            "--dealer-list", "list", "--bot-chat", "25"]
     for spec in TOURNEYS:
         args += ["--tourney", spec]
     return args
+
+
+def server_args(site, tls, ready):
+    """server.py's options for the demo."""
+    args = []
+    for name, path in SCENARIO_FILES.items():
+        args += ["--scenario", f"{name}=0:{path}"]
+    return args + dealer_args() + [
+        "--https", f"web=0:{site}", "--tls-dir", str(tls),
+        "--http", f"social=0:{site}", "--web-standin", "web=social",
+        "--ready-file", str(ready), "--loop"]
 
 
 if __name__ == "__main__":

@@ -882,6 +882,24 @@ class SeatingTest(unittest.TestCase):
         self.assertEqual(table.my_seat, seat)
         self.assertEqual(server.errors(), "")
 
+    def test_info_names_the_seats_as_they_are(self):
+        """INFO answers from the table's seats: its bots, then the player who sat down."""
+        server = DealerServer(self)
+        wire = server.connect(self)
+        table = Table(wire, 0, "bob")
+        join(wire, 0, "Nolimit", table)
+
+        def info():
+            wire.send("INFO poker Nolimit")
+            items = pump(wire, [table], r"GR 0 poker info Nolimit players .*").split(" ")[6]
+            items = items.rstrip(",").split(",")
+            return {items[i]: int(items[i + 1]) for i in range(0, len(items), 3)}
+
+        self.assertEqual(info(), {"Ada": 900, "Bo": 300, "Cy": 1000})
+        sit(wire, table, free_seat(table), 500)
+        self.assertEqual(set(info()), {seat.name for seat in table.seats.values()})
+        self.assertIn("bob", set(info()))
+
     def test_a_player_who_does_not_answer_checks_when_free_else_folds(self):
         server = DealerServer(self, extra=["--turn-time", "0.3"])
         wire = server.connect(self)

@@ -15,6 +15,7 @@ import unittest
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 
+import demo  # noqa: E402
 from harness import SERVER, ScenarioServer  # noqa: E402
 
 SCENARIOS = HERE / "scenarios"
@@ -575,6 +576,61 @@ class HttpsWebSideTest(unittest.TestCase):
         self.assertEqual(posts[-1]["body"]["files"], ["file"])
 
 
+class DemoPagesTest(unittest.TestCase):
+    def test_every_page_of_the_demo_settings_opens(self):
+        """The settings web_settings.py writes for the demo: every page the lobby, a table
+        and a tournament window open, and every link of the demo's promotions and
+        notifications, joined as the client joins them, is a page of the web side."""
+        import configparser
+        import re
+        import web_settings
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        root = pathlib.Path(folder.name)
+        server = ScenarioServer(https={"web": root}, http={"social": root}, timeout=30,
+                                extra_args=["--web-standin", "web=social"])
+        server.start(ready_timeout=30)
+        self.addCleanup(server.stop)
+        ready = root / "ready.json"
+        ready.write_text(json.dumps({"ports": server.ports, "ca": server.ca, "tls": ["web"]}))
+        config = root / "Config.Dat"
+        config.write_text((HERE.parent.parent / "assets" / "files" / "Config.Dat")
+                          .read_text(encoding="utf-8"), encoding="utf-8")
+        web_settings.point(ready, config, "web", "social")
+        ini = configparser.RawConfigParser(strict=False)
+        ini.read(config, encoding="utf-8")
+        domain, support = ini["Client"]["Domain_name"], ini["Constants"]["supportDomain"]
+        self.assertEqual(domain, f"https://localhost:{server.ports['web']}")
+        pages = {"home": domain + "/", "support": support,
+                 "live chat": support + "/livechat/chat.php?SESSIONVAR!skill=VZD&cmd=file"}
+        for key, value in ini["URLs"].items():
+            if key in ("pagesignup", "pagesignupfacebooklink"):
+                continue  # the sign-up's own roads, tested with the stand-in
+            if "%s" in value:
+                pages[key] = value.replace("%s", domain, 1).replace("%s", "x")
+            else:
+                pages[key] = domain + value + {"pagesharetourneylink": "5101",
+                                               "clientaccount": "&username=alice"}.get(key, "")
+        self.assertGreaterEqual(len(pages), 15)
+        links = re.findall(r"^reply (?:NOTIFICATION|PROMODATA|POPUPDATA) .* (/[\w/.-]+"
+                           r"\.(?:html|php))\b", (SCENARIOS / "demo_game.txt").read_text(),
+                           re.MULTILINE)
+        self.assertEqual(len(set(links)), 3)
+        pages.update({link: domain + link for link in links})
+        context = ssl.create_default_context(cafile=server.ca)
+        for name, address in pages.items():
+            with self.subTest(page=name, address=address):
+                self.assertTrue(address.startswith(domain + "/"), address)
+                conn = http.client.HTTPSConnection("localhost", server.ports["web"], timeout=5,
+                                                   context=context)
+                conn.request("GET", address[len(domain):])
+                response = conn.getresponse()
+                self.assertEqual(response.status, 200)
+                self.assertTrue(response.getheader("Content-Type").startswith("text/html"))
+                response.read()
+                conn.close()
+
+
 class DemoTest(unittest.TestCase):
     """The demo as the client sees it: every line has the record format the lobby reads."""
 
@@ -582,9 +638,9 @@ class DemoTest(unittest.TestCase):
     KINDS = {"GS", "GM", "LS", "LM", "WS", "WM", "SS", "SM", "FS", "FM", "ES", "EM", "DS", "DM"}
 
     def setUp(self):
-        self.server = ScenarioServer({name: SCENARIOS / f"demo_{name}.txt"
-                                      for name in ("balancer", "list", "game")},
-                                     loop=True, timeout=20)
+        # As tools/run starts it: the dealer and the director answer their lines.
+        self.server = ScenarioServer(demo.SCENARIO_FILES, loop=True, timeout=20,
+                                     extra_args=demo.dealer_args() + ["--bot-chat", "0"])
         self.server.start()
         self.addCleanup(self.server.stop)
 
@@ -666,8 +722,8 @@ class DemoTest(unittest.TestCase):
         self.assertEqual(len(promos[2].split(" ")), 13)
         self.assertEqual(len(promos[3].split(" ")), 11)
         self.assertEqual(game.line(), "PONG 12:00:01")
-        # Every listed table, and one that only an update brings.
-        for fields in rings + [["CHANNEL POKER", "FUN", "Newcomer", "", "", "0", "6", "0", "0"]]:
+        # Every listed table, as the dealer seats it.
+        for fields in rings:
             name, players, free, waiting = fields[2], int(fields[5]), int(fields[6]), int(fields[8])
             with self.subTest(table=name):
                 game.send(f"INFO poker {name}")

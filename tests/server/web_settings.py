@@ -28,13 +28,15 @@ PAGE_SETTINGS = {
 
 
 def point(ready, config, operator="op", social="social"):
-    info = json.load(open(ready))
+    with open(ready, encoding="utf-8") as f:
+        info = json.load(f)
     ports = info["ports"]
     tls = operator in info.get("tls", [])
     host = f"localhost:{ports[operator]}" if tls else f"127.0.0.1:{ports[operator]}"
     op = ("https://" if tls else "http://") + host
     so = f"http://127.0.0.1:{ports[social]}"
-    text = open(config, encoding="utf-8").read().replace("\r\n", "\n")
+    with open(config, encoding="utf-8") as f:
+        text = f.read().replace("\r\n", "\n")
     lines = [line for line in text.split("\n") if not line.startswith("Domain_name=")]
     at = lines.index("[Client]") + 1 if "[Client]" in lines else 0
     lines.insert(at, f"Domain_name={op}")
@@ -50,7 +52,8 @@ def point(ready, config, operator="op", social="social"):
               f"Facebook_Site={so}", f"Facebook_Graph={so}",
               f"Facebook_Redirect={so}/connect/login_success.html",
               f"Twitter_Site={so}", f"GooglePlus_Site={so}", ""]
-    open(config, "w", encoding="utf-8").write("\n".join(lines))
+    with open(config, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines))
 
 
 if __name__ == "__main__":
