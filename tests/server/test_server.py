@@ -576,6 +576,12 @@ class HttpsWebSideTest(unittest.TestCase):
         self.assertEqual(posts[-1]["body"]["files"], ["file"])
 
 
+# The refer-a-friend promotion that the demo's logins end with.
+REFER = ("/images/promotions/refer_friends.png /images/promotions/zentak_logo.png Refer_a_Friend "
+         "none invite_your_friends_to_Zentak:_every_friend_who_signs_up_and_plays_brings_you_"
+         "free_credits localhost refer_a_friend refer_friends_2026 M 3")
+
+
 class DemoPagesTest(unittest.TestCase):
     def test_every_page_of_the_demo_settings_opens(self):
         """The settings web_settings.py writes for the demo: every page the lobby, a table
@@ -709,6 +715,34 @@ class DemoTest(unittest.TestCase):
         lists.close()
         self.server.stop()
         self.assertEqual(self.server.stderr, "", "the demo answers every line")
+
+    def test_the_names_to_try(self):
+        """The names the README offers: each login refusal, an account short of money whose
+        buy-ins are refused, and a social login greeted with the social network's name."""
+        refusals = [("wrongpass", "DENIED: wrong password"),
+                    ("banned", "DENIED: login banned banned"),
+                    ("nodatabase", "DENIED: Database unavailable")]
+        for name, line in refusals:
+            with self.subTest(name=name):
+                game = self.client("game")
+                game.send("PROTOCOL 4", f"LOGIN {name} s3cret VZD 0")
+                self.assertEqual(game.line(), line)
+                game.close()
+        game = self.client("game")
+        game.send("PROTOCOL 4", "LOGIN broke s3cret VZD 0", "UPBAL ALL")
+        self.assertEqual(game.line(), "ACCEPTED broke 40119")
+        # The login's own balance line, then the answer to UPBAL ALL: the same wallet.
+        balances = [x for x in game.until("PROMODATA POPUP " + REFER) if x.startswith("BALANCE")]
+        balances.append(next(x for x in iter(game.line, None) if x.startswith("BALANCE ")))
+        self.assertEqual(balances, ["BALANCE XJQ=150 FUN=100 EUR=50 PTS=10 BTC=0 CRD=100"] * 2)
+        game.send("TOURNJOIN 0 5201", "TOURN 0 register -1")
+        refusal = next(x for x in iter(game.line, None) if " ERR " in x or " ok register" in x)
+        self.assertEqual(refusal, "GR 0 tournament ERR E6010 5201 Insufficient funds")
+        game.close()
+        game = self.client("game")
+        game.send("PROTOCOL 4", "LOGIN XXX 1000123456 VZD 1 EAATtoken")
+        self.assertEqual(game.line(), "ACCEPTED newplayer 40118")
+        game.close()
 
     def test_game_answers(self):
         rings, tourns = self.full_lists(self.client("list"))
