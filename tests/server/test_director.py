@@ -398,12 +398,10 @@ class DemoServer(DirectorServer):
         self.folder = tempfile.TemporaryDirectory(prefix="zentak-demo-")
         test.addCleanup(self.folder.cleanup)
         path = pathlib.Path(self.folder.name)
-        (path / "site").mkdir()
-        ready = path / "ready.json"
+        ready = path / "server-ports.json"
         self.stderr = open(path / "stderr.txt", "w+", encoding="utf-8")
         test.addCleanup(self.stderr.close)
-        args = [sys.executable, str(HERE / "demo.py"), str(path / "site"), str(path / "tls"),
-                str(ready), "--seed", "3", "--bot-pause", "0", "--hand-pause", "0",
+        args = [sys.executable, str(HERE / "demo.py"), "serve", str(path), "--seed", "3", "--bot-pause", "0", "--hand-pause", "0",
                 "--start-delay", "0", "--bot-chat", "0", "--tourn-speed", speed,
                 "--timeout", "200"]
         self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL,
