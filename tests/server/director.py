@@ -625,6 +625,10 @@ class Tourney:
             self.state = "running" if c.status == STATUS["running"] else "seating"
             for _ in range(c.started_bots):
                 self.add_bot()
+            if c.sit_and_go:  # its table is there for the first window to watch
+                table = self.open_table(announce=False)
+                for e in self.entrants:
+                    table.sit(e, table.free_seat(-1))
             self.spawn(self.resume())
             return
         if c.scheduled and time.time() < self.reg_open:
@@ -669,9 +673,6 @@ class Tourney:
         c = self.config
         await self.awake.wait()
         if c.sit_and_go:
-            table = self.open_table(announce=False)
-            for e in self.entrants:
-                table.sit(e, table.free_seat(-1))
             self.start()
             return
         if c.scheduled:

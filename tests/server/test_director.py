@@ -526,7 +526,11 @@ class DemoTest(unittest.TestCase):
         wire = server.connect()
         bob = Player(self, wire, "bob", "5202", seed=2, sit_and_go=True)
         bob.join_tourney()
-        bob.play(r"GR 0 tournament tourn start")
+        # Its table's window opens on the info-table line: nine bots seated.
+        self.assertRegex(bob.play(r"GR 0 tournament info table .*"),
+                         r"GR 0 tournament info table \d+ id=\d+ players=9 name=QuickNine-\d+")
+        bob.play(r"GR 1 poker state end")
+        bob.play(r"GRB 1 poker end game")  # a hand dealt at the watched table
         bob.play(r"GR 0 tournament position \S+ 9")
 
 
