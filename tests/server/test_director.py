@@ -502,22 +502,28 @@ class DemoTest(unittest.TestCase):
         self.assertIn(["CHANNEL T_POKER", "EUR", "5103", "500 50", "WSMorning Dew Turbo", "13",
                        "300"], [x[:7] for x in changed])
 
-    def test_a_listed_freeroll_plays_to_its_end(self):
-        """The evening freeroll wakes at the player's window and plays its 19 players to the
-        end, 50 times as fast: within two minutes on a loaded machine."""
-        began = time.monotonic()
-        server = DemoServer(self)
-        wire = server.connect()
-        bob = Player(self, wire, "bob", "5101", seed=4)
-        bob.join_tourney()
-        bob.play(r"GR 0 tournament info you registered=0")
-        wire.send("TOURN 0 register -1")
-        bob.play(r"GR 0 tournament ok register")
-        bob.play(r"GR 0 tournament tourn start")
-        self.assertEqual(len([x for x in wire.seen if kind_of(x) == "player assign"]), 19)
-        bob.play()
-        bob.check_results(19, [4000, 2500, 2000, 1500])
-        self.assertLess(time.monotonic() - began, 120)
+    def test_listed_tournaments_play_to_their_end(self):
+        """The evening freeroll (No Limit), the Omaha deepstack (Pot Limit) and the satellite
+        (Limit) wake at the player's window and play to the end with their bots, 50 times as
+        fast: each within two minutes on a loaded machine."""
+        for tid in ("5101", "5102", "5105"):
+            with self.subTest(tid=tid):
+                began = time.monotonic()
+                server = DemoServer(self)
+                wire = server.connect()
+                bob = Player(self, wire, "bob", tid, seed=4)
+                bob.join_tourney()
+                bob.play(r"GR 0 tournament info you registered=0")
+                wire.send("TOURN 0 register -1")
+                bob.play(r"GR 0 tournament ok register")
+                bob.play(r"GR 0 tournament tourn start")
+                entrants = len([x for x in wire.seen if kind_of(x) == "player assign"])
+                self.assertGreaterEqual(entrants, 13)  # the player and at most 18 bots
+                self.assertLessEqual(entrants, 19)
+                bob.play()
+                bob.check_results(entrants, [4000, 2500, 2000, 1500])
+                self.assertLess(time.monotonic() - began, 120)
+                server.stop()
 
     def test_one_under_way_plays_once_watched(self):
         """A Sit&Go that the list shows playing seats its nine bots at the first window and
@@ -531,7 +537,8 @@ class DemoTest(unittest.TestCase):
                          r"GR 0 tournament info table \d+ id=\d+ players=9 name=QuickNine-\d+")
         bob.play(r"GR 1 poker state end")
         bob.play(r"GRB 1 poker end game")  # a hand dealt at the watched table
-        bob.play(r"GR 0 tournament position \S+ 9")
+        bob.play()  # to its end: the nine places
+        self.assertEqual(sorted(bob.positions.values()), list(range(1, 10)))
 
 
 class PrizeTest(unittest.TestCase):
@@ -559,7 +566,8 @@ class Window(dealer_tests.Table):
     start, with the stacks that the tournament reported before it."""
 
     def __init__(self, player, slot):
-        super().__init__(player.wire, slot, player.me, seed=player.rng.random())
+        super().__init__(player.wire, slot, player.me, seed=player.rng.random(),
+                         omaha=player.game.startswith("Omaha"), hi_lo=player.game == "Omaha_Hi/Lo")
         self.player = player
         self.synced = False
         # The level's big blind, called in full even when a short stack posts less. A new
@@ -608,6 +616,7 @@ class Player:
         self.closing = set()
         self.exit = None
         self.lines = []
+        self.game = "Texas_Hold'em"  # of the window's game line
 
     # windows -------------------------------------------------------------------------------
 
@@ -636,6 +645,8 @@ class Player:
     def feed(self, line):
         self.lines.append(line)
         w = line.split(" ")
+        if kind_of(line) == "game":
+            self.game = w[5]
         if self.in_chips and not (w[0] == "GR" and w[2:4] == ["tournament", "chips"]):
             self.in_chips = False
             self.check_chips()
