@@ -282,7 +282,8 @@ void TfrmTable::Display_buy() {
     Label_Full->setEnabled(true);
     Ok_button->setEnabled(true);
     Edit_buy->setEnabled(true);
-    // A rebuy's deferral stays: the panel it opens sends at the hand's end.
+    // An amount already confirmed still waits for the hand's end; showing the panel again
+    // neither sends nor drops it.
     Edit_buy->clear();
     Label_table_name->setText(Table_Name);
     Label_mode->setText(Table_Mode);
@@ -394,7 +395,9 @@ void TfrmTable::Ok_buttonClick() {
                              .replace(QStringLiteral(". "), QStringLiteral("\n\r")),
                          10);
     Rebuy_Requested = false;
-    if (Between_Hands || !Buyin_Deferred) {
+    const bool rebuy = Rebuy_Panel;
+    Rebuy_Panel = false;
+    if (Between_Hands || !rebuy) {
         Buyin_Deferred = false;
         Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" buyin ") + Buyin_Amount +
              u' ' + QString::number(My_Seat));
@@ -412,7 +415,9 @@ void TfrmTable::Ok_buttonClick() {
             if (chat->isVisible()) chat->setFocus();
         return;
     }
-    Panel_buy->hide();  // sent at the end of the running hand
+    // The amount the player confirmed goes out at the end of the running hand.
+    Buyin_Deferred = true;
+    Panel_buy->hide();
 }
 
 void TfrmTable::Ok_buttonTClick() {
@@ -428,6 +433,7 @@ void TfrmTable::Cancel_ButtonClick() {
     Refresh();
     if (Show_Join) My_Seat = kNoSeat;
     Buyin_Deferred = false;
+    Rebuy_Panel = false;
 }
 
 void TfrmTable::Cancel_ButtonTClick() {
@@ -486,6 +492,7 @@ void TfrmTable::Can_buyin(int seat, int seconds) {
 void TfrmTable::Timer_buyingTimer() {
     Timer_buying->stop();
     Panel_buy->hide();
+    Rebuy_Panel = false;
     Refresh();
     if (My_Seat >= 0 && My_Seat < kChairs && Player(My_Seat).Is_Me) return;  // seated meanwhile
     My_Seat = kNoSeat;

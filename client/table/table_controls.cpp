@@ -376,7 +376,9 @@ void TfrmTable::Rebuy_buttonClick() {
     if (Player(My_Seat).Balance_Text == Lang_Text(QStringLiteral("table_out_caption"))) return;
     Rebuy_Requested = true;
     BuyinTarget = TBuyinTarget::Table(Table_Index.toInt());
-    Buyin_Deferred = true;
+    // Only an OK in this panel during a hand waits for the hand's end; the panel alone buys
+    // nothing.
+    Rebuy_Panel = true;
     Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" canbuy"));
     Send(QStringLiteral("UPBAL ALL"));
     Buyin_Pending = true;
