@@ -100,6 +100,7 @@ void TTable_Game::GR_Can_discard() {
         b->Visible = false;
     Actions.Slider_Visible = Actions.Min_Visible = Actions.Edit_Visible = false;
     Discard_Mode = true;
+    Discard_Open = true;
     Effects.Actions_Changed();
     Host.Redraw();
 }

@@ -378,8 +378,15 @@ TEST(GameDraw, DiscardLineMarksAndReplacementsLandInPlace) {
         EXPECT_EQ(me.Cards[size_t(k)].Selected, marked) << k;
         EXPECT_EQ(me.Cards[size_t(k)].Pos, places[size_t(k)] - QPoint(0, marked ? 10 : 0)) << k;
     }
+    // The dealer has chosen: a click now changes no mark.
+    me.Cards[0].Image_Click();
+    me.Cards[4].Image_Click();
+    EXPECT_TRUE(me.Cards[0].Selected);
+    EXPECT_FALSE(me.Cards[4].Selected);
     grb("deal 4 Qs");
     grb("deal 4 Jc");
+    grb("deal 4 Tc");  // more replacements than discards: dropped, never a sixth card
+    EXPECT_EQ(me.Card_Count, 5);
     grb("end discard");
     EXPECT_FALSE(g.Discard_Replace);
     const QStringList codes{"Qs", "7c", "7d", "Jc", "2s"};
