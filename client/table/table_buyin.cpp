@@ -343,6 +343,9 @@ void TfrmTable::Update_Combo_Prizes() {
 }
 
 void TfrmTable::Show_Buy_Error(const QString& text, bool hand) {
+    // A refusal of an amount sent from no open panel (a re-buy, a buy-in held for the hand's
+    // end) is read in the table's message bar.
+    if (!Panel_buy->isVisible()) Show_Message_Bar(QStringLiteral("E"), text, 10);
     Panel_Error_Buy->show();
     Panel_Error_Buy->raise();
     Label_Error_buy->setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
