@@ -249,16 +249,17 @@ void TfrmTable::Display_buy() {
     if (auto* c = Panel_buy->findChild<QLabel*>(QStringLiteral("Caption_My_balance")))
         c->move(tournament ? QPoint(8, 158) : QPoint(8, 88));
     if (tournament) {
-        Label_My_balance->setText(Buy_Text(Buyin_Balance, true));
+        // Money in cents: 5.20 never reads as enough for 5.50.
+        Label_My_balance->setText(Buy_Text(Buyin_Balance, false));
         Label_My_balance->move(80, 158);
         for (QWidget* c : std::initializer_list<QWidget*>{GroupBox1, Label_min_buy, Label_max_buy,
                                                           Label_table_name})
             c->hide();
         for (QLabel* l : {Label_tourn_buy, Label_tourn_fee, Label_tourn_total}) l->show();
         Label_mode->setText(QStringLiteral("Tournament"));
-        Label_tourn_buy->setText(Buy_Text(Tourn_Buyin, true));
-        Label_tourn_fee->setText(Buy_Text(Tourn_Fee, true));
-        Label_tourn_total->setText(Buy_Text(Tourn_Buyin + Tourn_Fee, true));
+        Label_tourn_buy->setText(Buy_Text(Tourn_Buyin, false));
+        Label_tourn_fee->setText(Buy_Text(Tourn_Fee, false));
+        Label_tourn_total->setText(Buy_Text(Tourn_Buyin + Tourn_Fee, false));
         Label_My_Points->setText(Buy_Text(Points_Balance, true));
         Ok_button->setEnabled(true);
         if (!Prize_List.isEmpty()) {
@@ -289,7 +290,9 @@ void TfrmTable::Display_buy() {
     Label_mode->setText(Table_Mode);
     Label_min_buy->setText(Buy_Text(Min_Buyin, false));
     Amount_Radio->setChecked(true);
-    Label_Full->setText(Buy_Text(Buyin_Balance, false));
+    // What "Full" sends: the balance, no more than the table takes.
+    Label_Full->setText(
+        Buy_Text(Max_Buyin > 0 ? std::min(Buyin_Balance, Max_Buyin) : Buyin_Balance, false));
     const QString none = QStringLiteral("None");
     if (Max_Buyin == 0 && Min_Buyin == 0) {
         Label_min_buy->setText(none);
@@ -334,11 +337,11 @@ void TfrmTable::Update_Combo_Prizes() {
             break;
         }
     if (d != 0) {
-        Label_deduction->setText(u'-' + Buy_Text(d, true));
+        Label_deduction->setText(u'-' + Buy_Text(d, false));
         Label_tourn_total->setText(Buy_Text(std::max<qint64>(total - d, 0), false));
     } else {
         Label_deduction->setText(u'-' + Buy_Text(0, false));
-        Label_tourn_total->setText(Buy_Text(total, true));
+        Label_tourn_total->setText(Buy_Text(total, false));
     }
 }
 
