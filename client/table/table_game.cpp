@@ -582,11 +582,12 @@ void TTable_Game::GR_ok_buyin() {
     Show_Join = false;
     for (int i = 0; i < kChairs; ++i) Player(i).Join_Visible = false;
     Option_Boxes.Sit_Out_Visible = Option_Boxes.Auto_Ante_Visible = true;
-    // Checking "Wait big blind" runs its click, which sends "wait_BB 1".
+    // Checking "Wait big blind" runs its click, which sends "wait_BB 1"; a game without
+    // blinds has no big blind to wait for.
     if (Table_Mode != u"Tournament") {
         Option_Boxes.Auto_Fold_Visible = false;
-        Option_Boxes.Wait_BB_Visible = true;
-        Set_Option_Box(&TOption_Boxes::Wait_BB, true);
+        Option_Boxes.Wait_BB_Visible = Has_Blind;
+        if (Has_Blind) Set_Option_Box(&TOption_Boxes::Wait_BB, true);
     }
     Effects.Buyin_Accepted();
     Host.Redraw();

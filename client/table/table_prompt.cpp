@@ -270,7 +270,7 @@ void TTable_Game::Button7Click() {
         case TAction::Back:
             Effects.Send(client + QStringLiteral("out 0"));
             Set_Option_Box(&TOption_Boxes::Sit_Out, false);
-            Option_Boxes.Wait_BB_Visible = true;
+            Option_Boxes.Wait_BB_Visible = Has_Blind;
             Taken_Out = false;
             Set_Option_Box(&TOption_Boxes::Auto_Fold, false);
             Actions.Button7.Visible = false;
