@@ -1130,6 +1130,14 @@ void TTable_Game::Message_trb(const QStringList& w) {
         b = Cut_At_Dot(b);
     }
     Label_round_Text = QStringLiteral("Blinds (") + a + u'/' + b + u')';
+    // The caption's stakes follow the blinds as they rise.
+    const QString marker = QStringLiteral(" - Stakes: ");
+    if (const qsizetype at = Caption.indexOf(marker); at >= 0) {
+        const qsizetype from = at + marker.size();
+        qsizetype end = Caption.indexOf(u' ', from);
+        if (end < 0) end = Caption.size();
+        Caption.replace(from, end - from, a + u'/' + b);
+    }
     Effects.Texts_Changed();
 }
 

@@ -331,8 +331,11 @@ TEST_F(Game, BlindsFromRoundAndTournamentLines) {
     g.Message_trb(QString("TRB 0 x y round a big=20.00 small=10.00").split(u' '));
     EXPECT_EQ(g.Label_round_Text, "Blinds (10/20)");
     EXPECT_EQ(g.Blinds_Text, "10.00/20.00");
+    EXPECT_EQ(g.Caption, "Hold'em Table: Oak - Stakes: 10/20 (me)");
+    g.Message_trb(QString("TRB 0 x y round a big=100.00 small=50.00").split(u' '));
+    EXPECT_EQ(g.Caption, "Hold'em Table: Oak - Stakes: 50/100 (me)");
     g.Message_trb(QString("TRB 0 x y round a big= small=10").split(u' '));
-    EXPECT_EQ(g.Blinds_Text, "10.00/20.00");  // only from two values
+    EXPECT_EQ(g.Blinds_Text, "50.00/100.00");  // only from two values
     EXPECT_FALSE(g.Label_round_Visible);
 }
 
