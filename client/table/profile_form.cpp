@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygonF>
@@ -22,11 +23,15 @@ namespace {
 
 // Five stars cut out of the panel's colour: the gauge behind fills them from the left.
 QPixmap Stars_Picture(QColor panel) {
-    QPixmap picture(102, 20);
+    // With an alpha channel: an opaque pixmap would turn the cut-outs black, not clear.
+    QImage picture(102, 20, QImage::Format_ARGB32_Premultiplied);
     picture.fill(panel);
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
     p.setCompositionMode(QPainter::CompositionMode_Clear);
+    // The star's whole area is cut, not only its outline: the gauge shows through it.
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
     for (int k = 0; k < 5; ++k) {
         QPolygonF star;
         const QPointF centre(11 + k * 20, 10);
@@ -36,7 +41,8 @@ QPixmap Stars_Picture(QColor panel) {
         }
         p.drawPolygon(star);
     }
-    return picture;
+    p.end();
+    return QPixmap::fromImage(picture);
 }
 
 // Passes the panel's leave events to the window.

@@ -135,7 +135,7 @@ void TCard::Set_Size(int width, int height, bool border, int divisor, double fac
 
 void TCard::Image_Click() {
     const TSeat_Table& table = *Player->Table;
-    if (!table.Discard_Mode || Player->Number != table.My_Seat) return;
+    if (!table.Discard_Mode || !table.Discard_Open || Player->Number != table.My_Seat) return;
     Pos.ry() += Selected ? 10 : -10;
     Selected = !Selected;
     Player->Table->Host.Redraw();
@@ -391,13 +391,21 @@ void TPlayer::Deal_Card(int seat, const QString& code) {
     int number = 1;
     TCard* card = nullptr;
     if (Table->Community_Cards != 0 || !board) {
-        // A replacement card of a draw takes the place of the first card marked for discarding.
+        // A replacement card of a draw takes the place of the next card the dealer threw away,
+        // whatever was clicked; one with no such place is dropped, never added.
         if (Table->Discard_Replace) {
-            for (int k = 1; k <= Card_Count && !card; ++k) {
-                if (Cards[size_t(k - 1)].Selected) {
+            while (!Discards.isEmpty() && !card) {
+                const int k = Discards.takeFirst();
+                if (k >= 1 && k <= Card_Count) {
                     number = k;
                     card = &Cards[size_t(k - 1)];
                 }
+            }
+            if (!card) {
+                Table->Host.Log(QStringLiteral("deal: replacement for seat %1 without a discarded "
+                                               "card, dropped")
+                                    .arg(Number));
+                return;
             }
         }
         if (!card) {

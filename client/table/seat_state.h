@@ -133,6 +133,8 @@ public:
     std::array<TCard, kCardsPerSeat> Cards;  // Cards[0] is card 1
     QList<TChip> Chips;
     int Card_Count = 0;
+    // The card numbers the dealer's discard line named, still waiting for their replacements.
+    QList<int> Discards;
     bool Join_Visible = true;
     bool Join_Enabled = true;
     bool Back_Visible = false;
@@ -203,6 +205,8 @@ public:
     bool Turn_Frame_Visible = false;  // Shape1
     QString Pot_Hint;
     bool Discard_Mode = false;
+    // From the prompt to discard until the dealer's own choice: the only time a click marks.
+    bool Discard_Open = false;
     bool Discard_Replace = false;
     int Dealer_Seat = 0;
     bool Dealer_Visible = false;

@@ -249,16 +249,17 @@ void TfrmTable::Display_buy() {
     if (auto* c = Panel_buy->findChild<QLabel*>(QStringLiteral("Caption_My_balance")))
         c->move(tournament ? QPoint(8, 158) : QPoint(8, 88));
     if (tournament) {
-        Label_My_balance->setText(Buy_Text(Buyin_Balance, true));
+        // Money in cents: 5.20 never reads as enough for 5.50.
+        Label_My_balance->setText(Buy_Text(Buyin_Balance, false));
         Label_My_balance->move(80, 158);
         for (QWidget* c : std::initializer_list<QWidget*>{GroupBox1, Label_min_buy, Label_max_buy,
                                                           Label_table_name})
             c->hide();
         for (QLabel* l : {Label_tourn_buy, Label_tourn_fee, Label_tourn_total}) l->show();
         Label_mode->setText(QStringLiteral("Tournament"));
-        Label_tourn_buy->setText(Buy_Text(Tourn_Buyin, true));
-        Label_tourn_fee->setText(Buy_Text(Tourn_Fee, true));
-        Label_tourn_total->setText(Buy_Text(Tourn_Buyin + Tourn_Fee, true));
+        Label_tourn_buy->setText(Buy_Text(Tourn_Buyin, false));
+        Label_tourn_fee->setText(Buy_Text(Tourn_Fee, false));
+        Label_tourn_total->setText(Buy_Text(Tourn_Buyin + Tourn_Fee, false));
         Label_My_Points->setText(Buy_Text(Points_Balance, true));
         Ok_button->setEnabled(true);
         if (!Prize_List.isEmpty()) {
@@ -282,13 +283,16 @@ void TfrmTable::Display_buy() {
     Label_Full->setEnabled(true);
     Ok_button->setEnabled(true);
     Edit_buy->setEnabled(true);
-    // A rebuy's deferral stays: the panel it opens sends at the hand's end.
+    // An amount already confirmed still waits for the hand's end; showing the panel again
+    // neither sends nor drops it.
     Edit_buy->clear();
     Label_table_name->setText(Table_Name);
     Label_mode->setText(Table_Mode);
     Label_min_buy->setText(Buy_Text(Min_Buyin, false));
     Amount_Radio->setChecked(true);
-    Label_Full->setText(Buy_Text(Buyin_Balance, false));
+    // What "Full" sends: the balance, no more than the table takes.
+    Label_Full->setText(
+        Buy_Text(Max_Buyin > 0 ? std::min(Buyin_Balance, Max_Buyin) : Buyin_Balance, false));
     const QString none = QStringLiteral("None");
     if (Max_Buyin == 0 && Min_Buyin == 0) {
         Label_min_buy->setText(none);
@@ -333,15 +337,18 @@ void TfrmTable::Update_Combo_Prizes() {
             break;
         }
     if (d != 0) {
-        Label_deduction->setText(u'-' + Buy_Text(d, true));
+        Label_deduction->setText(u'-' + Buy_Text(d, false));
         Label_tourn_total->setText(Buy_Text(std::max<qint64>(total - d, 0), false));
     } else {
         Label_deduction->setText(u'-' + Buy_Text(0, false));
-        Label_tourn_total->setText(Buy_Text(total, true));
+        Label_tourn_total->setText(Buy_Text(total, false));
     }
 }
 
 void TfrmTable::Show_Buy_Error(const QString& text, bool hand) {
+    // A refusal of an amount sent from no open panel (a re-buy, a buy-in held for the hand's
+    // end) is read in the table's message bar.
+    if (!Panel_buy->isVisible()) Show_Message_Bar(QStringLiteral("E"), text, 10);
     Panel_Error_Buy->show();
     Panel_Error_Buy->raise();
     Label_Error_buy->setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
@@ -394,7 +401,9 @@ void TfrmTable::Ok_buttonClick() {
                              .replace(QStringLiteral(". "), QStringLiteral("\n\r")),
                          10);
     Rebuy_Requested = false;
-    if (Between_Hands || !Buyin_Deferred) {
+    const bool rebuy = Rebuy_Panel;
+    Rebuy_Panel = false;
+    if (Between_Hands || !rebuy) {
         Buyin_Deferred = false;
         Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" buyin ") + Buyin_Amount +
              u' ' + QString::number(My_Seat));
@@ -412,7 +421,9 @@ void TfrmTable::Ok_buttonClick() {
             if (chat->isVisible()) chat->setFocus();
         return;
     }
-    Panel_buy->hide();  // sent at the end of the running hand
+    // The amount the player confirmed goes out at the end of the running hand.
+    Buyin_Deferred = true;
+    Panel_buy->hide();
 }
 
 void TfrmTable::Ok_buttonTClick() {
@@ -428,6 +439,7 @@ void TfrmTable::Cancel_ButtonClick() {
     Refresh();
     if (Show_Join) My_Seat = kNoSeat;
     Buyin_Deferred = false;
+    Rebuy_Panel = false;
 }
 
 void TfrmTable::Cancel_ButtonTClick() {
@@ -486,6 +498,7 @@ void TfrmTable::Can_buyin(int seat, int seconds) {
 void TfrmTable::Timer_buyingTimer() {
     Timer_buying->stop();
     Panel_buy->hide();
+    Rebuy_Panel = false;
     Refresh();
     if (My_Seat >= 0 && My_Seat < kChairs && Player(My_Seat).Is_Me) return;  // seated meanwhile
     My_Seat = kNoSeat;

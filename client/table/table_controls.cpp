@@ -58,6 +58,21 @@ private:
     TfrmTable* table;
 };
 
+// Whether the mouse button is down on the slider, and whether that press moved a page yet.
+class TGroove_Press_Filter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress) {
+            watched->setProperty("Pressed", true);
+            watched->setProperty("Paged", false);
+        } else if (e->type() == QEvent::MouseButtonRelease) {
+            watched->setProperty("Pressed", false);
+        }
+        return QObject::eventFilter(watched, e);
+    }
+};
+
 QPushButton* Command_Button(QWidget* parent, const char* name, const QRect& rect) {
     auto* b = new QPushButton(parent);
     b->setObjectName(QLatin1String(name));
@@ -114,6 +129,23 @@ void TfrmTable::Create_Player_Controls() {
     connect(TrackBar1, &QSlider::valueChanged, this, [this](int v) {
         if (!Syncing_Actions) TrackBar1Change(v);
     });
+    // A press on the groove moves one page, however long the button is held: the toolkit's
+    // repeat would run the handle on to the pointer. A drag of the handle is left alone.
+    TrackBar1->installEventFilter(new TGroove_Press_Filter(TrackBar1));
+    connect(TrackBar1, &QSlider::actionTriggered, this, [this](int action) {
+        if (TrackBar1->isSliderDown() || action == QAbstractSlider::SliderNoAction ||
+            !TrackBar1->property("Pressed").toBool())
+            return;
+        const bool page = action == QAbstractSlider::SliderPageStepAdd ||
+                          action == QAbstractSlider::SliderPageStepSub;
+        if (page && !TrackBar1->property("Paged").toBool()) {
+            TrackBar1->setProperty("Paged", true);
+            return;
+        }
+        TrackBar1->setSliderPosition(TrackBar1->value());  // not yet applied: undone
+    });
+    // Once the handle is let go, it shows the amount again whatever came meanwhile.
+    connect(TrackBar1, &QSlider::sliderReleased, this, [this] { Actions_Changed(); });
     connect(Edit_bet, &QLineEdit::textEdited, this,
             [this](const QString& t) { Edit_betChange(t); });
 
@@ -223,9 +255,13 @@ void TfrmTable::Mirror_Actions() {
     Button10->setVisible(Actions.Button10_Visible);
     {
         const QSignalBlocker block(TrackBar1);
-        TrackBar1->setSingleStep(1);
-        TrackBar1->setRange(Actions.Slider_Min, std::max(Actions.Slider_Min, Actions.Slider_Max));
-        TrackBar1->setValue(Actions.Slider_Pos);
+        // The handle the player holds is his: its range and place wait for its release.
+        if (!TrackBar1->isSliderDown()) {
+            TrackBar1->setSingleStep(1);
+            TrackBar1->setRange(Actions.Slider_Min,
+                                std::max(Actions.Slider_Min, Actions.Slider_Max));
+            TrackBar1->setValue(Actions.Slider_Pos);
+        }
         TrackBar1->setVisible(Actions.Slider_Visible);
     }
     if (Edit_bet->text() != Actions.Edit_Text) Edit_bet->setText(Actions.Edit_Text);
@@ -376,7 +412,9 @@ void TfrmTable::Rebuy_buttonClick() {
     if (Player(My_Seat).Balance_Text == Lang_Text(QStringLiteral("table_out_caption"))) return;
     Rebuy_Requested = true;
     BuyinTarget = TBuyinTarget::Table(Table_Index.toInt());
-    Buyin_Deferred = true;
+    // Only an OK in this panel during a hand waits for the hand's end; the panel alone buys
+    // nothing.
+    Rebuy_Panel = true;
     Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" canbuy"));
     Send(QStringLiteral("UPBAL ALL"));
     Buyin_Pending = true;

@@ -104,6 +104,7 @@ public:
     bool Reconnect_Close = false;  // the lobby closes it after a lost connection
     bool Not_Available = false;    // the server said the table is not available
     bool Rebuy_Requested = false;
+    bool Rebuy_Panel = false;  // the panel shown is a seated player's rebuy
     int Pointer_Count = 0;
     int First_Seat = 0;
     int Last_Seat = 9;

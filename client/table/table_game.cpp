@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "client/services/money.h"
 #include "common/fields.h"
@@ -556,7 +557,11 @@ void TTable_Game::GR_State_cards(const QStringList& w) {
     }
     TPlayer& p = Player(*seat);
     p.Card_Count = 0;
+    p.Discards.clear();
+    // The seat's whole hand: laid out from its first card, never as replacements of a draw.
+    const bool replacing = std::exchange(Discard_Replace, false);
     for (qsizetype i = 0; i + 1 < run.size(); i += 2) p.Deal_Card(*seat, run.mid(i, 2));
+    Discard_Replace = replacing;
 }
 
 void TTable_Game::GR_State_Allin_cards(const QStringList& w) {
@@ -577,11 +582,12 @@ void TTable_Game::GR_ok_buyin() {
     Show_Join = false;
     for (int i = 0; i < kChairs; ++i) Player(i).Join_Visible = false;
     Option_Boxes.Sit_Out_Visible = Option_Boxes.Auto_Ante_Visible = true;
-    // Checking "Wait big blind" runs its click, which sends "wait_BB 1".
+    // Checking "Wait big blind" runs its click, which sends "wait_BB 1"; a game without
+    // blinds has no big blind to wait for.
     if (Table_Mode != u"Tournament") {
         Option_Boxes.Auto_Fold_Visible = false;
-        Option_Boxes.Wait_BB_Visible = true;
-        Set_Option_Box(&TOption_Boxes::Wait_BB, true);
+        Option_Boxes.Wait_BB_Visible = Has_Blind;
+        if (Has_Blind) Set_Option_Box(&TOption_Boxes::Wait_BB, true);
     }
     Effects.Buyin_Accepted();
     Host.Redraw();
@@ -825,6 +831,8 @@ void TTable_Game::Grb_stage_score(const QStringList&) {
 
 void TTable_Game::Grb_end_discard(const QStringList&) {
     Discard_Replace = false;
+    Discard_Open = false;
+    for (TPlayer& p : Players) p.Discards.clear();
 }
 
 void TTable_Game::Grb_stage_bet(const QStringList& w) {
@@ -856,6 +864,7 @@ void TTable_Game::GRB_Stage_Ante() {
         TPlayer& p = Player(i);
         for (TCard& card : p.Cards) card.Hide();
         p.Card_Count = 0;
+        p.Discards.clear();
         p.Bet = 0;
         p.Round_In = 0;
     }
@@ -1011,6 +1020,7 @@ void TTable_Game::Grb_check(const QStringList& w) {
 void TTable_Game::Grb_discard(const QStringList& w) {
     const auto seat = Seat_Word(w, 4, false, "discard");
     if (!seat) return;
+    if (*seat == My_Seat) Discard_Open = false;  // the dealer has chosen
     if (w.size() <= 6 || w.value(5) == u"0") return;
     QList<int> numbers;
     for (qsizetype k = 6; k < w.size(); ++k) {
@@ -1023,14 +1033,16 @@ void TTable_Game::Grb_discard(const QStringList& w) {
         numbers.append(int(*n));
     }
     // The dealer's discards are the seat's marks: a card the player marked by a click and the
-    // dealer kept is no longer marked, so each replacement lands on a card thrown away. A
-    // marked card stands 10 pixels up, as a click marks it.
+    // dealer kept is no longer marked. A marked card stands 10 pixels up, as a click marks it.
+    // The replacements go where this line says; from here on a click changes nothing.
+    TPlayer& p = Player(*seat);
     for (int k = 1; k <= kCardsPerSeat; ++k) {
-        TCard& card = Player(*seat).Cards[size_t(k - 1)];
+        TCard& card = p.Cards[size_t(k - 1)];
         const bool marked = numbers.contains(k);
         if (card.Selected != marked) card.Pos.ry() += marked ? -10 : 10;
         card.Selected = marked;
     }
+    p.Discards = numbers;
     Host.Redraw();
 }
 
@@ -1118,6 +1130,14 @@ void TTable_Game::Message_trb(const QStringList& w) {
         b = Cut_At_Dot(b);
     }
     Label_round_Text = QStringLiteral("Blinds (") + a + u'/' + b + u')';
+    // The caption's stakes follow the blinds as they rise.
+    const QString marker = QStringLiteral(" - Stakes: ");
+    if (const qsizetype at = Caption.indexOf(marker); at >= 0) {
+        const qsizetype from = at + marker.size();
+        qsizetype end = Caption.indexOf(u' ', from);
+        if (end < 0) end = Caption.size();
+        Caption.replace(from, end - from, a + u'/' + b);
+    }
     Effects.Texts_Changed();
 }
 

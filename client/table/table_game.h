@@ -223,6 +223,8 @@ public:
     void Button4Click();
     void Free_Fold_Answer(bool yes);
     void TrackBar1Change(int position);
+    void Set_Slider_Range();
+    qint64 Slider_Cents(int position) const;
     void Edit_betChange(const QString& text);
     void spSkinBtnAllInClick();
     void Set_Option_Box(bool TOption_Boxes::*box, bool checked);  // runs the box's click

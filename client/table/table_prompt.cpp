@@ -100,6 +100,7 @@ void TTable_Game::GR_Can_discard() {
         b->Visible = false;
     Actions.Slider_Visible = Actions.Min_Visible = Actions.Edit_Visible = false;
     Discard_Mode = true;
+    Discard_Open = true;
     Effects.Actions_Changed();
     Host.Redraw();
 }
@@ -215,8 +216,7 @@ void TTable_Game::Can_others(const QStringList& w) {
                 Actions.Edit_Text = Shown_Amount(Bet_Min).mid(Currency_Prefix.size());
                 Actions.Edit_Text.chop(Currency_Suffix.size());
                 Actions.Slider_Step = int(std::min<qint64>(Bet_Step, INT_MAX));
-                Actions.Slider_Max = int(std::clamp<qint64>(Bet_Max / Bet_Step, 0, INT_MAX));
-                Actions.Slider_Min = int(std::clamp<qint64>(Bet_Min / Bet_Step, 0, INT_MAX));
+                Set_Slider_Range();
                 Actions.Slider_Pos = Actions.Slider_Min;
                 Actions.Slider_Visible = Actions.Min_Visible = true;
                 Actions.Min_Text = Actions.Edit_Text;
@@ -270,7 +270,7 @@ void TTable_Game::Button7Click() {
         case TAction::Back:
             Effects.Send(client + QStringLiteral("out 0"));
             Set_Option_Box(&TOption_Boxes::Sit_Out, false);
-            Option_Boxes.Wait_BB_Visible = true;
+            Option_Boxes.Wait_BB_Visible = Has_Blind;
             Taken_Out = false;
             Set_Option_Box(&TOption_Boxes::Auto_Fold, false);
             Actions.Button7.Visible = false;
@@ -393,16 +393,28 @@ QString Slider_Text(qint64 cents, bool tournament) {
 
 }  // namespace
 
-void TTable_Game::TrackBar1Change(int position) {
+void TTable_Game::Set_Slider_Range() {
     if (Bet_Step <= 0) Bet_Step = 1;
+    // Positions are whole steps; the last one is the maximum itself, so a maximum that is not a
+    // whole number of steps is still reached, and sent as it is.
     Actions.Slider_Min = int(std::clamp<qint64>(Bet_Min / Bet_Step, 0, INT_MAX));
-    Actions.Slider_Max = int(std::clamp<qint64>(Bet_Max / Bet_Step, 0, INT_MAX));
+    const qint64 top = Bet_Max / Bet_Step + (Bet_Max % Bet_Step > 0 ? 1 : 0);
+    Actions.Slider_Max = int(std::clamp<qint64>(top, 0, INT_MAX));
+}
+
+qint64 TTable_Game::Slider_Cents(int position) const {
+    if (position >= Actions.Slider_Max) return Bet_Max;
+    return std::clamp<qint64>(qint64(position) * Bet_Step, Bet_Min, Bet_Max);
+}
+
+void TTable_Game::TrackBar1Change(int position) {
+    Set_Slider_Range();
     Actions.Slider_Pos = std::clamp(position, 0, std::max(Actions.Slider_Max, 0));
     if (Actions.Slider_Pos <= 0) {
         Effects.Actions_Changed();
         return;
     }
-    const qint64 cents = std::max(Actions.Slider_Min, Actions.Slider_Pos) * Bet_Step;
+    const qint64 cents = Slider_Cents(std::max(Actions.Slider_Min, Actions.Slider_Pos));
     const QString amount = Slider_Text(cents, Table_Mode == u"Tournament");
     const bool raise = Actions.Button2.Action == TAction::Raise;
     Actions.Button2.Caption = Host.Text(raise ? QStringLiteral("table_player_raise")
@@ -421,8 +433,11 @@ void TTable_Game::Edit_betChange(const QString& text) {
     if (!typed.cents) return;  // not an amount yet: nothing changes
     const qint64 typedCents = *typed.cents;
     if (typedCents < Bet_Min || typedCents > Bet_Max) return;
-    const qint64 step = std::max<qint64>(Actions.Slider_Step, 1);
-    const qint64 cents = typedCents / step * step;
+    Set_Slider_Range();
+    // Rounded down to a step, but never below the minimum, and the maximum stays whole.
+    const qint64 step = Bet_Step;
+    const qint64 cents =
+        typedCents == Bet_Max ? Bet_Max : std::max(typedCents / step * step, Bet_Min);
     const bool raise = Actions.Button2.Action == TAction::Raise;
     Actions.Button2.Caption = Host.Text(raise ? QStringLiteral("table_player_raise")
                                               : QStringLiteral("table_bet_caption")) +
@@ -430,7 +445,8 @@ void TTable_Game::Edit_betChange(const QString& text) {
                               Currency_Suffix;
     Actions.Button2.Action = raise ? TAction::Raise : TAction::Bet;
     Actions.Button2.Amount = cents;
-    Actions.Slider_Pos = int(std::clamp<qint64>(cents / step, 0, INT_MAX));
+    Actions.Slider_Pos = cents == Bet_Max ? Actions.Slider_Max
+                                          : int(std::clamp<qint64>(cents / step, 0, INT_MAX));
     Effects.Actions_Changed();
 }
 

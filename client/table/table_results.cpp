@@ -69,7 +69,8 @@ void TTable_Game::Grb_distribute(const QStringList& w) {
         p.Player_Win(*seat, *amount, potId);
         return;
     }
-    // The low half of a hi/lo pot: the balance grows, the label and chips stay as they are.
+    // The low half of a hi/lo pot: the balance grows and reads so at once; the chips stay as
+    // they are.
     const QString potText = potId == u"0" ? QStringLiteral(" from main pot")
                                           : QStringLiteral(" from side pot # ") + potId;
     if (!Host.Option_On(3))
@@ -78,6 +79,8 @@ void TTable_Game::Grb_distribute(const QStringList& w) {
                                      QStringLiteral(" on a Low Hand") + potText);
     Low_Winners.append(QString::number(*seat));
     p.Balance = Add_Cents(p.Balance, *amount);
+    p.Balance_Text = Shown_Amount(p.Balance);
+    Host.Redraw();
 }
 
 void TTable_Game::Grb_winner(const QStringList& w) {

@@ -278,6 +278,9 @@ TEST_F(Seats, DrawReplacementsAndDiscardSelection) {
     me.Cards[1].Image_Click();  // not in discard mode
     EXPECT_FALSE(me.Cards[1].Selected);
     table.Discard_Mode = true;
+    me.Cards[1].Image_Click();  // no prompt to discard open
+    EXPECT_FALSE(me.Cards[1].Selected);
+    table.Discard_Open = true;
     me.Cards[1].Image_Click();
     me.Cards[3].Image_Click();
     EXPECT_TRUE(me.Cards[1].Selected);
@@ -287,13 +290,17 @@ TEST_F(Seats, DrawReplacementsAndDiscardSelection) {
     Seat(5).Deal_Card(5, QStringLiteral("Ah"));
     Seat(5).Cards[0].Image_Click();  // another seat's card
     EXPECT_FALSE(Seat(5).Cards[0].Selected);
+    // The replacements go where the dealer's line said, not where the player clicked; one
+    // with no such place is dropped: a seat never holds more cards than were dealt.
     table.Discard_Replace = true;
+    me.Discards = {5};
     me.Deal_Card(6, QStringLiteral("Kh"));
     EXPECT_EQ(me.Card_Count, 5);
-    EXPECT_EQ(me.Cards[1].Code, QStringLiteral("Kh"));
-    EXPECT_FALSE(me.Cards[1].Selected);
-    me.Deal_Card(6, QStringLiteral("Qh"));  // nothing selected any more: added
-    EXPECT_EQ(me.Card_Count, 6);
+    EXPECT_EQ(me.Cards[4].Code, QStringLiteral("Kh"));
+    EXPECT_EQ(me.Cards[1].Code, QStringLiteral("3d"));
+    me.Deal_Card(6, QStringLiteral("Qh"));
+    EXPECT_EQ(me.Card_Count, 5);
+    EXPECT_FALSE(me.Cards[5].Visible);
 }
 
 TEST_F(Seats, SeatedCountAndTheWaitingListButton) {

@@ -68,6 +68,9 @@ TEST(TableBuyin, BuyInShowdownAndWaitingListAgainstTheDealer) {
     ASSERT_TRUE(dir.isValid());
     const QString root = QDir(dir.path()).absolutePath() + "/client/";
     ASSERT_TRUE(Make_Client_Folder(root));
+    // The options a new installation ships with.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZENTAK_ASSETS_FILES) + "/settings.Dat",
+                            root + "files/settings.Dat"));
     QFile tables(dir.path() + "/tables.txt");
     ASSERT_TRUE(tables.open(QIODevice::WriteOnly));
     tables.write(kTables);
@@ -135,9 +138,10 @@ TEST(TableBuyin, BuyInShowdownAndWaitingListAgainstTheDealer) {
     EXPECT_FALSE(sent.contains(QString("CLIENT 0 buyin 600000 %1").arg(seat)));
     EXPECT_TRUE(sent.contains(QString("CLIENT 0 buyin 250000 %1").arg(seat)));
 
-    // A showdown: the winner's five cards rise and, with the dealer's texts shown, the
-    // history window gets the hand's line.
-    GameOptions[2] = "of";
+    // A showdown: the winner's five cards rise and, with the dealer's texts shown as a new
+    // installation has them, the history window gets the hand's line.
+    EXPECT_EQ(GameOptions[2], "of");  // the dealer's texts shown
+    EXPECT_EQ(GameOptions[7], "of");  // single actions not summarised
     ASSERT_TRUE(QTest::qWaitFor([&] { return Raised_Card(t); }, 60000));
     EXPECT_FALSE(t->Last_Hand_Picture.isNull());
     ASSERT_TRUE(t->History_Form);

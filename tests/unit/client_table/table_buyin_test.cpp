@@ -117,13 +117,14 @@ TEST_F(BuyPanel, LimitsFillThePanel) {
         qint64 min, max, balance;
         const char *minLabel, *maxLabel, *edit;
         bool full, ok;
+        const char* fullLabel;  // what "Full" sends: the balance, no more than the maximum
     } cases[] = {
-        {2000, 10000, 12000, "20.00f", "100.00f", "20.00f", false, true},
-        {0, 0, 12000, "None", "None", "0.00f", true, true},
-        {2000, 0, 12000, "20.00f", "None", "100.00", false, true},  // 5 x the minimum
-        {2000, 0, 8000, "20.00f", "None", "80.00", false, true},    // the balance is smaller
-        {2000, -1, 12000, "20.00f", "0.00f", "0.00", false, false},
-        {2000, 10000, -1, "20.00f", "100.00f", "0.00f", false, false},  // balance unknown
+        {2000, 10000, 12000, "20.00f", "100.00f", "20.00f", false, true, "100.00f"},
+        {0, 0, 12000, "None", "None", "0.00f", true, true, "120.00f"},
+        {2000, 0, 12000, "20.00f", "None", "100.00", false, true, "120.00f"},  // 5 x the minimum
+        {2000, 0, 8000, "20.00f", "None", "80.00", false, true, "80.00f"},  // a smaller balance
+        {2000, -1, 12000, "20.00f", "0.00f", "0.00", false, false, "120.00f"},
+        {2000, 10000, -1, "20.00f", "100.00f", "0.00f", false, false, "-"},  // balance unknown
     };
     for (const Case& c : cases) {
         Open(c.min, c.max, c.balance);
@@ -134,6 +135,7 @@ TEST_F(BuyPanel, LimitsFillThePanel) {
         EXPECT_EQ(Child<QLineEdit>("Edit_buy")->text(), c.edit) << at;
         EXPECT_EQ(Child<QRadioButton>("Full_Radio")->isChecked(), c.full) << at;
         EXPECT_EQ(Child<QPushButton>("Ok_button")->isEnabled(), c.ok) << at;
+        EXPECT_EQ(Child<QLabel>("Label_Full")->text(), c.fullLabel) << at;
     }
     // A currency the client has no money kind for is never bought in with a guessed balance.
     Open(2000, 10000, 12000, "XYZ");
@@ -197,9 +199,10 @@ TEST_F(BuyPanel, TournamentTablesShowTheBuyInFeeAndTicketDeduction) {
     t->Display_buy();
     EXPECT_FALSE(Child<QWidget>("GroupBox1")->isVisibleTo(t));
     EXPECT_EQ(Child<QLabel>("Label_mode")->text(), "Tournament");
-    EXPECT_EQ(Child<QLabel>("Label_tourn_buy")->text(), " 10 ");
-    EXPECT_EQ(Child<QLabel>("Label_tourn_fee")->text(), " 1 ");
-    EXPECT_EQ(Child<QLabel>("Label_deduction")->text(), "- 20 ");
+    // Money with its cents: 10.00 + 1.00 never reads as 10 + 1.
+    EXPECT_EQ(Child<QLabel>("Label_tourn_buy")->text(), " 10.00 ");
+    EXPECT_EQ(Child<QLabel>("Label_tourn_fee")->text(), " 1.00 ");
+    EXPECT_EQ(Child<QLabel>("Label_deduction")->text(), "- 20.00 ");
     EXPECT_EQ(Child<QLabel>("Label_tourn_total")->text(), " 0.00 ");
     // OK registers at the chosen seat.
     t->Tourn_Index = 1;

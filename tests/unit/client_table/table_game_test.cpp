@@ -331,8 +331,11 @@ TEST_F(Game, BlindsFromRoundAndTournamentLines) {
     g.Message_trb(QString("TRB 0 x y round a big=20.00 small=10.00").split(u' '));
     EXPECT_EQ(g.Label_round_Text, "Blinds (10/20)");
     EXPECT_EQ(g.Blinds_Text, "10.00/20.00");
+    EXPECT_EQ(g.Caption, "Hold'em Table: Oak - Stakes: 10/20 (me)");
+    g.Message_trb(QString("TRB 0 x y round a big=100.00 small=50.00").split(u' '));
+    EXPECT_EQ(g.Caption, "Hold'em Table: Oak - Stakes: 50/100 (me)");
     g.Message_trb(QString("TRB 0 x y round a big= small=10").split(u' '));
-    EXPECT_EQ(g.Blinds_Text, "10.00/20.00");  // only from two values
+    EXPECT_EQ(g.Blinds_Text, "50.00/100.00");  // only from two values
     EXPECT_FALSE(g.Label_round_Visible);
 }
 
@@ -378,8 +381,15 @@ TEST(GameDraw, DiscardLineMarksAndReplacementsLandInPlace) {
         EXPECT_EQ(me.Cards[size_t(k)].Selected, marked) << k;
         EXPECT_EQ(me.Cards[size_t(k)].Pos, places[size_t(k)] - QPoint(0, marked ? 10 : 0)) << k;
     }
+    // The dealer has chosen: a click now changes no mark.
+    me.Cards[0].Image_Click();
+    me.Cards[4].Image_Click();
+    EXPECT_TRUE(me.Cards[0].Selected);
+    EXPECT_FALSE(me.Cards[4].Selected);
     grb("deal 4 Qs");
     grb("deal 4 Jc");
+    grb("deal 4 Tc");  // more replacements than discards: dropped, never a sixth card
+    EXPECT_EQ(me.Card_Count, 5);
     grb("end discard");
     EXPECT_FALSE(g.Discard_Replace);
     const QStringList codes{"Qs", "7c", "7d", "Jc", "2s"};

@@ -91,7 +91,7 @@ TEST_F(Table_Paint, SeatItemsFaceTheCentre) {
 
 TEST_F(Table_Paint, ClicksFindTheCardOnTop) {
     table.My_Seat = 6;
-    table.Discard_Mode = true;
+    table.Discard_Mode = table.Discard_Open = true;
     for (int seat : {1, 6})
         for (const char* code : {"2c", "3d", "4h"})
             table.Player(seat).Deal_Card(seat, QLatin1String(code));

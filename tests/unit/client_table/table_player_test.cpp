@@ -229,6 +229,18 @@ TEST_F(TablePlayer, ABurstOfPromptsUpdatesTheControlsOncePerDrainSliceToTheLastO
     EXPECT_LE(applied, lobby_form1->Game_Drain_Slices - slices);
 }
 
+// A game without blinds (Stud) has no big blind to wait for: no box, no line.
+TEST_F(TablePlayer, NoWaitForTheBigBlindWhereTheGameHasNone) {
+    Line("GR 0 poker state rules max_player=6 has_blind=0 watching=2");
+    Take_Seat_Four();
+    Line("GR 0 poker ok buyin");
+    EXPECT_FALSE(Child<QCheckBox>("chkWaitbb")->isVisible());
+    EXPECT_FALSE(Child<QCheckBox>("chkWaitbb")->isChecked());
+    t->hide();
+    t->show();
+    EXPECT_EQ(Sent(), QStringList{});
+}
+
 TEST_F(TablePlayer, OptionAndPrePlayBoxesFromTheirClicks) {
     Take_Seat_Four();
     // The accepted buy-in at a ring table checks "Wait big blind", whose click sends its line,
@@ -338,7 +350,7 @@ TEST_F(TablePlayer, RebuyAndSupport) {
     Click("Rebuy_button1");
     EXPECT_EQ(Sent(), (QStringList{"CLIENT 0 canbuy", "UPBAL ALL"}));
     EXPECT_TRUE(t->Rebuy_Requested);
-    EXPECT_TRUE(t->Buyin_Deferred);
+    EXPECT_FALSE(t->Buyin_Deferred);  // only the player's OK holds an amount for the hand's end
 
     TOpened_Urls opened;
     QDesktopServices::setUrlHandler("https", &opened, "open");

@@ -313,6 +313,41 @@ TEST_F(Prompt, SliderAndEditSetTheBetAmount) {
     g.Button2Click();
     EXPECT_EQ(effects.sent, QStringList{"CLIENT 3 bet 230"});
 
+    // A maximum that is no whole number of steps: all in, the slider's top and the typed
+    // maximum all send it whole; other amounts still go down to a step, never below the minimum.
+    struct Max_Case {
+        const char* prompt;
+        void (*move)(TTable_Game&);
+        const char* sent;
+    } maxima[] = {
+        {"can fold call=2000 raise=4000,286000,1000,1",
+         [](TTable_Game& t) { t.spSkinBtnAllInClick(); }, "raise 286000"},
+        {"can fold call=2000 raise=4000,286000,1000,1",
+         [](TTable_Game& t) { t.TrackBar1Change(t.Actions.Slider_Max); }, "raise 286000"},
+        {"can fold call=2000 raise=4000,286000,1000,1",
+         [](TTable_Game& t) { t.TrackBar1Change(t.Actions.Slider_Max - 1); }, "raise 285000"},
+        {"can fold call=2000 raise=4000,286000,1000,1",
+         [](TTable_Game& t) { t.Edit_betChange("2860"); }, "raise 286000"},
+        {"can fold call=2000 raise=4000,286000,1000,1",
+         [](TTable_Game& t) { t.Edit_betChange("2859.99"); }, "raise 285000"},
+        {"can fold check bet=1550,15500,1000,1",
+         [](TTable_Game& t) { t.Edit_betChange("16"); }, "bet 1550"},  // floored below min
+        {"can fold check bet=1550,15500,1000,1",
+         [](TTable_Game& t) { t.TrackBar1Change(t.Actions.Slider_Min); }, "bet 1550"},
+        {"can fold check bet=1550,15500,1000,1",
+         [](TTable_Game& t) { t.spSkinBtnAllInClick(); }, "bet 15500"},
+    };
+    g.Limit_Type = 2;
+    for (const Max_Case& c : maxima) {
+        SCOPED_TRACE(c.prompt);
+        Gr(c.prompt);
+        c.move(g);
+        effects.sent.clear();
+        g.Button2Click();
+        EXPECT_EQ(effects.sent, QStringList{QStringLiteral("CLIENT 3 ") + c.sent});
+    }
+    g.Limit_Type = 0;
+
     // A tournament table shows whole chips.
     g.Table_Mode = "Tournament";
     Gr("can fold bet=100,1000,100,1");

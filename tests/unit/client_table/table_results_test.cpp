@@ -114,13 +114,12 @@ TEST_F(Results, TwoSharesForOneSeatGiveTwoWinLinesAndOneHandLine) {
     EXPECT_TRUE(g.Winner_Drawn);
 }
 
-TEST_F(Results, TheLowHalfAddsToTheBalanceOnly) {
+TEST_F(Results, TheLowHalfAddsToTheBalanceAndItsLabel) {
     Deal();
-    const QString label = g.Player(4).Balance_Text;
     const int chips = int(g.Player(4).Chips.size());
     Grb("distribute 50 4 350 0");
     EXPECT_EQ(g.Player(4).Balance, 8350);
-    EXPECT_EQ(g.Player(4).Balance_Text, label);
+    EXPECT_EQ(g.Player(4).Balance_Text, "83.50f");  // read at once, not at the next action
     EXPECT_EQ(int(g.Player(4).Chips.size()), chips);
     EXPECT_EQ(g.Low_Winners, QStringList{"4"});
     EXPECT_EQ(host.dealer.value(0), "Marta|| wins 3.50f on a Low Hand from main pot");

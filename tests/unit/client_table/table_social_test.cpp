@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -462,6 +463,15 @@ TEST_F(TableSocial, AvatarClickAsksForTheProfileAndTheAnswerFillsThePanel) {
     auto* rank = t->findChild<QProgressBar*>("GaugeRankProfile");
     EXPECT_EQ(rank->maximum(), 1000);
     EXPECT_EQ(rank->value(), 500);
+    // 34 stars of 100 as the panel shows them: the first star filled, the last one empty.
+    Line("USERPROFILEDATA 0 7007 34 2000 1500 1000");
+    auto* stars = t->findChild<QLabel*>("ImgStars");
+    ASSERT_TRUE(stars);
+    const QImage shown = panel->grab().toImage();
+    const QPoint origin = stars->geometry().topLeft();
+    EXPECT_EQ(shown.pixelColor(origin + QPoint(11, 10)), QColor(Qt::yellow));
+    EXPECT_NE(shown.pixelColor(origin + QPoint(91, 10)), QColor(Qt::yellow));
+    EXPECT_NE(shown.pixelColor(origin + QPoint(91, 10)), QColor(Qt::black));
     EXPECT_TRUE(t->TimerUserProfile->isActive());
     t->TimerUserProfile->setInterval(100);  // the 5 seconds, shortened for the hide
     t->TimerUserProfile->start();

@@ -31,6 +31,7 @@
 #include "client/table/table_paint.h"
 #include "client/table/window_history_form.h"
 #include "lobby_start.h"
+#include "x11_clicks.h"
 #include "test_server_process.h"
 
 namespace {
@@ -54,60 +55,6 @@ const char kTables[] =
     "GR 0 poker info Lindenhall rules min_player=2 max_player=4 min_buyin=40000 "
     "max_buyin=200000 watching=0\n"
     "GR 0 poker info Lindenhall players Pia,150000,1,Per,150000,1,\n";
-
-// A pointer event through the X server at a global position.
-bool X_Click(QPoint global, bool twice = false) {
-    QStringList args{"mousemove", "--sync", QString::number(global.x()),
-                     QString::number(global.y()), "click"};
-    if (twice) args << "--repeat" << "2" << "--delay" << "120";
-    args << "1";
-    QProcess p;
-    p.start("xdotool", args);
-    if (!p.waitForFinished(20000) || p.exitCode() != 0) return false;
-    // The event reaches the client through its X connection: let it be read.
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    return true;
-}
-
-// The control itself is what the screen shows at its middle (not another window, not a
-// sibling over it).
-::testing::AssertionResult On_Top(QWidget* w, std::optional<QPoint> local = {}) {
-    if (!w || !w->isVisible()) return ::testing::AssertionFailure() << "not visible";
-    const QPoint global = w->mapToGlobal(local.value_or(w->rect().center()));
-    QWidget* top = QApplication::topLevelAt(global);
-    if (top != w->window())
-        return ::testing::AssertionFailure()
-               << w->objectName().toStdString() << " is under "
-               << (top ? top->objectName().toStdString() : std::string("nothing"));
-    QWidget* at = top->childAt(top->mapFromGlobal(global));
-    if (at != w && !w->isAncestorOf(at))
-        return ::testing::AssertionFailure()
-               << w->objectName().toStdString() << " is covered by "
-               << (at ? at->objectName().toStdString() : std::string("nothing"));
-    return ::testing::AssertionSuccess();
-}
-
-// Clicks the middle of a visible control (or the given point of it) where it is on top.
-::testing::AssertionResult Click(QWidget* w, std::optional<QPoint> local = {}) {
-    ::testing::AssertionResult shown = On_Top(w, local);
-    if (!shown) return shown;
-    if (!X_Click(w->mapToGlobal(local.value_or(w->rect().center()))))
-        return ::testing::AssertionFailure() << "xdotool failed";
-    return ::testing::AssertionSuccess();
-}
-
-bool Wait(const std::function<bool()>& condition, int ms = 30000) {
-    return QTest::qWaitFor(condition, ms);
-}
-
-// The button a cautious player presses: post the blind, else check, else call, else fold.
-QPushButton* Shown_Action(TfrmTable* t) {
-    if (t->Button7->isVisible() && t->Button7->text().startsWith("Post")) return t->Button7;
-    if (t->Button3->isVisible() && t->Button3->text() == "Check") return t->Button3;
-    for (QPushButton* b : {t->Button9, t->Button7})
-        if (b->isVisible()) return b;
-    return nullptr;
-}
 
 TEST(TableX11, HandsPlayedByClickingWhileOtherWindowsAreOpen) {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "needs a real X server (xvfb-run)";
