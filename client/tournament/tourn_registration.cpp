@@ -51,6 +51,7 @@ void TTournament_State::Ok_Leave(const W&) {
 
 void TTournament_State::Ok_Register(const W&) {
     Registered = true;
+    Register_From_Window = false;
     fx_->Box(QStringLiteral("Information"),
              Reg_Freq_Text + fx_->Text(QStringLiteral("SThankYouForRegisteringToThisTour")));
     Reg_Freq_Text.clear();

@@ -20,6 +20,7 @@
 
 #include "client/dialogs/loading_form.h"
 #include "client/services/config.h"
+#include "client/services/error_strip.h"
 #include "client/services/image_cache.h"
 #include "client/services/lang_texts.h"
 #include "client/services/lobby_link.h"
@@ -185,7 +186,6 @@ void TfrmTournament::Build_Controls() {
     setStyleSheet(QStringLiteral(
         "TfrmTournament { background: #1f2529; } QLabel { color: #dfe6ea; font-size: 11px; }"
         "QLabel#lTournNameValue { color: white; font-weight: bold; font-size: 15px; }"
-        "QLabel#Label_Error_buy { color: #ff5050; font-weight: bold; }"
         "QWidget#spSkinPanel5, QWidget#Panel_buy, QWidget#spSkinPanelMsg { background: #2a3136;"
         " border: 1px solid #3b454c; }"
         "QWidget#Panel_Error_Buy { background: #4a1c1c; }"
@@ -394,7 +394,9 @@ void TfrmTournament::Build_Controls() {
 }
 
 void TfrmTournament::Set_Captions() {
-    Panel_Error_Buy->setStyleSheet(QStringLiteral("background: #DF4848;"));
+    // The settings' error colour, on a strip it stands out from.
+    Panel_Error_Buy->setStyleSheet(Error_Strip_Style(Color_msg_error));
+    labels_[size_t(TLabel::Label_Error_buy)]->setStyleSheet(Error_Label_Style(Color_msg_error));
     const auto key = [this](QLabel* l, const char* k) { l->setText(Text(QLatin1String(k))); };
     key(lCurrBlind, "tour_lab_curr_blind");
     key(lBreak, "tour_lab_break");
@@ -865,7 +867,11 @@ void TfrmTournament::Close_Table(int slot) {
     if (TfrmTable* t = Ours(slot)) t->close();
 }
 void TfrmTournament::Table_Buy_Error(int slot, const QString& text) {
-    if (TfrmTable* t = Ours(slot)) t->Buy_Error(text);
+    if (TfrmTable* t = Ours(slot)) {
+        t->Buy_Error(text);
+        // Answered: its OK may be pressed again.
+        t->Ok_button->setEnabled(true);
+    }
 }
 void TfrmTournament::Hide_Table_Buy(int slot) {
     if (TfrmTable* t = Ours(slot)) {

@@ -175,6 +175,7 @@ void TfrmTournament::Ok_buttonClick() {
         connect(Ok_Reply_Timer, &QTimer::timeout, this, [this] { Ok_button->setEnabled(true); });
     }
     Ok_Reply_Timer->start();
+    state_.Register_From_Window = true;
     Send((QStringLiteral("TOURN ") + Tourn_Index + QStringLiteral(" register -1 ") +
           state_.Selected_Ticket)
              .trimmed());

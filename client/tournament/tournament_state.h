@@ -171,6 +171,9 @@ public:
     bool Has_Left = false;  // the window has left the tournament
     bool Auto_Closed = false;  // closed by the close timer of a finished tournament
     bool Close_Pending = false, Register_Pending = false;
+    // The last register line went from this window's buy-in panel, not a table's.
+    bool Register_From_Window = false;
+    bool Result_Timer_On = false;  // the player's own result shows until its timer fires
     int Table_Index = -1;  // slot of this tournament's table window, -1 none
     QString Table_Name, Last_Table_Name;
     bool Rejoin_Watch = false, Moved = false;

@@ -24,6 +24,9 @@
 #include "client/lobby/lobby_lists.h"
 #include "client/lobby/login_form.h"
 #include "client/services/config.h"
+#include "client/services/error_strip.h"
+#include "client/services/lang_texts.h"
+#include "client/services/lobby_link.h"
 #include "client/services/game_options_record.h"
 #include "client/services/logs_form.h"
 #include "client/services/money.h"
@@ -685,14 +688,17 @@ TEST_F(TournamentPlay, AScheduledTablesRebuyShowsItsTournamentAndItsCloseLeavesO
 
     // The other table watched, then closed while the tournament's window shows: nothing is
     // said to the tournament.
+    // The row of the other table, by the server's name it is shown under.
     int other = -1;
     QTableView* tables = tourn->cxGridTables;
-    for (int r = 0; r < 2; ++r) {
-        const QString name = tables->model()->index(r, 0).data().toString();
-        for (const TTourn_Table& e : tourn->State().Table_List)
-            if (e.Display_Name == name && e.Server_Name != own->Table_Name && other < 0) other = r;
-    }
-    ASSERT_GE(other, 0);
+    ASSERT_TRUE(Wait([&] {
+        other = -1;
+        for (int r = 0; r < tables->model()->rowCount(); ++r) {
+            const QString name = tables->model()->index(r, 0).data().toString();
+            if (!name.isEmpty() && name != own->Table_Name) other = r;
+        }
+        return other >= 0;
+    }));
     const QRect cell = tables->visualRect(tables->model()->index(other, 0));
     QTest::mouseClick(tables->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(tables->viewport(), Qt::LeftButton, {}, cell.center());
@@ -797,6 +803,76 @@ TEST_F(TournamentPlay, ARefusalForMoneyLinksToSupportAndAMembershipReasonToItsPa
     supportDomain = "javascript:alert(1)";
     QTest::mouseClick(error, Qt::LeftButton);
     EXPECT_EQ(browser.opened.size(), 2);
+}
+
+// The contrast of a strip's text, read from the strip's pixels: the strip is the colour most
+// pixels have, the text the pixel that stands out most from it.
+double Screen_Contrast(QWidget* strip) {
+    const QImage image = strip->grab().toImage();
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y)];
+    QRgb background = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) most = it.value(), background = it.key();
+    double best = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        best = std::max(best, Contrast_Ratio(QColor(it.key()), QColor(background)));
+    return best;
+}
+
+TEST_F(TournamentPlay, ASitAndGoRefusalForMoneyShowsReadablyOnThePanelThatSentIt) {
+    // 3.00 for a 5.50 Sit&Go: the director refuses every registration with E6010.
+    const QByteArray game = QByteArray(kGame).replace("send ACCEPTED ann 42\n",
+                                                      "send ACCEPTED ann 42\nsend BALANCE FUN=300\n");
+    Start("CHANNEL POKER|FUN|Amberwood|1/2 NL|Texas Hold'em|3|6|1250|0|all\n"
+          "CHANNEL T_POKER|FUN|5201|500 50|GSSix Lanterns Turbo|0|3|0|1|all|0\n",
+          {"5201,seats=3,bots=0,preset=0"}, game.constData());
+    ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+    Double_Click_Row("5201");
+    ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0); }));
+    TfrmTournament* tourn = lobby_form1->ListTournaments[0];
+    ASSERT_TRUE(Wait([&] { return tourn->Table_Index() >= 0; }));
+    const int slot = tourn->Table_Index();
+    ASSERT_TRUE(Wait([&] { return lobby_form1->TableExists(slot) && lobby_form1->ListTables[slot]->isVisible(); }));
+    QPointer<TfrmTable> t = lobby_form1->ListTables[slot];
+    auto* tableStrip = t->findChild<QWidget*>("Panel_Error_Buy");
+    auto* tableOk = t->findChild<QPushButton*>("Ok_button");
+    const QString refusal = Lang_Text("SYouHaveInsufficientFundsPleaseGo");
+
+    // Registered from the tournament window: the refusal in its strip, its OK on again.
+    ASSERT_TRUE(Wait([&] { return t->spSkinSpeedButton3->isVisible(); }));
+    QTest::mouseClick(t->spSkinSpeedButton3, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return tourn->isVisible(); }));
+    ASSERT_TRUE(Wait([&] { return tourn->Register_Button->isVisible() && tourn->Register_Button->isEnabled(); }));
+    QTest::mouseClick(tourn->Register_Button, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return tourn->Panel_buy->isVisible(); }));
+    QTest::mouseClick(tourn->Ok_button, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return Sent("TOURN 0 register -1"); }));
+    ASSERT_TRUE(Wait([&] { return tourn->Panel_Error_Buy->isVisible() && tourn->Ok_button->isEnabled(); }))
+        << Log_Tail();
+    EXPECT_EQ(tourn->findChild<QLabel*>("Label_Error_buy")->text(), refusal);
+    EXPECT_GE(Screen_Contrast(tourn->Panel_Error_Buy), 4.0);
+    EXPECT_FALSE(tableStrip->isVisible());
+
+    // Registered from the table's seat: the refusal in the table's strip, its OK on again.
+    int seat = -1;
+    ASSERT_TRUE(Wait([&] {
+        for (int i = 0; i < t->Max_Players && seat < 0; ++i)
+            if (t->Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible()) seat = i;
+        return seat >= 0;
+    }));
+    QTest::mouseClick(t->Join_Buttons[size_t(seat)], Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return t->Panel_buy->isVisible(); }));
+    QTest::mouseClick(tableOk, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return Sent("TOURN 0 register " + QString::number(seat)); }));
+    ASSERT_TRUE(Wait([&] { return tableStrip->isVisible() && tableOk->isEnabled(); })) << Log_Tail();
+    EXPECT_EQ(t->findChild<QLabel*>("Label_Error_buy")->text(), refusal);
+    EXPECT_GE(Screen_Contrast(tableStrip), 4.0);
+    // Nothing was bought.
+    EXPECT_FALSE(t->Tourn_Registered);
+    EXPECT_FALSE(tourn->State().Registered);
 }
 
 }  // namespace
