@@ -70,9 +70,10 @@ public:
             case TGrid::Tables: {
                 const TTables_Row& row = state_.Tables_Rows[r];
                 const QString& text = index.column() == 0 ? row.Name : row.Players;
-                // Table names are numbers: "10" comes after "9".
+                // Tables in the order of their ids, which are numbers: "10" comes after "9".
+                const QString& key = index.column() == 0 ? row.Id : row.Players;
                 if (sort)
-                    if (const auto n = Tourn_Number(text.trimmed())) return QVariant(qlonglong(*n));
+                    if (const auto n = Tourn_Number(key.trimmed())) return QVariant(qlonglong(*n));
                 return text;
             }
             case TGrid::Players: {
@@ -465,6 +466,8 @@ void TfrmTournament::Message_gr_Tournament(const QStringList& words) {
     ++Lines_Count;
     Last_Words = words;
     const QPointer<TfrmTournament> self(this);
+    // The lobby names the window's slot; the state's lines and logs carry it.
+    state_.Tourn_Index = Tourn_Index;
     state_.Message_gr_Tournament(words);
     if (!self) return;
     if (state_.Last_Closing) Layout_Game_Line();
@@ -528,6 +531,10 @@ void TfrmTournament::Sync() {
         e->setCursor(state_.Error_Hand_Cursor ? Qt::PointingHandCursor : Qt::ArrowCursor);
     if (!state_.Buy_Panel_Visible && Panel_buy->isVisible()) Panel_buy->hide();
     Ok_Reply_Check();
+    if (state_.Requirements_Hidden) {
+        state_.Requirements_Hidden = false;
+        spSkinPanelMsg->hide();
+    }
     if (state_.Requirements_Shown) {
         Show_Requirements(true);
         lbExclusReasonsText->setText(state_.Exclus_Text);
@@ -572,6 +579,12 @@ void TfrmTournament::Show_Requirements(bool show) {
         l->setVisible(show);
 }
 
+void TfrmTournament::Refuse_Register() {
+    state_.Register_Enabled = false;
+    state_.Texts_Dirty = true;
+    Sync();
+}
+
 void TfrmTournament::Set_Name(const QString& name) {
     lTournNameValue->setText(name);
     state_.Labels[size_t(TLabel::lTournNameValue)].Text = name;
@@ -609,7 +622,8 @@ void TfrmTournament::FormShow() {
     Panel_buy->move(252, 76);
     Closed_From_Lobby = false;
     closed_ = false;
-    spSkinPanelMsg->move(3, 332);
+    // Below the information rows, none of which it covers.
+    spSkinPanelMsg->move(3, 470);
     if (state_.Registration_Not_Open()) state_.Register_Visible = false;
     if (Form_Loading && Form_Loading->isVisible()) Form_Loading->close();
     TTourn_Lobby* lobby = Tourn_Lobby();

@@ -30,6 +30,8 @@ public:
     void Message_gr_Tournament(const QStringList& words);
     const TTournament_State& State() const { return state_; }
     void Show_Requirements(bool show);
+    // A registration the lobby refused (E7027 to E7029): Register stays off.
+    void Refuse_Register();
     void FormShow();
     void FormClose();
     void Set_Captions();

@@ -875,6 +875,115 @@ TEST_F(TournamentPlay, ASitAndGoRefusalForMoneyShowsReadablyOnThePanelThatSentIt
     EXPECT_FALSE(tourn->State().Registered);
 }
 
+// A scheduled tournament whose tables are told in both orders, and whose registration the
+// lobby refuses.
+const char kTwoOrders[] =
+    "on PING (?P<time>.*)\nreply PONG ${time}\n"
+    "ignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore ECHO .*\nignore TOURNINFO .*\n"
+    "ignore CLIENT .*\nignore TOURN \\d+ leave\n"
+    "on TOURNJOIN (?P<slot>\\d+) 5105\n"
+    "reply GR ${slot} tournament ok join 5105\n"
+    "reply GR ${slot} tournament info rules type=WM currency=FUN buyin=100 fee=10 "
+    "max_players=9 min_players=2 tables_created=0 config_stakes=10/20_No_Limit round_id=1\n"
+    "reply GR ${slot} tournament info stats players_registered=2 cur_time=${now} "
+    "start=${t0+5400} started=0\n"
+    "reply GR ${slot} tournament info prize total 0\n"
+    "reply GR ${slot} tournament info you registered=0\n"
+    "reply GR ${slot} tournament table open 511 T511\n"
+    "reply GR ${slot} tournament info table 511 id=511 players=3 name=T511\n"
+    "reply GR ${slot} tournament info table 512 id=512 players=2 name=T512\n"
+    "reply GR ${slot} tournament table open 512 T512\n"
+    "reply GR ${slot} tournament info tourn_name Gold Room\n"
+    "on TOURN (?P<slot>\\d+) register .*\n"
+    "reply GR ${slot} tournament ERR E7027 5105 You registered too many times\n"
+    "reply GR ${slot} tournament info you registered=0\n"
+    "reply GR ${slot} tournament info tourn_name Gold Room Refused\n"
+    "expect PROTOCOL 4\nexpect PROMOINFO\nsend ACCEPTED ann 42\nstay-open\n";
+
+TEST_F(TournamentPlay, TablesToldInEitherOrderAreOneRowEachAndARefusedRegisterStaysOff) {
+    Start(kScheduled + QString("CHANNEL T_POKER|FUN|5105|100 10|WMGold Room|0|9|${t0+5400}|1|all|0\n"),
+          {"5105,reg=7200"}, kTwoOrders);
+    ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+    Double_Click_Row("5105");
+    ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0) &&
+                                 lobby_form1->ListTournaments[0]->isVisible(); }));
+    TfrmTournament* tourn = lobby_form1->ListTournaments[0];
+    QLabel* name = tourn->findChild<QLabel*>("lTournNameValue");
+    ASSERT_TRUE(Wait([&] { return name->text() == "Gold Room"; }));
+
+    // One row per table, under the server's name for it.
+    QTableView* tables = tourn->cxGridTables;
+    QStringList rows;
+    for (int r = 0; r < tables->model()->rowCount(); ++r)
+        rows << tables->model()->index(r, 0).data().toString();
+    EXPECT_EQ(rows, (QStringList{"T511", "T512"}));
+    EXPECT_EQ(tourn->findChild<QLabel*>("lbTablesOpenedValue")->text(), "2");
+
+    // Watch on a row joins that table by its real name.
+    const int mark = int(server.All("game").size());
+    const QRect cell = tables->visualRect(tables->model()->index(1, 0));
+    QTest::mouseClick(tables->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(tables->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_TRUE(Wait([&] {
+        for (const QString& l : Sent_Since(mark))
+            if (l.startsWith("JOIN ")) return true;
+        return false;
+    }));
+    QStringList joins;
+    for (const QString& l : Sent_Since(mark))
+        if (l.startsWith("JOIN ")) joins << l.section(' ', 2);
+    EXPECT_EQ(joins, QStringList{"poker T512"});
+
+    // Refused by the lobby (E7027): Register stays off through the ticks and lines after it.
+    tourn->show();
+    tourn->raise();
+    ASSERT_TRUE(Wait([&] { return tourn->Register_Button->isVisible() && tourn->Register_Button->isEnabled(); }));
+    QTest::mouseClick(tourn->Register_Button, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return tourn->Panel_buy->isVisible(); }));
+    QTest::mouseClick(tourn->Ok_button, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return name->text() == "Gold Room Refused"; }));
+    EXPECT_FALSE(tourn->Register_Button->isEnabled());
+    QLabel* left = tourn->findChild<QLabel*>("Label_tourn_Left");
+    for (int tick = 0; tick < 2; ++tick) {
+        const QString before = left->text();
+        ASSERT_TRUE(Wait([&] { return left->text() != before; }));
+    }
+    EXPECT_FALSE(tourn->Register_Button->isEnabled());
+    // The refusal's panel covers none of the information rows.
+    auto* panel = tourn->findChild<QWidget*>("spSkinPanelMsg");
+    ASSERT_TRUE(panel->isVisible());
+    auto* info = tourn->findChild<QWidget*>("spSkinPanel5");
+    for (QLabel* l : info->findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->text().trimmed().isEmpty()) continue;
+        const QRect at(l->mapTo(tourn, QPoint(0, 0)), l->size());
+        EXPECT_FALSE(at.intersects(panel->geometry())) << l->objectName().toStdString();
+    }
+}
+
+TEST_F(TournamentPlay, ASitAndGoTableNotAvailableLeavesFromItsOwnSlot) {
+    const char game[] =
+        "on PING (?P<time>.*)\nreply PONG ${time}\n"
+        "ignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore ECHO .*\nignore TOURNINFO .*\n"
+        "on TOURNJOIN (?P<slot>\\d+) 5205\n"
+        "reply GR ${slot} tournament ok join 5205\n"
+        "reply GR ${slot} tournament info rules type=GS currency=FUN buyin=500 fee=50 "
+        "max_players=3 min_players=3 config_stakes=10/20_No_Limit\n"
+        "reply GR ${slot} tournament info table 0 id=0 players=0 name=0\n"
+        "ignore TOURN .*\n"
+        "expect PROTOCOL 4\nexpect PROMOINFO\nsend ACCEPTED ann 42\nstay-open\n";
+    Start("CHANNEL POKER|FUN|Amberwood|1/2 NL|Texas Hold'em|3|6|1250|0|all\n"
+          "CHANNEL T_POKER|FUN|5205|500 50|GSQuiet Corner|0|3|0|1|all|0\n",
+          {"5205,seats=3,bots=0,preset=0"}, game);
+    ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+    Double_Click_Row("5205");
+    ASSERT_TRUE(Wait([&] {
+        for (const QString& l : server.All("game"))
+            if (l.startsWith("TOURN ") && l.endsWith(" leave")) return true;
+        return false;
+    }));
+    EXPECT_TRUE(Sent("TOURN 0 leave")) << server.All("game").join(" | ").toStdString();
+}
+
 }  // namespace
 
 #include "tournament_play_test.moc"
