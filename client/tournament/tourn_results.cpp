@@ -79,6 +79,7 @@ void TTournament_State::Winnings(const W& w) {
         for (int slot : tables) {
             fx_->Hide_PrePlay(slot);
             if (me) {
+                Result_Timer_On = true;
                 fx_->Messages_Timer_Start();
                 if (won != u"0" || Award_Pending || Cashed_Pending)
                     fx_->Table_Bar(slot, QStringLiteral("S"),
@@ -185,9 +186,10 @@ void TTournament_State::Cancel(const W&) {
 }
 
 void TTournament_State::Tourn_Close(const W&) {
-    if (Registered) {
-        fx_->Remove_MyTournament(Tourn_Id);
-    } else {
+    if (Registered) fx_->Remove_MyTournament(Tourn_Id);
+    // A player busted earlier is still registered: his windows close as everyone's do, once
+    // his own result has had its time.
+    if (!Result_Timer_On) {
         Close_Ticks = 0;
         fx_->Close_Timer_Running(true);
     }

@@ -1004,6 +1004,7 @@ QStringList TfrmTournament::Link_Prize_List() const {
 
 void TfrmTournament::Link_Stop_Result_Timer() {
     Timer_tourn_messages->stop();
+    state_.Result_Timer_On = false;
 }
 
 void TfrmTournament::Link_Table_Left(bool sitAndGo, bool reset) {

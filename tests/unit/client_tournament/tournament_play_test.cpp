@@ -984,6 +984,48 @@ TEST_F(TournamentPlay, ASitAndGoTableNotAvailableLeavesFromItsOwnSlot) {
     EXPECT_TRUE(Sent("TOURN 0 leave")) << server.All("game").join(" | ").toStdString();
 }
 
+TEST_F(TournamentPlay, APlayerBustedEarlySeesHisTableAndThenTheWindowCloseAtTheEnd) {
+    // Registered and seated; busted; the tournament ends long after his result has shown.
+    const char game[] =
+        "on PING (?P<time>.*)\nreply PONG ${time}\n"
+        "on BUST\nreply GR 0 tournament winnings ann 7 0\n"
+        "on ENDIT\nreply GR 0 tournament tourn close\n"
+        "ignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore ECHO .*\nignore TOURNINFO .*\n"
+        "ignore CLIENT .*\nignore TOURN .*\n"
+        "on TOURNJOIN (?P<slot>\\d+) 5105\n"
+        "reply GR ${slot} tournament ok join 5105\n"
+        "reply GR ${slot} tournament info rules type=WM currency=FUN buyin=100 fee=10 "
+        "max_players=9 min_players=2 config_stakes=10/20_No_Limit\n"
+        "reply GR ${slot} tournament info stats players_registered=2 cur_time=${now} started=1\n"
+        "reply GR ${slot} tournament info you registered=1\n"
+        "reply GR ${slot} tournament info table 61 id=61 players=2 name=Amberwood\n"
+        "reply GR ${slot} tournament assign table 61 seat 3\n"
+        "expect PROTOCOL 4\nexpect PROMOINFO\nsend ACCEPTED ann 42\nstay-open\n";
+    Start(kScheduled + QString("CHANNEL T_POKER|FUN|5105|100 10|WMGold Room|2|9|${t0+5400}|1|all|0\n"),
+          {"5105,reg=7200"}, game);
+    ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+    Double_Click_Row("5105");
+    ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0); }));
+    QPointer<TfrmTournament> tourn = lobby_form1->ListTournaments[0].data();
+    ASSERT_TRUE(Wait([&] { return tourn->State().Registered && tourn->Table_Index() >= 0 &&
+                                  lobby_form1->TableExists(tourn->Table_Index()); }));
+    QPointer<TfrmTable> t = lobby_form1->ListTables[tourn->Table_Index()].data();
+    ASSERT_TRUE(Wait([&] { return t->isVisible(); }));
+    tourn->show();
+
+    // Busted: his result shows until its own timer is over.
+    Lobby_Link()->Sending_socket("BUST");
+    ASSERT_TRUE(Wait([&] { return t->Tourn_Result_Shown; }));
+    ASSERT_TRUE(Wait([&] { return !t->Tourn_Result_Shown; }));
+    EXPECT_TRUE(tourn->State().Registered);
+
+    // The end: the table goes first, then the window.
+    Lobby_Link()->Sending_socket("ENDIT");
+    ASSERT_TRUE(Wait([&] { return !t || !t->isVisible(); }, 60000)) << Log_Tail();
+    EXPECT_TRUE(tourn && tourn->isVisible());
+    ASSERT_TRUE(Wait([&] { return !tourn || !tourn->isVisible(); }, 60000)) << Log_Tail();
+}
+
 }  // namespace
 
 #include "tournament_play_test.moc"
