@@ -112,9 +112,10 @@ void TTournament_State::Position(const W& w) {
     Result_Name = w.At(4);
     const QString position = w.At(5);
     if (const int i = Player_Of(Result_Name); i >= 0) Player_List[size_t(i)].Position = position;
-    if (Tourn_Type == u"GS") return;
-    if (Result_Name == fx_->Screen_Name() && position != u"0") Finished = true;
-    Set(TLabel::lbPlayingValue, QString::number(Players_Playing));
+    if (Tourn_Type != u"GS" && Result_Name == fx_->Screen_Name() && position != u"0")
+        Finished = true;
+    // A Sit&Go's grid and count follow its places as a tournament's do.
+    Set(TLabel::lbPlayingValue, QString::number(std::max(0, Players_Playing)));
     // The player's own row; a blank row only when the player has none, and then it gets the
     // name, so that the next position line does not take it again.
     int row = Finish_Row_Of(Result_Name, false);

@@ -147,16 +147,17 @@ void TTournament_State::Player_Register(const W& w) {
                            QStringLiteral("?")});
     player_index_[name].append(int(Player_List.size()) - 1);
     ++Players_Playing;
+    // Every entrant has a finishing row, at a Sit&Go too.
+    Finish_Rows.push_back({name, std::nullopt});
+    const int row = int(Finish_Rows.size()) - 1;
+    if (!finish_index_.contains(name.trimmed())) finish_index_.insert(name.trimmed(), row);
+    Notify_Insert(TGrid::Finish, row);
     if (Tourn_Type == u"GS") return;
     ++Players_Registered;
     Set(TLabel::lbPlayerRegisteredValue, QString::number(Players_Registered));
     if (Tourn_Type == u"GM" && Max_Players - Players_Registered > 0)
         Set(TLabel::lbTournStartValue, Waiting_Text(Max_Players - Players_Registered) + u' ' +
                                            fx_->Text(QStringLiteral("tour_grid_players_players")));
-    Finish_Rows.push_back({name, std::nullopt});
-    const int row = int(Finish_Rows.size()) - 1;
-    if (!finish_index_.contains(name.trimmed())) finish_index_.insert(name.trimmed(), row);
-    Notify_Insert(TGrid::Finish, row);
 }
 
 void TTournament_State::Player_Deregister(const W& w) {
@@ -238,6 +239,8 @@ void TTournament_State::Table_Close(const W& w) {
             Notify_Remove(TGrid::Tables, row);
         }
         if (Tables_Rows.empty()) Init_Grid_Tables_new();
+        // The focused table is gone: the players grid follows the next one.
+        if (id == Focused_Id) Refresh_Players_Grid();
     }
     if (const int slot = fx_->Table_Slot_Of(Last_Table_Name); slot >= 0 && !Last_Table_Name.isEmpty())
         fx_->Clear_Table_Seats(slot);

@@ -79,7 +79,10 @@ public:
             case TGrid::Players: {
                 const TPlayers_Row& row = state_.Players_Rows[r];
                 if (index.column() == 0) return row.Name;
-                return sort ? QVariant(row.Chips) : QVariant(state_.Amount_Text(row.Chips));
+                // Chips, not money: "2915".
+                if (sort) return QVariant(row.Chips);
+                return row.Chips % 100 == 0 ? QString::number(row.Chips / 100)
+                                            : QString::number(double(row.Chips) / 100, 'f', 2);
             }
             case TGrid::Finish: {
                 const TFinish_Row& row = state_.Finish_Rows[r];
@@ -476,7 +479,20 @@ void TfrmTournament::Message_gr_Tournament(const QStringList& words) {
 
 void TfrmTournament::After_Line() {
     Sync();
+    Follow_Focused_Table();
     Release_If_Done();
+}
+
+void TfrmTournament::Follow_Focused_Table() {
+    // The players grid shows the focused table: its row is the one selected.
+    int row = -1;
+    for (int r = 0; r < int(state_.Tables_Rows.size()) && row < 0; ++r)
+        if (state_.Tables_Rows[size_t(r)].Id == state_.Focused_Id) row = r;
+    if (row < 0) return;
+    auto* proxy = static_cast<QSortFilterProxyModel*>(cxGridTables->model());
+    const QModelIndex at = proxy->mapFromSource(tables_model_->index(row, 0));
+    if (at.isValid() && cxGridTables->currentIndex().row() != at.row())
+        cxGridTables->setCurrentIndex(at);
 }
 
 void TfrmTournament::Release_If_Done() {
@@ -915,6 +931,8 @@ void TfrmTournament::Clear_Table_Seats(int slot) {
     }
     t->Sync_Join_Buttons();
     t->ini_chip_array();
+    // The closed table's board goes with its seats.
+    for (TCard& card : t->Player(kBoardSeat).Cards) card.Hide();
     t->update();
 }
 void TfrmTournament::Hide_Tournament_Panel(int slot) {

@@ -206,6 +206,7 @@ private:
     void Build_Controls();
     void Sync();                   // the controls from the state
     void After_Line();             // sync, then the release rule
+    void Follow_Focused_Table();   // the focused table's row is the selected one
     void Release_If_Done();        // left and closed: the slot goes back
     void Layout_Game_Line();
     TTourn_Grid_Model* Model_Of(TGrid grid) const;

@@ -270,6 +270,15 @@ TEST_F(TournamentPlay, SitAndGoRegisteredAtItsTablePlayedToItsEndAndClosed) {
     ASSERT_TRUE(Wait([] { return Message_Prize_form && Message_Prize_form->isVisible(); }));
     EXPECT_TRUE(Message_Prize_form->Label1->text().contains("1 : ")) << Message_Prize_form->Label1->text().toStdString();
     QTest::mouseClick(Message_Prize_form->bClose, Qt::LeftButton);
+    // Every entrant has his finishing row, and every bust fills its place.
+    QAbstractItemModel* finish = tourn->Grid_total_new->model();
+    ASSERT_TRUE(Wait([&] {
+        QStringList places;
+        for (int r = 0; r < finish->rowCount(); ++r)
+            places << finish->index(r, 1).data().toString();
+        places.sort();
+        return places == QStringList{"1", "2", "3"};
+    }, 60000)) << finish->rowCount();
 
     // The tournament closes and takes its table window with it.
     ASSERT_TRUE(Wait([&] { return !t || !t->isVisible(); }, 60000));
