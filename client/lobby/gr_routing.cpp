@@ -71,8 +71,7 @@ void Show_Refusal_Panel(TfrmTournament* t, const std::optional<QString>& text) {
         label->show();
     }
     if (auto* buy = t->findChild<QWidget*>(QStringLiteral("Panel_buy"))) buy->hide();
-    if (auto* reg = t->findChild<QWidget*>(QStringLiteral("Register_Button")))
-        reg->setEnabled(false);
+    t->Refuse_Register();
     t->raise();
 }
 

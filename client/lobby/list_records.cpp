@@ -335,6 +335,8 @@ Tourn_Result Read_Tourn_Record(const QString& line, const List_Context& ctx) {
         row.WaitingPlayers = n != 0 ? Lang(ctx, "sDataWaiting1") + u' ' + QString::number(n) +
                                           u' ' + Lang(ctx, "sDataWaiting2")
                                     : Lang(ctx, "sRunning");
+        // Started (seating, playing or finished): no one is waited for, whatever the count.
+        if (!f[8].isEmpty() && f[8].at(0) >= u'2' && f[8].at(0) <= u'4') row.WaitingPlayers = row.Status;
     } else {
         qint64 start = 0;
         if (!To_Int64(f[7], start) || start < kMinSeconds || start > kMaxSeconds) {

@@ -19,6 +19,7 @@
 
 #include "client/services/config.h"
 #include "client/services/display_text.h"
+#include "client/services/error_strip.h"
 #include "client/services/lang_texts.h"
 #include "client/services/message_form.h"
 #include "client/services/money.h"
@@ -165,6 +166,10 @@ void TfrmTable::Create_Buy_Panel() {
     Label_Error_buy->setTextFormat(Qt::PlainText);
     Label_Error_buy->setWordWrap(true);
     Label_Error_buy->setGeometry(0, 0, 248, 36);
+    // The settings' error colour, on a strip it stands out from.
+    Panel_Error_Buy->setAttribute(Qt::WA_StyledBackground);
+    Panel_Error_Buy->setStyleSheet(Error_Strip_Style(Color_msg_error));
+    Label_Error_buy->setStyleSheet(Error_Label_Style(Color_msg_error));
     connect(Label_Error_buy, &TClick_Label::clicked, this, &TfrmTable::Label_Error_buyClick);
     Panel_Error_Buy->hide();
 

@@ -90,6 +90,7 @@ void TTournament_State::Count_Down_Tick(const QString& timeOfDay) {
 }
 
 void TTournament_State::Timer_tourn_messagesTimer() {
+    Result_Timer_On = false;
     const QList<int> tables = fx_->Our_Tables();
     for (int slot : tables) fx_->Set_Result_Shown(slot, false);
     for (int slot : tables) {

@@ -25,6 +25,8 @@ void TTournament_State::Reg_Freq(const W& w) {
 }
 
 void TTournament_State::Ok_Join(const W& w) {
+    // Another tournament in this window: a refusal of the last one no longer holds.
+    if (Tourn_Id != w.At(5)) Register_Enabled = true;
     Tourn_Id = w.At(5);
     Has_Left = Finished = On_Break = false;
     Caption = fx_->Text(QStringLiteral("StournamentName")) + QStringLiteral(" # ") + Tourn_Id;
@@ -51,12 +53,17 @@ void TTournament_State::Ok_Leave(const W&) {
 
 void TTournament_State::Ok_Register(const W&) {
     Registered = true;
+    Register_From_Window = false;
     fx_->Box(QStringLiteral("Information"),
              Reg_Freq_Text + fx_->Text(QStringLiteral("SThankYouForRegisteringToThisTour")));
     Reg_Freq_Text.clear();
     fx_->Add_MyTournament(Tourn_Id);
+    // Registered: no buy-in panel stays open to send a second register.
+    Buy_Panel_Visible = false;
+    Requirements_Shown = false;
+    Requirements_Hidden = true;
+    Texts_Dirty = true;
     if (Tourn_Type != u"GS") {
-        Buy_Panel_Visible = false;
         Set_Register_Caption(true);
         return;
     }

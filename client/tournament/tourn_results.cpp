@@ -79,6 +79,7 @@ void TTournament_State::Winnings(const W& w) {
         for (int slot : tables) {
             fx_->Hide_PrePlay(slot);
             if (me) {
+                Result_Timer_On = true;
                 fx_->Messages_Timer_Start();
                 if (won != u"0" || Award_Pending || Cashed_Pending)
                     fx_->Table_Bar(slot, QStringLiteral("S"),
@@ -111,9 +112,10 @@ void TTournament_State::Position(const W& w) {
     Result_Name = w.At(4);
     const QString position = w.At(5);
     if (const int i = Player_Of(Result_Name); i >= 0) Player_List[size_t(i)].Position = position;
-    if (Tourn_Type == u"GS") return;
-    if (Result_Name == fx_->Screen_Name() && position != u"0") Finished = true;
-    Set(TLabel::lbPlayingValue, QString::number(Players_Playing));
+    if (Tourn_Type != u"GS" && Result_Name == fx_->Screen_Name() && position != u"0")
+        Finished = true;
+    // A Sit&Go's grid and count follow its places as a tournament's do.
+    Set(TLabel::lbPlayingValue, QString::number(std::max(0, Players_Playing)));
     // The player's own row; a blank row only when the player has none, and then it gets the
     // name, so that the next position line does not take it again.
     int row = Finish_Row_Of(Result_Name, false);
@@ -185,9 +187,10 @@ void TTournament_State::Cancel(const W&) {
 }
 
 void TTournament_State::Tourn_Close(const W&) {
-    if (Registered) {
-        fx_->Remove_MyTournament(Tourn_Id);
-    } else {
+    if (Registered) fx_->Remove_MyTournament(Tourn_Id);
+    // A player busted earlier is still registered: his windows close as everyone's do, once
+    // his own result has had its time.
+    if (!Result_Timer_On) {
         Close_Ticks = 0;
         fx_->Close_Timer_Running(true);
     }

@@ -11,33 +11,47 @@ using W = TTourn_Words;
 
 // ---- seating, tables and players --------------------------------------------------------------
 
+namespace {
+
+// A table is shown under the server's name for it; its id when the line gives none.
+QString Shown_Name(const QString& server, const QString& id) {
+    return server.trimmed().isEmpty() || server == u"0" ? id : server;
+}
+
+void Reindex_Tables(const std::vector<TTables_Row>& rows, QHash<QString, int>& index) {
+    index.clear();
+    for (int r = 0; r < int(rows.size()); ++r) index.insert(rows[size_t(r)].Id, r);
+}
+
+}  // namespace
+
 void TTournament_State::Info_Table(const W& w) {
-    const QString name = w.At(5), id = w.Value(6), players = w.Value(7), server = w.Value(8);
-    // A table told again is the same table: it is counted once.
-    if (const int e = Table_Entry_Of(id); e >= 0) {
-        Table_List[size_t(e)] = {id, name, server};
+    const QString id = w.Value(6), players = w.Value(7), server = w.Value(8);
+    // A table told again, or opened before, is the same table: counted once, and it keeps
+    // the name it was first shown under.
+    int e = Table_Entry_Of(id);
+    if (e >= 0) {
+        if (Table_List[size_t(e)].Server_Name.isEmpty() || server != u"0")
+            Table_List[size_t(e)].Server_Name = server;
     } else {
         ++Tables_Opened;
-        Table_List.push_back({id, name, server});
+        Table_List.push_back({id, Shown_Name(server, id), server});
+        e = int(Table_List.size()) - 1;
     }
     if (Tourn_Type != u"GS") {
         if (!Started) {
             Seat_Deadline = Start_Time;
             Seat_Timer_On = true;
         }
-        int row = Tables_Row_Of(name);
-        int blank = -1;
-        if (tables_index_.contains(QString())) blank = tables_index_.value(QString());
-        if (blank >= 0 && (row < 0 || blank < row)) row = blank;
-        if (row < 0) {
-            Tables_Rows.push_back({name, players});
-            row = int(Tables_Rows.size()) - 1;
-            if (!tables_index_.contains(name.trimmed())) tables_index_.insert(name.trimmed(), row);
-            Notify_Insert(TGrid::Tables, row);
-        } else {
-            Tables_Rows[size_t(row)] = {name, players};
-            Reindex(Tables_Rows, tables_index_);
+        const QString shown = Table_List[size_t(e)].Display_Name;
+        if (const int row = Tables_Row_Of(id); row >= 0) {
+            Tables_Rows[size_t(row)] = {id, shown, players};
             Notify_Change(TGrid::Tables, row);
+        } else {
+            Tables_Rows.push_back({id, shown, players});
+            const int last = int(Tables_Rows.size()) - 1;
+            tables_index_.insert(id, last);
+            Notify_Insert(TGrid::Tables, last);
         }
         return;
     }
@@ -86,9 +100,8 @@ void TTournament_State::Info_Player(const W& w) {
     }
     // The players grid shows the focused table's players; only this player's row changes.
     if (!Tables_Rows.empty()) {
-        if (Focused_Name.isEmpty()) Focused_Name = Tables_Rows.front().Name.trimmed();
-        const int entry = Table_Entry_By_Display(Focused_Name);
-        if (entry >= 0 && Table_List[size_t(entry)].Id == p.Table_Id) {
+        if (Tables_Row_Of(Focused_Id) < 0) Focused_Id = Tables_Rows.front().Id;
+        if (Focused_Id == p.Table_Id) {
             int r = 0;
             while (r < int(Players_Rows.size()) && Players_Rows[size_t(r)].Name != p.Name) ++r;
             if (r == int(Players_Rows.size())) {
@@ -134,16 +147,17 @@ void TTournament_State::Player_Register(const W& w) {
                            QStringLiteral("?")});
     player_index_[name].append(int(Player_List.size()) - 1);
     ++Players_Playing;
+    // Every entrant has a finishing row, at a Sit&Go too.
+    Finish_Rows.push_back({name, std::nullopt});
+    const int row = int(Finish_Rows.size()) - 1;
+    if (!finish_index_.contains(name.trimmed())) finish_index_.insert(name.trimmed(), row);
+    Notify_Insert(TGrid::Finish, row);
     if (Tourn_Type == u"GS") return;
     ++Players_Registered;
     Set(TLabel::lbPlayerRegisteredValue, QString::number(Players_Registered));
     if (Tourn_Type == u"GM" && Max_Players - Players_Registered > 0)
         Set(TLabel::lbTournStartValue, Waiting_Text(Max_Players - Players_Registered) + u' ' +
                                            fx_->Text(QStringLiteral("tour_grid_players_players")));
-    Finish_Rows.push_back({name, std::nullopt});
-    const int row = int(Finish_Rows.size()) - 1;
-    if (!finish_index_.contains(name.trimmed())) finish_index_.insert(name.trimmed(), row);
-    Notify_Insert(TGrid::Finish, row);
 }
 
 void TTournament_State::Player_Deregister(const W& w) {
@@ -174,9 +188,7 @@ void TTournament_State::Chips(const W& w) {
     p.Chips = w.At(5);
     if (!fx_->Window_Visible()) return;
     // Only the player's own row of the players grid changes.
-    const int entry = Table_Entry_By_Display(Focused_Name);
-    const QString id = entry >= 0 ? Table_List[size_t(entry)].Id : Focused_Name;
-    if (p.Table_Id != id) return;
+    if (p.Table_Id != Focused_Id) return;
     for (int r = 0; r < int(Players_Rows.size()); ++r)
         if (Players_Rows[size_t(r)].Name == p.Name) {
             Players_Rows[size_t(r)].Chips = Cents_Of(p.Chips);
@@ -186,55 +198,49 @@ void TTournament_State::Chips(const W& w) {
 }
 
 void TTournament_State::Table_Open(const W& w) {
-    if (const int e = Table_Entry_Of(w.At(5)); e >= 0) {
+    const QString id = w.At(5), server = w.At(6);
+    int e = Table_Entry_Of(id);
+    if (e >= 0) {
         // Told already by its info table line: the same table, counted once.
-        Table_List[size_t(e)].Server_Name = w.At(6);
-        if (Tourn_Type == u"GS") {
-            Join_Visible = true;
-            Texts_Dirty = true;
-        }
-        return;
+        Table_List[size_t(e)].Server_Name = server;
+    } else {
+        ++Tables_Opened;
+        Table_List.push_back({id, Shown_Name(server, id), server});
+        e = int(Table_List.size()) - 1;
     }
-    ++Tables_Opened;
-    // After a close the count can repeat a name still shown: the next free number instead.
-    QString display = QString::number(Tables_Opened);
-    if (Table_Entry_By_Display(display) >= 0) {
-        qint64 highest = 0;
-        for (const TTourn_Table& t : Table_List)
-            highest = std::max(highest, Tourn_Number(t.Display_Name).value_or(0));
-        display = QString::number(highest + 1);
-    }
-    Table_List.push_back({w.At(5), display, w.At(6)});
     if (Tourn_Type == u"GS") {
         Join_Visible = true;
         Texts_Dirty = true;
         return;
     }
     Set(TLabel::lbTablesOpenedValue, QString::number(Tables_Opened));
-    Tables_Rows.push_back({display, QStringLiteral("0")});
-    const int row = int(Tables_Rows.size()) - 1;
-    if (!tables_index_.contains(display)) tables_index_.insert(display, row);
-    Notify_Insert(TGrid::Tables, row);
-    Focused_Name = display;
+    if (Tables_Row_Of(id) < 0) {
+        Tables_Rows.push_back({id, Table_List[size_t(e)].Display_Name, QStringLiteral("0")});
+        const int row = int(Tables_Rows.size()) - 1;
+        tables_index_.insert(id, row);
+        Notify_Insert(TGrid::Tables, row);
+    }
+    Focused_Id = id;
     Refresh_Players_Grid();
 }
 
 void TTournament_State::Table_Close(const W& w) {
     --Tables_Opened;
-    QString display;
-    if (const int e = Table_Entry_Of(w.At(5)); e >= 0) {
-        display = Table_List[size_t(e)].Display_Name;
+    const QString id = w.At(5);
+    if (const int e = Table_Entry_Of(id); e >= 0) {
         Last_Table_Name = Table_List[size_t(e)].Server_Name;
         Table_List.erase(Table_List.begin() + e);
     }
     if (Tourn_Type != u"GS") {
         Set(TLabel::lbTablesOpenedValue, QString::number(Tables_Opened));
-        if (const int row = Tables_Row_Of(display); row >= 0 && !display.isEmpty()) {
+        if (const int row = Tables_Row_Of(id); row >= 0) {
             Tables_Rows.erase(Tables_Rows.begin() + row);
-            Reindex(Tables_Rows, tables_index_);
+            Reindex_Tables(Tables_Rows, tables_index_);
             Notify_Remove(TGrid::Tables, row);
         }
         if (Tables_Rows.empty()) Init_Grid_Tables_new();
+        // The focused table is gone: the players grid follows the next one.
+        if (id == Focused_Id) Refresh_Players_Grid();
     }
     if (const int slot = fx_->Table_Slot_Of(Last_Table_Name); slot >= 0 && !Last_Table_Name.isEmpty())
         fx_->Clear_Table_Seats(slot);
@@ -253,8 +259,7 @@ void TTournament_State::Table_Leave(const W& w) {
             break;
         }
     if (Players_Rows.empty()) Init_Grid_Players_new();
-    if (const int e = Table_Entry_Of(w.At(5)); e >= 0)
-        Set_Tables_Players(Tables_Row_Of(Table_List[size_t(e)].Display_Name), -1);
+    Set_Tables_Players(Tables_Row_Of(w.At(5)), -1);
 }
 
 void TTournament_State::Player_Assign(const W& w) {
@@ -265,11 +270,9 @@ void TTournament_State::Player_Assign(const W& w) {
         p.Table_Id = table;
         p.Seat = seat;
     }
-    if (const int e = Table_Entry_Of(table); e >= 0) {
-        const int row = Tables_Row_Of(Table_List[size_t(e)].Display_Name);
-        if (row >= 0 && !Tables_Rows[size_t(row)].Players.trimmed().isEmpty())
-            Set_Tables_Players(row, +1);
-    }
+    if (const int row = Tables_Row_Of(table);
+        row >= 0 && !Tables_Rows[size_t(row)].Players.trimmed().isEmpty())
+        Set_Tables_Players(row, +1);
     Refresh_Players_Grid();
 }
 

@@ -20,6 +20,7 @@
 
 #include "client/dialogs/loading_form.h"
 #include "client/services/config.h"
+#include "client/services/error_strip.h"
 #include "client/services/image_cache.h"
 #include "client/services/lang_texts.h"
 #include "client/services/lobby_link.h"
@@ -69,15 +70,19 @@ public:
             case TGrid::Tables: {
                 const TTables_Row& row = state_.Tables_Rows[r];
                 const QString& text = index.column() == 0 ? row.Name : row.Players;
-                // Table names are numbers: "10" comes after "9".
+                // Tables in the order of their ids, which are numbers: "10" comes after "9".
+                const QString& key = index.column() == 0 ? row.Id : row.Players;
                 if (sort)
-                    if (const auto n = Tourn_Number(text.trimmed())) return QVariant(qlonglong(*n));
+                    if (const auto n = Tourn_Number(key.trimmed())) return QVariant(qlonglong(*n));
                 return text;
             }
             case TGrid::Players: {
                 const TPlayers_Row& row = state_.Players_Rows[r];
                 if (index.column() == 0) return row.Name;
-                return sort ? QVariant(row.Chips) : QVariant(state_.Amount_Text(row.Chips));
+                // Chips, not money: "2915".
+                if (sort) return QVariant(row.Chips);
+                return row.Chips % 100 == 0 ? QString::number(row.Chips / 100)
+                                            : QString::number(double(row.Chips) / 100, 'f', 2);
             }
             case TGrid::Finish: {
                 const TFinish_Row& row = state_.Finish_Rows[r];
@@ -185,7 +190,6 @@ void TfrmTournament::Build_Controls() {
     setStyleSheet(QStringLiteral(
         "TfrmTournament { background: #1f2529; } QLabel { color: #dfe6ea; font-size: 11px; }"
         "QLabel#lTournNameValue { color: white; font-weight: bold; font-size: 15px; }"
-        "QLabel#Label_Error_buy { color: #ff5050; font-weight: bold; }"
         "QWidget#spSkinPanel5, QWidget#Panel_buy, QWidget#spSkinPanelMsg { background: #2a3136;"
         " border: 1px solid #3b454c; }"
         "QWidget#Panel_Error_Buy { background: #4a1c1c; }"
@@ -394,7 +398,9 @@ void TfrmTournament::Build_Controls() {
 }
 
 void TfrmTournament::Set_Captions() {
-    Panel_Error_Buy->setStyleSheet(QStringLiteral("background: #DF4848;"));
+    // The settings' error colour, on a strip it stands out from.
+    Panel_Error_Buy->setStyleSheet(Error_Strip_Style(Color_msg_error));
+    labels_[size_t(TLabel::Label_Error_buy)]->setStyleSheet(Error_Label_Style(Color_msg_error));
     const auto key = [this](QLabel* l, const char* k) { l->setText(Text(QLatin1String(k))); };
     key(lCurrBlind, "tour_lab_curr_blind");
     key(lBreak, "tour_lab_break");
@@ -463,6 +469,8 @@ void TfrmTournament::Message_gr_Tournament(const QStringList& words) {
     ++Lines_Count;
     Last_Words = words;
     const QPointer<TfrmTournament> self(this);
+    // The lobby names the window's slot; the state's lines and logs carry it.
+    state_.Tourn_Index = Tourn_Index;
     state_.Message_gr_Tournament(words);
     if (!self) return;
     if (state_.Last_Closing) Layout_Game_Line();
@@ -471,7 +479,20 @@ void TfrmTournament::Message_gr_Tournament(const QStringList& words) {
 
 void TfrmTournament::After_Line() {
     Sync();
+    Follow_Focused_Table();
     Release_If_Done();
+}
+
+void TfrmTournament::Follow_Focused_Table() {
+    // The players grid shows the focused table: its row is the one selected.
+    int row = -1;
+    for (int r = 0; r < int(state_.Tables_Rows.size()) && row < 0; ++r)
+        if (state_.Tables_Rows[size_t(r)].Id == state_.Focused_Id) row = r;
+    if (row < 0) return;
+    auto* proxy = static_cast<QSortFilterProxyModel*>(cxGridTables->model());
+    const QModelIndex at = proxy->mapFromSource(tables_model_->index(row, 0));
+    if (at.isValid() && cxGridTables->currentIndex().row() != at.row())
+        cxGridTables->setCurrentIndex(at);
 }
 
 void TfrmTournament::Release_If_Done() {
@@ -526,6 +547,10 @@ void TfrmTournament::Sync() {
         e->setCursor(state_.Error_Hand_Cursor ? Qt::PointingHandCursor : Qt::ArrowCursor);
     if (!state_.Buy_Panel_Visible && Panel_buy->isVisible()) Panel_buy->hide();
     Ok_Reply_Check();
+    if (state_.Requirements_Hidden) {
+        state_.Requirements_Hidden = false;
+        spSkinPanelMsg->hide();
+    }
     if (state_.Requirements_Shown) {
         Show_Requirements(true);
         lbExclusReasonsText->setText(state_.Exclus_Text);
@@ -570,6 +595,12 @@ void TfrmTournament::Show_Requirements(bool show) {
         l->setVisible(show);
 }
 
+void TfrmTournament::Refuse_Register() {
+    state_.Register_Enabled = false;
+    state_.Texts_Dirty = true;
+    Sync();
+}
+
 void TfrmTournament::Set_Name(const QString& name) {
     lTournNameValue->setText(name);
     state_.Labels[size_t(TLabel::lTournNameValue)].Text = name;
@@ -607,7 +638,8 @@ void TfrmTournament::FormShow() {
     Panel_buy->move(252, 76);
     Closed_From_Lobby = false;
     closed_ = false;
-    spSkinPanelMsg->move(3, 332);
+    // Below the information rows, none of which it covers.
+    spSkinPanelMsg->move(3, 470);
     if (state_.Registration_Not_Open()) state_.Register_Visible = false;
     if (Form_Loading && Form_Loading->isVisible()) Form_Loading->close();
     TTourn_Lobby* lobby = Tourn_Lobby();
@@ -865,7 +897,11 @@ void TfrmTournament::Close_Table(int slot) {
     if (TfrmTable* t = Ours(slot)) t->close();
 }
 void TfrmTournament::Table_Buy_Error(int slot, const QString& text) {
-    if (TfrmTable* t = Ours(slot)) t->Buy_Error(text);
+    if (TfrmTable* t = Ours(slot)) {
+        t->Buy_Error(text);
+        // Answered: its OK may be pressed again.
+        t->Ok_button->setEnabled(true);
+    }
 }
 void TfrmTournament::Hide_Table_Buy(int slot) {
     if (TfrmTable* t = Ours(slot)) {
@@ -895,6 +931,8 @@ void TfrmTournament::Clear_Table_Seats(int slot) {
     }
     t->Sync_Join_Buttons();
     t->ini_chip_array();
+    // The closed table's board goes with its seats.
+    for (TCard& card : t->Player(kBoardSeat).Cards) card.Hide();
     t->update();
 }
 void TfrmTournament::Hide_Tournament_Panel(int slot) {
@@ -984,6 +1022,7 @@ QStringList TfrmTournament::Link_Prize_List() const {
 
 void TfrmTournament::Link_Stop_Result_Timer() {
     Timer_tourn_messages->stop();
+    state_.Result_Timer_On = false;
 }
 
 void TfrmTournament::Link_Table_Left(bool sitAndGo, bool reset) {

@@ -30,6 +30,8 @@ public:
     void Message_gr_Tournament(const QStringList& words);
     const TTournament_State& State() const { return state_; }
     void Show_Requirements(bool show);
+    // A registration the lobby refused (E7027 to E7029): Register stays off.
+    void Refuse_Register();
     void FormShow();
     void FormClose();
     void Set_Captions();
@@ -204,6 +206,7 @@ private:
     void Build_Controls();
     void Sync();                   // the controls from the state
     void After_Line();             // sync, then the release rule
+    void Follow_Focused_Table();   // the focused table's row is the selected one
     void Release_If_Done();        // left and closed: the slot goes back
     void Layout_Game_Line();
     TTourn_Grid_Model* Model_Of(TGrid grid) const;

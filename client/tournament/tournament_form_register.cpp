@@ -175,6 +175,7 @@ void TfrmTournament::Ok_buttonClick() {
         connect(Ok_Reply_Timer, &QTimer::timeout, this, [this] { Ok_button->setEnabled(true); });
     }
     Ok_Reply_Timer->start();
+    state_.Register_From_Window = true;
     Send((QStringLiteral("TOURN ") + Tourn_Index + QStringLiteral(" register -1 ") +
           state_.Selected_Ticket)
              .trimmed());
@@ -206,11 +207,12 @@ void TfrmTournament::Join_buttonClick() {
             ClientConfig.Designation + QStringLiteral(" - Warning"));
         return;
     }
-    const QString name = state_.Tables_Rows[size_t(row)].Name.trimmed();
-    if (name.isEmpty()) return;
-    QString server = name;
+    // The row's table by its id: the name the server knows it by, whatever the row shows.
+    const QString id = state_.Tables_Rows[size_t(row)].Id;
+    QString server;
     for (const TTourn_Table& t : state_.Table_List)
-        if (t.Display_Name == name) server = t.Server_Name;
+        if (t.Id == id) server = t.Server_Name;
+    if (server.trimmed().isEmpty() || server == u"0") return;
     state_.Table_Name = server;
     if (const int slot = Table_Slot_Of(server); slot >= 0) {
         if (TfrmTable* t = Tourn_Lobby()->Table_At(slot)) {

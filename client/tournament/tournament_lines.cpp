@@ -37,14 +37,8 @@ int TTournament_State::Table_Entry_Of(const QString& id) const {
     return -1;
 }
 
-int TTournament_State::Table_Entry_By_Display(const QString& name) const {
-    for (int i = 0; i < int(Table_List.size()); ++i)
-        if (Table_List[size_t(i)].Display_Name == name) return i;
-    return -1;
-}
-
-int TTournament_State::Tables_Row_Of(const QString& name) const {
-    return tables_index_.value(name.trimmed(), -1);
+int TTournament_State::Tables_Row_Of(const QString& id) const {
+    return tables_index_.value(id, -1);
 }
 
 int TTournament_State::Finish_Row_Of(const QString& name, bool orBlank) const {
@@ -65,18 +59,16 @@ void TTournament_State::Set_Tables_Players(int row, int delta) {
 }
 
 void TTournament_State::Focus_Table(int row) {
-    if (row >= 0 && row < int(Tables_Rows.size())) Focused_Name = Tables_Rows[size_t(row)].Name.trimmed();
+    if (row >= 0 && row < int(Tables_Rows.size())) Focused_Id = Tables_Rows[size_t(row)].Id;
     Refresh_Players_Grid();
 }
 
 void TTournament_State::Refresh_Players_Grid() {
     if (Tables_Rows.empty()) return;
-    if (Tables_Row_Of(Focused_Name) < 0) Focused_Name = Tables_Rows.front().Name.trimmed();
-    if (Focused_Name.isEmpty()) return;
-    const int entry = Table_Entry_By_Display(Focused_Name);
-    const QString id = entry >= 0 ? Table_List[size_t(entry)].Id : Focused_Name;
+    if (Tables_Row_Of(Focused_Id) < 0) Focused_Id = Tables_Rows.front().Id;
+    if (Focused_Id.isEmpty()) return;
     Players_Rows.clear();
     for (const TTourn_Player& p : Player_List)
-        if (p.Table_Id == id) Players_Rows.push_back({p.Name, Cents_Of(p.Chips)});
+        if (p.Table_Id == Focused_Id) Players_Rows.push_back({p.Name, Cents_Of(p.Chips)});
     Notify_Reset(TGrid::Players);
 }

@@ -203,7 +203,10 @@ void TTournament_State::Buy_Error(const QString& text, bool handCursor) {
     Error_Hand_Cursor = handCursor;
     Texts_Dirty = true;
     const int table = Our_Table();
-    if (Tourn_Type == u"GS" && table >= 0) {
+    // A Sit&Go's refusal goes to the table's panel, unless this window's panel sent the line.
+    const bool fromWindow = Register_From_Window;
+    Register_From_Window = false;
+    if (Tourn_Type == u"GS" && table >= 0 && !fromWindow) {
         fx_->Table_Buy_Error(table, text);
         return;
     }

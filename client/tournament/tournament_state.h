@@ -36,6 +36,7 @@ struct TTourn_Prize_Payout {
 
 // Rows of the three grids.
 struct TTables_Row {
+    QString Id;       // the table's id: one row per table
     QString Name;     // tournTables
     QString Players;  // tournPlayers
 };
@@ -140,7 +141,7 @@ public:
     QString Amount_Text(qint64 cents) const;
     // The players grid for a row of the tables grid (-1: the focused row, else the first).
     void Focus_Table(int row);
-    QString Focused_Name;  // trimmed name of the focused row of the tables grid
+    QString Focused_Id;  // the table id of the focused row of the tables grid
     // One tick of the Count_Down timer.
     void Count_Down_Tick(const QString& timeOfDay);
     // A table that left tells its tournament to forget its players and tables.
@@ -171,6 +172,9 @@ public:
     bool Has_Left = false;  // the window has left the tournament
     bool Auto_Closed = false;  // closed by the close timer of a finished tournament
     bool Close_Pending = false, Register_Pending = false;
+    // The last register line went from this window's buy-in panel, not a table's.
+    bool Register_From_Window = false;
+    bool Result_Timer_On = false;  // the player's own result shows until its timer fires
     int Table_Index = -1;  // slot of this tournament's table window, -1 none
     QString Table_Name, Last_Table_Name;
     bool Rejoin_Watch = false, Moved = false;
@@ -215,6 +219,7 @@ public:
     bool Buy_Panel_Visible = false;
     // Requirements of the LOCKED_MSG line: blocking and enabling reasons.
     bool Requirements_Shown = false;
+    bool Requirements_Hidden = false;  // registered: the panel goes, once
     QString Exclus_Text, Inclus_Text;
     bool Membership_Hint = false;
     bool Texts_Dirty = true;  // a label, button or panel changed since the view last looked
@@ -235,8 +240,7 @@ private:
     void GM_Start_Text();
     int Player_Of(const QString& name) const;  // first Player_List entry, -1
     int Table_Entry_Of(const QString& id) const;
-    int Table_Entry_By_Display(const QString& name) const;
-    int Tables_Row_Of(const QString& name) const;  // first row with that trimmed name, -1
+    int Tables_Row_Of(const QString& id) const;  // the row of that table id, -1
     int Finish_Row_Of(const QString& name, bool orBlank) const;
     void Reindex_Players();
     void Set_Tables_Players(int row, int delta);
@@ -320,6 +324,6 @@ private:
     TTourn_Grid_Listener* listener_ = nullptr;
     QHash<QString, QList<int>> player_index_;  // name -> Player_List entries, in order
     QHash<QString, int> finish_index_;         // name -> first finishing row
-    QHash<QString, int> tables_index_;         // trimmed name -> first tables row
+    QHash<QString, int> tables_index_;         // table id -> its tables row
     bool run_on_once_ = false;                 // the handler asks to run on this time
 };

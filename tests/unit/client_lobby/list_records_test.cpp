@@ -125,10 +125,19 @@ TEST(TournRecord, ReadsEachFieldOrRefusesTheRecord) {
     ASSERT_EQ(unscheduled.kind, Record_Result::Upsert);
     EXPECT_EQ(unscheduled.Row.WaitingPlayers, u"");
 
-    EXPECT_EQ(read("CHANNEL T_POKER|CRD|5|500 50|GSSix|6|6|0|3|all|0").Row.WaitingPlayers,
+    EXPECT_EQ(read("CHANNEL T_POKER|CRD|5|500 50|GSSix|6|6|0|1|all|0").Row.WaitingPlayers,
               u"sRunning");
-    EXPECT_EQ(read("CHANNEL T_POKER|CRD|5|500 50|GSSix|4|6|0|3|all|0").Row.WaitingPlayers,
+    EXPECT_EQ(read("CHANNEL T_POKER|CRD|5|500 50|GSSix|4|6|0|1|all|0").Row.WaitingPlayers,
               u"sDataWaiting1 2 sDataWaiting2");
+    // Once started, nobody is waited for, whatever the count: the start shows the status.
+    const std::pair<const char*, const char*> started[] = {
+        {"2", "sSeating"}, {"3", "sPlaying"}, {"4", "sFinished"}};
+    for (const auto& [status, shown] : started)
+        EXPECT_EQ(read((std::string("CHANNEL T_POKER|CRD|5|500 50|GSSix|4|6|0|") + status +
+                        "|all|0").c_str())
+                      .Row.WaitingPlayers,
+                  QLatin1String(shown))
+            << status;
     EXPECT_EQ(read("CHANNEL T_POKER|CRD|5|500 50|GSSix|4|6|0|9|all|0").Row.Status, u"");
     // USD takes its sign in front; with the default points currency that sign is the code.
     EXPECT_EQ(read("CHANNEL T_POKER|USD|5|500 50|WSx|4|6|0|1|all|0").Row.Fees, u"USD5.00");

@@ -95,7 +95,7 @@ TEST(TournamentSeating, TablesAreCountedOnceAndKeepTheirOwnNames) {
     t.Line("info table 1 id=11 players=9 name=North-1");
     t.Line("info table 1 id=11 players=8 name=North-1");
     EXPECT_EQ(t.s.Tables_Opened, 1);
-    // Tables 1 and 2 open, 1 closes, another opens: it must not be named "2" again.
+    // Tables open and close: each row keeps the server's name for its table.
     Tourn u;
     u.s.Tourn_Type = QStringLiteral("WM");
     u.Line("table open 11 North-1");
@@ -104,7 +104,7 @@ TEST(TournamentSeating, TablesAreCountedOnceAndKeepTheirOwnNames) {
     u.Line("table open 13 North-3");
     QStringList names;
     for (const TTables_Row& r : u.s.Tables_Rows) names << r.Name;
-    EXPECT_EQ(names, (QStringList{"2", "3"}));
+    EXPECT_EQ(names, (QStringList{"North-2", "North-3"}));
     EXPECT_EQ(u.s.Tables_Opened, 2);
 }
 

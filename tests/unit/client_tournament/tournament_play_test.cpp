@@ -24,6 +24,9 @@
 #include "client/lobby/lobby_lists.h"
 #include "client/lobby/login_form.h"
 #include "client/services/config.h"
+#include "client/services/error_strip.h"
+#include "client/services/lang_texts.h"
+#include "client/services/lobby_link.h"
 #include "client/services/game_options_record.h"
 #include "client/services/logs_form.h"
 #include "client/services/money.h"
@@ -267,6 +270,15 @@ TEST_F(TournamentPlay, SitAndGoRegisteredAtItsTablePlayedToItsEndAndClosed) {
     ASSERT_TRUE(Wait([] { return Message_Prize_form && Message_Prize_form->isVisible(); }));
     EXPECT_TRUE(Message_Prize_form->Label1->text().contains("1 : ")) << Message_Prize_form->Label1->text().toStdString();
     QTest::mouseClick(Message_Prize_form->bClose, Qt::LeftButton);
+    // Every entrant has his finishing row, and every bust fills its place.
+    QAbstractItemModel* finish = tourn->Grid_total_new->model();
+    ASSERT_TRUE(Wait([&] {
+        QStringList places;
+        for (int r = 0; r < finish->rowCount(); ++r)
+            places << finish->index(r, 1).data().toString();
+        places.sort();
+        return places == QStringList{"1", "2", "3"};
+    }, 60000)) << finish->rowCount();
 
     // The tournament closes and takes its table window with it.
     ASSERT_TRUE(Wait([&] { return !t || !t->isVisible(); }, 60000));
@@ -685,14 +697,17 @@ TEST_F(TournamentPlay, AScheduledTablesRebuyShowsItsTournamentAndItsCloseLeavesO
 
     // The other table watched, then closed while the tournament's window shows: nothing is
     // said to the tournament.
+    // The row of the other table, by the server's name it is shown under.
     int other = -1;
     QTableView* tables = tourn->cxGridTables;
-    for (int r = 0; r < 2; ++r) {
-        const QString name = tables->model()->index(r, 0).data().toString();
-        for (const TTourn_Table& e : tourn->State().Table_List)
-            if (e.Display_Name == name && e.Server_Name != own->Table_Name && other < 0) other = r;
-    }
-    ASSERT_GE(other, 0);
+    ASSERT_TRUE(Wait([&] {
+        other = -1;
+        for (int r = 0; r < tables->model()->rowCount(); ++r) {
+            const QString name = tables->model()->index(r, 0).data().toString();
+            if (!name.isEmpty() && name != own->Table_Name) other = r;
+        }
+        return other >= 0;
+    }));
     const QRect cell = tables->visualRect(tables->model()->index(other, 0));
     QTest::mouseClick(tables->viewport(), Qt::LeftButton, {}, cell.center());
     QTest::mouseDClick(tables->viewport(), Qt::LeftButton, {}, cell.center());
@@ -797,6 +812,227 @@ TEST_F(TournamentPlay, ARefusalForMoneyLinksToSupportAndAMembershipReasonToItsPa
     supportDomain = "javascript:alert(1)";
     QTest::mouseClick(error, Qt::LeftButton);
     EXPECT_EQ(browser.opened.size(), 2);
+}
+
+// The contrast of a strip's text, read from the strip's pixels: the strip is the colour most
+// pixels have, the text the pixel that stands out most from it.
+double Screen_Contrast(QWidget* strip) {
+    const QImage image = strip->grab().toImage();
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y)];
+    QRgb background = 0;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) most = it.value(), background = it.key();
+    double best = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        best = std::max(best, Contrast_Ratio(QColor(it.key()), QColor(background)));
+    return best;
+}
+
+TEST_F(TournamentPlay, ASitAndGoRefusalForMoneyShowsReadablyOnThePanelThatSentIt) {
+    // 3.00 for a 5.50 Sit&Go: the director refuses every registration with E6010.
+    const QByteArray game = QByteArray(kGame).replace("send ACCEPTED ann 42\n",
+                                                      "send ACCEPTED ann 42\nsend BALANCE FUN=300\n");
+    Start("CHANNEL POKER|FUN|Amberwood|1/2 NL|Texas Hold'em|3|6|1250|0|all\n"
+          "CHANNEL T_POKER|FUN|5201|500 50|GSSix Lanterns Turbo|0|3|0|1|all|0\n",
+          {"5201,seats=3,bots=0,preset=0"}, game.constData());
+    ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+    Double_Click_Row("5201");
+    ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0); }));
+    TfrmTournament* tourn = lobby_form1->ListTournaments[0];
+    ASSERT_TRUE(Wait([&] { return tourn->Table_Index() >= 0; }));
+    const int slot = tourn->Table_Index();
+    ASSERT_TRUE(Wait([&] { return lobby_form1->TableExists(slot) && lobby_form1->ListTables[slot]->isVisible(); }));
+    QPointer<TfrmTable> t = lobby_form1->ListTables[slot];
+    auto* tableStrip = t->findChild<QWidget*>("Panel_Error_Buy");
+    auto* tableOk = t->findChild<QPushButton*>("Ok_button");
+    const QString refusal = Lang_Text("SYouHaveInsufficientFundsPleaseGo");
+
+    // Registered from the tournament window: the refusal in its strip, its OK on again.
+    ASSERT_TRUE(Wait([&] { return t->spSkinSpeedButton3->isVisible(); }));
+    QTest::mouseClick(t->spSkinSpeedButton3, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return tourn->isVisible(); }));
+    ASSERT_TRUE(Wait([&] { return tourn->Register_Button->isVisible() && tourn->Register_Button->isEnabled(); }));
+    QTest::mouseClick(tourn->Register_Button, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return tourn->Panel_buy->isVisible(); }));
+    QTest::mouseClick(tourn->Ok_button, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return Sent("TOURN 0 register -1"); }));
+    ASSERT_TRUE(Wait([&] { return tourn->Panel_Error_Buy->isVisible() && tourn->Ok_button->isEnabled(); }))
+        << Log_Tail();
+    EXPECT_EQ(tourn->findChild<QLabel*>("Label_Error_buy")->text(), refusal);
+    EXPECT_GE(Screen_Contrast(tourn->Panel_Error_Buy), 4.0);
+    EXPECT_FALSE(tableStrip->isVisible());
+
+    // Registered from the table's seat: the refusal in the table's strip, its OK on again.
+    int seat = -1;
+    ASSERT_TRUE(Wait([&] {
+        for (int i = 0; i < t->Max_Players && seat < 0; ++i)
+            if (t->Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible()) seat = i;
+        return seat >= 0;
+    }));
+    QTest::mouseClick(t->Join_Buttons[size_t(seat)], Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return t->Panel_buy->isVisible(); }));
+    QTest::mouseClick(tableOk, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return Sent("TOURN 0 register " + QString::number(seat)); }));
+    ASSERT_TRUE(Wait([&] { return tableStrip->isVisible() && tableOk->isEnabled(); })) << Log_Tail();
+    EXPECT_EQ(t->findChild<QLabel*>("Label_Error_buy")->text(), refusal);
+    EXPECT_GE(Screen_Contrast(tableStrip), 4.0);
+    // Nothing was bought.
+    EXPECT_FALSE(t->Tourn_Registered);
+    EXPECT_FALSE(tourn->State().Registered);
+}
+
+// A scheduled tournament whose tables are told in both orders, and whose registration the
+// lobby refuses.
+const char kTwoOrders[] =
+    "on PING (?P<time>.*)\nreply PONG ${time}\n"
+    "ignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore ECHO .*\nignore TOURNINFO .*\n"
+    "ignore CLIENT .*\nignore TOURN \\d+ leave\n"
+    "on TOURNJOIN (?P<slot>\\d+) 5105\n"
+    "reply GR ${slot} tournament ok join 5105\n"
+    "reply GR ${slot} tournament info rules type=WM currency=FUN buyin=100 fee=10 "
+    "max_players=9 min_players=2 tables_created=0 config_stakes=10/20_No_Limit round_id=1\n"
+    "reply GR ${slot} tournament info stats players_registered=2 cur_time=${now} "
+    "start=${t0+5400} started=0\n"
+    "reply GR ${slot} tournament info prize total 0\n"
+    "reply GR ${slot} tournament info you registered=0\n"
+    "reply GR ${slot} tournament table open 511 T511\n"
+    "reply GR ${slot} tournament info table 511 id=511 players=3 name=T511\n"
+    "reply GR ${slot} tournament info table 512 id=512 players=2 name=T512\n"
+    "reply GR ${slot} tournament table open 512 T512\n"
+    "reply GR ${slot} tournament info tourn_name Gold Room\n"
+    "on TOURN (?P<slot>\\d+) register .*\n"
+    "reply GR ${slot} tournament ERR E7027 5105 You registered too many times\n"
+    "reply GR ${slot} tournament info you registered=0\n"
+    "reply GR ${slot} tournament info tourn_name Gold Room Refused\n"
+    "expect PROTOCOL 4\nexpect PROMOINFO\nsend ACCEPTED ann 42\nstay-open\n";
+
+TEST_F(TournamentPlay, TablesToldInEitherOrderAreOneRowEachAndARefusedRegisterStaysOff) {
+    Start(kScheduled + QString("CHANNEL T_POKER|FUN|5105|100 10|WMGold Room|0|9|${t0+5400}|1|all|0\n"),
+          {"5105,reg=7200"}, kTwoOrders);
+    ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+    Double_Click_Row("5105");
+    ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0) &&
+                                 lobby_form1->ListTournaments[0]->isVisible(); }));
+    TfrmTournament* tourn = lobby_form1->ListTournaments[0];
+    QLabel* name = tourn->findChild<QLabel*>("lTournNameValue");
+    ASSERT_TRUE(Wait([&] { return name->text() == "Gold Room"; }));
+
+    // One row per table, under the server's name for it.
+    QTableView* tables = tourn->cxGridTables;
+    QStringList rows;
+    for (int r = 0; r < tables->model()->rowCount(); ++r)
+        rows << tables->model()->index(r, 0).data().toString();
+    EXPECT_EQ(rows, (QStringList{"T511", "T512"}));
+    EXPECT_EQ(tourn->findChild<QLabel*>("lbTablesOpenedValue")->text(), "2");
+
+    // Watch on a row joins that table by its real name.
+    const int mark = int(server.All("game").size());
+    const QRect cell = tables->visualRect(tables->model()->index(1, 0));
+    QTest::mouseClick(tables->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(tables->viewport(), Qt::LeftButton, {}, cell.center());
+    ASSERT_TRUE(Wait([&] {
+        for (const QString& l : Sent_Since(mark))
+            if (l.startsWith("JOIN ")) return true;
+        return false;
+    }));
+    QStringList joins;
+    for (const QString& l : Sent_Since(mark))
+        if (l.startsWith("JOIN ")) joins << l.section(' ', 2);
+    EXPECT_EQ(joins, QStringList{"poker T512"});
+
+    // Refused by the lobby (E7027): Register stays off through the ticks and lines after it.
+    tourn->show();
+    tourn->raise();
+    ASSERT_TRUE(Wait([&] { return tourn->Register_Button->isVisible() && tourn->Register_Button->isEnabled(); }));
+    QTest::mouseClick(tourn->Register_Button, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return tourn->Panel_buy->isVisible(); }));
+    QTest::mouseClick(tourn->Ok_button, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return name->text() == "Gold Room Refused"; }));
+    EXPECT_FALSE(tourn->Register_Button->isEnabled());
+    QLabel* left = tourn->findChild<QLabel*>("Label_tourn_Left");
+    for (int tick = 0; tick < 2; ++tick) {
+        const QString before = left->text();
+        ASSERT_TRUE(Wait([&] { return left->text() != before; }));
+    }
+    EXPECT_FALSE(tourn->Register_Button->isEnabled());
+    // The refusal's panel covers none of the information rows.
+    auto* panel = tourn->findChild<QWidget*>("spSkinPanelMsg");
+    ASSERT_TRUE(panel->isVisible());
+    auto* info = tourn->findChild<QWidget*>("spSkinPanel5");
+    for (QLabel* l : info->findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->text().trimmed().isEmpty()) continue;
+        const QRect at(l->mapTo(tourn, QPoint(0, 0)), l->size());
+        EXPECT_FALSE(at.intersects(panel->geometry())) << l->objectName().toStdString();
+    }
+}
+
+TEST_F(TournamentPlay, ASitAndGoTableNotAvailableLeavesFromItsOwnSlot) {
+    const char game[] =
+        "on PING (?P<time>.*)\nreply PONG ${time}\n"
+        "ignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore ECHO .*\nignore TOURNINFO .*\n"
+        "on TOURNJOIN (?P<slot>\\d+) 5205\n"
+        "reply GR ${slot} tournament ok join 5205\n"
+        "reply GR ${slot} tournament info rules type=GS currency=FUN buyin=500 fee=50 "
+        "max_players=3 min_players=3 config_stakes=10/20_No_Limit\n"
+        "reply GR ${slot} tournament info table 0 id=0 players=0 name=0\n"
+        "ignore TOURN .*\n"
+        "expect PROTOCOL 4\nexpect PROMOINFO\nsend ACCEPTED ann 42\nstay-open\n";
+    Start("CHANNEL POKER|FUN|Amberwood|1/2 NL|Texas Hold'em|3|6|1250|0|all\n"
+          "CHANNEL T_POKER|FUN|5205|500 50|GSQuiet Corner|0|3|0|1|all|0\n",
+          {"5205,seats=3,bots=0,preset=0"}, game);
+    ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+    Double_Click_Row("5205");
+    ASSERT_TRUE(Wait([&] {
+        for (const QString& l : server.All("game"))
+            if (l.startsWith("TOURN ") && l.endsWith(" leave")) return true;
+        return false;
+    }));
+    EXPECT_TRUE(Sent("TOURN 0 leave")) << server.All("game").join(" | ").toStdString();
+}
+
+TEST_F(TournamentPlay, APlayerBustedEarlySeesHisTableAndThenTheWindowCloseAtTheEnd) {
+    // Registered and seated; busted; the tournament ends long after his result has shown.
+    const char game[] =
+        "on PING (?P<time>.*)\nreply PONG ${time}\n"
+        "on BUST\nreply GR 0 tournament winnings ann 7 0\n"
+        "on ENDIT\nreply GR 0 tournament tourn close\n"
+        "ignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore ECHO .*\nignore TOURNINFO .*\n"
+        "ignore CLIENT .*\nignore TOURN .*\n"
+        "on TOURNJOIN (?P<slot>\\d+) 5105\n"
+        "reply GR ${slot} tournament ok join 5105\n"
+        "reply GR ${slot} tournament info rules type=WM currency=FUN buyin=100 fee=10 "
+        "max_players=9 min_players=2 config_stakes=10/20_No_Limit\n"
+        "reply GR ${slot} tournament info stats players_registered=2 cur_time=${now} started=1\n"
+        "reply GR ${slot} tournament info you registered=1\n"
+        "reply GR ${slot} tournament info table 61 id=61 players=2 name=Amberwood\n"
+        "reply GR ${slot} tournament assign table 61 seat 3\n"
+        "expect PROTOCOL 4\nexpect PROMOINFO\nsend ACCEPTED ann 42\nstay-open\n";
+    Start(kScheduled + QString("CHANNEL T_POKER|FUN|5105|100 10|WMGold Room|2|9|${t0+5400}|1|all|0\n"),
+          {"5105,reg=7200"}, game);
+    ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+    Double_Click_Row("5105");
+    ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0); }));
+    QPointer<TfrmTournament> tourn = lobby_form1->ListTournaments[0].data();
+    ASSERT_TRUE(Wait([&] { return tourn->State().Registered && tourn->Table_Index() >= 0 &&
+                                  lobby_form1->TableExists(tourn->Table_Index()); }));
+    QPointer<TfrmTable> t = lobby_form1->ListTables[tourn->Table_Index()].data();
+    ASSERT_TRUE(Wait([&] { return t->isVisible(); }));
+    tourn->show();
+
+    // Busted: his result shows until its own timer is over.
+    Lobby_Link()->Sending_socket("BUST");
+    ASSERT_TRUE(Wait([&] { return t->Tourn_Result_Shown; }));
+    ASSERT_TRUE(Wait([&] { return !t->Tourn_Result_Shown; }));
+    EXPECT_TRUE(tourn->State().Registered);
+
+    // The end: the table goes first, then the window.
+    Lobby_Link()->Sending_socket("ENDIT");
+    ASSERT_TRUE(Wait([&] { return !t || !t->isVisible(); }, 60000)) << Log_Tail();
+    EXPECT_TRUE(tourn && tourn->isVisible());
+    ASSERT_TRUE(Wait([&] { return !tourn || !tourn->isVisible(); }, 60000)) << Log_Tail();
 }
 
 }  // namespace

@@ -146,7 +146,8 @@ TEST_F(TournamentWindow, OpensFromTheLobbyRowFillsCountsDownClosesAndOpensAgain)
     EXPECT_EQ(t->Grid_total_new->model()->rowCount(), 3);
     ASSERT_EQ(t->cxGridPlayers->model()->rowCount(), 2);
     EXPECT_EQ(t->cxGridPlayers->model()->index(0, 0).data().toString(), "Nadia");
-    EXPECT_EQ(t->cxGridPlayers->model()->index(0, 1).data().toString(), "1200.00f");
+    // Stacks are chips, not money.
+    EXPECT_EQ(t->cxGridPlayers->model()->index(0, 1).data().toString(), "1200");
     // The start counts down on the window's clock.
     QLabel* left = label("Label_tourn_Left");
     ASSERT_TRUE(QTest::qWaitFor([&] { return left->isVisible(); }, 60000));
