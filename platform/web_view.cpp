@@ -54,9 +54,16 @@ QWebEngineProfile* Run_Profile() {
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     s->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
-    // Pages go before the profile: the engine shuts down with the application.
+    // Pages go before the profile: the engine shuts down with the application. A page is a
+    // child of its TWebView, not of the engine's view, so it is deleted on its own.
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
-        for (TWebView* v : Live_Views()) delete v->View();
+        for (TWebView* v : Live_Views()) {
+            QWebEngineView* view = v->View();
+            if (!view) continue;
+            QWebEnginePage* page = view->page();
+            delete view;
+            delete page;
+        }
         delete profile;
         profile = nullptr;
         ended = true;
@@ -146,7 +153,10 @@ TWebView::TWebView(QWidget* parent) : QWidget(parent) {
 TWebView::~TWebView() {
     dying_ = true;
     Live_Views().remove(this);
+    if (!view_) return;
+    QWebEnginePage* page = view_->page();
     delete view_;
+    delete page;
 }
 
 bool TWebView::Engine_Available() {

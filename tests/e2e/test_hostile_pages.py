@@ -105,6 +105,8 @@ class HostilePages(unittest.TestCase):
                 out = log.read_text(errors="replace")
                 self.assertFalse(opened.exists(), opened.read_text() if opened.exists() else "")
                 self.assertGreaterEqual(out.count("banner: navigation cancelled"), 3, out[-3000:])
+                # The pages went before their profile at the close.
+                self.assertNotIn("still not deleted", out)
                 # None of the scripted pages was ever requested: nothing left the view.
                 for path in paths():
                     self.assertFalse(path.startswith(("/location", "/assign", "/form", "/news",
