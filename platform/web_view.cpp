@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QSet>
 #include <QSslCertificate>
 #include <QSslError>
@@ -52,14 +54,27 @@ QWebEngineProfile* Run_Profile() {
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     s->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
-    // Pages go before the profile: the engine shuts down with the application.
+    // Pages go before the profile: the engine shuts down with the application. A page is a
+    // child of its TWebView, not of the engine's view, so it is deleted on its own.
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
-        for (TWebView* v : Live_Views()) delete v->View();
+        for (TWebView* v : Live_Views()) {
+            QWebEngineView* view = v->View();
+            if (!view) continue;
+            QWebEnginePage* page = view->page();
+            delete view;
+            delete page;
+        }
         delete profile;
         profile = nullptr;
         ended = true;
     });
     return profile;
+}
+
+qint64 Now_Ms() {
+    static QElapsedTimer clock;
+    if (!clock.isValid()) clock.start();
+    return clock.elapsed();
 }
 
 }  // namespace
@@ -93,16 +108,31 @@ protected:
             qInfo().noquote() << "web view: not loaded" << url.toString(QUrl::RemoveQuery | QUrl::RemoveFragment);
             return false;
         }
-        if (!owner_ || !owner_->BeforeNavigate) return true;
+        if (!owner_) return true;
         TWebView::TNavigation n;
         n.Url = url;
         n.Main_Frame = isMainFrame;
-        n.User_Click = type == NavigationTypeLinkClicked || type == NavigationTypeFormSubmitted;
-        return owner_->BeforeNavigate(n);
+        const bool clickType = type == NavigationTypeLinkClicked || type == NavigationTypeFormSubmitted;
+        if (isMainFrame && owner_->program_load_ && !clickType) {
+            owner_->program_load_ = false;
+            n.Program_Load = true;
+        } else if (owner_->Shut_Out()) {
+            return false;
+        } else {
+            n.User_Click = clickType && owner_->Take_Gesture();
+        }
+        if (!owner_->BeforeNavigate) return true;
+        const bool go = owner_->BeforeNavigate(n);
+        if (!go && !n.User_Click && !n.Program_Load) owner_->Faked_Try(url);
+        return go;
     }
 
     QWebEnginePage* createWindow(WebWindowType) override {
-        if (!owner_ || !owner_->NewWindow) return nullptr;
+        if (!owner_ || !owner_->NewWindow || owner_->Shut_Out()) return nullptr;
+        if (!owner_->Take_Gesture()) {
+            owner_->Faked_Try(QUrl());
+            return nullptr;
+        }
         TWebView* host = owner_->NewWindow(QUrl());
         if (!host) return nullptr;
         host->Ensure_Engine();
@@ -123,7 +153,10 @@ TWebView::TWebView(QWidget* parent) : QWidget(parent) {
 TWebView::~TWebView() {
     dying_ = true;
     Live_Views().remove(this);
+    if (!view_) return;
+    QWebEnginePage* page = view_->page();
     delete view_;
+    delete page;
 }
 
 bool TWebView::Engine_Available() {
@@ -155,10 +188,61 @@ void TWebView::Ensure_Engine() {
         const QUrl before = std::exchange(last_url_, url);
         if (AnchorNavigated && url.hasFragment() &&
             url.adjusted(QUrl::RemoveFragment) == before.adjusted(QUrl::RemoveFragment) &&
-            url != before)
-            AnchorNavigated(url);
+            url != before) {
+            if (Shut_Out()) return;
+            if (Take_Gesture()) AnchorNavigated(url);
+            else Faked_Try(url);
+        }
     });
+    // The engine's input widget is made later, as a child of the view.
+    Watch_Input(view_);
+    for (QObject* child : view_->children()) Watch_Input(child);
     layout()->addWidget(view_);
+}
+
+void TWebView::Watch_Input(QObject* child) {
+    if (child->isWidgetType()) child->installEventFilter(this);
+}
+
+bool TWebView::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::ChildAdded:
+            Watch_Input(static_cast<QChildEvent*>(event)->child());
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::TouchBegin:
+            last_input_ms_ = Now_Ms();
+            break;
+        case QEvent::KeyPress:
+            if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) last_input_ms_ = Now_Ms();
+            break;
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TWebView::Take_Gesture() {
+    if (last_input_ms_ < 0 || Now_Ms() - last_input_ms_ > kGesture_Ms) return false;
+    last_input_ms_ = -1;
+    return true;
+}
+
+void TWebView::Faked_Try(const QUrl& url) {
+    if (Shut_Out()) return;
+    ++faked_tries_;
+    qInfo().noquote() << "web view:" << objectName() << "refused a navigation without a click"
+                      << url.toString(QUrl::RemoveQuery | QUrl::RemoveFragment);
+    if (Shut_Out())
+        qInfo().noquote() << "web view:" << objectName()
+                          << "page shut out until it is loaded again";
+}
+
+void TWebView::Program_Loading() {
+    faked_tries_ = 0;
+    program_load_ = true;
+    last_input_ms_ = -1;
 }
 
 void TWebView::Navigate(const QUrl& url) {
@@ -175,13 +259,17 @@ void TWebView::Navigate(const QUrl& url) {
         return;
     }
     Ensure_Engine();
-    if (view_) view_->page()->load(url);
+    if (!view_) return;
+    Program_Loading();
+    view_->page()->load(url);
 }
 
 void TWebView::Load_Html(const QString& html, const QUrl& base) {
     if (!Engine_Available()) return;
     Ensure_Engine();
-    if (view_) view_->page()->setHtml(html, base);
+    if (!view_) return;
+    Program_Loading();
+    view_->page()->setHtml(html, base);
 }
 
 void TWebView::Stop() {

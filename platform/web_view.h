@@ -18,13 +18,19 @@ public:
     struct TNavigation {
         QUrl Url;
         bool Main_Frame = true;
-        bool User_Click = false;  // a link the user clicked (or a form sent)
+        // The player's own: a link or form he clicked, or a key he pressed, in this view
+        // within the last second. Pages trigger links and forms from scripts with the same
+        // engine types, so the type alone never makes a navigation his.
+        bool User_Click = false;
+        bool Program_Load = false;  // the load Navigate or Load_Html started
     };
 
     explicit TWebView(QWidget* parent = nullptr);
     ~TWebView() override;
 
-    // Before every navigation the page starts (its first included): false cancels it.
+    // Before every navigation the page starts (its first included): false cancels it. Once
+    // it refused kMax_Faked_Tries navigations that were not the player's, nothing from the
+    // page leaves the view (no navigation, window or anchor) until the program loads it again.
     std::function<bool(const TNavigation&)> BeforeNavigate;
     // A page asks for a new window: return the view that hosts it, or nullptr to refuse it.
     std::function<TWebView*(const QUrl&)> NewWindow;
@@ -48,6 +54,9 @@ public:
     void Page_Text(std::function<void(const QString&)> done) const;
     void Page_Html(std::function<void(const QString&)> done) const;
     void Run_Script(const QString& script);
+    static constexpr int kMax_Faked_Tries = 3;
+    static constexpr qint64 kGesture_Ms = 1000;
+    bool Shut_Out() const { return faked_tries_ >= kMax_Faked_Tries; }
     bool Engine_Started() const { return view_ != nullptr; }
     QWebEngineView* View() const { return view_.data(); }
 
@@ -60,10 +69,19 @@ public:
 private:
     friend class TWeb_Page;
     void Ensure_Engine();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void Watch_Input(QObject* child);
+    // Takes the player's last press if it is recent: one press makes one navigation his.
+    bool Take_Gesture();
+    void Faked_Try(const QUrl& url);
+    void Program_Loading();
     QPointer<QWebEngineView> view_;
     bool dying_ = false;
     bool scripts_ = true;
     QUrl last_url_;
+    qint64 last_input_ms_ = -1;  // monotonic time of the player's last press, -1: none
+    int faked_tries_ = 0;
+    bool program_load_ = false;  // the next main-frame navigation is the program's own
 };
 
 }  // namespace platform

@@ -305,7 +305,7 @@ QTabWidget* Create_Info_Tabs(Tlobby_form1* f, Lobby_Window& w, QWidget* parent) 
     // Our own page without scripts: only a click moves it to its "#" anchor, which joins.
     w.TournImage->Set_Scripts_Enabled(false);
     w.TournImage->BeforeNavigate = [f](const platform::TWebView::TNavigation& n) {
-        return f->TournImageBeforeNavigate2(n.Url, n.Main_Frame, n.User_Click);
+        return n.Program_Load || f->TournImageBeforeNavigate2(n.Url, n.Main_Frame, n.User_Click);
     };
     w.TournImage->NewWindow = [](const QUrl&) { return nullptr; };
     w.TournImage->AnchorNavigated = [f](const QUrl& url) { f->TournImageAnchorClick(url); };
@@ -502,9 +502,12 @@ bool Tlobby_form1::Load_Html(QWidget* browser, const QString& html) {
 }
 
 bool Tlobby_form1::TournImageBeforeNavigate2(const QUrl& url, bool mainFrame, bool userClick) {
-    // The lobby's own loads pass; a click never takes the header elsewhere, and one on a "#"
-    // address in the page itself joins.
-    if (!userClick) return true;
+    // Only the lobby's own loads pass (they never come here); a click never takes the header
+    // elsewhere, and one on a "#" address in the page itself joins.
+    if (!userClick) {
+        qInfo().noquote() << "tournament header: navigation without a click cancelled";
+        return false;
+    }
     if (mainFrame && url.toString().contains(u'#')) Join_buttonClick(ShownList, Current_Join_Row());
     else qInfo().noquote() << "tournament header: link not followed";
     return false;

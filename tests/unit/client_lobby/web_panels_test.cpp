@@ -224,6 +224,59 @@ TEST_F(WebPanels, BannerShowsItsPageAndClicksOpenOutside) {
     EXPECT_EQ(opener.Opened.size(), 2);
 }
 
+// A banner page of the operator's site with a script of its own.
+void Write_Banner_Page(const QString& folder, const QString& name, const QString& script) {
+    QFile page(folder + '/' + name);
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write(("<!doctype html><html><body style='margin:0'>"
+                "<a id='news' href='/news.html' style='display:block;width:600px;height:70px'>"
+                "Hostile</a><a id='popup' href='/promo.html' target='_blank'>more</a>"
+                "<form id='form' action='/news.html'></form><script>" +
+                script + "</script></body></html>")
+                   .toUtf8());
+}
+
+TEST_F(WebPanels, BannerScriptsOpenNothingAndARealClickOpensOnce) {
+    ASSERT_NO_FATAL_FAILURE(Start(kQuietGame));
+    platform::TWebView* banner = lobby_form1->Window->WebBrowser1;
+    ASSERT_TRUE(Page_Shows(banner, "Spring series"));
+    // Each road a script has to another page, tried again and again: the view shuts the page
+    // out after its third try, and nothing reached the system browser.
+    const char* tries[] = {
+        "location = '/news.html'",
+        "location.assign('/news.html')",
+        "document.getElementById('form').submit()",
+        "document.getElementById('news').click()",
+    };
+    for (const char* road : tries) {
+        ASSERT_NO_FATAL_FAILURE(Write_Banner_Page(
+            dir.path(), "hostile.html",
+            QString("setInterval(function () { %1; }, 150);").arg(road)));
+        // Loaded by the lobby as a promotion's banner is.
+        lobby_form1->Banner_Loaded = false;
+        banner->Navigate(QUrl(op + "/hostile.html"));
+        ASSERT_TRUE(Page_Shows(banner, "Hostile")) << road;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return banner->Shut_Out(); }, kWait)) << road;
+        EXPECT_EQ(opener.Opened, QList<QUrl>{}) << road;
+        EXPECT_EQ(banner->Url().path(), "/hostile.html") << road;
+    }
+
+    // Loaded again, the page's player clicks its link: that opens, once; the tries its script
+    // makes right after the click open nothing more.
+    ASSERT_NO_FATAL_FAILURE(Write_Banner_Page(
+        dir.path(), "clicked.html",
+        "document.getElementById('news').addEventListener('click', function () {"
+        "  setTimeout(function () { location = '/promo.html'; location.assign('/promo.html');"
+        "    document.getElementById('form').submit(); }, 200); });"));
+    lobby_form1->Banner_Loaded = false;
+    banner->Navigate(QUrl(op + "/clicked.html"));
+    ASSERT_TRUE(Page_Shows(banner, "Hostile"));
+    EXPECT_FALSE(banner->Shut_Out());
+    Click(banner, QPoint(200, 40));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return banner->Shut_Out(); }, kWait));
+    EXPECT_EQ(opener.Opened, QList<QUrl>{QUrl(op + "/news.html")});
+}
+
 TEST_F(WebPanels, SocialSignupLogsInOnceAndLeavesNoToken) {
     ASSERT_NO_FATAL_FAILURE(Start(kGameSignup));
     // The player signs up from the login dialog of a lobby that is up.
