@@ -499,8 +499,13 @@ class DemoTest(unittest.TestCase):
         wire.until(r"GR 0 tournament ok register")
         lists.send("UPDATE t_poker 0")
         changed = [x.split("|") for x in lists.until("#END") if x.startswith("CHANNEL T_POKER|")]
-        self.assertIn(["CHANNEL T_POKER", "EUR", "5103", "500 50", "WSMorning Dew Turbo", "13",
-                       "300"], [x[:7] for x in changed])
+        record = next(x for x in changed if x[2] == "5103")
+        self.assertEqual(record[:5] + record[6:7] + record[8:9],
+                         ["CHANNEL T_POKER", "EUR", "5103", "500 50", "WSMorning Dew Turbo", "300",
+                          "1"])
+        # The twelve bots and the player; now awake, more bots may have come meanwhile.
+        self.assertGreaterEqual(int(record[5]), 13)
+        self.assertLessEqual(int(record[5]), 19)
 
     def test_listed_tournaments_play_to_their_end(self):
         """The evening freeroll (No Limit), the Omaha deepstack (Pot Limit) and the satellite
