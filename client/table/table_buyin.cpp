@@ -49,6 +49,7 @@ void TBuy_Edit::focusInEvent(QFocusEvent* e) {
 namespace {
 
 constexpr qint64 kPlayMoneyCap = 500000;  // "Get Play Money" only below 5,000.00
+constexpr int kBuyHeader = 40;  // the buy-in panel's header picture above its contents
 
 QString Two_Decimals(qint64 cents) {
     const bool negative = cents < 0;
@@ -187,6 +188,15 @@ void TfrmTable::Create_Buy_Panel() {
     connect(Ok_button, &QPushButton::clicked, this, &TfrmTable::Ok_buttonClick);
     connect(Cancel_Button, &QPushButton::clicked, this, &TfrmTable::Cancel_ButtonClick);
     connect(Cashier_Button, &QPushButton::clicked, this, &TfrmTable::Cashier_ButtonClick);
+    // The header picture tells the panel from the table behind it.
+    for (QObject* o : Panel_buy->children())
+        if (auto* w = qobject_cast<QWidget*>(o)) w->move(w->pos() + QPoint(0, kBuyHeader));
+    Panel_buy->resize(256, 250 + kBuyHeader);
+    auto* header = new QLabel(Panel_buy);
+    header->setObjectName(QStringLiteral("Panel_buy_header"));
+    header->setGeometry(0, 0, 256, kBuyHeader);
+    const QPixmap headerPicture(platform::ResolvePath(QStringLiteral("images\\ImgJoin.png")));
+    if (!headerPicture.isNull()) header->setPixmap(headerPicture);
 
     Panel_TBuy = new QWidget(this);
     Panel_TBuy->setObjectName(QStringLiteral("Panel_TBuy"));
@@ -208,12 +218,20 @@ void TfrmTable::Create_Buy_Panel() {
     connect(Timer_Tbuyin, &QTimer::timeout, this, &TfrmTable::Timer_TbuyinTimer);
 
     Waiting_List_button->setGeometry(264, 8, 120, 26);
+    // The caption on the button's own pictures (normal, pressed, under the pointer): as a
+    // 16-pixel icon the picture was all the face it had.
     Waiting_List_button->setText(QStringLiteral("Join Waiting List"));
-    const QString gif = platform::ResolvePath(QStringLiteral("images\\join_waiting_List.gif"));
-    if (QFile::exists(gif)) {
-        Waiting_List_button->setIcon(QIcon(gif));
-        Waiting_List_button->setText(QString());
-    }
+    const auto picture = [](const char* name) {
+        return platform::ResolvePath(QStringLiteral("images\\") + QLatin1String(name));
+    };
+    const QString normal = picture("join_waiting_List.gif");
+    if (QFile::exists(normal))
+        Waiting_List_button->setStyleSheet(
+            QStringLiteral("QPushButton{border-image:url(\"%1\");color:white;font-weight:bold}"
+                           "QPushButton:pressed{border-image:url(\"%2\")}"
+                           "QPushButton:hover{border-image:url(\"%3\")}")
+                .arg(normal, picture("join_waiting_List_down.gif"),
+                     picture("join_waiting_List_over.gif")));
     connect(Waiting_List_button, &QPushButton::clicked, this, &TfrmTable::Waiting_List_buttonClick);
     Label_ImWaiting = new QLabel(Panel_bottom);
     Label_ImWaiting->setObjectName(QStringLiteral("Label_ImWaiting"));
@@ -252,11 +270,12 @@ void TfrmTable::Display_buy() {
     for (const char* name : {"Caption_tourn_buy", "Caption_tourn_fee", "Caption_tourn_total"})
         if (auto* c = Panel_buy->findChild<QLabel*>(QLatin1String(name))) c->setVisible(tournament);
     if (auto* c = Panel_buy->findChild<QLabel*>(QStringLiteral("Caption_My_balance")))
-        c->move(tournament ? QPoint(8, 158) : QPoint(8, 88));
+        c->move(tournament ? QPoint(8, 158 + kBuyHeader) : QPoint(8, 88 + kBuyHeader));
+    Label_My_balance->move(tournament ? QPoint(80, 158 + kBuyHeader)
+                                      : QPoint(70, 88 + kBuyHeader));
     if (tournament) {
         // Money in cents: 5.20 never reads as enough for 5.50.
         Label_My_balance->setText(Buy_Text(Buyin_Balance, false));
-        Label_My_balance->move(80, 158);
         for (QWidget* c : std::initializer_list<QWidget*>{GroupBox1, Label_min_buy, Label_max_buy,
                                                           Label_table_name})
             c->hide();

@@ -1,5 +1,7 @@
 // The table's chat grid and chat edit; every row is mirrored in the hand-history window.
 #include <QAction>
+#include <algorithm>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
@@ -45,11 +47,20 @@ void TfrmTable::Add_Chat_Row(const QString& dealer, const QString& player, const
         items << item;
     }
     if (!dealer.isEmpty() && player.isEmpty()) items[1]->setText(dealer);
+    // The grid here has no play column: a summarised row reads with its verb.
+    if (!game.trimmed().isEmpty())
+        items[3]->setText(Displayable_Text(game.trimmed() + u' ' + text.trimmed()));
     auto* number = new QStandardItem(QString::number(nro));
     number->setData(nro, Qt::UserRole);
     number->setEditable(false);
     items << number;
     ViewChat->insertRow(0, items);
+    // Names whole (the column grows to the longest, up to half the grid) and lines wrapped.
+    const int nameWidth =
+        cxGridChat->fontMetrics().horizontalAdvance(items[1]->text()) + 10;
+    if (nameWidth > cxGridChat->columnWidth(1))
+        cxGridChat->setColumnWidth(1, std::min(nameWidth, cxGridChat->width() / 2));
+    cxGridChat->resizeRowToContents(0);
     // Only the rows a player scrolls back to are kept, so a flood neither fills the memory nor
     // makes the window slow to close.
     if (ViewChat->rowCount() > kChat_Rows_Kept)

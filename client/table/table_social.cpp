@@ -65,7 +65,8 @@ void TfrmTable::Create_Social_Controls() {
     cxGridChat->setColumnHidden(2, true);
     cxGridChat->horizontalHeader()->setStretchLastSection(true);
     cxGridChat->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    cxGridChat->setWordWrap(false);
+    cxGridChat->setWordWrap(true);
+    cxGridChat->setTextElideMode(Qt::ElideNone);
     cxGridChat->setShowGrid(false);
     cxGridChat->horizontalHeader()->hide();
     cxGridChat->verticalHeader()->hide();

@@ -211,11 +211,20 @@ TEST_F(TableSocial, ChatAndDealerRowsNewestFirstWithTheirHistoryMirrors) {
     ASSERT_EQ(set.Stats.size(), 1);
     EXPECT_EQ(set.Stats[0].PlayerHistory, "Jonas");
     EXPECT_EQ(set.Stats[0].Quantity, 1);
+    // The grid shows no play column: the verb reads in the comment.
+    EXPECT_TRUE(dealer[3].startsWith(dealer[2].trimmed() + ' ')) << dealer[3].toStdString();
+
+    // A long name stays whole and a long line wraps.
+    Line("CHAT 0 FoldingFrenzy77: a line long enough to need two rows of the narrow chat grid");
+    auto* grid = t->findChild<QTableView*>("cxGridChat");
+    ASSERT_TRUE(grid);
+    EXPECT_GE(grid->columnWidth(1), grid->fontMetrics().horizontalAdvance("FoldingFrenzy77"));
+    EXPECT_GE(grid->rowHeight(0), 2 * grid->fontMetrics().height());
 
     // Hidden players' chat does not reach the table.
     GameOptions[3] = "on";
     Line("CHAT 0 Jonas: hidden");
-    EXPECT_EQ(t->ViewChat->rowCount(), 2);
+    EXPECT_EQ(t->ViewChat->rowCount(), 3);
     GameOptions = Default_Game_Options();
 }
 
