@@ -173,7 +173,9 @@ TfrmTournament::TfrmTournament(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmTournament"));
     setAttribute(Qt::WA_QuitOnClose, false);
     state_.Set_Listener(this);
-    state_.Share_Base = ClientConfig.Domain_name + ClientUrls.PageShareTourneyLink;
+    // No tournament page without its setting: no link from the bare domain.
+    if (!ClientUrls.PageShareTourneyLink.trimmed().isEmpty())
+        state_.Share_Base = ClientConfig.Domain_name + ClientUrls.PageShareTourneyLink;
     Build_Controls();
     // FormCreate.
     Closed_From_Lobby = false;
@@ -542,6 +544,7 @@ void TfrmTournament::Sync() {
     Join_Button->setText(state_.Join_Caption.isEmpty() ? Text(QStringLiteral("tour_btn_join"))
                                                        : state_.Join_Caption);
     Button_More_Prizes->setVisible(state_.More_Prizes_Visible);
+    spSkinBtnShare->setVisible(!state_.Share_Url.isEmpty());
     Panel_Error_Buy->setVisible(state_.Error_Panel_Visible);
     if (QLabel* e = labels_[size_t(TLabel::Label_Error_buy)])
         e->setCursor(state_.Error_Hand_Cursor ? Qt::PointingHandCursor : Qt::ArrowCursor);

@@ -927,6 +927,9 @@ TEST_F(TournamentPlay, TablesToldInEitherOrderAreOneRowEachAndARefusedRegisterSt
         rows << tables->model()->index(r, 0).data().toString();
     EXPECT_EQ(rows, (QStringList{"T511", "T512"}));
     EXPECT_EQ(tourn->findChild<QLabel*>("lbTablesOpenedValue")->text(), "2");
+    // No tournament page is set: nothing offers a link built from the bare domain.
+    EXPECT_FALSE(tourn->spSkinBtnShare->isVisible());
+    EXPECT_TRUE(tourn->State().Share_Url.isEmpty());
 
     // Watch on a row joins that table by its real name.
     const int mark = int(server.All("game").size());
@@ -1033,6 +1036,27 @@ TEST_F(TournamentPlay, APlayerBustedEarlySeesHisTableAndThenTheWindowCloseAtTheE
     ASSERT_TRUE(Wait([&] { return !t || !t->isVisible(); }, 60000)) << Log_Tail();
     EXPECT_TRUE(tourn && tourn->isVisible());
     ASSERT_TRUE(Wait([&] { return !tourn || !tourn->isVisible(); }, 60000)) << Log_Tail();
+}
+
+TEST_F(TournamentPlay, ASitAndGoRegisteredFromItsWindowClosesThatWindowsBuyInPanel) {
+    Start("CHANNEL POKER|FUN|Amberwood|1/2 NL|Texas Hold'em|3|6|1250|0|all\n"
+          "CHANNEL T_POKER|FUN|5201|500 50|GSSix Lanterns Turbo|0|3|0|1|all|0\n",
+          {"5201,seats=3,bots=0,preset=0"});
+    Double_Click_Row("5201");
+    ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0); }));
+    TfrmTournament* tourn = lobby_form1->ListTournaments[0];
+    ASSERT_TRUE(Wait([&] { return tourn->Table_Index() >= 0 && lobby_form1->TableExists(tourn->Table_Index()); }));
+    QPointer<TfrmTable> t = lobby_form1->ListTables[tourn->Table_Index()].data();
+    ASSERT_TRUE(Wait([&] { return t->spSkinSpeedButton3->isVisible(); }));
+    QTest::mouseClick(t->spSkinSpeedButton3, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return tourn->isVisible() && tourn->Register_Button->isEnabled(); }));
+    QTest::mouseClick(tourn->Register_Button, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return tourn->Panel_buy->isVisible(); }));
+    QTest::mouseClick(tourn->Ok_button, Qt::LeftButton);
+    // Registered: no panel is left whose OK would send a second register.
+    ASSERT_TRUE(Wait([&] { return tourn->State().Registered; }));
+    EXPECT_FALSE(tourn->Panel_buy->isVisible());
+    EXPECT_EQ(server.All("game").count("TOURN 0 register -1"), 1);
 }
 
 }  // namespace
