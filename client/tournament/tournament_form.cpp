@@ -585,6 +585,12 @@ void TfrmTournament::Layout_Game_Line() {
     Label_Buyin->move(Label_Buyin->x(), Label7->y());
     spSkinPanelFBLike->move(spSkinPanelFBLike->x(), Label7->y() - 2);
     spSkinBtnShare->move(spSkinBtnShare->x(), Label7->y() - 1);
+    // The description follows the buy-in line down and keeps to the header's bottom.
+    const int bottom = spSkinStdLabelDescription->geometry().bottom();
+    Label6->move(Label6->x(), Label7->y() + 22);
+    const int top = Label6->y() + Label6->height();
+    spSkinStdLabelDescription->setGeometry(spSkinStdLabelDescription->x(), top,
+                                           spSkinStdLabelDescription->width(), bottom - top + 1);
 }
 
 void TfrmTournament::Show_Requirements(bool show) {

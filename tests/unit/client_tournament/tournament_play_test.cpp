@@ -902,6 +902,8 @@ const char kTwoOrders[] =
     "reply GR ${slot} tournament info table 511 id=511 players=3 name=T511\n"
     "reply GR ${slot} tournament info table 512 id=512 players=2 name=T512\n"
     "reply GR ${slot} tournament table open 512 T512\n"
+    "reply GR ${slot} tournament info game Texas_Hold'em_Tournament "
+    "No_Limit_Deep_Stack_Progressive_Bounty_Championship_Series\n"
     "reply GR ${slot} tournament info tourn_name Gold Room\n"
     "on TOURN (?P<slot>\\d+) register .*\n"
     "reply GR ${slot} tournament ERR E7027 5105 You registered too many times\n"
@@ -927,6 +929,16 @@ TEST_F(TournamentPlay, TablesToldInEitherOrderAreOneRowEachAndARefusedRegisterSt
         rows << tables->model()->index(r, 0).data().toString();
     EXPECT_EQ(rows, (QStringList{"T511", "T512"}));
     EXPECT_EQ(tourn->findChild<QLabel*>("lbTablesOpenedValue")->text(), "2");
+    // A game name on two lines: the rows below it move down, none on another.
+    const QStringList header{"Label12", "Label_Game", "Label7", "Label6", "spSkinStdLabelDescription"};
+    EXPECT_GT(tourn->Label_Game->height(), tourn->findChild<QLabel*>("Label12")->height());
+    for (int i = 0; i + 1 < header.size(); ++i) {
+        const QWidget* above = tourn->findChild<QLabel*>(header[i]);
+        const QWidget* below = tourn->findChild<QLabel*>(header[i + 1]);
+        if (header[i] == "Label12") continue;  // caption and value share their line
+        EXPECT_LE(above->geometry().bottom(), below->geometry().top())
+            << header[i].toStdString() << " over " << header[i + 1].toStdString();
+    }
     // No tournament page is set: nothing offers a link built from the bare domain.
     EXPECT_FALSE(tourn->spSkinBtnShare->isVisible());
     EXPECT_TRUE(tourn->State().Share_Url.isEmpty());
