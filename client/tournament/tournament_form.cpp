@@ -722,7 +722,7 @@ void TfrmTournament::Lobby_ButtonClick() {
 
 void TfrmTournament::Button_More_PrizesClick() {
     if (!Message_Prize_form) Message_Prize_form = new TMessage_Prize_form;
-    Message_Prize_form->Display_message(state_.Prize_Popup_Text(), this);
+    Message_Prize_form->Display_Prizes(state_.Prize_Popup_Parts(), state_.Prize_Popup_Text(), this);
 }
 
 void TfrmTournament::Count_DownTimer() {

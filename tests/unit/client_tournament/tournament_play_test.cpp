@@ -269,6 +269,15 @@ TEST_F(TournamentPlay, SitAndGoRegisteredAtItsTablePlayedToItsEndAndClosed) {
     QTest::mouseClick(tourn->Button_More_Prizes, Qt::LeftButton);
     ASSERT_TRUE(Wait([] { return Message_Prize_form && Message_Prize_form->isVisible(); }));
     EXPECT_TRUE(Message_Prize_form->Label1->text().contains("1 : ")) << Message_Prize_form->Label1->text().toStdString();
+    // The pool in bold over its places, each on its own line below it.
+    QLabel* pot = Message_Prize_form->lbPrizePot;
+    QLabel* places = Message_Prize_form->lbPrizePotCont;
+    EXPECT_TRUE(pot->isVisible() && places->isVisible());
+    EXPECT_TRUE(pot->text().startsWith("Total Pot: ")) << pot->text().toStdString();
+    EXPECT_TRUE(places->text().startsWith("1 : ")) << places->text().toStdString();
+    EXPECT_GE(places->text().count('\n'), 1);
+    EXPECT_GT(places->y(), pot->geometry().bottom());
+    EXPECT_GT(pot->fontInfo().weight(), places->fontInfo().weight());
     QTest::mouseClick(Message_Prize_form->bClose, Qt::LeftButton);
     // Every entrant has his finishing row, and every bust fills its place.
     QAbstractItemModel* finish = tourn->Grid_total_new->model();
