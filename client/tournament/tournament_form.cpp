@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTableView>
@@ -32,6 +33,7 @@
 #include "client/tournament/tourn_lobby.h"
 #include "common/format_text.h"
 #include "platform/message_dialogs.h"
+#include "platform/paths.h"
 #include "platform/window_messages.h"
 
 TfrmTournament* frmTournament = nullptr;
@@ -334,7 +336,10 @@ void TfrmTournament::Build_Controls() {
         {&lbTournPoints, "lbTournPoints", &Label_tourn_pts, "Label_tourn_pts"},
         {&lbTournTotal, "lbTournTotal", &Label_tourn_total, "Label_tourn_total"},
     };
-    y = 12;
+    // The panel's picture over its rows.
+    spSkinLinkImage2 = Make_Label(Panel_buy, "spSkinLinkImage2", {20, 6, 256, 40});
+    spSkinLinkImage2->setPixmap(QPixmap(platform::ResolvePath(QStringLiteral("images\\ImgJoin.png"))));
+    y = 52;
     for (const Row& r : rows) {
         *r.caption = Make_Label(Panel_buy, r.captionName, {12, y, 130, 18});
         *r.value = Make_Label(Panel_buy, r.valueName, {150, y, 136, 18});

@@ -847,6 +847,8 @@ TEST_F(TournamentPlay, ASitAndGoRefusalForMoneyShowsReadablyOnThePanelThatSentIt
     Start("CHANNEL POKER|FUN|Amberwood|1/2 NL|Texas Hold'em|3|6|1250|0|all\n"
           "CHANNEL T_POKER|FUN|5201|500 50|GSSix Lanterns Turbo|0|3|0|1|all|0\n",
           {"5201,seats=3,bots=0,preset=0"}, game.constData());
+    ASSERT_TRUE(QDir().mkpath(root + "images"));
+    QFile::copy(QStringLiteral(ZENTAK_CLIENT_DIR) + "/images/ImgJoin.png", root + "images/ImgJoin.png");
     ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
     Double_Click_Row("5201");
     ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0); }));
@@ -866,6 +868,11 @@ TEST_F(TournamentPlay, ASitAndGoRefusalForMoneyShowsReadablyOnThePanelThatSentIt
     ASSERT_TRUE(Wait([&] { return tourn->Register_Button->isVisible() && tourn->Register_Button->isEnabled(); }));
     QTest::mouseClick(tourn->Register_Button, Qt::LeftButton);
     ASSERT_TRUE(Wait([&] { return tourn->Panel_buy->isVisible(); }));
+    // The panel's picture over its rows.
+    ASSERT_TRUE(tourn->spSkinLinkImage2->isVisible());
+    EXPECT_FALSE(tourn->spSkinLinkImage2->pixmap().isNull());
+    EXPECT_LE(tourn->spSkinLinkImage2->geometry().bottom(),
+              tourn->findChild<QLabel*>("lbPlayType")->geometry().top());
     QTest::mouseClick(tourn->Ok_button, Qt::LeftButton);
     ASSERT_TRUE(Wait([&] { return Sent("TOURN 0 register -1"); }));
     ASSERT_TRUE(Wait([&] { return tourn->Panel_Error_Buy->isVisible() && tourn->Ok_button->isEnabled(); }))
