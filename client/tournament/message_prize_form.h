@@ -1,6 +1,8 @@
 #pragma once
 #include <QWidget>
 
+#include "client/tournament/tournament_state.h"
+
 class QLabel;
 class QPushButton;
 
@@ -11,12 +13,20 @@ public:
     explicit TMessage_Prize_form(QWidget* parent = nullptr);
     // Shows the text centred over owner and returns at once.
     void Display_message(const QString& text, QWidget* owner);
-    QLabel* Label1 = nullptr;
+    // The same, with the prizes in their five labels, headings in bold.
+    void Display_Prizes(const TPrize_Popup_Texts& parts, const QString& text, QWidget* owner);
+    QLabel* Label1 = nullptr;  // the whole text, on the hidden panel pnUp
+    QLabel *lbPrizePot = nullptr, *lbPrizePotCont = nullptr, *lbBonusPrize = nullptr,
+           *lbBonusPrizeCont = nullptr, *lbListNoPlayerPot = nullptr;
     QPushButton* bClose = nullptr;
     static constexpr int kMaxHeight = 480;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void Stack_Labels();
+    QWidget* spSkinPanel1 = nullptr;
 };
 
 extern TMessage_Prize_form* Message_Prize_form;

@@ -73,7 +73,10 @@ void TTournament_State::Count_Down_Tick(const QString& timeOfDay) {
         }
     }
     if (!Has_Left && Started) {
-        if (Next_Break_Secs > 0) {
+        // During a break the window counts the break's own time, as the tables' bars do.
+        if (On_Break) {
+            Set(TLabel::lBreakValue, Short_Countdown_Text(std::max<qint64>(0, Break_End - now)));
+        } else if (Next_Break_Secs > 0) {
             --Next_Break_Secs;
             Set(TLabel::lBreakValue, Short_Countdown_Text(Next_Break_Secs));
         }

@@ -107,27 +107,34 @@ void TTournament_State::Info_Pot(const W& w) {
 
 void TTournament_State::House(const W&) {}
 
-QString TTournament_State::Prize_Popup_Text() const {
+TPrize_Popup_Texts TTournament_State::Prize_Popup_Parts() const {
     const QString end = QStringLiteral("\r\n");
     const bool bonus = !Prize_Payout_List.empty();
-    QString text;
+    TPrize_Popup_Texts t;
     // Without a pool, the bonus prizes are all there is to win.
     if (!bonus || Prize_Pool > 0) {
-        text += QStringLiteral("Total Pot: ") + Amount_Text(Prize_Pool) + end;
+        t.Pot = QStringLiteral("Total Pot: ") + Amount_Text(Prize_Pool);
         for (const TTourn_Payout& p : Payout_List)
-            text += p.Place + QStringLiteral(" : ") + Share_Amount(p.Share) + end;
+            t.Pot_Cont += p.Place + QStringLiteral(" : ") + Share_Amount(p.Share) + end;
     }
     if (bonus) {
-        text += (Prize_Pool > 0 ? QStringLiteral("Bonus: ") : QStringLiteral("Bonus prize: ")) + end;
+        t.Bonus = Prize_Pool > 0 ? QStringLiteral("Bonus: ") : QStringLiteral("Bonus prize: ");
         // By place, each under its own place number.
         std::vector<TTourn_Prize_Payout> places = Prize_Payout_List;
         std::stable_sort(places.begin(), places.end(),
                          [](const auto& a, const auto& b) { return a.Place < b.Place; });
         for (const TTourn_Prize_Payout& p : places)
-            text += QString::number(p.Place) + QStringLiteral(" : ") + p.Name + end;
+            t.Bonus_Cont += QString::number(p.Place) + QStringLiteral(" : ") + p.Name + end;
     }
-    for (const QString& s : No_Player_Pot_List) text += s + end;
-    return text;
+    for (const QString& s : No_Player_Pot_List) t.No_Player_Pot += s + end;
+    return t;
+}
+
+QString TTournament_State::Prize_Popup_Text() const {
+    const QString end = QStringLiteral("\r\n");
+    const TPrize_Popup_Texts t = Prize_Popup_Parts();
+    return (t.Pot.isEmpty() ? QString() : t.Pot + end) + t.Pot_Cont +
+           (t.Bonus.isEmpty() ? QString() : t.Bonus + end) + t.Bonus_Cont + t.No_Player_Pot;
 }
 
 void TTournament_State::GR_Tourn_info_break(const W& w) {

@@ -35,7 +35,8 @@ void TTournament_State::Ok_Join(const W& w) {
     Init_Grid_Players_new();
     // The id is the server's word: encoded, it cannot change the address.
     Share_Url = Share_Url_Tw = Share_Url_Gp =
-        Share_Base + QString::fromLatin1(QUrl::toPercentEncoding(Tourn_Id));
+        Share_Base.isEmpty() ? QString()
+                             : Share_Base + QString::fromLatin1(QUrl::toPercentEncoding(Tourn_Id));
     fx_->Add_MyTournament(Tourn_Id);
     Texts_Dirty = true;
 }

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTableView>
@@ -32,6 +33,7 @@
 #include "client/tournament/tourn_lobby.h"
 #include "common/format_text.h"
 #include "platform/message_dialogs.h"
+#include "platform/paths.h"
 #include "platform/window_messages.h"
 
 TfrmTournament* frmTournament = nullptr;
@@ -173,7 +175,9 @@ TfrmTournament::TfrmTournament(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmTournament"));
     setAttribute(Qt::WA_QuitOnClose, false);
     state_.Set_Listener(this);
-    state_.Share_Base = ClientConfig.Domain_name + ClientUrls.PageShareTourneyLink;
+    // No tournament page without its setting: no link from the bare domain.
+    if (!ClientUrls.PageShareTourneyLink.trimmed().isEmpty())
+        state_.Share_Base = ClientConfig.Domain_name + ClientUrls.PageShareTourneyLink;
     Build_Controls();
     // FormCreate.
     Closed_From_Lobby = false;
@@ -332,7 +336,10 @@ void TfrmTournament::Build_Controls() {
         {&lbTournPoints, "lbTournPoints", &Label_tourn_pts, "Label_tourn_pts"},
         {&lbTournTotal, "lbTournTotal", &Label_tourn_total, "Label_tourn_total"},
     };
-    y = 12;
+    // The panel's picture over its rows.
+    spSkinLinkImage2 = Make_Label(Panel_buy, "spSkinLinkImage2", {20, 6, 256, 40});
+    spSkinLinkImage2->setPixmap(QPixmap(platform::ResolvePath(QStringLiteral("images\\ImgJoin.png"))));
+    y = 52;
     for (const Row& r : rows) {
         *r.caption = Make_Label(Panel_buy, r.captionName, {12, y, 130, 18});
         *r.value = Make_Label(Panel_buy, r.valueName, {150, y, 136, 18});
@@ -542,6 +549,7 @@ void TfrmTournament::Sync() {
     Join_Button->setText(state_.Join_Caption.isEmpty() ? Text(QStringLiteral("tour_btn_join"))
                                                        : state_.Join_Caption);
     Button_More_Prizes->setVisible(state_.More_Prizes_Visible);
+    spSkinBtnShare->setVisible(!state_.Share_Url.isEmpty());
     Panel_Error_Buy->setVisible(state_.Error_Panel_Visible);
     if (QLabel* e = labels_[size_t(TLabel::Label_Error_buy)])
         e->setCursor(state_.Error_Hand_Cursor ? Qt::PointingHandCursor : Qt::ArrowCursor);
@@ -582,6 +590,12 @@ void TfrmTournament::Layout_Game_Line() {
     Label_Buyin->move(Label_Buyin->x(), Label7->y());
     spSkinPanelFBLike->move(spSkinPanelFBLike->x(), Label7->y() - 2);
     spSkinBtnShare->move(spSkinBtnShare->x(), Label7->y() - 1);
+    // The description follows the buy-in line down and keeps to the header's bottom.
+    const int bottom = spSkinStdLabelDescription->geometry().bottom();
+    Label6->move(Label6->x(), Label7->y() + 22);
+    const int top = Label6->y() + Label6->height();
+    spSkinStdLabelDescription->setGeometry(spSkinStdLabelDescription->x(), top,
+                                           spSkinStdLabelDescription->width(), bottom - top + 1);
 }
 
 void TfrmTournament::Show_Requirements(bool show) {
@@ -713,7 +727,7 @@ void TfrmTournament::Lobby_ButtonClick() {
 
 void TfrmTournament::Button_More_PrizesClick() {
     if (!Message_Prize_form) Message_Prize_form = new TMessage_Prize_form;
-    Message_Prize_form->Display_message(state_.Prize_Popup_Text(), this);
+    Message_Prize_form->Display_Prizes(state_.Prize_Popup_Parts(), state_.Prize_Popup_Text(), this);
 }
 
 void TfrmTournament::Count_DownTimer() {

@@ -101,6 +101,7 @@ public:
     QLabel *lbTextoMensaje = nullptr, *lbExclusReasons = nullptr, *lbExclusReasonsText = nullptr,
            *lbInclusReasons = nullptr, *lbInclusReasonsText = nullptr;
     QWidget* Panel_buy = nullptr;
+    QLabel* spSkinLinkImage2 = nullptr;  // the buy-in panel's picture
     QWidget* Panel_Error_Buy = nullptr;
     QLabel *Label_mode = nullptr, *Label_Game_name = nullptr, *Label_My_balance = nullptr,
            *Label_tourn_buy = nullptr, *Label_tourn_fee = nullptr, *Label_tourn_pts = nullptr,

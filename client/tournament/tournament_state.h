@@ -29,6 +29,10 @@ struct TTourn_Payout {
     QString Place;  // "3", or "4 to 9"
     QString Share;  // of the prize pool, in ten-thousandths, as received
 };
+// The prize popup's texts: the pool and its places, the bonus prizes, the pots nobody won.
+struct TPrize_Popup_Texts {
+    QString Pot, Pot_Cont, Bonus, Bonus_Cont, No_Player_Pot;
+};
 struct TTourn_Prize_Payout {
     int Place = 0;
     QString Name;
@@ -153,6 +157,7 @@ public:
     void TimerCloseTournamentTimer();
     // The text of the prize popup.
     QString Prize_Popup_Text() const;
+    TPrize_Popup_Texts Prize_Popup_Parts() const;
     // The share popup's texts: "ZentakPoker Tourney, ..." and "#" and the name without blanks.
     QString Share_Tw_Text() const;
     QString Share_Tw_Handle() const;

@@ -164,6 +164,8 @@ TEST(TournamentClock, TableBarsOfTheBreakAndTheSeatTimer) {
     t.Line("break start 3902");
     t.Ticks(2);
     EXPECT_EQ(t.fx.bars.last(), "4|W|break 65 m 00 s");
+    // The window's break row counts the break, not the time to a break.
+    EXPECT_EQ(t.Label(TLabel::lBreakValue), "(1 h 05 m 00 s)");
     t.Line("break start 2");
     t.fx.bars.clear();
     t.Ticks(3);

@@ -269,6 +269,15 @@ TEST_F(TournamentPlay, SitAndGoRegisteredAtItsTablePlayedToItsEndAndClosed) {
     QTest::mouseClick(tourn->Button_More_Prizes, Qt::LeftButton);
     ASSERT_TRUE(Wait([] { return Message_Prize_form && Message_Prize_form->isVisible(); }));
     EXPECT_TRUE(Message_Prize_form->Label1->text().contains("1 : ")) << Message_Prize_form->Label1->text().toStdString();
+    // The pool in bold over its places, each on its own line below it.
+    QLabel* pot = Message_Prize_form->lbPrizePot;
+    QLabel* places = Message_Prize_form->lbPrizePotCont;
+    EXPECT_TRUE(pot->isVisible() && places->isVisible());
+    EXPECT_TRUE(pot->text().startsWith("Total Pot: ")) << pot->text().toStdString();
+    EXPECT_TRUE(places->text().startsWith("1 : ")) << places->text().toStdString();
+    EXPECT_GE(places->text().count('\n'), 1);
+    EXPECT_GT(places->y(), pot->geometry().bottom());
+    EXPECT_GT(pot->fontInfo().weight(), places->fontInfo().weight());
     QTest::mouseClick(Message_Prize_form->bClose, Qt::LeftButton);
     // Every entrant has his finishing row, and every bust fills its place.
     QAbstractItemModel* finish = tourn->Grid_total_new->model();
@@ -838,6 +847,8 @@ TEST_F(TournamentPlay, ASitAndGoRefusalForMoneyShowsReadablyOnThePanelThatSentIt
     Start("CHANNEL POKER|FUN|Amberwood|1/2 NL|Texas Hold'em|3|6|1250|0|all\n"
           "CHANNEL T_POKER|FUN|5201|500 50|GSSix Lanterns Turbo|0|3|0|1|all|0\n",
           {"5201,seats=3,bots=0,preset=0"}, game.constData());
+    ASSERT_TRUE(QDir().mkpath(root + "images"));
+    QFile::copy(QStringLiteral(ZENTAK_CLIENT_DIR) + "/images/ImgJoin.png", root + "images/ImgJoin.png");
     ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
     Double_Click_Row("5201");
     ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0); }));
@@ -857,6 +868,11 @@ TEST_F(TournamentPlay, ASitAndGoRefusalForMoneyShowsReadablyOnThePanelThatSentIt
     ASSERT_TRUE(Wait([&] { return tourn->Register_Button->isVisible() && tourn->Register_Button->isEnabled(); }));
     QTest::mouseClick(tourn->Register_Button, Qt::LeftButton);
     ASSERT_TRUE(Wait([&] { return tourn->Panel_buy->isVisible(); }));
+    // The panel's picture over its rows.
+    ASSERT_TRUE(tourn->spSkinLinkImage2->isVisible());
+    EXPECT_FALSE(tourn->spSkinLinkImage2->pixmap().isNull());
+    EXPECT_LE(tourn->spSkinLinkImage2->geometry().bottom(),
+              tourn->findChild<QLabel*>("lbPlayType")->geometry().top());
     QTest::mouseClick(tourn->Ok_button, Qt::LeftButton);
     ASSERT_TRUE(Wait([&] { return Sent("TOURN 0 register -1"); }));
     ASSERT_TRUE(Wait([&] { return tourn->Panel_Error_Buy->isVisible() && tourn->Ok_button->isEnabled(); }))
@@ -902,6 +918,8 @@ const char kTwoOrders[] =
     "reply GR ${slot} tournament info table 511 id=511 players=3 name=T511\n"
     "reply GR ${slot} tournament info table 512 id=512 players=2 name=T512\n"
     "reply GR ${slot} tournament table open 512 T512\n"
+    "reply GR ${slot} tournament info game Texas_Hold'em_Tournament "
+    "No_Limit_Deep_Stack_Progressive_Bounty_Championship_Series\n"
     "reply GR ${slot} tournament info tourn_name Gold Room\n"
     "on TOURN (?P<slot>\\d+) register .*\n"
     "reply GR ${slot} tournament ERR E7027 5105 You registered too many times\n"
@@ -927,6 +945,19 @@ TEST_F(TournamentPlay, TablesToldInEitherOrderAreOneRowEachAndARefusedRegisterSt
         rows << tables->model()->index(r, 0).data().toString();
     EXPECT_EQ(rows, (QStringList{"T511", "T512"}));
     EXPECT_EQ(tourn->findChild<QLabel*>("lbTablesOpenedValue")->text(), "2");
+    // A game name on two lines: the rows below it move down, none on another.
+    const QStringList header{"Label12", "Label_Game", "Label7", "Label6", "spSkinStdLabelDescription"};
+    EXPECT_GT(tourn->Label_Game->height(), tourn->findChild<QLabel*>("Label12")->height());
+    for (int i = 0; i + 1 < header.size(); ++i) {
+        const QWidget* above = tourn->findChild<QLabel*>(header[i]);
+        const QWidget* below = tourn->findChild<QLabel*>(header[i + 1]);
+        if (header[i] == "Label12") continue;  // caption and value share their line
+        EXPECT_LE(above->geometry().bottom(), below->geometry().top())
+            << header[i].toStdString() << " over " << header[i + 1].toStdString();
+    }
+    // No tournament page is set: nothing offers a link built from the bare domain.
+    EXPECT_FALSE(tourn->spSkinBtnShare->isVisible());
+    EXPECT_TRUE(tourn->State().Share_Url.isEmpty());
 
     // Watch on a row joins that table by its real name.
     const int mark = int(server.All("game").size());
@@ -1033,6 +1064,27 @@ TEST_F(TournamentPlay, APlayerBustedEarlySeesHisTableAndThenTheWindowCloseAtTheE
     ASSERT_TRUE(Wait([&] { return !t || !t->isVisible(); }, 60000)) << Log_Tail();
     EXPECT_TRUE(tourn && tourn->isVisible());
     ASSERT_TRUE(Wait([&] { return !tourn || !tourn->isVisible(); }, 60000)) << Log_Tail();
+}
+
+TEST_F(TournamentPlay, ASitAndGoRegisteredFromItsWindowClosesThatWindowsBuyInPanel) {
+    Start("CHANNEL POKER|FUN|Amberwood|1/2 NL|Texas Hold'em|3|6|1250|0|all\n"
+          "CHANNEL T_POKER|FUN|5201|500 50|GSSix Lanterns Turbo|0|3|0|1|all|0\n",
+          {"5201,seats=3,bots=0,preset=0"});
+    Double_Click_Row("5201");
+    ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0); }));
+    TfrmTournament* tourn = lobby_form1->ListTournaments[0];
+    ASSERT_TRUE(Wait([&] { return tourn->Table_Index() >= 0 && lobby_form1->TableExists(tourn->Table_Index()); }));
+    QPointer<TfrmTable> t = lobby_form1->ListTables[tourn->Table_Index()].data();
+    ASSERT_TRUE(Wait([&] { return t->spSkinSpeedButton3->isVisible(); }));
+    QTest::mouseClick(t->spSkinSpeedButton3, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return tourn->isVisible() && tourn->Register_Button->isEnabled(); }));
+    QTest::mouseClick(tourn->Register_Button, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return tourn->Panel_buy->isVisible(); }));
+    QTest::mouseClick(tourn->Ok_button, Qt::LeftButton);
+    // Registered: no panel is left whose OK would send a second register.
+    ASSERT_TRUE(Wait([&] { return tourn->State().Registered; }));
+    EXPECT_FALSE(tourn->Panel_buy->isVisible());
+    EXPECT_EQ(server.All("game").count("TOURN 0 register -1"), 1);
 }
 
 }  // namespace
