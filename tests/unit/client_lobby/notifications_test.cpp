@@ -346,6 +346,34 @@ TEST_F(Notifications, UserNameWithPathPartsWritesOnlyInsideTheFolder) {
     EXPECT_EQ(written, QStringList{"files/notifications/%2E%2E%2F%2E%2E%2Fevil-Notifications.txt"});
 }
 
+TEST_F(Notifications, ShortRecordsAreDroppedWithALogLine) {
+    // Words 3 to 7 of a system record, 3 to 9 of a company request; a system record without
+    // its link word is whole and shows none. The last record closes the burst.
+    Start(
+        "reply NOTIFICATION SYSTEM 0 1 7 a title\n"
+        "reply NOTIFICATION REQ_COMPANY 0 2 11 17 Ann x asks_to_join\n"
+        "reply NOTIFICATION SYSTEM 0 3 7 b No_link Just_text\n"
+        "reply NOTIFICATION SYSTEM 0 4 7 c Last Closes -\n");
+    Log_In("dee");
+    ASSERT_TRUE(QTest::qWaitFor([] { return Entries().size() == 2; }, 10000)) << Report();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            return frmLogs->Lines->rowCount() > 0 &&
+                   lobby_form1->Notif_Store.Records.size() == 2;
+        },
+        10000));
+    EXPECT_EQ(Plain(Entries()[1]).split('\n').mid(0, 2), (QStringList{"No link", "Just text"}));
+    EXPECT_EQ(lobby_form1->Last_Notification_Id, "4");
+    QStringList dropped;
+    for (int i = 0; i < frmLogs->Lines->rowCount(); ++i) {
+        const QString line = frmLogs->Lines->index(i).data().toString();
+        if (line.contains("notification too short: "))
+            dropped << line.section("notification too short: ", 1).trimmed();
+    }
+    EXPECT_EQ(dropped, (QStringList{"NOTIFICATION SYSTEM 0 1 7 a title",
+                                    "NOTIFICATION REQ_COMPANY 0 2 11 17 Ann x asks_to_join"}));
+}
+
 TEST(NotificationStore, KeepsTheNewestWithRisingNumbersAndWritesOncePerTurn) {
     static int argc = 1;
     static char name[] = "test_notifications";
