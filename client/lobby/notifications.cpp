@@ -94,7 +94,7 @@ void TNotif_Store::Append(const QString& record, const QString& key) {
 
 int TNotif_Store::Drop_Oldest() {
     int dropped = 0;
-    while (Records.size() > kMax_Records) {
+    while (Records.size() > std::max(Limit, 1)) {
         const QStringList f = Fields(Records.first());
         if (f.size() > NF_Key) {
             const QString k = f[NF_Key].trimmed();
@@ -113,7 +113,8 @@ int TNotif_Store::Drop_Oldest() {
 
 void TNotif_Store::Set_Records(const QStringList& records) {
     // A longer file from an older client keeps its newest records.
-    Records = records.size() > kMax_Records ? records.mid(records.size() - kMax_Records) : records;
+    const int limit = std::max(Limit, 1);
+    Records = records.size() > limit ? records.mid(records.size() - limit) : records;
     Base = 0;
     Index_All();
 }

@@ -28,7 +28,7 @@ QStringList Parse_Notif_File(const QByteArray& bytes);
 // anything else joined to base with exactly one "/".
 QString Notif_Full_Link(const QString& base, const QString& link);
 
-// At most kMax_Records records are kept: an add past it drops the oldest. Numbers keep rising
+// At most Limit (kMax_Records) records are kept: an add past it drops the oldest. Numbers keep rising
 // (a dropped number is never given again), and a dropped key that arrives again is a new
 // notification. The file is written at most once per event-loop turn (Save_Soon).
 class TNotif_Store {
@@ -44,6 +44,7 @@ public:
     QString User;         // whose records these are, once loaded
     bool Loaded = false;
     QString Folder;  // empty: Notif_Folder()
+    int Limit = kMax_Records;  // the bound of this store
     // The position of Records[0] among every record this store held: a record's position
     // (Base + index) stays its own while older ones are dropped.
     qint64 Base = 0;
@@ -52,7 +53,7 @@ public:
     // stored after the file's own. False when the file exists but cannot be read: nothing is
     // written then.
     bool Load(const QString& user);
-    // Replaces the records (the newest kMax_Records of them are kept) and indexes them.
+    // Replaces the records (the newest Limit of them are kept) and indexes them.
     void Set_Records(const QStringList& records);
     // Writes every record to a temporary file and renames it; never before a load.
     bool Save();

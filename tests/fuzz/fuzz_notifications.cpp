@@ -22,7 +22,7 @@ void Add_Lines(TNotif_Store& store, const QString& text) {
         const int before = store.Records.size();
         const qint64 base = store.Base;
         const auto added = store.Add(word(0), word(1), word(2), word(3), word(4), word(5));
-        if (store.Records.size() > TNotif_Store::kMax_Records) __builtin_trap();
+        if (store.Records.size() > store.Limit) __builtin_trap();
         if (store.Base != base + added.Dropped) __builtin_trap();
         if (!added.Added) {
             if (store.Records.size() != before || added.Dropped != 0) __builtin_trap();
@@ -49,8 +49,10 @@ void Add_Lines(TNotif_Store& store, const QString& text) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     TNotif_Store store;
+    // A small bound of the input's choosing, so that a few lines already drop records.
+    store.Limit = size > 0 ? 1 + data[0] % 16 : TNotif_Store::kMax_Records;
     store.Set_Records(Parse_Notif_File(bytes));
-    if (store.Records.size() > TNotif_Store::kMax_Records) __builtin_trap();
+    if (store.Records.size() > store.Limit) __builtin_trap();
     for (const QString& r : std::as_const(store.Records))
         if (r.count(kNotif_Separator) < 3 || r.contains(u'\n')) __builtin_trap();
 
