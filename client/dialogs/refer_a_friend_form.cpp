@@ -230,7 +230,7 @@ void TfrmReferAFriend::Show_Promotion(const TPromo_Record& promo) {
     Promo_Id = promo.Id;
     Promo_Link = promo.Link_Text;
     CheckPromotion->setChecked(false);
-    Update_Due = true;
+    Update_Due = !Update_Made;
 
     TimerClose->stop();
     show();
@@ -374,7 +374,7 @@ void TfrmReferAFriend::done(int r) {
 void TfrmReferAFriend::FormClose() {
     TimerClose->stop();
     Closed_Once = true;
-    if (!std::exchange(Update_Due, false)) return;
+    if (!std::exchange(Update_Due, false) || std::exchange(Update_Made, true)) return;
     const QString rest = Shown_Id + (CheckPromotion->isChecked() ? QStringLiteral(" 0")
                                                                  : QStringLiteral(" 2"));
     // No report goes without a player id: a guest's waits for the login.

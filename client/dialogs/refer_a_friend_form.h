@@ -70,6 +70,8 @@ public:
     bool Closed_Once = false;
     // The showing's PROMOUPDATE is still to be sent at its close.
     bool Update_Due = false;
+    // One PROMOUPDATE a run: the first close's, however often the popup shows.
+    bool Update_Made = false;
     QString Shown_Id;  // the promotion on show
     QString Pending_Update;  // a closed guest showing's line, without its player id
     enum class TShare_Network { None, Facebook, GooglePlus, Twitter };

@@ -188,6 +188,13 @@ void Tlobby_form1::handle_message(const QString& line) {
             }
         }
     }
+    // A record without its words would be a blank notification: it is dropped (the link word
+    // of a system record may be missing).
+    if (w0 == u"NOTIFICATION" && (w1 == u"REQ_COMPANY" || w1 == u"SYSTEM") &&
+        Word_Count(w) < (w1 == u"SYSTEM" ? 8 : 10)) {
+        Log_Line(QStringLiteral(" !! "), QStringLiteral("notification too short: ") + line);
+        return;
+    }
     if (w0 == u"NOTIFICATION" && w1 == u"REQ_COMPANY") {
         Last_Notification_Id = w3;
         const QString title = Word_Count(w) > 10

@@ -612,12 +612,17 @@ public:
     int NotifCount = 0;
     // (end of dispatch, login and balances)
 
-    // Notifications: the records of the logged-in player and their entries, newest first.
+    // Notifications: the records of the logged-in player and their entries, newest first,
+    // one per stored record; entries follow the store once per event-loop turn.
     TNotif_Store Notif_Store;
     QList<QPointer<QWidget>> NotifEntries;
+    bool Notif_Stack_Queued = false;
+    qint64 Notif_Stack_Asked = 0;  // when the entries were first due, while lines wait
+    bool Notif_System_Circle = false;  // the counter's circle is the system one
     void Create_Notification_Controls();
     void Render_Notification(QWidget* entry, const QString& record);
     void Stack_Notif_Entries();
+    void Queue_Notif_Stack();
     void Show_Notif_Counter();
     void LabelNotificationsClick();
     void ImageBtnCloseNotificationsClick();

@@ -12,6 +12,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 #include <memory>
@@ -58,7 +59,7 @@ public:
         viewport()->setMouseTracking(true);
         viewport()->installEventFilter(this);
     }
-    int Tag = -1;
+    qint64 Tag = -1;  // the record's position in the store
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
@@ -315,17 +316,6 @@ void Tlobby_form1::Render_Notification(QWidget* widget, const QString& record) {
     entry->setFixedHeight(height);
 }
 
-void Tlobby_form1::Stack_Notif_Entries() {
-    auto* content = findChild<QWidget*>(QStringLiteral("NotifContent"));
-    auto* stack = content ? qobject_cast<QVBoxLayout*>(content->layout()) : nullptr;
-    if (!stack) return;
-    // Newest first, from the top; the stretch keeps them there.
-    while (QLayoutItem* item = stack->takeAt(0)) delete item;
-    for (const auto& e : std::as_const(NotifEntries))
-        if (e) stack->addWidget(e);
-    stack->addStretch(1);
-}
-
 void Tlobby_form1::Show_Notif_Counter() {
     const bool any = NotifCount > 0;
     if (auto* counter = Child<QLabel>(this, "LabelNotifications")) {
@@ -337,19 +327,76 @@ void Tlobby_form1::Show_Notif_Counter() {
 }
 
 namespace {
-TNotif_Entry* New_Entry(Tlobby_form1* lobby, int index) {
-    auto* content = lobby->findChild<QWidget*>(QStringLiteral("NotifContent"));
-    if (!content) return nullptr;
+TNotif_Entry* New_Entry(Tlobby_form1* lobby, QWidget* content, qint64 position) {
     auto* e = new TNotif_Entry(lobby, content);
-    e->Tag = index;
-    const QColor back = index % 2 == 0 ? kEvenEntry : kOddEntry;
+    e->Tag = position;
+    const QColor back = position % 2 == 0 ? kEvenEntry : kOddEntry;
     QPalette pal = e->palette();
     pal.setColor(QPalette::Base, back);
     e->setPalette(pal);
     e->setStyleSheet(QStringLiteral("QTextEdit { background: %1; }").arg(back.name()));
     return e;
 }
+
+// The entry of a stored record's position, or nullptr. Entries are the newest records in a
+// row, newest first.
+TNotif_Entry* Entry_At(const QList<QPointer<QWidget>>& entries, qint64 position) {
+    if (entries.isEmpty()) return nullptr;
+    auto* first = As_Entry(entries.first());
+    if (!first) return nullptr;
+    const qint64 i = first->Tag - position;
+    if (i < 0 || i >= entries.size()) return nullptr;
+    auto* e = As_Entry(entries[i]);
+    return e && e->Tag == position ? e : nullptr;
+}
 }  // namespace
+
+void Tlobby_form1::Stack_Notif_Entries() {
+    Notif_Stack_Queued = false;
+    // While game lines wait the entries wait too (a second at most): under a flood they are
+    // made once a second, not once per slice of the drain.
+    constexpr qint64 kLongestWaitMs = 1000, kRetryMs = 100;
+    const qint64 now = Tick_Count();
+    if (Notif_Stack_Asked == 0) Notif_Stack_Asked = now;
+    if ((Game_Drain_Queued || (Game_Queue && !Game_Queue->isEmpty())) &&
+        now - Notif_Stack_Asked < kLongestWaitMs) {
+        Notif_Stack_Queued = true;
+        QTimer::singleShot(kRetryMs, this, [this] { Stack_Notif_Entries(); });
+        return;
+    }
+    Notif_Stack_Asked = 0;
+    auto* content = findChild<QWidget*>(QStringLiteral("NotifContent"));
+    auto* stack = content ? qobject_cast<QVBoxLayout*>(content->layout()) : nullptr;
+    if (!stack) return;
+    // Entries of dropped records go (the oldest are last); entries of new records are made,
+    // newest on top. The stretch after them keeps them at the top.
+    while (!NotifEntries.isEmpty()) {
+        auto* last = As_Entry(NotifEntries.last());
+        if (last && Notif_Store.Index(last->Tag) >= 0) break;
+        delete NotifEntries.takeLast().data();
+    }
+    const qint64 end = Notif_Store.Base + Notif_Store.Records.size();
+    qint64 next = Notif_Store.Base;
+    if (!NotifEntries.isEmpty())
+        if (auto* first = As_Entry(NotifEntries.first())) next = std::max(next, first->Tag + 1);
+    for (qint64 p = next; p < end; ++p) {
+        TNotif_Entry* e = New_Entry(this, content, p);
+        Render_Notification(e, Notif_Store.Records[Notif_Store.Index(p)]);
+        stack->insertWidget(0, e);
+        NotifEntries.prepend(e);
+    }
+    if (auto* image = Child<QLabel>(this, "ImageNotifications"); image && NotifCount > 0)
+        image->setPixmap(
+            artwork::Picture(Notif_System_Circle ? QStringLiteral("server-notifications-circle.png")
+                                                 : QStringLiteral("notifications-circle.png"),
+                             Counter_Circle(Notif_System_Circle)));
+    Show_Notif_Counter();
+}
+
+void Tlobby_form1::Queue_Notif_Stack() {
+    if (std::exchange(Notif_Stack_Queued, true)) return;
+    QTimer::singleShot(0, this, [this] { Stack_Notif_Entries(); });
+}
 
 void Tlobby_form1::Load_Notifications() {
     // Once per player: a second login of the same player keeps what is shown.
@@ -358,50 +405,24 @@ void Tlobby_form1::Load_Notifications() {
         qWarning().noquote() << "notifications not read:" << Notif_Store.File();
     for (const auto& e : std::as_const(NotifEntries)) delete e.data();
     NotifEntries.clear();
-    for (int i = Notif_Store.Records.size() - 1; i >= 0; --i) {
-        TNotif_Entry* e = New_Entry(this, i);
-        if (!e) break;
-        Render_Notification(e, Notif_Store.Records[i]);
-        NotifEntries.append(e);
-    }
     Stack_Notif_Entries();
 }
 
 bool Tlobby_form1::Add_Notification(const QString& title, const QString& text, const QString& date,
                                     const QString& key, const QString& link, bool, const QString&,
                                     const QString& kind) {
+    // The store's work and the counter only; the entries follow once per event-loop turn, so
+    // a burst of notifications costs one layout.
     const TNotif_Store::TAdd_Result r = Notif_Store.Add(title, text, date, key, link, kind);
     if (r.Changed >= 0)
-        for (const auto& e : std::as_const(NotifEntries))
-            if (auto* entry = As_Entry(e); entry && entry->Tag == r.Changed)
-                Render_Notification(entry, Notif_Store.Records[r.Changed]);
-    if (r.Counted) ++NotifCount;
-    if (!r.Added) {
-        if (r.Counted) Show_Notif_Counter();
-        return false;
+        if (TNotif_Entry* e = Entry_At(NotifEntries, Notif_Store.Base + r.Changed))
+            Render_Notification(e, Notif_Store.Records[r.Changed]);
+    if (r.Counted) {
+        ++NotifCount;
+        if (r.Added) Notif_System_Circle = Notif_Clean(kind) == u"Sys";
     }
-    const int index = Notif_Store.Records.size() - 1;
-    if (TNotif_Entry* e = New_Entry(this, index)) {
-        Render_Notification(e, Notif_Store.Records[index]);
-        NotifEntries.prepend(e);
-        Stack_Notif_Entries();
-    }
-    if (auto* image = Child<QLabel>(this, "ImageNotifications")) {
-        if (r.Counted) {
-            const bool system = Notif_Clean(kind) == u"Sys";
-            image->setPixmap(
-                artwork::Picture(system ? QStringLiteral("server-notifications-circle.png")
-                                        : QStringLiteral("notifications-circle.png"),
-                                 Counter_Circle(system)));
-        }
-    }
-    if (auto* counter = Child<QLabel>(this, "LabelNotifications")) {
-        counter->setText(QString::number(NotifCount));
-        counter->show();
-        counter->raise();
-    }
-    if (auto* image = Child<QWidget>(this, "ImageNotifications")) image->show();
-    return true;
+    if (r.Added || r.Counted) Queue_Notif_Stack();
+    return r.Added;
 }
 
 void Tlobby_form1::LabelNotificationsClick() {
@@ -432,8 +453,9 @@ void Tlobby_form1::LabelNotificationsClick() {
     Show_Notif_Counter();
     for (const QString& line : Notif_Store.Acknowledge(PlayerId)) Sending_socket(line);
     for (const auto& e : std::as_const(NotifEntries))
-        if (auto* entry = As_Entry(e); entry && entry->Tag < Notif_Store.Records.size())
-            Render_Notification(entry, Notif_Store.Records[entry->Tag]);
+        if (auto* entry = As_Entry(e))
+            if (const int i = Notif_Store.Index(entry->Tag); i >= 0)
+                Render_Notification(entry, Notif_Store.Records[i]);
 }
 
 void Tlobby_form1::ImageBtnCloseNotificationsClick() {
@@ -445,8 +467,8 @@ void Tlobby_form1::RichEdit1Click(QWidget* widget, QPoint pos) {
     auto* entry = As_Entry(widget);
     if (!entry) return;
     const QString href = entry->anchorAt(pos);
-    if (!href.isEmpty() && entry->Tag < Notif_Store.Records.size()) {
-        const QStringList f = TNotif_Store::Fields(Notif_Store.Records[entry->Tag]);
+    if (const int i = Notif_Store.Index(entry->Tag); !href.isEmpty() && i >= 0) {
+        const QStringList f = TNotif_Store::Fields(Notif_Store.Records[i]);
         if (f.size() > NF_Link)
             Open_Web_Page(Notif_Full_Link(ClientConfig.Domain_name, f[NF_Link]));
     }
@@ -456,16 +478,17 @@ void Tlobby_form1::RichEdit1Click(QWidget* widget, QPoint pos) {
 void Tlobby_form1::spSkinStdLabelNotificationsClick(QWidget* widget) {
     auto* entry = As_Entry(widget);
     if (!entry) return;  // the panel's own title
-    if (Notif_Store.Mark_Read(entry->Tag))
-        Render_Notification(entry, Notif_Store.Records[entry->Tag]);
+    if (const int i = Notif_Store.Index(entry->Tag); Notif_Store.Mark_Read(i))
+        Render_Notification(entry, Notif_Store.Records[i]);
     Show_Notif_Counter();
 }
 
 void Tlobby_form1::RichEdit1MouseMove(QWidget* widget, QPoint pos) {
     auto* entry = As_Entry(widget);
     auto* label = Child<QLabel>(this, "LinkLabel1");
-    if (!entry || !label || entry->Tag >= Notif_Store.Records.size()) return;
-    const QStringList f = TNotif_Store::Fields(Notif_Store.Records[entry->Tag]);
+    const int i = entry ? Notif_Store.Index(entry->Tag) : -1;
+    if (!label || i < 0) return;
+    const QStringList f = TNotif_Store::Fields(Notif_Store.Records[i]);
     const QString link = f.size() > NF_Link ? Notif_Full_Link(ClientConfig.Domain_name, f[NF_Link])
                                             : QStringLiteral("No URL");
     // The hit test is the anchor under the pointer in the laid-out text.

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QCoreApplication>
 #include <QStringDecoder>
+#include <QTimer>
 #include <QUrl>
 
 #include "platform/paths.h"
@@ -69,6 +71,54 @@ QString TNotif_Store::File() const {
     return Notif_File_Name(Folder.isEmpty() ? Notif_Folder() : Folder, User);
 }
 
+TNotif_Store::~TNotif_Store() {
+    if (save_queued_) Save();
+}
+
+void TNotif_Store::Index_All() {
+    keys_.clear();
+    next_number_ = 1;
+    for (qsizetype i = 0; i < Records.size(); ++i) {
+        const QStringList f = Fields(Records[i]);
+        if (f.size() > NF_Key) keys_[f[NF_Key].trimmed()].append(Base + i);
+        bool ok = false;
+        const qint64 n = f.value(NF_Number).toLongLong(&ok);
+        next_number_ = std::max(next_number_, (ok && n > 0 && n < (qint64(1) << 53) ? n : i + 1) + 1);
+    }
+}
+
+void TNotif_Store::Append(const QString& record, const QString& key) {
+    Records << record;
+    keys_[key.trimmed()].append(Base + Records.size() - 1);
+}
+
+int TNotif_Store::Drop_Oldest() {
+    int dropped = 0;
+    while (Records.size() > std::max(Limit, 1)) {
+        const QStringList f = Fields(Records.first());
+        if (f.size() > NF_Key) {
+            const QString k = f[NF_Key].trimmed();
+            auto it = keys_.find(k);
+            if (it != keys_.end()) {
+                it->removeOne(Base);
+                if (it->isEmpty()) keys_.erase(it);
+            }
+        }
+        Records.removeFirst();
+        ++Base;
+        ++dropped;
+    }
+    return dropped;
+}
+
+void TNotif_Store::Set_Records(const QStringList& records) {
+    // A longer file from an older client keeps its newest records.
+    const int limit = std::max(Limit, 1);
+    Records = records.size() > limit ? records.mid(records.size() - limit) : records;
+    Base = 0;
+    Index_All();
+}
+
 bool TNotif_Store::Load(const QString& user) {
     const QStringList pending = Loaded ? QStringList() : Records;
     User = user;
@@ -77,31 +127,29 @@ bool TNotif_Store::Load(const QString& user) {
     if (file.exists()) {
         if (!file.open(QIODevice::ReadOnly)) {
             Loaded = false;
-            Records = pending;
+            Set_Records(pending);
             return false;
         }
         records = Parse_Notif_File(file.readAll());
     }
-    Records = records;
+    Set_Records(records);
     Loaded = true;
     // What arrived before the login joins the file, unless the file has it already.
     for (const QString& r : pending) {
         const QStringList f = Fields(r);
         if (f.size() <= NF_Title) continue;
-        bool stored = false;
-        for (const QString& s : std::as_const(Records)) {
-            const QStringList g = Fields(s);
-            if (g.size() > NF_Key && g[NF_Key].trimmed() == f[NF_Key].trimmed()) stored = true;
-        }
-        if (stored) continue;
+        if (keys_.contains(f[NF_Key].trimmed())) continue;
         QStringList copy = f;
-        copy[NF_Number] = QString::number(Records.size() + 1);
-        Records << copy.join(kNotif_Separator);
+        copy[NF_Number] = QString::number(next_number_++);
+        Append(copy.join(kNotif_Separator), f[NF_Key]);
     }
+    Drop_Oldest();
+    save_queued_ = false;
     return Save();
 }
 
 bool TNotif_Store::Save() {
+    save_queued_ = false;
     if (!Loaded) return false;
     const QString path = File();
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -113,32 +161,43 @@ bool TNotif_Store::Save() {
     return file.commit();
 }
 
+void TNotif_Store::Save_Soon() {
+    if (!Loaded || save_queued_) return;
+    if (!QCoreApplication::instance()) {
+        Save();
+        return;
+    }
+    save_queued_ = true;
+    QTimer::singleShot(kSave_Delay_Ms, &save_guard_, [this] {
+        if (save_queued_) Save();
+    });
+}
+
 TNotif_Store::TAdd_Result TNotif_Store::Add(const QString& title, const QString& text,
                                             const QString& date, const QString& key,
                                             const QString& link, const QString& kind) {
     TAdd_Result result;
     const QString k = Notif_Clean(key).trimmed();
     const QString cleanKind = Notif_Clean(kind);
-    bool stored = false;
-    for (int i = Records.size() - 1; i >= 0; --i) {
-        QStringList f = Fields(Records[i]);
-        if (f.size() <= NF_Key || f[NF_Key].trimmed() != k) continue;
-        stored = true;
-        if (f.size() > NF_Kind && f[NF_Kind] != cleanKind) {
-            f[NF_Kind] = cleanKind;
-            f[NF_Read] = QStringLiteral("0");
-            Records[i] = f.join(kNotif_Separator);
-            Save();
-            result.Changed = i;
+    if (const auto it = keys_.constFind(k); it != keys_.constEnd()) {
+        for (const qint64 position : *it) {
+            const int i = Index(position);
+            if (i < 0) continue;
+            QStringList f = Fields(Records[i]);
+            if (f.size() > NF_Kind && f[NF_Kind] != cleanKind) {
+                f[NF_Kind] = cleanKind;
+                f[NF_Read] = QStringLiteral("0");
+                Records[i] = f.join(kNotif_Separator);
+                Save_Soon();
+                result.Changed = i;
+            }
         }
-    }
-    if (stored) {
         result.Counted = cleanKind == u"send";
         return result;
     }
     QString l = Notif_Clean(link);
     if (l.isEmpty()) l = QStringLiteral("-");
-    const QStringList f{QString::number(Records.size() + 1),
+    const QStringList f{QString::number(next_number_++),
                         Notif_Clean(text).replace(u'_', u' '),
                         Notif_Clean(date),
                         QStringLiteral("0"),
@@ -146,8 +205,9 @@ TNotif_Store::TAdd_Result TNotif_Store::Add(const QString& title, const QString&
                         Notif_Clean(key),
                         cleanKind,
                         Notif_Clean(title)};
-    Records << f.join(kNotif_Separator);
-    Save();
+    Append(f.join(kNotif_Separator), k);
+    result.Dropped = Drop_Oldest();
+    Save_Soon();
     result.Added = true;
     result.Counted = cleanKind.isEmpty() || cleanKind == u"send" || cleanKind == u"Sys";
     return result;
@@ -170,7 +230,7 @@ QStringList TNotif_Store::Acknowledge(const QString& playerId) {
         Records[i] = f.join(kNotif_Separator);
     }
     if (!keys.isEmpty()) lines << QStringLiteral("READ_NOTIF ") + playerId + u' ' + keys.join(u',');
-    if (!lines.isEmpty()) Save();
+    if (!lines.isEmpty()) Save_Soon();
     return lines;
 }
 
@@ -180,6 +240,6 @@ bool TNotif_Store::Mark_Read(int index) {
     if (f.size() <= NF_Read || f[NF_Read] == u"1") return false;
     f[NF_Read] = QStringLiteral("1");
     Records[index] = f.join(kNotif_Separator);
-    Save();
+    Save_Soon();
     return true;
 }

@@ -3,6 +3,9 @@
 // character 8 (number, text, arrival, read flag, link, key, kind, title), their file, and the
 // rules that add, read and acknowledge them. The lobby's panel draws what this holds.
 #include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -25,25 +28,51 @@ QStringList Parse_Notif_File(const QByteArray& bytes);
 // anything else joined to base with exactly one "/".
 QString Notif_Full_Link(const QString& base, const QString& link);
 
+// At most Limit (kMax_Records) records are kept: an add past it drops the oldest. Numbers keep rising
+// (a dropped number is never given again), and a dropped key that arrives again is a new
+// notification. The file is written at most once per event-loop turn (Save_Soon).
 class TNotif_Store {
 public:
-    QStringList Records;  // in file order
+    static constexpr int kMax_Records = 500;
+
+    TNotif_Store() = default;
+    TNotif_Store(const TNotif_Store&) = delete;
+    TNotif_Store& operator=(const TNotif_Store&) = delete;
+    ~TNotif_Store();
+
+    QStringList Records;  // in file order, the oldest first
     QString User;         // whose records these are, once loaded
     bool Loaded = false;
     QString Folder;  // empty: Notif_Folder()
+    int Limit = kMax_Records;  // the bound of this store
+    // The position of Records[0] among every record this store held: a record's position
+    // (Base + index) stays its own while older ones are dropped.
+    qint64 Base = 0;
 
     // Reads the user's file, or creates it empty. Records added before a load are kept and
     // stored after the file's own. False when the file exists but cannot be read: nothing is
     // written then.
     bool Load(const QString& user);
+    // Replaces the records (the newest Limit of them are kept) and indexes them.
+    void Set_Records(const QStringList& records);
     // Writes every record to a temporary file and renames it; never before a load.
     bool Save();
+    // Save a moment later (kSave_Delay_Ms: at most once per event-loop turn, and a flood of
+    // adds writes a few times a second), at once without an event loop.
+    static constexpr int kSave_Delay_Ms = 200;
+    void Save_Soon();
     QString File() const;
+    // The index in Records of a record's position, or -1 once it was dropped.
+    int Index(qint64 position) const {
+        const qint64 i = position - Base;
+        return i >= 0 && i < Records.size() ? int(i) : -1;
+    }
 
     struct TAdd_Result {
         bool Added = false;    // a new record, the last one
         int Changed = -1;      // index of a stored record whose kind changed, else -1
         bool Counted = false;  // the new-notification counter rises by one
+        int Dropped = 0;       // the oldest records dropped to make room
     };
     TAdd_Result Add(const QString& title, const QString& text, const QString& date,
                     const QString& key, const QString& link, const QString& kind);
@@ -55,4 +84,13 @@ public:
     bool Mark_Read(int index);
 
     static QStringList Fields(const QString& record) { return record.split(kNotif_Separator); }
+
+private:
+    void Index_All();
+    void Append(const QString& record, const QString& key);
+    int Drop_Oldest();
+    QHash<QString, QList<qint64>> keys_;  // trimmed key -> positions of its records
+    qint64 next_number_ = 1;
+    bool save_queued_ = false;
+    QObject save_guard_;  // the queued save never outlives the store
 };

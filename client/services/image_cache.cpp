@@ -37,6 +37,18 @@ bool Decode_Picture(const QByteArray& data, QImage& image) {
     return reader.read(&image);
 }
 
+// A name as a file name: without control and direction characters, which a server name may
+// carry and a file name never should.
+QString Without_Controls(const QString& name) {
+    QString out;
+    out.reserve(name.size());
+    for (const QChar c : name)
+        if (c.category() != QChar::Other_Control && c.category() != QChar::Other_Format &&
+            c != QChar::LineSeparator && c != QChar::ParagraphSeparator)
+            out += c;
+    return out;
+}
+
 }  // namespace
 
 bool Load_Image_File(QImage& image, const QString& file) {
@@ -66,13 +78,13 @@ TImage_Cache::TImage_Cache(QObject* parent)
 
 QString TImage_Cache::Cache_File(const QString& urlPath, const QString& name,
                                  const QString& cacheFolder) {
-    QString n = name.trimmed();
+    QString n = Without_Controls(name).trimmed();
     n.replace(u'\\', u'/');
     if (n.isEmpty() || n.startsWith(u'/') || n.contains(u':')) return {};
     const QStringList parts = n.split(u'/');
     for (const QString& p : parts)
         if (p.isEmpty() || p == u"." || p == u"..") return {};
-    QString kind = urlPath;
+    QString kind = Without_Controls(urlPath);
     kind.replace(u'\\', u'/');
     const QStringList kindParts = kind.split(u'/', Qt::SkipEmptyParts);
     const QString sub = kindParts.isEmpty() ? QStringLiteral("other") : kindParts.last();

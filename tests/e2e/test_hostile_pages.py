@@ -1,5 +1,6 @@
-"""The real Lobby against a hostile news banner: a page's scripts hand nothing to the system
-browser (a recorder stands in for it on PATH)."""
+"""The real Lobby against a hostile news banner and a flood of notifications: a page's scripts
+hand nothing to the system browser (a recorder stands in for it on PATH), and 100,000
+notifications leave a bounded store and memory while the keep-alive is answered."""
 
 import os
 import pathlib
@@ -111,6 +112,47 @@ class HostilePages(unittest.TestCase):
                 for path in paths():
                     self.assertFalse(path.startswith(("/location", "/assign", "/form", "/news",
                                                       "/popup")), path)
+
+    def test_a_hundred_thousand_notifications_keep_the_store_and_memory_bounded(self):
+        game_ = game("""\
+send ACCEPTED flood 42
+flood 100000 0 NOTIFICATION SYSTEM 0 ${i} 7 k${i} Note_${i} Body_${i} -
+mark flood-sent
+send PING 10:00:06
+skip-until PONG 10:00:06
+mark pong
+send GR 0 tournament rejoin 9001
+timeout 120
+skip-until TOURNJOIN 0 9001
+mark handled
+stay-open
+""")
+        with ClientFolder() as folder, ScenarioServer(
+                {"balancer": BALANCER, "list": LIST_QUIET, "game": game_}, timeout=200) as server:
+            folder.point_at(server.ports["balancer"])
+            lobby = folder.start_lobby()
+            try:
+                server.wait_until(lambda r: "flood-sent" in r["hostile"]["marks"], timeout=90)
+                server.wait_until(lambda r: "handled" in r["hostile"]["marks"],
+                                  timeout=FLOOD_HANDLED_S + 10)
+                self.assertIsNone(lobby.poll(), "the lobby must stay up")
+                peak = peak_rss_mb(lobby.pid)
+            finally:
+                code, out = folder.stop(lobby)
+            report = server.stop()
+            stored = (folder.path / "files" / "notifications" /
+                      "flood-Notifications.txt").read_text(encoding="utf-8").splitlines()
+        # The newest 500, in order; numbers are never given twice.
+        self.assertEqual([r.split("\b")[0] for r in stored],
+                         [str(n) for n in range(99501, 100001)])
+        self.assertEqual(stored[-1].split("\b")[5], "7 k99999")
+        marks = report["hostile"]["marks"]
+        print(f"peak RSS {peak:.0f} MB; pong after {marks['pong'] - marks['flood-sent']:.2f} s, "
+              f"handled after {marks['handled'] - marks['flood-sent']:.1f} s", flush=True)
+        self.assertEqual(code, 0, out[-3000:])
+        self.assertLess(marks["pong"] - marks["flood-sent"], 1.0)
+        self.assertLess(marks["handled"] - marks["flood-sent"], FLOOD_HANDLED_S)
+        self.assertLess(peak, PEAK_RSS_LIMIT_MB)
 
 
 if __name__ == "__main__":

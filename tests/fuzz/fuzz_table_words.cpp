@@ -20,6 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const QString& path : {QStringLiteral("/images/avatars/"), words.value(0)}) {
         const QString file = TImage_Cache::Cache_File(path, text, QStringLiteral("tempAvatarImages"));
         if (!file.isEmpty() && !file.startsWith(root + u'/')) __builtin_trap();
+        // No control or direction character reaches a file name.
+        for (const QChar c : file)
+            if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+                __builtin_trap();
         (void)TImage_Cache::Url_Of(path, text);
     }
     return 0;

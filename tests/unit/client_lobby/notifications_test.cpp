@@ -269,11 +269,17 @@ TEST_F(Notifications, LinesCountedByKindAcknowledgedOnOpenReadByClickAndKeptOver
     EXPECT_FALSE(Is_Bold(Entries()[3]));
     EXPECT_TRUE(Is_Bold(Entries()[2]));
 
+    // The file follows at the end of the event-loop turn: once it holds what is shown.
     const QString file = Notif_File_Name(root + "files/notifications/", "ann");
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
-    const QStringList records = Parse_Notif_File(f.readAll());
-    f.close();
+    QStringList records;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QFile f(file);
+            records = f.open(QIODevice::ReadOnly) ? Parse_Notif_File(f.readAll()) : QStringList();
+            return records == lobby_form1->Notif_Store.Records;
+        },
+        5000))
+        << file.toStdString();
     ASSERT_EQ(records.size(), 5);
     auto field = [&records](int r, int k) { return TNotif_Store::Fields(records[r])[k]; };
     EXPECT_EQ(field(0, NF_Kind), "read");  // 7 a
@@ -338,6 +344,90 @@ TEST_F(Notifications, UserNameWithPathPartsWritesOnlyInsideTheFolder) {
                     QDirIterator::Subdirectories);
     while (it.hasNext()) written << QDir(root).relativeFilePath(it.next());
     EXPECT_EQ(written, QStringList{"files/notifications/%2E%2E%2F%2E%2E%2Fevil-Notifications.txt"});
+}
+
+TEST_F(Notifications, ShortRecordsAreDroppedWithALogLine) {
+    // Words 3 to 7 of a system record, 3 to 9 of a company request; a system record without
+    // its link word is whole and shows none. The last record closes the burst.
+    Start(
+        "reply NOTIFICATION SYSTEM 0 1 7 a title\n"
+        "reply NOTIFICATION REQ_COMPANY 0 2 11 17 Ann x asks_to_join\n"
+        "reply NOTIFICATION SYSTEM 0 3 7 b No_link Just_text\n"
+        "reply NOTIFICATION SYSTEM 0 4 7 c Last Closes -\n");
+    Log_In("dee");
+    ASSERT_TRUE(QTest::qWaitFor([] { return Entries().size() == 2; }, 10000)) << Report();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            return frmLogs->Lines->rowCount() > 0 &&
+                   lobby_form1->Notif_Store.Records.size() == 2;
+        },
+        10000));
+    EXPECT_EQ(Plain(Entries()[1]).split('\n').mid(0, 2), (QStringList{"No link", "Just text"}));
+    EXPECT_EQ(lobby_form1->Last_Notification_Id, "4");
+    QStringList dropped;
+    for (int i = 0; i < frmLogs->Lines->rowCount(); ++i) {
+        const QString line = frmLogs->Lines->index(i).data().toString();
+        if (line.contains("notification too short: "))
+            dropped << line.section("notification too short: ", 1).trimmed();
+    }
+    EXPECT_EQ(dropped, (QStringList{"NOTIFICATION SYSTEM 0 1 7 a title",
+                                    "NOTIFICATION REQ_COMPANY 0 2 11 17 Ann x asks_to_join"}));
+}
+
+TEST(NotificationStore, KeepsTheNewestWithRisingNumbersAndWritesOncePerTurn) {
+    static int argc = 1;
+    static char name[] = "test_notifications";
+    static char* argv[] = {name, nullptr};
+    if (!qApp) new QApplication(argc, argv);
+    QTemporaryDir dir;
+    TNotif_Store store;
+    store.Folder = dir.path();
+    ASSERT_TRUE(store.Load("fay"));
+    constexpr int kMax = TNotif_Store::kMax_Records;
+    auto field = [&store](int i, int k) { return TNotif_Store::Fields(store.Records[i])[k]; };
+    for (int i = 0; i < kMax + 200; ++i)
+        store.Add("T", "x", "d", QString("k%1").arg(i), "", "Sys");
+    ASSERT_EQ(store.Records.size(), kMax);
+    EXPECT_EQ(field(0, NF_Key), "k200");  // the oldest went first
+    EXPECT_EQ(field(0, NF_Number), "201");
+    EXPECT_EQ(store.Base, 200);
+    // A stored key changes its own record; a dropped one is new again, with the next number.
+    auto r = store.Add("T", "x", "d", "k300", "", "send");
+    EXPECT_FALSE(r.Added);
+    EXPECT_EQ(r.Changed, 100);
+    EXPECT_EQ(field(100, NF_Kind), "send");
+    r = store.Add("T", "x", "d", "k0", "", "Sys");
+    EXPECT_TRUE(r.Added);
+    EXPECT_TRUE(r.Counted);
+    EXPECT_EQ(r.Dropped, 1);
+    EXPECT_EQ(field(kMax - 1, NF_Number), QString::number(kMax + 201));
+    EXPECT_EQ(store.Index(200), -1);
+    EXPECT_EQ(store.Index(201), 0);
+
+    // Nothing is written in the turn of the adds; once the event loop turns, all of them.
+    auto stored = [&store] {
+        QFile f(store.File());
+        return f.open(QIODevice::ReadOnly) ? Parse_Notif_File(f.readAll()) : QStringList{"?"};
+    };
+    EXPECT_EQ(stored(), QStringList{});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored().size() == kMax; }, 5000));
+    EXPECT_EQ(stored(), store.Records);
+
+    // A file longer than the bound (an older client's) keeps its newest records.
+    QStringList longer;
+    for (int i = 1; i <= kMax + 5; ++i)
+        longer << QString("%1\bt\bd\b0\b-\bf%1\bSys\bT").arg(i);
+    QFile old(Notif_File_Name(dir.path(), "gus"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write((longer.join("\r\n") + "\r\n").toUtf8());
+    old.close();
+    TNotif_Store other;
+    other.Folder = dir.path();
+    ASSERT_TRUE(other.Load("gus"));
+    EXPECT_EQ(other.Records, longer.mid(5));
+    EXPECT_EQ(TNotif_Store::Fields(other.Records.last())[NF_Number], QString::number(kMax + 5));
+    EXPECT_TRUE(other.Add("T", "x", "d", "new", "", "Sys").Added);
+    EXPECT_EQ(TNotif_Store::Fields(other.Records.last())[NF_Number], QString::number(kMax + 6));
 }
 
 TEST(NotificationStore, FileRulesAndLinks) {

@@ -18,6 +18,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimeZone>
 #include <QTimer>
@@ -407,13 +408,14 @@ TEST_F(Promotions, PopupAtLoginShowsItsRecordAndReportsItsCloseOnce) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return p.isHidden(); }, 15000));
     ASSERT_TRUE(Wait_Game("PROMOUPDATE 42 weekend_freeroll 0")) << Report();
     p.close();
-    // The next showing reports again, with the box as it is then.
+    // One report a run: the next showing reports nothing (checked after a marker line).
     Server_Sends(QString(kPromo).replace("M 3", "M 9").replace("weekend_freeroll", "spring"));
     ASSERT_TRUE(p.isVisible());
     EXPECT_FALSE(p.CheckPromotion->isChecked());
     p.close();
-    ASSERT_TRUE(Wait_Game("PROMOUPDATE 42 spring 2")) << Report();
-    EXPECT_EQ(Count_Game("PROMOUPDATE"), 2);
+    lobby_form1->Sending_socket("MARKER 1");
+    ASSERT_TRUE(Wait_Game("MARKER 1")) << Report();
+    EXPECT_EQ(Count_Game("PROMOUPDATE"), 1);
 }
 
 TEST_F(Promotions, GuestShowingDefaultsAndReferButton) {
@@ -692,14 +694,16 @@ TEST_F(Promotions, ShareIconsAndLikeBoxShareThroughEachNetwork) {
     EXPECT_EQ(Item(share, "app_id"), "1234567890123456");
     EXPECT_EQ(Requests_To("social", "/sharer/sharer.php").size(), 1);
 
-    // Closing the lobby closes the popup, whose showing is reported before the goodbye.
+    // Closing the lobby closes the popup; the run's one report was the first close's, before
+    // the goodbye.
     show("last1", "twittertwitt");
     lobby_form1->close();
     EXPECT_FALSE(p.isVisible());
     ASSERT_TRUE(Wait_Game("QUIT leaving morvelant")) << Report();
     const QStringList sent = server.All("game");
-    ASSERT_TRUE(sent.contains("PROMOUPDATE 42 last1 2")) << Report();
-    EXPECT_LT(sent.indexOf("PROMOUPDATE 42 last1 2"), sent.indexOf("QUIT leaving morvelant"));
+    EXPECT_EQ(sent.filter(QRegularExpression("^PROMOUPDATE")), QStringList{"PROMOUPDATE 42 tw1 2"})
+        << Report();
+    EXPECT_LT(sent.indexOf("PROMOUPDATE 42 tw1 2"), sent.indexOf("QUIT leaving morvelant"));
 }
 
 #include "promotions_test.moc"

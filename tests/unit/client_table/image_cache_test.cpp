@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -117,6 +118,21 @@ TEST_F(ImageCache, NamesAreEncodedAndNoAvatarIsTheDefaultPicture) {
     EXPECT_EQ(b.pixmap().size(), QSize(6, 6));
     EXPECT_EQ(Requests(),
               (QStringList{"/images/avatars/ann%20smith%231.png", "/images/avatars/no_img.png"}));
+}
+
+TEST_F(ImageCache, ControlAndDirectionCharactersLeaveTheFileName) {
+    // The server's name as sent is fetched; the cached file is named without its escape,
+    // bell, right-to-left override and line separator, and its subfolder stays.
+    const QString name = QString::fromUtf8("sub/e\x1b[2Jv\x07il\u202e\u2028.png");
+    Write("images/avatars/" + name, Png(7, 7, Qt::cyan));
+    QLabel a;
+    EXPECT_TRUE(Fetch(&a, "/images/avatars/", name));
+    EXPECT_EQ(a.pixmap().size(), QSize(7, 7));
+    EXPECT_TRUE(QFile::exists(Cached("avatars/sub/e[2Jvil.png")));
+    QStringList files;
+    for (QDirIterator it(program, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        files << QDir(program).relativeFilePath(it.next());
+    EXPECT_EQ(files, QStringList{"tempAvatarImages/avatars/sub/e[2Jvil.png"});
 }
 
 TEST_F(ImageCache, BadAnswersLeaveNothingAndAreAskedForAgain) {
