@@ -7,6 +7,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRadialGradient>
 #include <QtMath>
 #include <algorithm>
 #include <cstdio>
@@ -57,11 +58,12 @@ void Icon() {
     Save(image, QStringLiteral("favicon.ico"), "ICO");
 }
 
-void Like() {
+// The like entry, and the same entry lit under the pointer.
+void Like(const QString& name, QColor back) {
     QImage image = Canvas(50, 24, Qt::white);
     QPainter p;
     Begin(p, image);
-    p.setBrush(QColor(0x3b, 0x59, 0x98));
+    p.setBrush(back);
     p.drawRoundedRect(QRectF(0.5, 0.5, 49, 23), 4, 4);
     p.setBrush(Qt::white);
     p.drawRect(QRectF(12, 10, 4, 9));                // cuff
@@ -75,7 +77,113 @@ void Like() {
     p.setBrush(QColor(0xd0, 0xd8, 0xe8));
     for (int k = 0; k < 3; ++k) p.drawRect(QRectF(32, 7 + k * 4, 12, 2));
     p.end();
-    Save(image.convertToFormat(QImage::Format_RGB32), QStringLiteral("Like1.bmp"), "BMP");
+    // The like panel is 20 pixels high.
+    Save(image.scaled(42, 20, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+             .convertToFormat(QImage::Format_RGB32),
+         name, "BMP");
+}
+
+// The login dialog's social sign-up entry: the network's badge and its name.
+void Social_Login() {
+    QImage image = Canvas(220, 36);
+    QPainter p;
+    Begin(p, image);
+    p.setBrush(QColor(0x3b, 0x59, 0x98));
+    p.drawRoundedRect(QRectF(0.5, 0.5, 219, 35), 5, 5);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(8, 6, 24, 24), 4, 4);
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setBold(true);
+    f.setPixelSize(22);
+    p.setFont(f);
+    p.setPen(QColor(0x3b, 0x59, 0x98));
+    p.drawText(QRectF(8, 7, 24, 24), Qt::AlignHCenter | Qt::AlignBottom, QStringLiteral("f"));
+    f.setPixelSize(15);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(42, 0, 170, 36), Qt::AlignVCenter | Qt::AlignLeft,
+               QStringLiteral("Facebook"));
+    p.end();
+    Save(image, QStringLiteral("fb_login.png"), "PNG");
+}
+
+// The header of a tournament that has no picture of its own: a trophy on the felt.
+void No_Tournament_Picture() {
+    QImage image = Canvas(300, 100);
+    QPainter p;
+    Begin(p, image);
+    QLinearGradient g(0, 0, 0, 100);
+    g.setColorAt(0, QColor(0x2e, 0x7d, 0x32));
+    g.setColorAt(1, QColor(0x1b, 0x5e, 0x20));
+    p.setBrush(g);
+    p.drawRect(image.rect());
+    p.setBrush(QColor(0xff, 0xc1, 0x07));
+    QPainterPath cup;
+    cup.moveTo(128, 22);
+    cup.lineTo(172, 22);
+    cup.cubicTo(172, 52, 160, 62, 150, 62);
+    cup.cubicTo(140, 62, 128, 52, 128, 22);
+    p.drawPath(cup);
+    p.drawRect(QRectF(146, 60, 8, 12));
+    p.drawRoundedRect(QRectF(134, 72, 32, 8), 2, 2);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0xff, 0xc1, 0x07), 4));
+    p.drawArc(QRectF(116, 26, 20, 20), 90 * 16, 180 * 16);
+    p.drawArc(QRectF(164, 26, 20, 20), 270 * 16, 180 * 16);
+    p.end();
+    Save(image, QStringLiteral("no-image-tourn.png"), "PNG");
+}
+
+// The equipment window's stage: a dark backdrop with a lit floor for the figure.
+void Equipment_Base() {
+    QImage image = Canvas(400, 530);
+    QPainter p;
+    Begin(p, image);
+    QLinearGradient g(0, 0, 0, 530);
+    g.setColorAt(0, QColor(44, 52, 60));
+    g.setColorAt(1, QColor(18, 22, 26));
+    p.setBrush(g);
+    p.drawRect(image.rect());
+    QRadialGradient floor(QPointF(200, 490), 110);
+    floor.setColorAt(0, QColor(90, 102, 114));
+    floor.setColorAt(1, QColor(18, 22, 26, 0));
+    p.setBrush(floor);
+    p.drawEllipse(QRectF(90, 460, 220, 60));
+    p.end();
+    Save(image, QStringLiteral("ImgBase.png"), "PNG");
+}
+
+// The room's logo: a chip with a spade, and the room's name.
+void Logo() {
+    QImage image = Canvas(190, 100);
+    QPainter p;
+    Begin(p, image);
+    p.setBrush(QColor(0x48, 0x75, 0x1b));
+    p.drawEllipse(QPointF(42, 50), 28, 28);
+    p.setBrush(Qt::white);
+    for (int k = 0; k < 8; ++k) {
+        p.save();
+        p.translate(42, 50);
+        p.rotate(k * 45);
+        p.drawRect(QRectF(-3, -28, 6, 7));
+        p.restore();
+    }
+    p.setBrush(QColor(24, 28, 31));
+    p.drawPath(Suit_Path(u's', QRectF(31, 38, 22, 24)));
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setBold(true);
+    f.setPixelSize(24);
+    p.setFont(f);
+    p.setPen(QColor(240, 242, 244));
+    p.drawText(QRectF(78, 26, 112, 30), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("ZENTAK"));
+    f.setBold(false);
+    f.setPixelSize(10);
+    p.setFont(f);
+    p.setPen(QColor(0x8b, 0xc3, 0x4a));
+    p.drawText(QRectF(80, 56, 110, 16), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("POKER ROOM"));
+    p.end();
+    Save(image, QStringLiteral("logo-zentak.png"), "PNG");
 }
 
 void Kind_Pictures() {
@@ -387,7 +495,12 @@ int main(int argc, char** argv) {
     Out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(Out + QStringLiteral("/images"));
     Icon();
-    Like();
+    Like(QStringLiteral("Like1.bmp"), QColor(0x3b, 0x59, 0x98));
+    Like(QStringLiteral("Like2.bmp"), QColor(0x4e, 0x6f, 0xb5));
+    Social_Login();
+    No_Tournament_Picture();
+    Equipment_Base();
+    Logo();
     Kind_Pictures();
     Chips();
     Note();

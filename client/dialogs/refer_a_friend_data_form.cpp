@@ -14,8 +14,11 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 
 #include "client/dialogs/dialog_look.h"
 #include "client/dialogs/dialogs_lobby.h"
@@ -168,8 +171,15 @@ TfrmReferAFriendData::TfrmReferAFriendData(QWidget* parent) : QWidget(parent) {
     lbReferAward->setStyleSheet(QStringLiteral("color: #102010;"));
 
     // The rows' panel with the hidden templates of a row's controls.
-    spSkinPnlData = new QWidget(this);
+    scrPnlData = new QScrollArea(this);
+    scrPnlData->setObjectName(QStringLiteral("scrPnlData"));
+    scrPnlData->setFrameShape(QFrame::NoFrame);
+    scrPnlData->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrPnlData->setWidgetResizable(false);
+    scrPnlData->hide();
+    spSkinPnlData = new QWidget;
     spSkinPnlData->setObjectName(QStringLiteral("spSkinPnlData"));
+    scrPnlData->setWidget(spSkinPnlData);
     spSkinPnlData->hide();
     lbNameData = Add_Label(spSkinPnlData, "lbNameData");
     lbNameData->setGeometry(8, 4, 415, 18);
@@ -267,9 +277,21 @@ void TfrmReferAFriendData::FormCreate() {
 void TfrmReferAFriendData::Place_Controls() {
     // The rows under the title, the entry panel under the rows (the result panel over it), the
     // buttons at the bottom.
+    // The rows under the title: as many as the screen has room for in view, the others reached
+    // by scrolling, so no row ever leaves the form.
     const int rows = Rows();
-    spSkinPnlData->setGeometry(9, 62, 431, kRowHeight * rows);
-    const int entryTop = 76 + kRowHeight * rows;
+    const int shown = std::min(rows, Rows_In_View());
+    scrPnlData->setGeometry(9, 62, 431, kRowHeight * shown);
+    scrPnlData->setVerticalScrollBarPolicy(rows > shown ? Qt::ScrollBarAlwaysOn
+                                                        : Qt::ScrollBarAlwaysOff);
+    scrPnlData->setVisible(rows > 0);
+    const int inner = rows > shown ? 431 - scrPnlData->verticalScrollBar()->sizeHint().width() : 431;
+    spSkinPnlData->resize(inner, kRowHeight * rows);
+    for (const auto* list : {&Row_NameEdits, &Row_EmailEdits})
+        for (QLineEdit* e : *list) e->resize(inner - 2 * e->x(), e->height());
+    for (const auto* list : {&Row_NameLabels, &Row_EmailLabels, &Row_ResultLabels})
+        for (QLabel* l : *list) l->resize(inner - 2 * l->x(), l->height());
+    const int entryTop = 76 + kRowHeight * shown;
     spSkinPnlFriendsData->move(9, entryTop);
     spSkinPnlReferResult->setGeometry(9, entryTop, 431, 92);
     const int buttons = entryTop + 92 + 26;
@@ -280,7 +302,22 @@ void TfrmReferAFriendData::Place_Controls() {
         label->setGeometry(shape->geometry());
         label->raise();
     }
-    setFixedSize(449, kBaseHeight + kRowHeight * rows);
+    setFixedSize(449, kBaseHeight + kRowHeight * shown);
+    // Grown by a row, the form stays inside the screen.
+    if (const QScreen* screen = this->screen(); screen && isVisible()) {
+        const QRect area = screen->availableGeometry();
+        const int over = frameGeometry().bottom() - area.bottom();
+        if (over > 0) move(x(), std::max(area.top(), y() - over));
+    }
+}
+
+int TfrmReferAFriendData::Rows_In_View() const {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return 5;
+    // The frame's title bar and borders, as a window manager draws them.
+    constexpr int kFrame = 40;
+    return std::clamp((screen->availableGeometry().height() - kFrame - kBaseHeight) / kRowHeight,
+                      1, 5);
 }
 
 void TfrmReferAFriendData::Show_Form() {
@@ -420,6 +457,8 @@ void TfrmReferAFriendData::Add_Row() {
     });
     Place_Controls();
     spSkinPnlData->show();
+    // The new row in view, whole.
+    scrPnlData->ensureVisible(0, kRowHeight * i + kRowHeight / 2, 0, kRowHeight / 2);
     name->setText(edtRefer_Name->text().trimmed());
     email->setText(edtRefer_Email->text().trimmed());
     edtNameDataChange(i);
@@ -459,6 +498,15 @@ void TfrmReferAFriendData::Check_Row(int row) {
 
 void TfrmReferAFriendData::lbSendFriendsDataClick() {
     if (Sending) return;
+    bool sendable = false;
+    for (QLabel* l : Row_ResultLabels) sendable = sendable || !l->text().contains(u"XX-");
+    if (!sendable) {
+        // No friend fit to send: said at once, the rows left marked for correction.
+        Show_Result(Qt::red, "warning.png", Dialog_Text("sReferNothingToSend"));
+        TimerReferResult->start(5000);
+        Set_ButtonState(shSendFriendsData, lbSendFriendsData, false);
+        return;
+    }
     Show_Result(Qt::blue, "info.png", QStringLiteral("Checking data and sending emails."));
     Set_Shape_Color(shSendFriendsData, kPointer);
     Error_Count = 0;
@@ -474,15 +522,6 @@ void TfrmReferAFriendData::lbSendFriendsDataClick() {
         friends.append({Row_NameEdits[r]->text().trimmed(), Row_EmailEdits[r]->text().trimmed()});
         Sent_Addresses << Row_EmailEdits[r]->text().trimmed();
         sentRows << r;
-    }
-    if (friends.isEmpty()) {
-        // Nothing could go: the rows stay marked for correction.
-        if (Error_Count > 0) {
-            Show_Result(Qt::red, "error.png",
-                        QString::number(Error_Count) + QStringLiteral(" errors sending emails."));
-            TimerReferResult->start(6000);
-        }
-        return;
     }
     Sending = true;
     setCursor(Qt::WaitCursor);
@@ -568,7 +607,9 @@ void TfrmReferAFriendData::Apply_Reply(bool ok, const QByteArray& reply, const Q
                     QString::number(Sent_Count) + QStringLiteral(" emails were sent."));
     } else {
         Show_Result(Qt::red, "error.png",
-                    QString::number(Error_Count) + QStringLiteral(" errors sending emails."));
+                    Error_Count == 1
+                        ? Dialog_Text("sReferOneErrorSending")
+                        : QString::number(Error_Count) + QStringLiteral(" errors sending emails."));
         spSkinPnlFriendsData->hide();
         Set_ButtonState(shAddToList, lbAddToList, true);
     }

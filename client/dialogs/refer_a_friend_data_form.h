@@ -10,6 +10,7 @@
 class QLabel;
 class QLineEdit;
 class QNetworkAccessManager;
+class QScrollArea;
 class QTimer;
 class TShape_Button;
 
@@ -71,6 +72,8 @@ public:
     TShape_Button* shAddToList = nullptr;
     QLabel* lbAddToList = nullptr;
     QWidget* spSkinPnlData = nullptr;
+    // Holds the rows' panel: the rows stay inside the form, scrolled when the screen is short.
+    QScrollArea* scrPnlData = nullptr;
     QLabel* lbNameData = nullptr;
     QLabel* lbEmailData = nullptr;
     QLabel* lbCorrectData = nullptr;
@@ -106,6 +109,7 @@ private:
     void Check_Row(int row);
     void Add_Row();
     void Remove_Sent_Rows();
+    int Rows_In_View() const;
     void Place_Controls();
     void Apply_Reply(bool ok, const QByteArray& reply, const QList<int>& sentRows);
     QNetworkAccessManager* net_ = nullptr;

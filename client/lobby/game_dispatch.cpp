@@ -165,7 +165,8 @@ void Tlobby_form1::handle_message(const QString& line) {
         if (auto* label = Lobby_Child<QLabel>(this, "LabelCompanyName")) {
             label->setTextFormat(Qt::PlainText);
             label->setText(out ? QString()
-                               : QStringLiteral("Company name: ") + CompanyMsg.Fields[2]);
+                               : GetLangText(QStringLiteral("sLabelCompanyName")) + u' ' +
+                                     CompanyMsg.Fields[2]);
         }
         if (auto* item = Lobby_Child<QAction>(this, "mnuCompanyInfo")) item->setVisible(!out);
         // The answer to COMPANYINFO reaches an open company window.

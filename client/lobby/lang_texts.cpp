@@ -154,6 +154,7 @@ void Tlobby_form1::setLangCaptions(const QString&) {
     caption("Mycount1", "sMycount1");
     caption("mnuMembership", "SmnuMembership");
     caption("sbMnuHandHist", "SMnuHandHist");
+    caption("mnuLogout", "sLogout");
 
     // Labels and tabs.
     caption("lbQuickHelpTitle", "lobby_mnuQuickHelp");
@@ -170,6 +171,7 @@ void Tlobby_form1::setLangCaptions(const QString&) {
     caption("spSkinStdLabelNotifications", "sLabelNotifications");
     caption("spSkinStdLabelFacebook", "sLabelFacebookLogin");
     caption("spSkinStatPnlConnection", "sConnectionStatus");
+    caption("chkDontShowMeAgainQuickHelp", "sDontShowQuickHelp");
 
     // Texts other windows use.
     Word_user_enter = GetLangText(QStringLiteral("user_enter"));

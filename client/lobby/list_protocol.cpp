@@ -165,9 +165,21 @@ void Tlobby_form1::Traiter_socket_Lobby(const QString& line) {
         else
             Log_Line(QStringLiteral(" !! "),
                      QStringLiteral("time stamp that is not a number dropped: ") + line);
-        if (Window && Window->spSkinLbReloj)
-            Window->spSkinLbReloj->setText(
-                QDateTime::currentDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss")));
+        if (Window && Window->spSkinLbReloj) {
+            QLabel* clock = Window->spSkinLbReloj;
+            const auto tick = [clock] {
+                clock->setText(
+                    QDateTime::currentDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss")));
+            };
+            tick();
+            // Between stamps, and while the server is silent, the machine's clock moves it on.
+            if (!clock->findChild<QTimer*>(QStringLiteral("tmrClock"))) {
+                auto* timer = new QTimer(clock);
+                timer->setObjectName(QStringLiteral("tmrClock"));
+                QObject::connect(timer, &QTimer::timeout, clock, tick);
+                timer->start(1000);
+            }
+        }
     }
 
     if (w1 == u"TOTAL") {

@@ -125,7 +125,7 @@ void Tlobby_form1::Connect_Lobby_Commands() {
     QMenu* membership = pmMain->addMenu(QStringLiteral("Membership"));
     membership->setObjectName(QStringLiteral("mnuMembership"));
     membership->menuAction()->setVisible(false);
-    QAction* logout = pmMain->addAction(QStringLiteral("Logout"));
+    QAction* logout = pmMain->addAction(GetLangText(QStringLiteral("sLogout")));
     logout->setObjectName(QStringLiteral("mnuLogout"));
     connect(logout, &QAction::triggered, this, [this] { close(); });
     w.btUser->setMenu(pmMain);
@@ -185,7 +185,7 @@ void Tlobby_form1::Connect_Lobby_Commands() {
     }
 
     On_Item(this, "mnuReferAFriendData", [this] { mnuReferAFriendDataClick(); });
-    // The hand-history menu is another part's and not built yet: shown, but disabled.
+    // The hand-history button does nothing for a guest: the login gives it its menu.
     for (const char* name : {"spSkinMenuHistories"})
         if (auto* c = Child<QWidget>(this, name)) {
             c->setEnabled(false);

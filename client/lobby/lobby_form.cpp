@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QLocale>
 #include <QMenu>
 #include <QTextStream>
@@ -277,6 +278,12 @@ void Tlobby_form1::FormCreate() {
         for (const char* name : {"myaccount1", "banking1"})
             if (auto* menu = findChild<QMenu*>(QLatin1StringView(name)))
                 menu->menuAction()->setVisible(false);
+    // Nor credits or points: their filters (and the rule between them) could match no row.
+    if (auto* money = findChild<QListWidget*>(QStringLiteral("sbMoney")); money && Free_Version)
+        for (int row : {0, 2, 3}) {
+            if (row != 2) money->item(row)->setCheckState(Qt::Unchecked);
+            money->setRowHidden(row, true);
+        }
 
     // 8. Update hand-over.
     AppPath = platform::ProgramFolder();

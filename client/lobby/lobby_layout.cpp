@@ -611,7 +611,7 @@ void Tlobby_form1::Create_Lobby_Layout() {
     tourLabel->setWordWrap(true);  // longer captions of other languages take two lines
     tourBox->addWidget(tourLabel);
     QWidget* quickHelp = floating("pnlQuickHelp", size(), false);
-    auto* dontShow = new QCheckBox(QStringLiteral("Don't show me again this help"), quickHelp);
+    auto* dontShow = new QCheckBox(GetLangText(QStringLiteral("sDontShowQuickHelp")), quickHelp);
     dontShow->setObjectName(QStringLiteral("chkDontShowMeAgainQuickHelp"));
     floating("spSkinPanelFacebook", QSize(400, 300), false);
     floating("spSkinPanelWaitFacebook", QSize(120, 60), false);
@@ -713,6 +713,8 @@ void Tlobby_form1::Set_List_Captions() {
     w.Support_button->setText(T(QStringLiteral("lobby_help_tool")));
     w.Store_button->setText(T(QStringLiteral("lobby_store_tool")));
     w.ShareSocial_Button->setText(T(QStringLiteral("lobby_share_tool")));
+    w.btUser->setText(T(QStringLiteral("lobby_user_tool")));
+    w.spSkinMenuHistories->setText(T(QStringLiteral("lobby_history_tool")));
     // The login area and the account panel as a guest sees them.
     if (auto* l = findChild<QLabel*>(QStringLiteral("lbLogin2")))
         l->setText(T(QStringLiteral("lobby_login_btn")));

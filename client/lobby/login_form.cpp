@@ -69,6 +69,7 @@ Tlogin::Tlogin(QWidget* parent) : QDialog(parent) {
     ImgFBLogin = make(new QLabel(this), "ImgFBLogin");
     ImgFBLogin->setCursor(Qt::PointingHandCursor);
     ImgFBLogin->setMinimumHeight(40);
+    ImgFBLogin->setAlignment(Qt::AlignCenter);
     ImgFBLogin->installEventFilter(this);
 
     auto* grid = new QGridLayout(this);
@@ -120,8 +121,11 @@ void Tlogin::FormCreate() {
 void Tlogin::FormShow() {
     ImgBtn1_Tag = 0;
     if (styleSheet() != platform::Dialog_Skin()) platform::Apply_Dialog_Skin(this);
+    const QString word = lobby_form1 ? lobby_form1->GetLangText(QStringLiteral("sLoginTitle"))
+                                     : QString();
     setWindowTitle((lobby_form1 ? lobby_form1->AppCaption : QStringLiteral("Zentak")) +
-                   QStringLiteral(" - Login "));
+                   QStringLiteral(" - ") + (word.isEmpty() ? QStringLiteral("Login") : word) +
+                   u' ');
     Edit_password->clear();
     QStringList lines;
     if (Read_Users_File(platform::ResolvePath(QString::fromLatin1(kUsersFile)), &lines)) {

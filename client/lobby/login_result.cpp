@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -145,8 +146,10 @@ void Tlobby_form1::Login_Accepted(const QStringList& w) {
     // 2.
     if (UserName == u"GUEST") return;
     // 3.
-    if (auto* pages = Child<QWidget>(this, "pcLobby"))
+    if (auto* pages = Child<QWidget>(this, "pcLobby"); pages && !pages->property("Grown").toBool()) {
         pages->resize(pages->width(), pages->height() + 55);
+        pages->setProperty("Grown", true);  // given back at a drop to guest
+    }
     Set_Visible(this, "lbOr", false);
     update();
     // 4.
@@ -251,10 +254,12 @@ void Tlobby_form1::Login_Accepted(const QStringList& w) {
 }
 
 void Tlobby_form1::Reset_Lobby_To_Guest() {
-    // What a login showed belongs to the player who is gone.
+    // What a login showed belongs to the player who is gone: the lobby goes back to the one a
+    // guest's start shows, each thing the login changed undone.
     ScreenName = QStringLiteral("GUEST");
     Logged_In = false;
     FBConnected = false;
+    PlayerId.clear();
     if (auto* player = Child<QLabel>(this, "LbPlayer"))
         player->setText(GetLangText(QStringLiteral("user_enter")));
     Rank_Name = QStringLiteral("no_rank");
@@ -265,12 +270,36 @@ void Tlobby_form1::Reset_Lobby_To_Guest() {
     const QStringList parts = Version.split(u'.');
     const QString shortVersion = parts.size() >= 2 ? parts[0] + u'.' + parts[1] : Version;
     setWindowTitle(AppCaption + u' ' + shortVersion + QStringLiteral(" - ") + Word_user_enter);
+    if (auto* pages = Child<QWidget>(this, "pcLobby"); pages && pages->property("Grown").toBool()) {
+        pages->resize(pages->width(), pages->height() - 55);
+        pages->setProperty("Grown", false);
+    }
     for (const char* name : {"btUser", "spSkinMenuHistories", "PanelInfoNotifications",
-                             "mnuReferAFriendData"})
+                             "mnuReferAFriendData", "spSkinPanelWaitFacebook"})
         Set_Visible(this, name, false);
-    for (const char* name : {"Login_Button", "login_menu", "lbOr"}) {
+    // The hand-history button does nothing again until the next login gives it its menu.
+    if (auto* history = Child<QToolButton>(this, "spSkinMenuHistories")) {
+        history->setEnabled(false);
+        history->setMenu(nullptr);
+    }
+    for (const char* name : {"Login_Button", "login_menu", "lbOr", "shLogin2", "SignUp1"}) {
         Set_Visible(this, name, true);
         if (auto* w = Child<QWidget>(this, name)) w->setEnabled(true);
         if (auto* a = Child<QAction>(this, name)) a->setEnabled(true);
     }
+    // The company the player belonged to.
+    CompanyMsg.Clear();
+    if (auto* label = Child<QLabel>(this, "LabelCompanyName")) label->clear();
+    Set_Visible(this, "mnuCompanyInfo", false);
+    // The guest's own quick-help flag; restoring it is no click of the player's.
+    if (auto* box = Child<QCheckBox>(this, "chkDontShowMeAgainQuickHelp")) {
+        const QSignalBlocker quiet(box);
+        box->setChecked(Read_QuickHelp_Hidden(QStringLiteral("GUEST")));
+    }
+    // The like entry of a guest, and the refer picture that leads a guest to the sign-up.
+    Show_FBLike(this, QString());
+    Load_ReferButton_Picture();
+    Layout_ReferAFriend();
+    for (const auto& tourn : ListTournaments)
+        if (tourn) Show_FBLike(tourn.data(), tourn->Like_Query);
 }

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QMovie>
+#include <QTimer>
 #include <QUrl>
 #include <memory>
 
@@ -18,6 +20,7 @@
 #include "client/services/config.h"
 #include "client/services/image_cache.h"
 #include "client/services/shared_routines.h"
+#include "platform/paths.h"
 #include "platform/web_view.h"
 
 namespace {
@@ -214,6 +217,28 @@ void Tlobby_form1::Load_ReferButton_Picture() {
 void Tlobby_form1::ImgReferAFriendClick() {
     const QString user = UserName.trimmed();
     if (user.isEmpty() || user == u"GUEST") {
+        // A guest signs up: the wait panel with its picture running from the start, and the
+        // quick help out of the way.
+        if (auto* wait = findChild<QWidget*>(QStringLiteral("spSkinPanelWaitFacebook"))) {
+            auto* picture = wait->findChild<QLabel*>(QStringLiteral("ImageWaitFacebook"));
+            if (!picture) {
+                picture = new QLabel(wait);
+                picture->setObjectName(QStringLiteral("ImageWaitFacebook"));
+                picture->setAlignment(Qt::AlignCenter);
+                picture->setGeometry(wait->rect());
+                picture->setMovie(new QMovie(
+                    platform::ResolvePath(QStringLiteral("Images\\loading.gif")), {}, picture));
+            }
+            if (QMovie* movie = picture->movie()) {
+                movie->stop();
+                movie->start();
+            }
+            wait->move((width() - wait->width()) / 2, (height() - wait->height()) / 2);
+            wait->show();
+            wait->raise();
+        }
+        if (Timer_QuickHelp2) Timer_QuickHelp2->stop();
+        if (auto* help = findChild<QWidget*>(QStringLiteral("pnlQuickHelp"))) help->hide();
         SignUp1Click();
         return;
     }

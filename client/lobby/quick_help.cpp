@@ -126,7 +126,7 @@ void Tlobby_form1::Create_Quick_Help() {
     boxFrame->setObjectName(QStringLiteral("Shape3"));
     boxFrame->setAttribute(Qt::WA_StyledBackground);
     box->setParent(boxFrame);
-    box->setText(QStringLiteral("Don't show me again this help"));
+    box->setText(GetLangText(QStringLiteral("sDontShowQuickHelp")));
     // The skin's check box acts whenever its state is set, by a click or by the program.
     connect(box, &QCheckBox::toggled, this, [this] { chkDontShowMeAgainQuickHelpClick(); });
 

@@ -268,8 +268,8 @@ void Tlobby_form1::Connect_Web_Commands() {
         connect(Window->ShareSocial_Button, &QToolButton::clicked, this,
                 [this] { ShareSocial_ButtonClick(); });
     TfrmWindowHistory::Share_Handler = [this](TfrmWindowHistory& w) { Share_Last_Hand(w); };
-    // The like image of the login area: the social login for a like.
-    if (auto* panel = findChild<QWidget*>(QStringLiteral("spSkinPanelFBLike"))) Make_Like_Image(panel);
+    // The like image of the login area (the social login for a like), laid out from the start.
+    Show_FBLike(this, QString());
 }
 
 QWidget* Tlobby_form1::Make_Like_Image(QWidget* panel) {

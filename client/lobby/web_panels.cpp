@@ -437,6 +437,7 @@ void Tlobby_form1::Show_FBLike(QWidget* form, const QString& url) {
         browser->hide();
     }
     panel->setFixedWidth(Like_Panel_Width(FBLocale));
+    panel->setFixedHeight(20);
     if (!FBConnected) {
         if (image) {
             image->move(0, 0);

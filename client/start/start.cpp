@@ -75,7 +75,6 @@ int Lobby_Main(int argc, char** argv) {
     // Numbers travel with "." whatever the player's locale.
     std::setlocale(LC_NUMERIC, "C");
     app.setApplicationName(QStringLiteral("Zentak"));
-    app.setApplicationDisplayName(QStringLiteral("Zentak"));
     app.setQuitOnLastWindowClosed(false);
 
     // The program folder is the working folder, so relative and program-folder paths agree.

@@ -697,10 +697,7 @@ void TfrmTable::Last_Hand_Picture_Wanted() {
 void TfrmTable::Take_Last_Hand_Picture() {
     Picture_Clock.start();
     Capture_Table();
-    if (frmWindowHistory) {
-        frmWindowHistory->btnSave->show();
-        frmWindowHistory->spSkinBtnShare->hide();
-    }
+    if (frmWindowHistory) frmWindowHistory->Picture_Taken();
 }
 
 void TfrmTable::Hand_Ended() {

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <utility>
 
 #include "client/services/lang_texts.h"
 #include "client/services/logs_form.h"
@@ -57,12 +58,22 @@ void TfrmWindowHistory::Show_Picture() {
 }
 
 void TfrmWindowHistory::Picture_Taken() {
+    // The window on the screen keeps its picture and its buttons under the player's pointer;
+    // the new hand's picture waits for the next showing.
+    if (isVisible()) {
+        Picture_Waiting = true;
+        return;
+    }
     btnSave->show();
     spSkinBtnShare->hide();
 }
 
 void TfrmWindowHistory::Show_Last_Hand(const QImage& picture, const QString& tableName,
                                        const QString& gameName) {
+    if (std::exchange(Picture_Waiting, false) || picture.cacheKey() != Picture.cacheKey()) {
+        btnSave->show();
+        spSkinBtnShare->hide();
+    }
     Picture = picture;
     Table_Name = tableName;
     Game_Name = gameName;

@@ -21,7 +21,8 @@ public:
     QString Time_Stamp_Suffix;
 
     void FormCreate();
-    // The end of a hand the user took part in: a new picture can be saved.
+    // The end of a hand the user took part in: a new picture can be saved, from the window's
+    // next showing when it is on the screen now.
     void Picture_Taken();
     // The table's Last Hand button: fills the window and shows it, modal and on top.
     void Show_Last_Hand(const QImage& picture, const QString& tableName, const QString& gameName);
@@ -41,6 +42,7 @@ protected:
 
 private:
     void Show_Picture();
+    bool Picture_Waiting = false;
 };
 
 extern TfrmWindowHistory* frmWindowHistory;

@@ -217,6 +217,42 @@ QStringList Shown_Texts(QWidget* window, const QStringList& skipLists, QStringLi
     return out;
 }
 
+// Every named control of the lobby as the player finds it: shown or not, usable or not, and
+// its caption; data that a list or a clock fills is left out.
+QMap<QString, QString> Controls(Tlobby_form1* lobby) {
+    QMap<QString, QString> out;
+    out["(title)"] = lobby->windowTitle();
+    const auto data = [lobby](QObject* o) {
+        for (; o && o != lobby; o = o->parent())
+            if (qobject_cast<QAbstractItemView*>(o)) return true;
+        return false;
+    };
+    for (QWidget* w : lobby->findChildren<QWidget*>()) {
+        if (w->objectName().isEmpty() || w->objectName().startsWith("qt_") || data(w)) continue;
+        QString caption;
+        if (auto* l = qobject_cast<QLabel*>(w)) caption = l->text();
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) caption = b->text();
+        if (auto* t = qobject_cast<QTabWidget*>(w)) {
+            caption = QString::number(t->currentIndex());
+            for (int i = 0; i < t->count(); ++i)
+                caption += '|' + t->tabText(i) + (t->isTabVisible(i) ? "" : "(hidden)");
+        }
+        if (w == lobby->Window->spSkinLbReloj) continue;
+        out[w->objectName()] = QString("%1 %2 %3 %4")
+                                   .arg(w->isVisible() ? "shown" : "hidden")
+                                   .arg(w->isEnabled() ? "enabled" : "disabled")
+                                   .arg(w->isVisible() ? w->height() : 0)
+                                   .arg(caption);
+    }
+    for (QAction* a : lobby->findChildren<QAction*>())
+        if (!a->objectName().isEmpty())
+            out["action " + a->objectName()] = QString("%1 %2 %3")
+                                                   .arg(a->isVisible() ? "shown" : "hidden")
+                                                   .arg(a->isEnabled() ? "enabled" : "disabled")
+                                                   .arg(a->text());
+    return out;
+}
+
 // The texts of a language file, as a window shows them: no shortcut marks, no outer blanks.
 QSet<QString> Language_Texts(const char* file) {
     QFile f(QStringLiteral(ZENTAK_ASSETS_FILES) + '/' + file);
@@ -231,14 +267,24 @@ QSet<QString> Language_Texts(const char* file) {
     return texts;
 }
 
-TEST_F(LobbyUserRoad, FreeVersionListsOnlyPlayMoneyTables) {
+TEST_F(LobbyUserRoad, FreeVersionOffersOnlyPlayMoneyAndTheClockRunsWhileTheServerIsSilent) {
     Start(kConfig + "[Constants]\nFREE_VERSION=1\n",
           QString(kGameRules) + kGameStart + "stay-open\n");
-    // The real-money table never reaches the grid.
+    // The real-money table never reaches the grid, and no filter offers other money.
     ASSERT_TRUE(Wait_List_Loaded()) << Report();
     QAbstractItemModel* shown = Grid()->model();
     ASSERT_EQ(shown->rowCount(), 1);
     EXPECT_TRUE(shown->index(0, TRing_Data::NameOfTable).data().toString().contains("Amberwood"));
+    QListWidget* money = lobby_form1->Window->sbMoney;
+    for (int row = 0; row < money->count(); ++row)
+        EXPECT_EQ(money->isRowHidden(row), row != 1) << row;
+    EXPECT_EQ(money->item(1)->text(), lobby_form1->GetLangText("SFreeMoneyChk"));
+
+    // The list's one time stamp came; the status bar's clock goes on from the machine's.
+    QLabel* clock = lobby_form1->Window->spSkinLbReloj;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !clock->text().isEmpty(); }, 10000));
+    const QString first = clock->text();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clock->text() != first; }, 10000));
 }
 
 TEST_F(LobbyUserRoad, SpanishLobbyShowsOnlySpanishTexts) {
@@ -388,6 +434,7 @@ TEST_F(LobbyUserRoad, DropToGuestResetsTheLobbyAndAnEmptyFilterEmptiesTheTabs) {
                          kListBurst + "stay-open\n---\n" + kList;
     Start(kConfig,
           QString(kGameRules) + kGameStart + "expect LOGIN ann pw VZD 0\nsend ACCEPTED ann 42\n"
+          "send COMPANY 7 1 Northwind 0 0 0 0 0 0 0\n"
           "send BALANCE FUN=123456 CRD=5000 PTS=700\nstay-open\n---\n" + kGameStart + "stay-open\n",
           {"lang_en.txt"}, {"upd=1"}, list);
     ASSERT_TRUE(Wait_List_Loaded()) << Report();
@@ -404,12 +451,16 @@ TEST_F(LobbyUserRoad, DropToGuestResetsTheLobbyAndAnEmptyFilterEmptiesTheTabs) {
     QTest::mouseClick(money->viewport(), Qt::LeftButton, {},
                       QPoint(points.left() + 8, points.center().y()));
     ASSERT_EQ(money->item(3)->checkState(), Qt::Unchecked);
+    const QMap<QString, QString> fresh = Controls(lobby_form1);
 
     Log_In("ann", "pw");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Text("lbPlayerBalanceFun").isEmpty(); }, 20000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Text("lbPlayerBalanceFun").isEmpty() &&
+                                             !Text("LabelCompanyName").isEmpty(); },
+                                20000))
         << Report();
     EXPECT_EQ(Text("LbPlayer"), "ann");
     EXPECT_FALSE(Child<QWidget>("Login_Button")->isVisible());
+    EXPECT_FALSE(Child<QWidget>("shLogin2")->isVisible());
 
     QTabBar* tabs = lobby_form1->Window->tabGames->tabBar();
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
@@ -420,6 +471,16 @@ TEST_F(LobbyUserRoad, DropToGuestResetsTheLobbyAndAnEmptyFilterEmptiesTheTabs) {
     EXPECT_TRUE(lobby_form1->windowTitle().endsWith(" - Guest"));
     EXPECT_EQ(ScreenName, "GUEST");
 
+    // Back on the tables' tab, the lobby is the one a fresh guest start shows, control by
+    // control (the clock apart).
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    const bool same = QTest::qWaitFor([&] { return Controls(lobby_form1) == fresh; }, 20000);
+    const QMap<QString, QString> now = Controls(lobby_form1);
+    for (auto it = fresh.begin(); it != fresh.end(); ++it)
+        EXPECT_EQ(now.value(it.key()).toStdString(), it.value().toStdString())
+            << it.key().toStdString();
+    EXPECT_EQ(now.size(), fresh.size());
+    EXPECT_TRUE(same);
 }
 
 // The server killed by its process id while the player is logged in at a table, then started

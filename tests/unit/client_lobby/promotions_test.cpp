@@ -14,7 +14,11 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMovie>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QPushButton>
@@ -511,6 +515,36 @@ TEST_F(Promotions, GuestShowingDefaultsAndReferButton) {
     EXPECT_EQ(browser.urls.last(), QUrl(base + "/refer2.php"));
 }
 
+TEST_F(Promotions, GuestsReferPictureShowsTheWaitAndStartsTheSocialSignUp) {
+    Start("stay-open\n");
+    // The wait panel's picture, as the program folder holds it.
+    ASSERT_TRUE(QDir().mkpath(root + "images"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZENTAK_CLIENT_DIR) + "/images/loading.gif",
+                            root + "images/loading.gif"));
+    Wait_Login_Dialog();
+    login->reject();
+    Server_Sends("PROMODATA BUTTON " + base + "/images/promo/refer_up.png " + base +
+                 "/images/promo/refer_down.png /refer.php");
+    QLabel* picture = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (picture = Lobby_Child<QLabel>("ImgReferAFriend")) && picture->isVisible(); },
+        kWebWait));
+    // The quick help is on its way when the guest clicks.
+    lobby_form1->Timer_QuickHelp2->start(60000);
+    Click_At(picture);
+    auto* wait = Lobby_Child<QWidget>("spSkinPanelWaitFacebook");
+    ASSERT_TRUE(wait && wait->isVisible());
+    auto* running = wait->findChild<QLabel*>("ImageWaitFacebook");
+    ASSERT_TRUE(running && running->movie() && running->movie()->isValid());
+    EXPECT_EQ(running->movie()->state(), QMovie::Running);
+    EXPECT_FALSE(lobby_form1->Timer_QuickHelp2->isActive());
+    EXPECT_FALSE(Lobby_Child<QWidget>("pnlQuickHelp")->isVisible());
+    // The social sign-up's page is asked for; no page of the refer link is opened.
+    EXPECT_TRUE(Lobby_Child<platform::TWebView>("WebBrowser2"));
+    EXPECT_TRUE(browser.urls.isEmpty());
+    EXPECT_FALSE(frmReferAFriendData->isVisible());
+}
+
 TEST_F(Promotions, ReferFormSendsTheFriendsAndLabelsEachRow) {
     Start("stay-open\n");
     Wait_Login_Dialog();
@@ -612,12 +646,44 @@ TEST_F(Promotions, ReferFormKeepsFiveFriendsAtMost) {
     lobby_form1->mnuReferAFriendDataClick();
     TfrmReferAFriendData& f = *frmReferAFriendData;
     ASSERT_TRUE(f.isVisible());
-    for (int i = 0; i < 5; ++i) {
+    // Send with no friend, then with only a bad one: nothing goes, and the form says so at once.
+    const QString nothing = lobby_form1->GetLangText("sReferNothingToSend");
+    ASSERT_FALSE(nothing.isEmpty());
+    Click_At(f.lbSendFriendsData);
+    EXPECT_TRUE(f.spSkinPnlReferResult->isVisible());
+    EXPECT_EQ(f.lbReferResult->text(), nothing);
+    QTest::keyClicks(f.edtRefer_Name, "Bad");
+    QTest::keyClicks(f.edtRefer_Email, "bad@nodot");
+    Click_At(f.lbAddToList);
+    ASSERT_EQ(f.Rows(), 1);
+    f.imgCloseReferResultClick();
+    Click_At(f.lbSendFriendsData);
+    EXPECT_EQ(f.lbReferResult->text(), nothing);
+    EXPECT_FALSE(f.Sending);
+    EXPECT_EQ(f.Row_ResultLabels[0]->text(), "XX- Incorrect format data -XX");
+    for (const auto& r : Web_Requests())
+        EXPECT_NE(r.toObject()["path"].toString(), "/actionsc/action-req.php");
+    for (int i = 1; i < 5; ++i) {
         QTest::keyClicks(f.edtRefer_Name, "F" + QString::number(i));
         QTest::keyClicks(f.edtRefer_Email, "f" + QString::number(i) + "@mail.example");
         Click_At(f.lbAddToList);
     }
     EXPECT_EQ(f.Rows(), 5);
+    // Every row stays inside the form, which stays inside the screen: the rows scroll.
+    EXPECT_TRUE(f.screen()->availableGeometry().contains(f.frameGeometry()));
+    auto* rows = f.findChild<QScrollArea*>("scrPnlData");
+    ASSERT_TRUE(rows);
+    EXPECT_TRUE(f.rect().contains(rows->geometry()));
+    // The row just added is in view.
+    EXPECT_EQ(f.Row_EmailEdits[4]->visibleRegion().boundingRect(), f.Row_EmailEdits[4]->rect());
+    for (int i = 0; i < 5; ++i) {
+        // Scrolled to as the player would, the row is seen whole inside the form.
+        QLineEdit* edit = f.Row_EmailEdits[i];
+        rows->verticalScrollBar()->setValue(edit->y() + edit->height() - rows->viewport()->height());
+        const QRect at(edit->mapTo(&f, QPoint(0, 0)), edit->size());
+        EXPECT_TRUE(rows->geometry().contains(at)) << i;
+        EXPECT_EQ(edit->visibleRegion().boundingRect(), edit->rect()) << i;
+    }
     EXPECT_TRUE(f.spSkinPnlFriendsData->isHidden());
     EXPECT_TRUE(f.spSkinPnlReferResult->isVisible());
     EXPECT_TRUE(f.lbReferResult->text().startsWith("You can to refer no more than 5 friends"));

@@ -83,6 +83,9 @@ protected:
         root = QDir(dir.path()).absolutePath() + "/client/";
         QDir().mkpath(root + "files");
         QDir().mkpath(root + "images");
+        // The login dialog's sign-up picture, as the program folder holds it.
+        QFile::copy(QStringLiteral(ZENTAK_CLIENT_DIR) + "/images/fb_login.png",
+                    root + "images/fb_login.png");
         QFile::copy(QStringLiteral(ZENTAK_ASSETS_FILES) + "/lang_en.txt", root + "files/lang_en.txt");
         ASSERT_TRUE(Write_Users_File(root + "files/users.dat", {"upd=1"}));
         // The operator's site over TLS, as the real one: the views trust its test CA only
@@ -283,9 +286,14 @@ TEST_F(WebPanels, SocialSignupLogsInOnceAndLeavesNoToken) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.All("game").contains("PROTOCOL 4"); }, kWait));
     login->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(login));
-    QWidget* image = login->findChild<QWidget*>("ImgFBLogin");
+    auto* image = login->findChild<QLabel*>("ImgFBLogin");
     ASSERT_TRUE(image && image->isVisible());
-    QTest::mouseClick(image, Qt::LeftButton, {}, image->rect().center());
+    // Clicked on its picture, where the player sees it.
+    ASSERT_FALSE(image->pixmap().isNull());
+    QRect picture(QPoint(), image->pixmap().deviceIndependentSize().toSize());
+    picture.moveCenter(image->contentsRect().center());
+    ASSERT_TRUE(image->contentsRect().contains(picture));
+    QTest::mouseClick(image, Qt::LeftButton, {}, picture.center());
 
     auto* panel = lobby_form1->findChild<QWidget*>("spSkinPanelFacebook");
     auto* browser = lobby_form1->findChild<platform::TWebView*>("WebBrowser2");

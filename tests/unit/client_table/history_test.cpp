@@ -511,7 +511,13 @@ TEST(LastHandWindow, SavesThePictureAsJpegThenOffersTheShare) {
         EXPECT_EQ(from.Saved_File_Path, folder.Path("shot.jpg"));
         ++shares;
     };
+    // A further hand's end leaves the shown window as it is; its next showing offers Save.
     w.Picture_Taken();
+    EXPECT_TRUE(w.spSkinBtnShare->isVisible());
+    EXPECT_FALSE(w.btnSave->isVisible());
+    w.Show_Last_Hand(picture, "Gold: 2/4", "Hold'em");
+    EXPECT_TRUE(w.btnSave->isVisible());
+    EXPECT_FALSE(w.spSkinBtnShare->isVisible());
     platform::ScriptFileNames({folder.Path("shot2.jpg")});
     QTest::mouseClick(w.btnSave, Qt::LeftButton);
     ASSERT_TRUE(w.spSkinBtnShare->isEnabled());
