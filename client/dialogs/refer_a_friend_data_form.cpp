@@ -285,7 +285,8 @@ void TfrmReferAFriendData::Place_Controls() {
     scrPnlData->setVerticalScrollBarPolicy(rows > shown ? Qt::ScrollBarAlwaysOn
                                                         : Qt::ScrollBarAlwaysOff);
     scrPnlData->setVisible(rows > 0);
-    const int inner = rows > shown ? 431 - scrPnlData->verticalScrollBar()->sizeHint().width() : 431;
+    const int inner =
+        rows > shown ? 431 - scrPnlData->verticalScrollBar()->sizeHint().width() : 431;
     spSkinPnlData->resize(inner, kRowHeight * rows);
     for (const auto* list : {&Row_NameEdits, &Row_EmailEdits})
         for (QLineEdit* e : *list) e->resize(inner - 2 * e->x(), e->height());

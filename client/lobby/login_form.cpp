@@ -121,8 +121,8 @@ void Tlogin::FormCreate() {
 void Tlogin::FormShow() {
     ImgBtn1_Tag = 0;
     if (styleSheet() != platform::Dialog_Skin()) platform::Apply_Dialog_Skin(this);
-    const QString word = lobby_form1 ? lobby_form1->GetLangText(QStringLiteral("sLoginTitle"))
-                                     : QString();
+    const QString word =
+        lobby_form1 ? lobby_form1->GetLangText(QStringLiteral("sLoginTitle")) : QString();
     setWindowTitle((lobby_form1 ? lobby_form1->AppCaption : QStringLiteral("Zentak")) +
                    QStringLiteral(" - ") + (word.isEmpty() ? QStringLiteral("Login") : word) +
                    u' ');

@@ -308,6 +308,11 @@ TEST_F(LobbyUserRoad, SpanishLobbyShowsOnlySpanishTexts) {
     EXPECT_EQ(Child<QToolButton>("btOptions")->text(), "Opciones");
     // The login dialog speaks Spanish too.
     EXPECT_EQ(login->lbUser->text(), "ID de usuario:");
+    EXPECT_TRUE(login->windowTitle().endsWith(QString::fromUtf8(" - Iniciar sesión ")))
+        << login->windowTitle().toStdString();
+    // So do the texts a guest meets later: the quick help's box and the account menu.
+    EXPECT_TRUE(spanish.contains(Child<QCheckBox>("chkDontShowMeAgainQuickHelp")->text()));
+    EXPECT_EQ(Child<QAction>("mnuLogout")->text(), QString::fromUtf8("Cerrar sesión"));
 }
 
 TEST_F(LobbyUserRoad, WithoutLanguageFilesEveryCaptionHasItsEnglishText) {

@@ -679,7 +679,8 @@ TEST_F(Promotions, ReferFormKeepsFiveFriendsAtMost) {
     for (int i = 0; i < 5; ++i) {
         // Scrolled to as the player would, the row is seen whole inside the form.
         QLineEdit* edit = f.Row_EmailEdits[i];
-        rows->verticalScrollBar()->setValue(edit->y() + edit->height() - rows->viewport()->height());
+        rows->verticalScrollBar()->setValue(edit->y() + edit->height() -
+                                            rows->viewport()->height());
         const QRect at(edit->mapTo(&f, QPoint(0, 0)), edit->size());
         EXPECT_TRUE(rows->geometry().contains(at)) << i;
         EXPECT_EQ(edit->visibleRegion().boundingRect(), edit->rect()) << i;
