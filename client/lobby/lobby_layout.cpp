@@ -172,6 +172,7 @@ platform::TWebView* Banner_View(Tlobby_form1* form, QWidget* parent) {
     picture->setGeometry(0, 0, 600, 70);
     picture->lower();
     view->BeforeNavigate = [form, view](const platform::TWebView::TNavigation& n) {
+        if (n.Program_Load) return form->Banner_Loaded = true;
         return form->WebBrowser1BeforeNavigate2(view, n.Url, n.Main_Frame, n.User_Click);
     };
     view->NewWindow = [form](const QUrl&) { return form->WebBrowser1NewWindow2(); };

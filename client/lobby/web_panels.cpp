@@ -91,10 +91,7 @@ void Tlobby_form1::Start_Web_Panels() {
 
 bool Tlobby_form1::WebBrowser1BeforeNavigate2(platform::TWebView*, const QUrl& url, bool mainFrame,
                                               bool userClick) {
-    if (!Banner_Loaded) {
-        Banner_Loaded = true;
-        return true;
-    }
+    // The lobby's own load never comes here; a page's scripts cannot pass for it.
     // Only a page the player clicked goes to the default browser, and only a web address.
     if (mainFrame && userClick && Web_Address(url)) {
         Open_Web_Page(url.toString());

@@ -255,8 +255,7 @@ TEST_F(WebPanels, BannerScriptsOpenNothingAndARealClickOpensOnce) {
         ASSERT_NO_FATAL_FAILURE(Write_Banner_Page(
             dir.path(), "hostile.html",
             QString("setInterval(function () { %1; }, 150);").arg(road)));
-        // Loaded by the lobby as a promotion's banner is.
-        lobby_form1->Banner_Loaded = false;
+        // Loaded by the program, as a promotion's banner is.
         banner->Navigate(QUrl(op + "/hostile.html"));
         ASSERT_TRUE(Page_Shows(banner, "Hostile")) << road;
         ASSERT_TRUE(QTest::qWaitFor([&] { return banner->Shut_Out(); }, kWait)) << road;
@@ -271,7 +270,6 @@ TEST_F(WebPanels, BannerScriptsOpenNothingAndARealClickOpensOnce) {
         "document.getElementById('news').addEventListener('click', function () {"
         "  setTimeout(function () { location = '/promo.html'; location.assign('/promo.html');"
         "    document.getElementById('form').submit(); }, 200); });"));
-    lobby_form1->Banner_Loaded = false;
     banner->Navigate(QUrl(op + "/clicked.html"));
     ASSERT_TRUE(Page_Shows(banner, "Hostile"));
     EXPECT_FALSE(banner->Shut_Out());
