@@ -73,15 +73,16 @@ void TMessage_Prize_form::Display_message(const QString& text, QWidget* owner) {
 void TMessage_Prize_form::Display_Prizes(const TPrize_Popup_Texts& parts, const QString& text,
                                          QWidget* owner) {
     setWindowTitle(ClientConfig.Designation + QStringLiteral(" - Prize Pool"));
-    Label1->setText(Displayable_Text(text));
-    // Line breaks stay: each place on its own line.
-    const auto shown = [](const QString& t) {
-        QString lines = t;
-        lines.remove(u'\r');
+    // Line breaks stay, the rest of each line passes the display filter.
+    const auto lines = [](const QString& t, const QString& end) {
+        QString all = t;
+        all.remove(u'\r');
         QStringList out;
-        for (const QString& l : lines.split(u'\n')) out << Displayable_Text(l);
-        return out.join(u'\n').trimmed();
+        for (const QString& l : all.split(u'\n')) out << Displayable_Text(l);
+        return out.join(end);
     };
+    Label1->setText(lines(text, QStringLiteral("\r\n")));
+    const auto shown = [&lines](const QString& t) { return lines(t, QStringLiteral("\n")).trimmed(); };
     lbPrizePot->setText(shown(parts.Pot));
     lbPrizePotCont->setText(shown(parts.Pot_Cont));
     lbBonusPrize->setText(shown(parts.Bonus));

@@ -1084,6 +1084,8 @@ TEST_F(TournamentPlay, ASitAndGoRegisteredFromItsWindowClosesThatWindowsBuyInPan
     // Registered: no panel is left whose OK would send a second register.
     ASSERT_TRUE(Wait([&] { return tourn->State().Registered; }));
     EXPECT_FALSE(tourn->Panel_buy->isVisible());
+    // The server's report trails the wire: the line is counted once it is there.
+    ASSERT_TRUE(Wait([&] { return Sent("TOURN 0 register -1"); }));
     EXPECT_EQ(server.All("game").count("TOURN 0 register -1"), 1);
 }
 
