@@ -22,6 +22,7 @@
 #include "client/dialogs/game_options_form.h"
 #include "client/lobby/browser_mouse_hook.h"
 #include "client/lobby/list_models.h"
+#include "client/lobby/lobby_lists.h"
 #include "client/lobby/login_form.h"
 #include "client/lobby/message_bye_form.h"
 #include "client/lobby/reconnect_dialog.h"
@@ -584,6 +585,8 @@ void Tlobby_form1::OnSocketConnect(quintptr handle) {
             return;
         }
         List_Backoff.Session_Start = Tick_Count();
+        // An update asked on the last connection is never answered on this one.
+        Update_Open = false;
         if (!Balancer_Phase && !App_Closing) {
             // Back after a loss: the dialog closes now and the game connection comes back too.
             if (TfrmReconnectDialog* dialog = TfrmReconnectDialog::Instance())
