@@ -43,6 +43,31 @@
 
 namespace {
 
+// The logo drawn at the ratio of the screen the lobby is on, and again when it moves to one of
+// another ratio: as sharp as the text beside it.
+class Logo_At_Ratio : public QObject {
+public:
+    explicit Logo_At_Ratio(QLabel* label) : QObject(label), label_(label) {
+        label->installEventFilter(this);
+        Render();
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::ScreenChangeInternal || e->type() == QEvent::Show) Render();
+        return false;
+    }
+
+private:
+    void Render() {
+        const qreal r = label_->devicePixelRatioF();
+        if (r == ratio_) return;
+        ratio_ = r;
+        label_->setPixmap(
+            artwork::Picture(QStringLiteral("logo.png"), artwork::Logo(label_->size(), r)));
+    }
+    QLabel* label_;
+    qreal ratio_ = 0;
+};
+
 const QString kSeparator = QStringLiteral("----------------");
 
 // The skin of the lobby window: dark panels, the accent green of the grids.
@@ -346,8 +371,7 @@ void Tlobby_form1::Create_Lobby_Layout() {
     up->setSpacing(8);
     w.spSkinLinkImage1 = Label("spSkinLinkImage1", {}, w.pnUp);
     w.spSkinLinkImage1->setFixedSize(210, 110);
-    w.spSkinLinkImage1->setPixmap(
-        artwork::Picture(QStringLiteral("logo.png"), artwork::Logo(QSize(210, 110))));
+    new Logo_At_Ratio(w.spSkinLinkImage1);
     w.spSkinLinkImage1->setCursor(Qt::PointingHandCursor);
     up->addWidget(w.spSkinLinkImage1);
     up->addStretch(1);
