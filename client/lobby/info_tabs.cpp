@@ -143,7 +143,8 @@ private:
         const int last = m->columnCount() - 1;
         QHeaderView* header = view_->horizontalHeader();
         const QString caption = m->headerData(last, Qt::Horizontal).toString();
-        const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        const int margin =
+            2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
         const int need = header->fontMetrics().horizontalAdvance(caption) + margin + 8;
         const int room = view_->viewport()->width() - need;
         view_->setColumnWidth(0, std::max(header->minimumSectionSize(), std::min(first_, room)));

@@ -127,7 +127,8 @@ void Tlogin::FormCreate() {
 void Tlogin::FormShow() {
     ImgBtn1_Tag = 0;
     // The line says why the player is a guest again; any other show goes without it.
-    lbConnectionLost->setText(Text("SMessageYourConnectionHasBeen", "SMessageYourConnectionHasBeen"));
+    lbConnectionLost->setText(
+        Text("SMessageYourConnectionHasBeen", "SMessageYourConnectionHasBeen"));
     lbConnectionLost->setVisible(std::exchange(After_Loss, false));
     if (styleSheet() != platform::Dialog_Skin()) platform::Apply_Dialog_Skin(this);
     setWindowTitle((lobby_form1 ? lobby_form1->AppCaption : QStringLiteral("Zentak")) +

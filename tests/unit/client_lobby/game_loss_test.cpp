@@ -27,8 +27,7 @@
 
 namespace {
 
-const char kHeader[] =
-    "ignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore UPBAL .*\n";
+const char kHeader[] = "ignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore UPBAL .*\n";
 const char kPong[] = "on PING (?P<t>.*)\nreply PONG ${t}\n";
 
 // The player logs in, joins Floodgate, is dealt in; the test's "ECHO ready" ends the session
@@ -111,8 +110,8 @@ protected:
         QTest::mouseClick(login->ImgBtn1, Qt::LeftButton);
     }
     void Join_Floodgate() {
-        lobby_form1->Join_buttonClick(0, Tlobby_form1::TJoin_Row{"Floodgate", "Texas Hold'em",
-                                                                 "B1/B2", {}, {}, {}});
+        lobby_form1->Join_buttonClick(
+            0, Tlobby_form1::TJoin_Row{"Floodgate", "Texas Hold'em", "B1/B2", {}, {}, {}});
     }
     QPointer<TfrmTable> Open_Table() {
         if (!Wait([&] {
@@ -149,7 +148,8 @@ protected:
         lobby_form1->Sending_socket("ECHO done");
         ASSERT_TRUE(Wait([&] { return Got(1, "ECHO done"); })) << Report();
         const QStringList after = server.Received("game", 1);
-        EXPECT_EQ(after.filter(QRegularExpression("^JOIN ")), QStringList{"JOIN 0 poker Floodgate"});
+        EXPECT_EQ(after.filter(QRegularExpression("^JOIN ")),
+                  QStringList{"JOIN 0 poker Floodgate"});
         EXPECT_TRUE(after.filter(QRegularExpression("^CLIENT ")).isEmpty()) << Report();
         EXPECT_FALSE(login->isVisible());
         EXPECT_FALSE(Both_Dialogs);

@@ -31,8 +31,8 @@ private:
 
 TEST_F(Lobby_Fixture, LargerFontsGrowTheGameTypesAndTheBalanceHeader) {
     const Larger_Font font(1.5);
-    form->Game_Names = {"Texas Hold'em", "Omaha", "Omaha Hi/Lo", "7 Card Stud", "5 Card Draw",
-                        "Razz"};
+    form->Game_Names = {"Texas Hold'em", "Omaha",       "Omaha Hi/Lo",
+                        "7 Card Stud",   "5 Card Draw", "Razz"};
     form->Load_GameTypes();
     QListWidget* types = form->Window->sbTypeGames;
     ASSERT_TRUE(QTest::qWaitFor([&] {

@@ -1,6 +1,6 @@
 // The table on the screens players have (a 2880 x 1800 screen, screens.json, at its ratio and
-// once more under QT_SCALE_FACTOR=2): pictures at the screen's own pixels, margins beside the 4:3 table in the bottom panel's colour,
-// and every label readable on the dark table.
+// once more under QT_SCALE_FACTOR=2): pictures at the screen's own pixels, margins beside the 4:3
+// table in the bottom panel's colour, and every label readable on the dark table.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -30,9 +30,10 @@ QImage Face(const TCard& card, QSize pixels) {
 // straight at the device size, pixel for pixel (a face scaled up from its logical size is not).
 ::testing::AssertionResult Sharp_Face(const QImage& screen, const TCard& card, qreal r,
                                       QPoint origin = {}) {
-    const QImage face = Face(card, QSize(int(std::ceil(card.Size.width() * r)),
-                                         int(std::ceil(card.Size.height() * r))));
-    if (face.isNull()) return ::testing::AssertionFailure() << "no face for " << card.Picture.toStdString();
+    const QImage face = Face(
+        card, QSize(int(std::ceil(card.Size.width() * r)), int(std::ceil(card.Size.height() * r))));
+    if (face.isNull())
+        return ::testing::AssertionFailure() << "no face for " << card.Picture.toStdString();
     const QPoint at = (origin + card.Panel_Rect().topLeft() + QPoint(card.Offset, card.Offset)) * r;
     const int inset = int(4 * r);
     int differ = 0, all = 0;
@@ -41,7 +42,8 @@ QImage Face(const TCard& card, QSize pixels) {
             ++all;
             const QColor a = screen.pixelColor(at + QPoint(x, y)), b = face.pixelColor(x, y);
             if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
-                    std::abs(a.blue() - b.blue()) > 6)
+                    std::abs(a.blue() - b.blue()) >
+                6)
                 ++differ;
         }
     if (all > 0 && differ * 100 <= all) return ::testing::AssertionSuccess();
@@ -99,9 +101,9 @@ TEST_F(Table_Screen, PicturesAreMadeAtTheRatioOfTheScreen) {
             // Scaled once, from our art made at twice its size.
             const QImage twice = Folder_Loader()(QStringLiteral("chip25@2x.gif"));
             ASSERT_EQ(twice.size(), QSize(48, 48));
-            QImage expected = twice.scaled(chip.size(), Qt::IgnoreAspectRatio,
-                                           Qt::SmoothTransformation)
-                                  .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            QImage expected =
+                twice.scaled(chip.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
             expected.setDevicePixelRatio(r);
             EXPECT_EQ(chip, expected);
         }
@@ -133,8 +135,8 @@ TEST_F(Table_Window, CardFacesOnTheCanvasAreSharpAtTheScreensRatio) {
     EXPECT_TRUE(Sharp_Face(screen, table->Player(kBoardSeat).Cards[4], r));
 }
 
-// A 16:9 window (on the large screen of screens.json): the bars beside the 4:3 table are the bottom panel's colour, and the table's
-// own labels are as readable on the felt as the panel's text.
+// A 16:9 window (on the large screen of screens.json): the bars beside the 4:3 table are the bottom
+// panel's colour, and the table's own labels are as readable on the felt as the panel's text.
 TEST_F(Table_Window, MarginsTakeThePanelColourAndLabelsReadOnTheTable) {
     table->resize(1067, 600);
     table->show();
