@@ -235,10 +235,17 @@ void Kind_Pictures() {
     }
 }
 
-void Chip(const QString& name, QColor colour) {
-    QImage image = Canvas(24, 24);
+// The same picture at twice its size, for screens of a ratio above 1: "chip25@2x.gif".
+QString Twice(const QString& name) {
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return name.left(dot) + QStringLiteral("@2x") + name.mid(dot);
+}
+
+void Chip(const QString& name, QColor colour, int scale = 1) {
+    QImage image = Canvas(24 * scale, 24 * scale);
     QPainter p;
     Begin(p, image);
+    p.scale(scale, scale);
     const QRectF disc(1, 1, 22, 22);
     p.setBrush(colour.darker(140));
     p.drawEllipse(disc);
@@ -273,13 +280,17 @@ void Chips() {
         {"chip500.gif", 0x6a1b9a}, {"chip1k.gif", 0xf9a825},   {"chip5k.gif", 0xef6c00},
         {"chip25k.gif", 0x00838f}, {"chip100k.gif", 0xad1457},
     };
-    for (const C& c : chips) Chip(QString::fromLatin1(c.name), QColor::fromRgb(c.colour));
+    for (const C& c : chips) {
+        Chip(QString::fromLatin1(c.name), QColor::fromRgb(c.colour));
+        Chip(Twice(QString::fromLatin1(c.name)), QColor::fromRgb(c.colour), 2);
+    }
 }
 
-void Note() {
-    QImage image = Canvas(16, 16);
+void Note(int scale = 1) {
+    QImage image = Canvas(16 * scale, 16 * scale);
     QPainter p;
     Begin(p, image);
+    p.scale(scale, scale);
     p.setPen(QPen(QColor(0xb0, 0x8d, 0x00), 1));
     p.setBrush(QColor(0xff, 0xe0, 0x66));
     p.drawPolygon(QPolygonF({QPointF(2.5, 1.5), QPointF(10.5, 1.5), QPointF(13.5, 4.5),
@@ -287,7 +298,7 @@ void Note() {
     p.setPen(QPen(QColor(0x8d, 0x6e, 0x00), 1));
     for (int y = 6; y <= 12; y += 3) p.drawLine(QPointF(4.5, y + 0.5), QPointF(11.5, y + 0.5));
     p.end();
-    Save(image, QStringLiteral("note.gif"));
+    Save(image, scale == 1 ? QStringLiteral("note.gif") : QStringLiteral("note@2x.gif"));
 }
 
 void Waiting_List_Button(const QString& name, QColor back) {
@@ -411,10 +422,11 @@ void Cards() {
 }
 
 // The dealer button: an ivory disc with a "D".
-void Dealer_Button() {
-    QImage image = Canvas(24, 24);
+void Dealer_Button(int scale = 1) {
+    QImage image = Canvas(24 * scale, 24 * scale);
     QPainter p;
     Begin(p, image);
+    p.scale(scale, scale);
     p.setBrush(QColor(0x5d, 0x4a, 0x2a));
     p.drawEllipse(QRectF(0.5, 0.5, 23, 23));
     p.setBrush(QColor(0xfa, 0xf6, 0xe8));
@@ -429,7 +441,8 @@ void Dealer_Button() {
     p.setPen(QColor(0x21, 0x21, 0x21));
     p.drawText(QRectF(0, 0, 24, 24), Qt::AlignCenter, QStringLiteral("D"));
     p.end();
-    Save(image, QStringLiteral("dealer_chip.png"), "PNG");
+    Save(image, scale == 1 ? QStringLiteral("dealer_chip.png") : QStringLiteral("dealer_chip@2x.png"),
+         "PNG");
 }
 
 // The header of the buy-in panels: a green band with a chair and a "+".
@@ -504,6 +517,7 @@ int main(int argc, char** argv) {
     Kind_Pictures();
     Chips();
     Note();
+    Note(2);
     Waiting_List_Button(QStringLiteral("join_waiting_List.gif"), QColor(0x2e, 0x7d, 0x32));
     Waiting_List_Button(QStringLiteral("join_waiting_List_down.gif"), QColor(0x1b, 0x5e, 0x20));
     Waiting_List_Button(QStringLiteral("join_waiting_List_over.gif"), QColor(0x43, 0xa0, 0x47));
@@ -513,6 +527,7 @@ int main(int argc, char** argv) {
     Loading();
     Cards();
     Dealer_Button();
+    Dealer_Button(2);
     Join_Header();
     No_Avatar();
     No_Rank();

@@ -3,11 +3,13 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QDebug>
+#include <QEvent>
 #include <QImage>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QStyle>
 #include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -16,6 +18,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "client/lobby/list_models.h"
 #include "client/lobby/list_standins.h"
@@ -115,6 +118,40 @@ QWidget* Page(const char* name) {
     l->setSpacing(0);
     return w;
 }
+
+// The last column's header stays whole at any font size: the first column, designed at
+// first_width, gives way to it as the view or its caption changes.
+class Keep_Last_Header_Whole : public QObject {
+public:
+    Keep_Last_Header_Whole(QTableView* view, int firstWidth)
+        : QObject(view), view_(view), first_(firstWidth) {
+        view->installEventFilter(this);
+        connect(view->model(), &QAbstractItemModel::headerDataChanged, this, [this] { Fit(); });
+        Fit();
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize || e->type() == QEvent::FontChange ||
+            e->type() == QEvent::Show)
+            Fit();
+        return false;
+    }
+
+private:
+    void Fit() {
+        QAbstractItemModel* m = view_->model();
+        if (!m || m->columnCount() < 2) return;
+        const int last = m->columnCount() - 1;
+        QHeaderView* header = view_->horizontalHeader();
+        const QString caption = m->headerData(last, Qt::Horizontal).toString();
+        const int margin =
+            2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        const int need = header->fontMetrics().horizontalAdvance(caption) + margin + 8;
+        const int room = view_->viewport()->width() - need;
+        view_->setColumnWidth(0, std::max(header->minimumSectionSize(), std::min(first_, room)));
+    }
+    QTableView* view_;
+    int first_;
+};
 
 }  // namespace
 
@@ -278,6 +315,7 @@ QTabWidget* Create_Info_Tabs(Tlobby_form1* f, Lobby_Window& w, QWidget* parent) 
     QWidget* tabPlayer = Page("tabPlayer");
     w.ViewPlayers = Make_Info_View("ViewPlayers", w.Players, tabPlayer);
     w.ViewPlayers->setColumnWidth(0, 120);
+    new Keep_Last_Header_Whole(w.ViewPlayers, 120);
     tabPlayer->layout()->addWidget(w.ViewPlayers);
 
     QWidget* tabWating = Page("tabWating");

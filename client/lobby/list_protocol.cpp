@@ -19,6 +19,7 @@ QString List_Kind;
 QString TS_Poker;
 QString TS_TPoker;
 bool Update_Toggle = false;
+bool Update_Open = false;
 bool TPoker_Unrequested = true;
 bool First_List = true;
 bool First_List_Check = true;
@@ -50,6 +51,7 @@ void Reset_List_State() {
     TS_Poker.clear();
     TS_TPoker.clear();
     Update_Toggle = false;
+    Update_Open = false;
     TPoker_Unrequested = true;
     First_List = true;
     First_List_Check = true;
@@ -197,6 +199,7 @@ void Tlobby_form1::Traiter_socket_Lobby(const QString& line) {
 
     if (head == u"#END") {
         known = true;
+        Update_Open = false;
         ViewGamesRows->End_Burst();
         ViewTournamentsRows->End_Burst();
 
@@ -332,15 +335,20 @@ void Tlobby_form1::process_Tournaments(const QString& line) {
 }
 
 void Tlobby_form1::Send_List_Update() {
+    // On a stalled link the requests would pile up and their answers come at once: one at a
+    // time, and a skipped tick leaves the turn of the lists as it was.
+    if (Update_Open) return;
     const bool before = Update_Toggle;
     Update_Toggle = !Update_Toggle;
     if (!before) {
         if (lists::Ring_View_Shown(this)) {
             lists::Send_List(this, QStringLiteral("UPDATE poker ") + TS_Poker);
             List_Kind = QStringLiteral("R");
+            Update_Open = true;
         }
     } else if (!TPoker_Unrequested) {
         lists::Send_List(this, QStringLiteral("UPDATE t_poker ") + TS_TPoker);
         List_Kind = QStringLiteral("T");
+        Update_Open = true;
     }
 }

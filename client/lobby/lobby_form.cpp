@@ -23,6 +23,7 @@
 #include "client/dialogs/game_options_form.h"
 #include "client/lobby/browser_mouse_hook.h"
 #include "client/lobby/list_models.h"
+#include "client/lobby/lobby_lists.h"
 #include "client/lobby/login_form.h"
 #include "client/lobby/message_bye_form.h"
 #include "client/lobby/reconnect_dialog.h"
@@ -217,7 +218,8 @@ QString Tlobby_form1::Link_UserName() const {
 
 bool Tlobby_form1::Link_Connection_Lost() const {
     // Text sent while the game connection is down would wait for the next session.
-    return Connection_Lost || !ClientGame || !ClientGame->GetConnected();
+    // A session whose connect report has not opened it ("PROTOCOL 4") is not up either.
+    return Connection_Lost || !ClientGame || !ClientGame->GetConnected() || !Game_Protocol_Sent;
 }
 
 const TGameOptions& Tlobby_form1::Link_Options() const {
@@ -364,6 +366,8 @@ void Tlobby_form1::FormShow() {
 
 void Tlobby_form1::Show_Login_For_Guest() {
     if (isMinimized() || App_Closing || platform::TerminateRequested()) return;
+    // Never under the reconnect dialog: it offers the login itself when it closes.
+    if (TfrmReconnectDialog::Instance()) return;
     if (UserName == u"GUEST" && login) login->show();
 }
 
@@ -502,7 +506,8 @@ void Tlobby_form1::closeEvent(QCloseEvent* e) {
 
 void Tlobby_form1::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    FormShow();
+    // A lobby restored from the task bar (a table's close restores it) is not shown anew.
+    if (!e->spontaneous()) FormShow();
 }
 
 bool Tlobby_form1::event(QEvent* e) {
@@ -591,6 +596,8 @@ void Tlobby_form1::OnSocketConnect(quintptr handle) {
             return;
         }
         List_Backoff.Session_Start = Tick_Count();
+        // An update asked on the last connection is never answered on this one.
+        Update_Open = false;
         if (!Balancer_Phase && !App_Closing) {
             // Back after a loss: the dialog closes now and the game connection comes back too.
             if (TfrmReconnectDialog* dialog = TfrmReconnectDialog::Instance())
@@ -619,6 +626,7 @@ void Tlobby_form1::OnSocketConnect(quintptr handle) {
         if (ClientGame->GetConnected()) {
             Sending_socket(QStringLiteral("PROMOINFO"));
             Send_Pending_Login();
+            Game_Session_Back();
         }
         Send_Guid_When_Ready();
     }
@@ -764,6 +772,11 @@ void Tlobby_form1::Launch_Traiter_socket() {
             Game_Error_Deferred = false;
             OnSocketError(ClientGame->Handle());
         }
+        if (Game_Disconnect_Deferred && ClientGame &&
+            !(Game_Queue && ClientGame->Received_Bytes() > 0)) {
+            Game_Disconnect_Deferred = false;
+            OnSocketDisconnect(ClientGame->Handle());
+        }
         while (Chat_Queue && !Chat_Queue->isEmpty()) {
             if (spent()) return;
             const QString line = Chat_Queue->takeFirst();
@@ -899,8 +912,56 @@ void Tlobby_form1::OnSocketDisconnect(quintptr handle) {
     if (ClientGame && handle == ClientGame->Handle()) {
         Game_Protocol_Sent = false;
         if (App_Closing) return;
+        // Lines that came before the close are handled first: a "QUIT KICK" keeps its road.
+        if (Game_Queue && (!Game_Queue->isEmpty() || ClientGame->Received_Bytes() > 0)) {
+            Game_Disconnect_Deferred = true;
+            Queue_Drain(false);
+            return;
+        }
+        Lose_Game_Session();
         if (Reconnect_Game && Game_Address_Known) Schedule_Reconnect(false);
     }
+}
+
+void Tlobby_form1::Lose_Game_Session() {
+    // A lost list connection, or a loss already under way, has its own road.
+    if (App_Closing || Connection_Lost || !ClientLobby || !ClientLobby->GetConnected()) return;
+    const bool player = Logged_In;
+    const bool kept = ReconnectTables.has_value();
+    bool open = false;
+    for (const auto& t : ListTables)
+        if (t && !QueueClosedTables.contains(t)) open = true;
+    if (!player && !open) return;
+    // The next game connection knows neither the login nor the seats.
+    UserName = QStringLiteral("GUEST");
+    Reset_Lobby_To_Guest();
+    // The tables first: closing the login dialog connects the game connection again.
+    Close_TablesForReconnect();
+    Free_Notes_Forms();
+    if (Message_Bye_form && Message_Bye_form->isVisible()) Message_Bye_form->close();
+    if (login && login->isVisible()) login->close();
+    if (player) {
+        Login_After_Game_Loss = true;
+        Rejoin_As_Guest = false;
+    } else if (!kept && !Login_After_Game_Loss) {
+        Rejoin_As_Guest = true;
+    }
+}
+
+void Tlobby_form1::Game_Session_Back() {
+    if (std::exchange(Rejoin_As_Guest, false)) Rejoin_Tables();
+    if (std::exchange(Login_After_Game_Loss, false)) Offer_Login_After_Loss();
+}
+
+void Tlobby_form1::Offer_Login_After_Loss() {
+    if (!login || App_Closing || UserName != u"GUEST") return;
+    login->After_Loss = true;
+    // While the reconnect dialog is up, the login waits for it to close.
+    if (TfrmReconnectDialog::Instance()) return;
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+    login->show();
+    login->raise();
+    login->activateWindow();
 }
 
 int Tlobby_form1::Next_Reconnect_Delay(bool list) {
@@ -997,6 +1058,8 @@ void Tlobby_form1::Lose_List_Connection() {
     Connection_Lost = true;
     UserName = QStringLiteral("GUEST");
     if (Message_Bye_form && Message_Bye_form->isVisible()) Message_Bye_form->close();
+    // Nothing can log in now; the dialog comes back once the reconnect dialog has closed.
+    if (login && login->isVisible()) login->close();
     if (!TfrmReconnectDialog::Instance()) new TfrmReconnectDialog(this);
     Close_TablesForReconnect();
     Free_Notes_Forms();

@@ -137,6 +137,15 @@ public:
     // A connection failed while lines it delivered wait in its queue.
     bool List_Error_Deferred = false;
     bool Game_Error_Deferred = false;
+    // The game server closed while lines it sent wait in the queue (a last "QUIT KICK").
+    bool Game_Disconnect_Deferred = false;
+    // A closed game connection ended the session: the next one is a guest's. A player who was
+    // logged in is told and offered the login dialog once it is up; a guest's watched tables
+    // are joined again at once.
+    bool Login_After_Game_Loss = false;
+    bool Rejoin_As_Guest = false;
+    void Lose_Game_Session();
+    void Game_Session_Back();
     // A connection that dropped, or failed to connect, is tried again after a wait that doubles
     // from kBackoffFirstMs up to kBackoffMaxMs; a session that lived kBackoffResetMs resets it.
     static constexpr int kBackoffFirstMs = 500;
@@ -160,6 +169,8 @@ public:
     // The list connection is lost: the reconnect dialog until it is up again, the tables closed
     // to be joined again after the next login, the lobby a guest's.
     void Lose_List_Connection();
+    // The login dialog after a loss, with its line; once the reconnect dialog is gone.
+    void Offer_Login_After_Loss();
     // The lobby as a guest finds it: no name, no balances, the login controls back.
     void Reset_Lobby_To_Guest();
     // A game connection that fails while the list connection still looks up: the list gets a

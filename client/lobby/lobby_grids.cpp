@@ -2,6 +2,7 @@
 // and cells, the filters the check lists build, and what a new focused row asks the server.
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLinearGradient>
 #include <QListWidget>
 #include <QKeyEvent>
@@ -10,6 +11,8 @@
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTextDocument>
+#include <QToolTip>
 
 #include "client/lobby/list_models.h"
 #include "client/lobby/list_standins.h"
@@ -145,12 +148,29 @@ public:
         const QFont f = option.font;
         p->setFont(f);
         p->setPen(font);
-        const QRect r = option.rect.adjusted(6, 0, -4, 0);
+        const QRect r = Text_Rect(option.rect);
         p->drawText(r, int(align), QFontMetrics(f).elidedText(text, Qt::ElideRight, r.width()));
         p->restore();
     }
 
+    // A cell whose text the column cuts shows it whole under the pointer.
+    bool helpEvent(QHelpEvent* e, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (!e || e->type() != QEvent::ToolTip || !index.isValid()) return false;
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const QRect r = Text_Rect(option.rect);
+        if (text.isEmpty() || QFontMetrics(option.font).horizontalAdvance(text) <= r.width()) {
+            QToolTip::hideText();
+            e->ignore();
+            return true;
+        }
+        QToolTip::showText(e->globalPos(), Qt::convertFromPlainText(text), view, option.rect);
+        return true;
+    }
+
 private:
+    static QRect Text_Rect(const QRect& cell) { return cell.adjusted(6, 0, -4, 0); }
+
     Tlobby_form1* form_;
     QTableView* view_;
     bool tournaments_;

@@ -19,6 +19,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
@@ -42,6 +43,31 @@
 #include "platform/web_view.h"
 
 namespace {
+
+// The logo drawn at the ratio of the screen the lobby is on, and again when it moves to one of
+// another ratio: as sharp as the text beside it.
+class Logo_At_Ratio : public QObject {
+public:
+    explicit Logo_At_Ratio(QLabel* label) : QObject(label), label_(label) {
+        label->installEventFilter(this);
+        Render();
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::ScreenChangeInternal || e->type() == QEvent::Show) Render();
+        return false;
+    }
+
+private:
+    void Render() {
+        const qreal r = label_->devicePixelRatioF();
+        if (r == ratio_) return;
+        ratio_ = r;
+        label_->setPixmap(
+            artwork::Picture(QStringLiteral("logo.png"), artwork::Logo(label_->size(), r)));
+    }
+    QLabel* label_;
+    qreal ratio_ = 0;
+};
 
 const QString kSeparator = QStringLiteral("----------------");
 
@@ -270,6 +296,8 @@ QToolButton* Tool_Button(const char* name, const char* icon, const QString& text
     return b;
 }
 
+constexpr int kTypeGamesWidth = 160;
+
 QListWidget* Check_List(const char* name, int width, QWidget* parent) {
     auto* l = new QListWidget(parent);
     l->setObjectName(QLatin1StringView(name));
@@ -277,6 +305,24 @@ QListWidget* Check_List(const char* name, int width, QWidget* parent) {
     l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     l->setSelectionMode(QAbstractItemView::SingleSelection);
     return l;
+}
+
+// A check list keeps its design width for the design's font; a larger font widens it to its
+// longest name and makes it tall enough for all its rows, so none is cut or scrolled.
+void Fit_Check_List(QListWidget* list, int designWidth) {
+    if (!list || list->count() == 0) return;
+    const QFontMetrics fm(list->font());
+    int text = 0;
+    for (int i = 0; i < list->count(); ++i)
+        text = std::max(text, fm.horizontalAdvance(list->item(i)->text()));
+    QStyle* style = list->style();
+    const int check = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, list) +
+                      2 * style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 8;
+    const int frame = 2 * list->frameWidth();
+    list->setFixedWidth(std::max(designWidth, text + check + frame + 8));
+    int rows = 0;
+    for (int i = 0; i < list->count(); ++i) rows += list->sizeHintForRow(i);
+    list->setMinimumHeight(rows + frame + 2);
 }
 
 void Add_Check_Item(QListWidget* list, const QString& text) {
@@ -347,8 +393,7 @@ void Tlobby_form1::Create_Lobby_Layout() {
     up->setSpacing(8);
     w.spSkinLinkImage1 = Label("spSkinLinkImage1", {}, w.pnUp);
     w.spSkinLinkImage1->setFixedSize(210, 110);
-    w.spSkinLinkImage1->setPixmap(
-        artwork::Picture(QStringLiteral("logo.png"), artwork::Logo(QSize(210, 110))));
+    new Logo_At_Ratio(w.spSkinLinkImage1);
     w.spSkinLinkImage1->setCursor(Qt::PointingHandCursor);
     up->addWidget(w.spSkinLinkImage1);
     up->addStretch(1);
@@ -431,7 +476,7 @@ void Tlobby_form1::Create_Lobby_Layout() {
     w.sbMoney = Check_List("sbMoney", 120, w.spSkinPanelRGames);
     w.sbMoney->setItemDelegate(new Money_Item_Delegate(w.sbMoney));
     w.spSkinPanelRGames->layout()->addWidget(w.sbMoney);
-    w.sbTypeGames = Check_List("sbTypeGames", 160, w.tbsRigGames);
+    w.sbTypeGames = Check_List("sbTypeGames", kTypeGamesWidth, w.tbsRigGames);
     w.sbLimits = Check_List("sbLimits", 115, w.tbsRigGames);
     ring->addWidget(w.sbTypeGames);
     ring->addWidget(w.sbLimits);
@@ -899,6 +944,7 @@ void Tlobby_form1::Load_GameTypes() {
     for (qsizetype i = 0; i < Game_Names.size() && i < 20; ++i)
         Add_Check_Item(Window->sbTypeGames, Game_Names[i]);
     Window->sbTypeGames->item(0)->setCheckState(Qt::Checked);
+    Fit_Check_List(Window->sbTypeGames, kTypeGamesWidth);
 }
 
 void Tlobby_form1::Check_EmptyGameList() {

@@ -27,6 +27,7 @@ extern QString List_Kind;        // "R", "T" or empty: the last list request's k
 extern QString TS_Poker;         // the ring list's last time stamp
 extern QString TS_TPoker;        // the tournament list's last time stamp
 extern bool Update_Toggle;       // which list the update timer asks for next
+extern bool Update_Open;         // an UPDATE went out and its burst's "#END" has not come
 extern bool TPoker_Unrequested;  // "LIST t_poker" not sent yet
 extern bool First_List;          // the first "#END" has not been handled
 extern bool First_List_Check;    // the empty-list check of the first "#END" has not run

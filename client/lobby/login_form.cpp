@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QUrl>
+#include <utility>
 
 #include "client/dialogs/sign_up_form.h"
 #include "client/lobby/lobby_form.h"
@@ -72,17 +73,23 @@ Tlogin::Tlogin(QWidget* parent) : QDialog(parent) {
     ImgFBLogin->setAlignment(Qt::AlignCenter);
     ImgFBLogin->installEventFilter(this);
 
+    lbConnectionLost = make(new QLabel(this), "lbConnectionLost");
+    lbConnectionLost->setTextFormat(Qt::PlainText);
+    lbConnectionLost->setWordWrap(true);
+    lbConnectionLost->hide();
+
     auto* grid = new QGridLayout(this);
-    grid->addWidget(lbUser, 0, 0);
-    grid->addWidget(Edit_username, 0, 1, 1, 2);
-    grid->addWidget(lbPass, 1, 0);
-    grid->addWidget(Edit_password, 1, 1, 1, 2);
-    grid->addWidget(lbRemmenber, 2, 1, 1, 2);
-    grid->addWidget(ImgBtn1, 3, 1);
-    grid->addWidget(lbCancel, 3, 2);
-    grid->addWidget(lbNewAccount, 4, 0, 1, 3);
-    grid->addWidget(lbForgot, 5, 0, 1, 3);
-    grid->addWidget(ImgFBLogin, 6, 0, 1, 3);
+    grid->addWidget(lbConnectionLost, 0, 0, 1, 3);
+    grid->addWidget(lbUser, 1, 0);
+    grid->addWidget(Edit_username, 1, 1, 1, 2);
+    grid->addWidget(lbPass, 2, 0);
+    grid->addWidget(Edit_password, 2, 1, 1, 2);
+    grid->addWidget(lbRemmenber, 3, 1, 1, 2);
+    grid->addWidget(ImgBtn1, 4, 1);
+    grid->addWidget(lbCancel, 4, 2);
+    grid->addWidget(lbNewAccount, 5, 0, 1, 3);
+    grid->addWidget(lbForgot, 6, 0, 1, 3);
+    grid->addWidget(ImgFBLogin, 7, 0, 1, 3);
 
     Edit_username->installEventFilter(this);
     Edit_password->installEventFilter(this);
@@ -120,6 +127,10 @@ void Tlogin::FormCreate() {
 
 void Tlogin::FormShow() {
     ImgBtn1_Tag = 0;
+    // The line says why the player is a guest again; any other show goes without it.
+    lbConnectionLost->setText(
+        Text("SMessageYourConnectionHasBeen", "SMessageYourConnectionHasBeen"));
+    lbConnectionLost->setVisible(std::exchange(After_Loss, false));
     if (styleSheet() != platform::Dialog_Skin()) platform::Apply_Dialog_Skin(this);
     const QString word =
         lobby_form1 ? lobby_form1->GetLangText(QStringLiteral("sLoginTitle")) : QString();
@@ -150,6 +161,8 @@ void Tlogin::done(int result) {
 
 void Tlogin::FormClose() {
     ImgBtn1_Tag = 0;
+    // A program that is ending (its fatal box closed the dialog) connects nothing.
+    if (App_Closing) return;
     if (lobby_form1 && lobby_form1->ClientGame && !lobby_form1->ClientGame->GetConnected())
         lobby_form1->ClientGame->Connect(false);
 }

@@ -43,6 +43,9 @@ public:
     QToolButton* lbNewAccount = nullptr;
     QToolButton* lbForgot = nullptr;
     QLabel* ImgFBLogin = nullptr;
+    // Shown when the dialog opens after a lost connection.
+    QLabel* lbConnectionLost = nullptr;
+    bool After_Loss = false;  // the next show is the one after a loss
 
     int ImgBtn1_Tag = 0;  // 1 while a Log In press is being served
     int Refusal_Count = 0;

@@ -90,7 +90,14 @@ void TfrmReconnectDialog::showEvent(QShowEvent* e) {
 void TfrmReconnectDialog::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e);
     // Freed later; from now on a new loss opens a new dialog.
-    if (e->isAccepted() && instance == this) instance = nullptr;
+    if (e->isAccepted() && instance == this) {
+        instance = nullptr;
+        // The login held back while this dialog was up comes now, unless the program ends.
+        if (lobby_form1 && !App_Closing)
+            QTimer::singleShot(0, lobby_form1, [] {
+                if (lobby_form1) lobby_form1->Offer_Login_After_Loss();
+            });
+    }
 }
 
 bool TfrmReconnectDialog::eventFilter(QObject* watched, QEvent* e) {

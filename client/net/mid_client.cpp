@@ -211,6 +211,7 @@ struct TmidClient::Impl {
     int fd = -1;
     QByteArray out;  // text being written
     qsizetype outPos = 0;
+    int writeErrno = 0;  // errno of the last failed send
     LineFramer framer;  // fed under lock, straight into receiveBuffer
     std::unique_ptr<char[]> chunk;
 
@@ -266,6 +267,7 @@ struct TmidClient::Impl {
     void Serve();
     bool TakeSend();
     bool Write();
+    void WriteFailed();
     void Flush();
     bool Read(bool& closed);
     void ReadRemaining();
@@ -457,10 +459,7 @@ void TmidClient::Impl::Serve() {
         if (st != kConnected && st != kWriting) return;
         TakeSend();
         if (!Write()) {
-            // What the peer sent before the failure (a last "QUIT" or "ERR:") is still delivered.
-            ReadRemaining();
-            CloseSocket();
-            Ended(kIdle, WM_SOCKET_ERROR);
+            WriteFailed();
             return;
         }
         // A full receive buffer reads nothing until the owner takes some: the peer waits.
@@ -474,6 +473,11 @@ void TmidClient::Impl::Serve() {
             return;
         }
         if (p[1].revents & POLLIN) DrainWake();
+        // Text waiting to go out meets the failure first: its send tells what happened.
+        if ((p[0].revents & (POLLHUP | POLLERR)) && outPos < out.size() && !Write()) {
+            WriteFailed();
+            return;
+        }
         if (p[0].revents & (POLLIN | POLLHUP | POLLERR)) {
             bool closed = false;
             const bool ok = Read(closed);
@@ -502,6 +506,15 @@ bool TmidClient::Impl::TakeSend() {
     return true;
 }
 
+void TmidClient::Impl::WriteFailed() {
+    // What the peer sent before the failure (a last "QUIT" or "ERR:") is still delivered.
+    ReadRemaining();
+    CloseSocket();
+    // A peer that closed or reset the connection ended it, as a read would have found.
+    const bool peerEnded = writeErrno == EPIPE || writeErrno == ECONNRESET;
+    Ended(kIdle, peerEnded ? WM_SOCKET_DISCONNECT : WM_SOCKET_ERROR);
+}
+
 bool TmidClient::Impl::Write() {
     if (out.isEmpty()) return true;
     while (outPos < out.size()) {
@@ -514,6 +527,7 @@ bool TmidClient::Impl::Write() {
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             return true;
         } else {
+            writeErrno = n < 0 ? errno : 0;
             return false;
         }
     }

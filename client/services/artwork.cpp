@@ -17,8 +17,10 @@ const QColor kAccent(72, 117, 27);
 const QColor kAccentLight(122, 188, 55);
 const QColor kInk(214, 219, 224);
 
-QPixmap Canvas(QSize size) {
-    QPixmap pm(size.expandedTo(QSize(1, 1)));
+QPixmap Canvas(QSize size, qreal ratio = 1) {
+    // Drawn in logical pixels at the screen's own resolution.
+    QPixmap pm((QSizeF(size.expandedTo(QSize(1, 1))) * ratio).toSize());
+    pm.setDevicePixelRatio(ratio);
     pm.fill(Qt::transparent);
     return pm;
 }
@@ -104,8 +106,8 @@ QPixmap Picture(const QString& name, const QPixmap& drawn) {
     return drawn;
 }
 
-QPixmap Logo(QSize size) {
-    QPixmap pm = Canvas(size);
+QPixmap Logo(QSize size, qreal ratio) {
+    QPixmap pm = Canvas(size, ratio > 0 ? ratio : 1);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);

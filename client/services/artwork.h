@@ -10,7 +10,8 @@ namespace artwork {
 // The picture file images\<name> when it exists, else the drawn picture.
 QPixmap Picture(const QString& name, const QPixmap& drawn);
 
-QPixmap Logo(QSize size);
+// ratio: the screen's device pixel ratio; the picture holds size x ratio pixels.
+QPixmap Logo(QSize size, qreal ratio = 1);
 QPixmap Banner(QSize size);
 // kind: "user", "history", "login", "options", "support", "store", "share"
 QPixmap Tool_Icon(const QString& kind, QSize size);

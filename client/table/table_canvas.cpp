@@ -14,6 +14,8 @@ TTable_Canvas::TTable_Canvas(TfrmTable* table) : QWidget(table), table_(table) {
 }
 
 void TTable_Canvas::paintEvent(QPaintEvent*) {
+    // The screen's ratio now: a window moved to another screen paints its pictures anew.
+    table_->Pictures.Set_Ratio(devicePixelRatioF());
     QPainter p(this);
     Paint_Table(p, *table_, table_->Pictures, table_->Seat_Host.Option_On(9));
 }

@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -43,6 +45,9 @@
 namespace {
 
 constexpr int kBottomPanelHeight = 160;  // the design's lower panel under the table area
+// Panel_bottom's colours (its sheet below): the margins beside the 4:3 table and every label.
+const QColor kPanelBack(0x1f, 0x24, 0x29);
+const QColor kPanelText(0xe8, 0xe8, 0xe8);
 
 QLabel* Seat_Label(QWidget* parent, const QString& name) {
     auto* l = new QLabel(parent);
@@ -76,6 +81,10 @@ TfrmTable::TfrmTable(QWidget* parent)
                   *static_cast<TTable_Effects*>(this)) {
     setObjectName(QStringLiteral("frmTable"));
     setAttribute(Qt::WA_QuitOnClose, false);
+    // Labels on the dark table read light; a panel with its own text colour keeps it.
+    QPalette light = palette();
+    light.setColor(QPalette::WindowText, kPanelText);
+    setPalette(light);
     Seat_Host.On_Redraw = [this] { PanelMesa->update(); };
     Seat_Host.On_Dealer_Chat = [this](const QString& name, const QString& phrase,
                                       const QString& amount) {
@@ -783,6 +792,11 @@ void TfrmTable::Leave_Tournament() {
 }
 
 bool TfrmTable::event(QEvent* e) {
+    // The table keeps 4:3: the rest of the window is the bottom panel's colour.
+    if (e->type() == QEvent::Paint) {
+        QPainter(this).fillRect(rect(), kPanelBack);
+        return true;
+    }
     if (platform::WindowMessage::Is(e)) {
         const auto* m = static_cast<platform::WindowMessage*>(e);
         if (m->msg() == WM_ENABLE) return true;

@@ -1,6 +1,7 @@
 #include "client/table/table_paint.h"
 
 #include <QFile>
+#include <cmath>
 #include <QFileInfo>
 #include <QFont>
 #include <QPainter>
@@ -18,9 +19,11 @@ namespace {
 const QColor kTurnColour(55, 186, 15);
 const QColor kPanelColour(254, 236, 166);
 
-QString Key(const QString& kind, const QString& name, QSize size, int flags = 0) {
-    return kind + u'|' + name + u'|' + QString::number(size.width()) + u'x' +
-           QString::number(size.height()) + u'|' + QString::number(flags);
+// A rectangle of a picture in its own pixels.
+QRect Device_Rect(const QRect& r, qreal ratio) {
+    if (ratio == 1) return r;
+    return QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio)
+        .toAlignedRect();
 }
 
 QFont Label_Font(int pixels, bool bold) {
@@ -80,6 +83,25 @@ void Shade_Plate(QImage& image) {
 
 TTable_Pictures::TTable_Pictures(Loader loader) : loader(std::move(loader)) {}
 
+void TTable_Pictures::Set_Ratio(qreal r) {
+    if (!(r > 0) || r == ratio) return;
+    // The window moved to a screen of another ratio: the old pictures are not drawn again.
+    ratio = r;
+    cache.clear();
+}
+
+QSize TTable_Pictures::Device(QSize size) const {
+    if (ratio == 1) return size;
+    return QSize(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio)));
+}
+
+QString TTable_Pictures::Key(const QString& kind, const QString& name, QSize size,
+                             int flags) const {
+    return kind + u'|' + name + u'|' + QString::number(size.width()) + u'x' +
+           QString::number(size.height()) + u'|' + QString::number(flags) + u'@' +
+           QString::number(ratio);
+}
+
 bool TTable_Pictures::Card_Exists(const QString& file) {
     auto it = exists.constFind(file);
     if (it != exists.constEnd()) return *it;
@@ -96,11 +118,12 @@ QImage TTable_Pictures::Load_Card(const QString& file, QSize size) {
         // Vector faces are drawn at the size they are shown, never stretched.
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly)) return {};
-        return platform::Render_Emf(f.readAll(), size);
+        return platform::Render_Emf(f.readAll(), Device(size));
     }
     const QImage image = platform::Load_Picture_File(path);
     if (image.isNull()) return {};
-    return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+    // Scaled once, from the file straight to the screen's pixels.
+    return image.scaled(Device(size), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
@@ -131,6 +154,7 @@ const QImage& TTable_Pictures::Card(const QString& file, QChar suit, bool fourCo
             p.end();
             image = grey;
         }
+        image.setDevicePixelRatio(ratio);
     }
     return *cache.insert(key, image);
 }
@@ -139,10 +163,18 @@ const QImage& TTable_Pictures::Picture(const QString& name, QSize size) {
     const QString key = Key(QStringLiteral("picture"), name, size);
     auto it = cache.constFind(key);
     if (it != cache.constEnd()) return *it;
-    QImage image = loader ? loader(name) : QImage();
-    if (!image.isNull())
-        image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+    QImage image;
+    // Our own art is made at twice its size as well: the larger source for a finer screen.
+    if (loader && ratio > 1) {
+        const qsizetype dot = name.lastIndexOf(u'.');
+        if (dot > 0) image = loader(name.left(dot) + QStringLiteral("@2x") + name.mid(dot));
+    }
+    if (image.isNull() && loader) image = loader(name);
+    if (!image.isNull()) {
+        image = image.scaled(Device(size), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+    }
     return *cache.insert(key, image);
 }
 
@@ -151,7 +183,8 @@ const QImage& TTable_Pictures::Avatar(const QString& name, int side) {
     auto it = cache.constFind(key);
     if (it != cache.constEnd()) return *it;
     const QImage& source = Picture(name, QSize(side, side));
-    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    QImage image(Device(QSize(side, side)), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);  // drawn in logical pixels from here on
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -175,7 +208,8 @@ const QImage& TTable_Pictures::Felt(QSize size) {
     auto it = cache.constFind(key);
     if (it != cache.constEnd()) return *it;
     // Opaque: drawn under everything at every paint, it is then copied, not blended.
-    QImage image(size, QImage::Format_RGB32);
+    QImage image(Device(size), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     const qreal w = size.width(), h = size.height();
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -183,7 +217,7 @@ const QImage& TTable_Pictures::Felt(QSize size) {
     QRadialGradient room(w / 2, h * 0.45, w * 0.7);
     room.setColorAt(0, QColor(0x2b, 0x33, 0x3b));
     room.setColorAt(1, QColor(0x0f, 0x13, 0x17));
-    p.fillRect(image.rect(), room);
+    p.fillRect(QRectF(0, 0, w, h), room);
     const QRectF outer(w * 0.055, h * 0.1, w * 0.89, h * 0.74);
     // Shadow, padded rail and its highlight.
     p.setPen(Qt::NoPen);
@@ -229,9 +263,13 @@ const QImage& TTable_Pictures::Plate(QSize tableSize, const QRect& rect) {
     auto it = cache.constFind(key);
     if (it != cache.constEnd()) return *it;
     // The plate takes what lies under it on the table and darkens it.
-    QImage under = Felt(tableSize).copy(rect).convertToFormat(QImage::Format_ARGB32);
+    QImage under = Felt(tableSize)
+                       .copy(Device_Rect(rect, ratio))
+                       .convertToFormat(QImage::Format_ARGB32);
     Shade_Plate(under);
-    QImage image(rect.size(), QImage::Format_ARGB32_Premultiplied);
+    under.setDevicePixelRatio(ratio);
+    QImage image(Device(rect.size()), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -243,7 +281,7 @@ const QImage& TTable_Pictures::Plate(QSize tableSize, const QRect& rect) {
     gloss.setColorAt(0, QColor(255, 255, 255, 34));
     gloss.setColorAt(0.5, QColor(255, 255, 255, 6));
     gloss.setColorAt(1, QColor(0, 0, 0, 40));
-    p.fillRect(image.rect(), gloss);
+    p.fillRect(QRect(QPoint(0, 0), rect.size()), gloss);
     p.setClipping(false);
     p.setPen(QPen(QColor(255, 255, 255, 60), 1));
     p.setBrush(Qt::NoBrush);
@@ -269,7 +307,7 @@ void Paint_Cards(QPainter& p, const TPlayer& player, TTable_Pictures& pictures, 
             return;
         }
         p.drawImage(QRect(panel.topLeft() + QPoint(card.Offset, card.Offset), shown), image,
-                    QRect(QPoint(0, 0), shown));
+                    Device_Rect(QRect(QPoint(0, 0), shown), image.devicePixelRatio()));
     };
     // The right half fans its cards rightwards, each over the last; the left half leftwards
     // with card 1 on top. Dimmed cards go first, so at a showdown the raised winners lie over
@@ -316,7 +354,8 @@ void Paint_Seat(QPainter& p, const TSeat_Table& table, const TPlayer& player,
         if (player.Back_Shaded)
             p.drawImage(items.Plate.topLeft(), pictures.Plate(tableSize, items.Plate));
         else
-            p.drawImage(items.Plate.topLeft(), pictures.Felt(tableSize), items.Plate);
+            p.drawImage(items.Plate.topLeft(), pictures.Felt(tableSize),
+                        Device_Rect(items.Plate, pictures.Ratio()));
     }
     if (player.Avatar_Visible)
         p.drawImage(items.Avatar.topLeft(), pictures.Avatar(player.Avatar_File, Avatar_Size));

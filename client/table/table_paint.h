@@ -36,11 +36,18 @@ public:
     const QImage& Avatar(const QString& name, int side);  // elliptic
     const QImage& Felt(QSize size);
     const QImage& Plate(QSize tableSize, const QRect& rect);
+    // The device pixel ratio of the screen painted on: every picture is made at its size
+    // times the ratio and marked with it, so it draws at its logical size and stays sharp.
+    void Set_Ratio(qreal ratio);
+    qreal Ratio() const { return ratio; }
 
 private:
     QImage Load_Card(const QString& file, QSize size);
+    QSize Device(QSize size) const;
+    QString Key(const QString& kind, const QString& name, QSize size, int flags = 0) const;
 
     Loader loader;
+    qreal ratio = 1;
     QHash<QString, QImage> cache;
     QHash<QString, bool> exists;
 };

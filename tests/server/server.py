@@ -17,6 +17,8 @@ import mimetypes
 import os
 import re
 import signal
+import socket
+import struct
 import sys
 import time
 import urllib.parse
@@ -42,7 +44,7 @@ VAR_RE = re.compile(r"\$(?:(\$)|\{([A-Za-z_][A-Za-z0-9_.]*)(?:([+-])(\d+))?\})")
 
 WAIT_KINDS = ("expect", "match", "skip-until", "skip-until-match")
 REGEX_KINDS = ("match", "skip-until-match")
-END_KINDS = ("close", "expect-close", "stay-open")
+END_KINDS = ("close", "reset", "expect-close", "stay-open")
 STEP_KINDS = ("send", "pause") + WAIT_KINDS + END_KINDS + hostile.STEPS
 
 
@@ -314,6 +316,9 @@ class Scenario:
             elif step.kind == "close":
                 conn.closed_by = "server"
                 await self.close(conn)
+            elif step.kind == "reset":
+                conn.closed_by = "server"
+                self.reset(conn)
             elif step.kind == "expect-close":
                 await self.wait_close(conn, step)
             elif step.kind == "stay-open":
@@ -337,6 +342,13 @@ class Scenario:
             self.blocks_done.add(conn.block)
         self.server.changed()
         self.server.check_done()
+
+    def reset(self, conn):
+        """Closes with an RST: a zero linger time drops what is unsent."""
+        sock = conn.writer.get_extra_info("socket")
+        if sock is not None:
+            sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        conn.writer.transport.abort()
 
     async def close(self, conn):
         conn.writer.close()

@@ -89,18 +89,30 @@ TEST_F(Lobby_Fixture, TimeStampsAndUpdateRequestsAlternate) {
     Feed(Realistic_Burst());
     sent.list.clear();
     form->Send_List_Update();  // ring list
+    form->Send_List_Update();  // its answer has not ended: nothing, the turn stays
+    form->Send_List_Update();
+    EXPECT_EQ(sent.list, QStringList({"UPDATE poker 111"}));
+    Feed({QStringLiteral("#END")});
     form->Send_List_Update();  // tournament list not requested yet: nothing
     form->Send_List_Update();
     EXPECT_EQ(sent.list, QStringList({"UPDATE poker 111", "UPDATE poker 111"}));
     EXPECT_EQ(List_Kind, u"R");
 
+    // The open ring update holds back the tournament list's turn too.
     form->Window->tabGames->setCurrentIndex(1);
     EXPECT_EQ(sent.list.last(), u"LIST t_poker");
     EXPECT_EQ(List_Kind, u"T");
     sent.list.clear();
-    form->Send_List_Update();  // the ring view is not shown: no ring update
     form->Send_List_Update();
+    form->Send_List_Update();
+    EXPECT_TRUE(sent.list.isEmpty());
+    Feed({QStringLiteral("#END")});
+    form->Send_List_Update();  // the tournament list's turn
+    form->Send_List_Update();  // open again: nothing
+    Feed({QStringLiteral("#END")});
+    form->Send_List_Update();  // the ring view is not shown: no ring update
     EXPECT_EQ(sent.list, QStringList({"UPDATE t_poker 222"}));
+    EXPECT_EQ(List_Kind, u"T");
 }
 
 TEST_F(Lobby_Fixture, PingIsAnsweredOnlyWhileConnected) {

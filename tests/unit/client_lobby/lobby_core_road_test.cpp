@@ -61,6 +61,8 @@ const char kList[] =
     "reply TS 1700000002\n"
     "reply #END\n"
     "on UPDATE poker 1700000002\n"
+    "reply TS 1700000002\n"
+    "reply #END\n"
     "on LIST t_poker\n"
     "reply TOTAL T_POKER 2\n"
     "reply CHANNEL T_POKER|FUN|5101|0 0|FSLantern Night Freeroll|214|1000|${t0+2700}|1|all|0\n"

@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -138,6 +139,11 @@ public:
         if (conn_ >= 0) ::close(conn_);
         conn_ = -1;
     }
+    // Bytes the client sent that we have not read.
+    int Unread() const {
+        int n = 0;
+        return conn_ >= 0 && ::ioctl(conn_, FIONREAD, &n) == 0 ? n : 0;
+    }
     // Closes with a reset, dropping what the client sent and we did not read.
     void Reset() {
         const linger l{1, 0};
@@ -256,6 +262,18 @@ TEST_F(MidClient, PeerClosingPostsDisconnectAfterItsLastLines) {
     EXPECT_EQ(client->State(), TmidClient::kIdle);
     EXPECT_FALSE(client->GetConnected());
     EXPECT_EQ(owner.Count(WM_SOCKET_ERROR), 0);
+}
+
+TEST_F(MidClient, ASendThePeerResetsIsReportedAsItsDisconnect) {
+    Open();
+    // More than both ends' buffers hold: the send waits on a peer that reads nothing.
+    client->Send(QByteArray(64 << 20, 'x'));
+    ASSERT_TRUE(WaitUntil([&] { return peer.Unread() > 0; }));
+    peer.Reset();
+    ASSERT_TRUE(WaitUntil(
+        [&] { return owner.Count(WM_SOCKET_DISCONNECT) + owner.Count(WM_SOCKET_ERROR) == 1; }));
+    EXPECT_EQ(owner.Count(WM_SOCKET_DISCONNECT), 1);
+    EXPECT_EQ(client->State(), TmidClient::kIdle);
 }
 
 TEST_F(MidClient, ConnectToClosedPortPostsError) {
