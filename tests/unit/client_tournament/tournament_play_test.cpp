@@ -201,7 +201,7 @@ TEST_F(TournamentPlay, SitAndGoRegisteredAtItsTablePlayedToItsEndAndClosed) {
     ASSERT_TRUE(Wait([&] { return t->Panel_buy->isVisible(); }));
     auto* ok = t->findChild<QPushButton*>("Ok_button");
     auto* total = t->findChild<QLabel*>("Label_tourn_total");
-    EXPECT_EQ(total->text().trimmed(), "5") << total->text().toStdString();
+    EXPECT_EQ(total->text().trimmed(), "5.50") << total->text().toStdString();  // with cents
     QTest::mouseClick(ok, Qt::LeftButton);
     const QString register_line = "TOURN 0 register " + QString::number(seat);
     ASSERT_TRUE(Wait([&] { return Sent(register_line); }));
