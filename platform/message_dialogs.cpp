@@ -1,10 +1,12 @@
 #include "platform/message_dialogs.h"
 
 #include "platform/dialog_skin.h"
+#include "platform/window_place.h"
 
 #include <QFile>
 #include <QMap>
 #include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QMutex>
 #include <QQueue>
@@ -91,6 +93,8 @@ int ShowMessageDialog(DialogKind kind, const QString& caption, const QString& te
     }
     // Modal to its own window only (none without a parent): other windows keep answering.
     box.setWindowModality(Qt::WindowModal);
+    // Raised and active once shown, above every window of the program.
+    QTimer::singleShot(0, &box, [&box] { Bring_To_Front(&box); });
     box.exec();
     return map.value(box.clickedButton(), offered.contains(kCancel) ? kCancel : offered.last());
 }

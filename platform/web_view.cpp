@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QOpenGLWidget>
 #include <QSet>
 #include <QSslCertificate>
 #include <QSslError>
@@ -147,6 +149,14 @@ TWebView::TWebView(QWidget* parent) : QWidget(parent) {
     setContextMenuPolicy(Qt::NoContextMenu);
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
+    // The engine draws a page through a texture child; a shown window that gains its first
+    // one gets a new native window, which the window manager places anew. A hidden one from
+    // the start makes the window of that kind when it is first shown.
+    if (QGuiApplication::platformName() == u"xcb" && Engine_Available()) {
+        auto* texture = new QOpenGLWidget(this);
+        texture->setObjectName(QStringLiteral("Texture_Child"));
+        texture->hide();
+    }
     Live_Views().insert(this);
 }
 

@@ -11,6 +11,7 @@ ZENTAK_PACKAGES=(
   libemf2svg-dev libemf-dev libxlsxwriter-dev zlib1g-dev libbenchmark-dev libgtest-dev libgmock-dev python3
   openssl  # the signing tool the updater tests sign their manifests with
   xvfb xauth xdotool qt6-qpa-plugins fonts-dejavu-core  # tests that click and read the screen of a real X server
+  openbox x11-utils libxcb1-dev  # the same under a window manager, read with xprop and xwininfo
 )
 
 zentak_install_packages() {

@@ -27,6 +27,7 @@
 #include "client/services/logs_form.h"
 #include "platform/message_dialogs.h"
 #include "platform/paths.h"
+#include "platform/window_place.h"
 
 TfrmReferAFriendData* frmReferAFriendData = nullptr;
 
@@ -322,11 +323,10 @@ int TfrmReferAFriendData::Rows_In_View() const {
 }
 
 void TfrmReferAFriendData::Show_Form() {
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
-    show();
-    raise();
-    activateWindow();
+    // Centred on the lobby's screen.
+    QWidget* lobby = Dialogs_Lobby() ? Dialogs_Lobby()->Lobby_Widget() : nullptr;
+    platform::Centre_Window(this, platform::Screen_Area(lobby), lobby);
+    platform::Bring_To_Front(this);
 }
 
 void TfrmReferAFriendData::Set_ButtonState(TShape_Button* shape, QLabel* label, bool enabled) {

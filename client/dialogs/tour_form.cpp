@@ -15,6 +15,7 @@
 #include <QWebEngineView>
 
 #include "client/dialogs/dialog_look.h"
+#include "client/dialogs/dialogs_lobby.h"
 #include "client/dialogs/tour_time.h"
 #include "client/services/config.h"
 #include "client/services/lobby_link.h"
@@ -22,6 +23,7 @@
 #include "client/services/player_identity.h"
 #include "platform/registry.h"
 #include "platform/web_view.h"
+#include "platform/window_place.h"
 
 TfrmTour* frmTour = nullptr;
 
@@ -237,10 +239,9 @@ void TfrmTour::showEvent(QShowEvent* e) {
     if (e->spontaneous()) return;
     // The form is made before the settings are read: their colours come at its showing.
     Apply_Dialog_Look(this);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    // Centred on the lobby's screen.
+    QWidget* lobby = Dialogs_Lobby() ? Dialogs_Lobby()->Lobby_Widget() : nullptr;
+    platform::Centre_Window(this, platform::Screen_Area(lobby), lobby);
     FormShow();
 }
 

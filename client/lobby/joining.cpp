@@ -18,6 +18,7 @@
 #include "client/table/table_form.h"
 #include "client/tournament/tournament_form.h"
 #include "common/format_text.h"
+#include "platform/window_place.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ void Tlobby_form1::Show_Loading() {
         active->x() + int(std::nearbyint((active->width() - Form_Loading->width()) / 2.0));
     const int top =
         active->y() + int(std::nearbyint((active->height() - Form_Loading->height()) / 2.0));
-    Form_Loading->move(left, top);
+    platform::Place_Window(Form_Loading, QPoint(left, top), active);
     // Not modal: a modal loading window froze the lobby and every seated table meanwhile.
     Form_Loading->setWindowModality(Qt::NonModal);
     Form_Loading->show();

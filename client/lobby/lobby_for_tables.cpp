@@ -10,6 +10,14 @@
 #include "client/table/player_notes.h"
 #include "client/table/table_form.h"
 
+bool Tlobby_form1::Table_Turn_Waits() {
+    for (const auto& t : ListTables)
+        if (t && t->isVisible() && t->My_Seat >= 0 && t->My_Seat < kChairs &&
+            t->Turn_Seat == t->My_Seat)
+            return true;
+    return false;
+}
+
 QList<TfrmTable*> Tlobby_form1::Table_Windows() {
     QList<TfrmTable*> tables;
     for (const auto& t : ListTables)

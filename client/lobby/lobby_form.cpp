@@ -76,7 +76,8 @@ bool Game_Address_Known = false;
 bool Balancer_Handover = false;
 
 constexpr int kMinWidth = 926;
-constexpr int kStartHeight = 533;
+// The lobby's size at creation, its design size: never below its minimum.
+constexpr int kStartHeight = 600;
 
 // Splits received text at "\n" only; the text holds complete lines. Returns the characters
 // appended.
@@ -209,6 +210,7 @@ Tlobby_form1::Tlobby_form1(QWidget* parent) : QWidget(parent) {
 }
 
 Tlobby_form1::~Tlobby_form1() {
+    ::Table_Turn_Waits = nullptr;
     FormDestroy();
 }
 
@@ -242,6 +244,8 @@ void Tlobby_form1::FormCreate() {
     Ping_State = QStringLiteral("PONG");
     Design_Width = kMinWidth;
     Design_Height = kStartHeight;
+
+    ::Table_Turn_Waits = [this] { return Table_Turn_Waits(); };
 
     // 2. No context menu over embedded browsers.
     Mouse_Hook = new Browser_Mouse_Hook(this);

@@ -404,6 +404,8 @@ public:
     // What the table windows need of the lobby.
     TfrmTable* Table_Or_Closed_Box(int slot) override { return Get_TableByIndex(slot); }
     QList<TfrmTable*> Table_Windows() override;
+    // A table of the player's shows his turn.
+    bool Table_Turn_Waits();
     bool Table_Is_Closing(const TfrmTable* table) override;
     void Table_Closed(TfrmTable* table) override { Queue_Closed_Table(table); }
     void Remove_Room(const QString& tableName) override { Remove_MyRoom(tableName); }

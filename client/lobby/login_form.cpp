@@ -11,16 +11,19 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QUrl>
+#include <QWindow>
 #include <utility>
 
 #include "client/dialogs/sign_up_form.h"
 #include "client/lobby/lobby_form.h"
 #include "client/services/config.h"
+#include "client/services/message_form.h"
 #include "common/users_file.h"
 #include "platform/dialog_skin.h"
 #include "platform/message_dialogs.h"
 #include "platform/paths.h"
 #include "platform/window_messages.h"
+#include "platform/window_place.h"
 
 Tlogin* login = nullptr;
 QString Login_UserName;
@@ -149,7 +152,18 @@ void Tlogin::FormShow() {
     Edit_username->setFocus();
 }
 
+void Tlogin::Centre_On_Lobby() {
+    if (lobby_form1) platform::Centre_Window(this, lobby_form1->frameGeometry(), lobby_form1);
+}
+
 void Tlogin::showEvent(QShowEvent* e) {
+    if (!e->spontaneous() && lobby_form1 && lobby_form1->isVisible()) {
+        Centre_On_Lobby();
+        // The window manager frames the dialog, and places a lobby shown a moment ago, only
+        // once they are mapped: the dialog is centred again on their final frames.
+        for (QWindow* w : {lobby_form1->windowHandle(), windowHandle()})
+            if (w && !w->isExposed()) w->installEventFilter(this);
+    }
     QDialog::showEvent(e);
     if (!e->spontaneous()) FormShow();
 }
@@ -173,6 +187,16 @@ void Tlogin::acLogInUpdate() {
 }
 
 bool Tlogin::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Expose && watched->isWindowType()) {
+        if (static_cast<QWindow*>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            if (isVisible()) Centre_On_Lobby();
+            // The player types here next, unless a table waits for his move.
+            if (isVisible() && watched == windowHandle() && !(Table_Turn_Waits && Table_Turn_Waits()))
+                platform::Bring_To_Front(this);
+        }
+        return false;
+    }
     if (e->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(e);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;

@@ -55,6 +55,9 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void Centre_On_Lobby();
 };
 
 extern Tlogin* login;

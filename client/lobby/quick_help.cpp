@@ -7,12 +7,15 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
+#include <cstdlib>
 
+#include "client/dialogs/refer_a_friend_form.h"
 #include "client/lobby/lobby_commands.h"
 #include "client/lobby/lobby_form.h"
 #include "client/services/config.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
+#include "platform/window_place.h"
 
 namespace {
 
@@ -186,9 +189,13 @@ void Tlobby_form1::Timer_QuickHelp2Timer() {
         }
         if (isMaximized()) showNormal();
         setFixedSize(Design_Width, Design_Height);
-        if (Saved_Lobby_Bounds->width() != Design_Width)
-            if (QScreen* s = screen())
-                move(s->availableGeometry().center() - QPoint(Design_Width / 2, Design_Height / 2));
+        // Within a pixel is the design width: a scaled screen rounds the logical width.
+        if (std::abs(Saved_Lobby_Bounds->width() - Design_Width) > 1) {
+            platform::Centre_Window(this, platform::Screen_Area(this), this);
+            // The promotion popup, centred on the lobby's old place, moves with it.
+            if (frmReferAFriend && frmReferAFriend->isVisible())
+                platform::Centre_Window(frmReferAFriend, frameGeometry(), this);
+        }
         panel->setGeometry(-1, -1, width() + 1, height() + 1);
         picture->setGeometry(-2, -1, panel->width() + 1, panel->height());
         Place_Quick_Help(panel);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QHttpMultiPart>
 #include <QLabel>
 #include <QMouseEvent>
@@ -30,6 +31,7 @@
 #include "platform/message_dialogs.h"
 #include "platform/paths.h"
 #include "platform/web_view.h"
+#include "platform/window_place.h"
 
 namespace {
 
@@ -72,9 +74,26 @@ platform::TWebView* Share_Browser(Tlobby_form1* lobby, const char* caption) {
 }
 
 void Show_Popup_Browser() {
-    frmWebBrowserF2->show();
-    frmWebBrowserF2->raise();
+    // Centred on the lobby's screen, inside it.
+    platform::Centre_Window(frmWebBrowserF2, platform::Screen_Area(lobby_form1), lobby_form1);
+    platform::Bring_To_Front(frmWebBrowserF2);
 }
+
+// Closes the popup when its owner window hides or closes.
+class Close_With_Owner : public QObject {
+public:
+    Close_With_Owner(QWidget* popup, QWidget* owner) : QObject(popup), popup_(popup) {
+        owner->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if ((e->type() == QEvent::Hide || e->type() == QEvent::Close) && popup_->isVisible())
+            popup_->close();
+        return false;
+    }
+
+private:
+    QWidget* popup_;
+};
 
 // The share popup at the right of a button, kept on the screen.
 void Place_Share_Popup(QWidget* button) {
@@ -312,9 +331,13 @@ void Tlobby_form1::Offer_Share(const TShare_Offer& offer, QWidget* anchor) {
     popup->CloseOnDeactivate = !offer.Keep_Open;
     popup->show();
     const QPoint below = anchor->mapToGlobal(QPoint(anchor->width(), anchor->height()));
-    popup->move(below.x() - popup->frameGeometry().width(), below.y());
-    popup->raise();
-    popup->activateWindow();
+    platform::Place_Window(popup, QPoint(below.x() - popup->frameGeometry().width(), below.y()),
+                           anchor);
+    platform::Bring_To_Front(popup);
+    // It goes with the window it was offered from.
+    static QPointer<Close_With_Owner> watch;
+    delete watch;
+    watch = new Close_With_Owner(popup, anchor->window());
 }
 
 void Tlobby_form1::Share_Facebook_Once_Connected(QWidget* sender, const QString& url) {

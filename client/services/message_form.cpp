@@ -11,8 +11,10 @@
 #include "client/services/logs_form.h"
 #include "platform/dialog_skin.h"
 #include "platform/paths.h"
+#include "platform/window_place.h"
 
 TMessage_form* Message_form = nullptr;
+std::function<bool()> Table_Turn_Waits;
 
 namespace {
 
@@ -77,6 +79,7 @@ void TMessage_form::Display_message(const QString& kind, const QString& text, QW
     if (owner) {
         const QRect o = owner->frameGeometry();
         move(o.left() + (o.width() - width()) / 2, o.top() + (o.height() - height()) / 2);
+        platform::Keep_On_Screen(this, owner);
     }
 
     // One picture per kind word the kind holds, in the table's order; no word, no picture.
@@ -90,8 +93,8 @@ void TMessage_form::Display_message(const QString& kind, const QString& text, QW
     Place_Label();
 
     Timer1->start(kShowMs);
-    show();
-    raise();
+    // Above every window of the program and active, also under a window manager.
+    platform::Bring_To_Front(this);
 }
 
 // Beside a picture the label is narrower; without one it keeps its design place, also when
@@ -109,8 +112,8 @@ void TMessage_form::Place_Label() {
 void TMessage_form::Give_Owner_Focus() {
     if (!owner_) return;
     if (owner_->isVisible() && owner_->isEnabled()) {
-        owner_->raise();
-        owner_->activateWindow();
+        if (Table_Turn_Waits && Table_Turn_Waits()) return;
+        platform::Bring_To_Front(owner_->window());
         owner_->setFocus();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QPointer>
+#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -34,6 +35,10 @@ private:
 };
 
 extern TMessage_form* Message_form;
+
+// Whether a table waits for the player's move; a closing box then leaves its owner where it is,
+// under that table. Set by the lobby.
+extern std::function<bool()> Table_Turn_Waits;
 
 // The entry the lobby, the hand-history window and the tournament window use: shows nothing
 // when the owner is a tournament window that the lobby is closing.

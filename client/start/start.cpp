@@ -58,6 +58,12 @@ void Create(T*& instance) {
     instance = new T;
 }
 
+// A dialog of the lobby: owned by it, so the window manager keeps it above the lobby.
+template <typename T>
+void Create_Owned(T*& instance) {
+    instance = new T(lobby_form1);
+}
+
 template <typename T>
 void Destroy(T*& instance) {
     delete instance;
@@ -103,23 +109,24 @@ int Lobby_Main(int argc, char** argv) {
     Create(frmTour);
     lobby_form1 = new Tlobby_form1;
     lobby_form1->FormCreate();
-    Create(frmReferAFriend);
-    Create(login);
-    Create(sign_up);
-    Create(game_options);
+    frmTour->setParent(lobby_form1, frmTour->windowFlags());
+    Create_Owned(frmReferAFriend);
+    Create_Owned(login);
+    Create_Owned(sign_up);
+    Create_Owned(game_options);
     Create(Message_Bye_form);
     Create(Message_form);
     Create(Message_Prize_form);
     Create(fHistory);
-    Create(Form_Loading);
+    Create_Owned(Form_Loading);
     Create(frmWindowHistory);
     Create(frmTournament);
-    Create(frmAbout);
-    Create(frmCompanyInfo);
-    Create(frmVorlakEquipment);
-    Create(frmWebBrowserF2);
+    Create_Owned(frmAbout);
+    Create_Owned(frmCompanyInfo);
+    Create_Owned(frmVorlakEquipment);
+    Create_Owned(frmWebBrowserF2);
     Create(frmShareOnSocialNetworks);
-    Create(frmReferAFriendData);
+    Create_Owned(frmReferAFriendData);
 
     lobby_form1->Restore_Lobby(true);
 
@@ -145,6 +152,7 @@ int Lobby_Main(int argc, char** argv) {
     Destroy(sign_up);
     Destroy(login);
     Destroy(frmReferAFriend);
+    frmTour->setParent(nullptr, frmTour->windowFlags());  // it outlives the lobby
     Destroy(lobby_form1);
     Destroy(frmTour);
     Destroy(frmLogs);

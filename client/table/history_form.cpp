@@ -35,6 +35,7 @@
 #include "client/table/table_lobby.h"
 #include "platform/file_dialogs.h"
 #include "client/services/display_text.h"
+#include "platform/window_place.h"
 
 TfHistory* fHistory = nullptr;
 
@@ -390,7 +391,13 @@ bool TfHistory::acLoadExecute(QString* error) {
     const QString caption = Text_Of("sPastHandHistory", "Past hand history") +
                             QStringLiteral(": ") + QFileInfo(f).fileName();
     history->setWindowTitle(Displayable_Text(caption));
-    if (TTable_Lobby* lobby = Table_Lobby()) lobby->Add_History_Window(history, caption);
+    QWidget* lobbyWindow = nullptr;
+    if (TTable_Lobby* lobby = Table_Lobby()) {
+        lobby->Add_History_Window(history, caption);
+        lobbyWindow = lobby->Lobby_Widget();
+    }
+    // Centred on the lobby's screen.
+    platform::Centre_Window(history, platform::Screen_Area(lobbyWindow), lobbyWindow);
     history->show();
     return true;
 }

@@ -41,6 +41,7 @@
 #include "platform/paths.h"
 #include "platform/window_messages.h"
 #include "client/services/display_text.h"
+#include "platform/window_place.h"
 
 namespace {
 
@@ -110,9 +111,13 @@ void TfrmTable::FormCreate() {
     Design_Height = 600;
     Design_Width = 800;
 
-    // Step 2: size limits, by the screen.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QSize avail = screen ? screen->availableSize() : QSize(1920, 1080);
+    // Step 2: size limits, by the lobby's screen; the whole frame, title bar included, fits.
+    QWidget* lobbyWindow = Table_Lobby() ? Table_Lobby()->Lobby_Widget() : nullptr;
+    const QRect area = platform::Screen_Area(lobbyWindow);
+    const QSize frame = lobbyWindow && lobbyWindow->isVisible()
+                            ? lobbyWindow->frameGeometry().size() - lobbyWindow->size()
+                            : QSize(0, 0);
+    const QSize avail = area.isEmpty() ? QSize(1920, 1080) : area.size() - frame;
     if (avail.height() < Design_Height) {
         const int h = avail.height();
         const int w = Round_Half_Even(h * 800.0 / 600.0);
@@ -624,16 +629,16 @@ void TfrmTable::FormShow() {
         Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" wait_BB 1"));
     // Step 3.
     if (Form_Loading && Form_Loading->isVisible()) Form_Loading->close();
-    // Step 7: beside the lobby.
+    // Step 7: beside the lobby, on the lobby's screen and inside it.
     if (TTable_Lobby* link = Table_Lobby()) {
-        const QRect lobby = link->Lobby_Widget()->frameGeometry();
-        const QScreen* screen = QGuiApplication::primaryScreen();
-        const int screenWidth = screen ? screen->geometry().width() : 1920;
+        QWidget* lobbyWindow = link->Lobby_Widget();
+        const QRect lobby = lobbyWindow->frameGeometry();
+        const QRect area = platform::Screen_Area(lobbyWindow);
         int top = lobby.top() - 25;
-        if (top < 0) top = lobby.top() + 25;
+        if (top < area.top()) top = lobby.top() + 25;
         int left = lobby.left() + 25;
-        if (lobby.left() + lobby.width() + 25 > screenWidth) left = lobby.left() - 25;
-        move(left, top);
+        if (lobby.left() + lobby.width() + 25 > area.left() + area.width()) left = lobby.left() - 25;
+        platform::Place_Window(this, QPoint(left, top), lobbyWindow);
     }
     // Step 8.
     Tourn_Result_Shown = false;
@@ -646,13 +651,12 @@ void TfrmTable::FormShow() {
                                     user != u"GUEST" && Tourn_Index < 0);
     // Step 13: tournament tables.
     if (Table_Mode == u"Tournament" || Tourn_Index >= 0) {
+        // A Sit&Go's table comes forward too: its first hand is dealt within seconds.
         if (Tourn_Type != u"GS") {
             for (int i = 0; i < kSeats; ++i) Player(i).Join_Visible = false;
             Sync_Join_Buttons();
-            showNormal();
-            raise();
-            activateWindow();
         }
+        platform::Bring_To_Front(this);
         if (Tourn_Index >= 0 && Table_Lobby()) {
             if (TTable_Tourn_Link* t = Table_Lobby()->Tourn_Link_At(Tourn_Index)) {
                 Tourn_Fee = t->Link_Fee();

@@ -17,6 +17,7 @@
 #include "common/format_text.h"
 #include "platform/message_dialogs.h"
 #include "platform/paths.h"
+#include "platform/window_place.h"
 
 void TfrmTable::Display_MsgTable(const QString& kind, const QString& format, bool hideClose,
                                  int seconds, const QVariantList& args) {
@@ -95,13 +96,12 @@ void TfrmTable::Timer_pointeurTimer() {
 }
 
 void TfrmTable::Bring_Forward() {
-    // The window manager shows the alert; the window comes up once per turn, never taking the
-    // keyboard from the window the player types in.
+    // The window manager shows the alert; the window comes up raised and active once per turn,
+    // so the player can act at once.
     QApplication::alert(this);
     if (Raised_Turn_Tick == Turn_Tick) return;
     Raised_Turn_Tick = Turn_Tick;
-    if (isMinimized() || isHidden()) showNormal();
-    raise();
+    platform::Bring_To_Front(this);
 }
 
 void TfrmTable::WalkerTimerTimer() {

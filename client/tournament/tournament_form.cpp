@@ -35,6 +35,7 @@
 #include "platform/message_dialogs.h"
 #include "platform/paths.h"
 #include "platform/window_messages.h"
+#include "platform/window_place.h"
 
 TfrmTournament* frmTournament = nullptr;
 
@@ -658,8 +659,15 @@ void TfrmTournament::FormShow() {
     if (Form_Loading && Form_Loading->isVisible()) Form_Loading->close();
     TTourn_Lobby* lobby = Tourn_Lobby();
     if (lobby && lobby->Lobby_Widget()) {
-        const int top = lobby->Lobby_Widget()->frameGeometry().top();
-        move(x(), top - 25 < 0 ? top + 25 : top - 25);
+        // Frame against frame, on the lobby's screen; a window never placed takes the lobby's
+        // left.
+        QWidget* lobbyWindow = lobby->Lobby_Widget();
+        const QRect frame = lobbyWindow->frameGeometry();
+        const QRect area = platform::Screen_Area(lobbyWindow);
+        const int top = frame.top() - 25 < area.top() ? frame.top() + 25 : frame.top() - 25;
+        const int left = placed_ ? frameGeometry().left() : frame.left();
+        placed_ = true;
+        platform::Place_Window(this, QPoint(left, top), lobbyWindow);
     }
     if (::Free_Version) {
         Membership_button->hide();

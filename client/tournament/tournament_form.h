@@ -217,6 +217,7 @@ private:
     TTourn_Grid_Model *tables_model_ = nullptr, *players_model_ = nullptr, *finish_model_ = nullptr;
     QLabel* labels_[size_t(TLabel::Count)] = {};
     bool closed_ = false;  // closed by one of its roads since it was last shown
+    bool placed_ = false;  // shown once: it keeps the left the player left it at
     bool released_ = false;
     QString laid_out_game_ = QStringLiteral("\x01");  // the game text the layout was made for
 };

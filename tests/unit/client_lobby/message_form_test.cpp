@@ -17,7 +17,7 @@ namespace {
 class MessageForm : public ::testing::Test {
 protected:
     void SetUp() override {
-        owner.setGeometry(100, 100, 800, 600);
+        owner.setGeometry(50, 50, 700, 500);  // the box fits the screen over it
         owner.show();
         Message_form = new TMessage_form;
     }

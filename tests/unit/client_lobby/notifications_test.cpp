@@ -489,7 +489,7 @@ TEST_F(QuickHelp, RunsForANewUserStepByStepAndTheBoxStoresTheFlag) {
     // The guest's run starts by itself over the whole lobby, at the design size; the setting
     // paces it once the first text shows.
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible(); }, 15000));
-    EXPECT_EQ(lobby_form1->size(), QSize(926, 533));
+    EXPECT_EQ(lobby_form1->size(), QSize(926, 600));
     EXPECT_EQ(lobby_form1->minimumSize(), lobby_form1->maximumSize());
     EXPECT_TRUE(panel->geometry().contains(lobby_form1->rect()));
     ASSERT_FALSE(picture->pixmap().isNull());

@@ -190,9 +190,12 @@ TEST_F(TableWindow, CreatedHiddenShownBesideTheLobbyAtTheSnapshotEnd) {
     lobby_form1->Sending_socket("ECHO end 0");
     ASSERT_TRUE(QTest::qWaitFor([&] { return t->isVisible(); }, 10000));
     EXPECT_EQ(t->Show_Count, 1);
-    // The lobby reaches the right edge of the 800-pixel offscreen screen: 25 to its left.
+    // The lobby reaches the right edge of the 800-pixel offscreen screen: 25 to its left, which
+    // would leave the screen; the table's frame, wider than the screen, starts at its left edge.
     ASSERT_GT(lobby_form1->frameGeometry().right() + 25, 800);
-    EXPECT_EQ(t->pos(), QPoint(75, 25));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(t->frameGeometry().left(), area.left());
+    EXPECT_GE(t->frameGeometry().top(), area.top());
     ASSERT_TRUE(QTest::qWaitFor([] { return lobby_form1->isMinimized(); }, 5000));
 
     // After a close, a new window in the same slot hides the lobby again at its snapshot end.
@@ -207,8 +210,10 @@ TEST_F(TableWindow, CreatedHiddenShownBesideTheLobbyAtTheSnapshotEnd) {
 TEST_F(TableWindow, ResizeScalesTheTableAndKeepsFourToThree) {
     TfrmTable* t = Open("Amber", 9);
     ASSERT_TRUE(t);
-    // The window may grow to the screen's size; the offscreen screen is only 800 x 600.
-    EXPECT_EQ(t->maximumSize(), QGuiApplication::primaryScreen()->availableSize());
+    // The window with its frame may grow to the screen's size; the offscreen screen is only
+    // 800 x 600.
+    const QSize frame = lobby_form1->frameGeometry().size() - lobby_form1->size();
+    EXPECT_EQ(t->maximumSize(), QGuiApplication::primaryScreen()->availableSize() - frame);
     EXPECT_EQ(t->minimumSize(), QSize(800, 600));
     t->setMaximumSize(2000, 1500);
     t->resize(1000, 750);
