@@ -222,7 +222,12 @@ void TfHistory::Append(QStandardItemModel* model, const THistoryRow& row) {
 
 void TfHistory::Add_ViewHistory_Row(const QString& dealer, const QString& player,
                                     const QString& game, const QString& comment) {
-    Append(ViewHistory, {dealer, player, game, comment, ViewHistory->rowCount() + 1});
+    const int rows = ViewHistory->rowCount();
+    const int nro = rows ? ViewHistory->item(rows - 1, 4)->data(Qt::UserRole).toInt() + 1 : 1;
+    Append(ViewHistory, {dealer, player, game, comment, nro});
+    // The oldest go in batches, so that the cost of a removal is spread over many rows.
+    if (ViewHistory->rowCount() > kHistory_Rows_Kept + kHistory_Rows_Kept / 10)
+        ViewHistory->removeRows(0, ViewHistory->rowCount() - kHistory_Rows_Kept);
     Refresh_Footer();
 }
 
@@ -248,7 +253,9 @@ THistorySet TfHistory::History_Set() const {
 void TfHistory::Set_History_Set(const THistorySet& set) {
     ViewHistory->removeRows(0, ViewHistory->rowCount());
     ViewChat->removeRows(0, ViewChat->rowCount());
-    for (const THistoryRow& r : set.Hands) Append(ViewHistory, r);
+    for (qsizetype i = std::max<qsizetype>(0, set.Hands.size() - kHistory_Rows_Kept);
+         i < set.Hands.size(); ++i)
+        Append(ViewHistory, set.Hands[i]);
     for (qsizetype i = std::max<qsizetype>(0, set.Chat.size() - kChat_Rows_Kept);
          i < set.Chat.size(); ++i)
         Append(ViewChat, set.Chat[i]);

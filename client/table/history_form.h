@@ -19,6 +19,9 @@ class QChartView;
 // Chat rows kept in the table's grid and in this window's chat tab: what a player scrolls back
 // to, whatever a session (or a flood) sends.
 constexpr int kChat_Rows_Kept = 500;
+// Hand rows kept in the history: several hundred hands, so that a long session (or a flood of
+// dealer lines) neither fills the memory nor makes each new row dearer than the last.
+constexpr int kHistory_Rows_Kept = 5000;
 
 class TfHistory : public QWidget {
     Q_OBJECT

@@ -108,12 +108,15 @@ class Desktop:
         return self.lobby
 
     def _watch_windows(self):
-        known = set()
+        # Every title a window wears is recorded: on a loaded machine a window is often seen
+        # before the program has titled it.
+        last = {}
         while not self._stop.is_set():
             for wid in self.windows():
-                if wid not in known:
-                    known.add(wid)
-                    self._seen.append((time.monotonic(), wid, self.title(wid)))
+                title = self.title(wid)
+                if last.get(wid) != title:
+                    last[wid] = title
+                    self._seen.append((time.monotonic(), wid, title))
             time.sleep(0.02)
 
     # reading the window manager --------------------------------------------------------------
@@ -207,5 +210,9 @@ class Desktop:
         return sum(1 for i in range(0, len(data) - 2, 3) if data[i:i + 3] == want)
 
     def seen(self, pattern):
-        """Every window id that had a matching title when it was first seen, in order."""
-        return [wid for _, wid, title in self._seen if re.search(pattern, title)]
+        """Every window id that has worn a matching title, in the order each first did."""
+        ids = []
+        for _, wid, title in list(self._seen):
+            if re.search(pattern, title) and wid not in ids:
+                ids.append(wid)
+        return ids
