@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <algorithm>
 
+#include "client/services/display_text.h"
 #include "client/tournament/tourn_line_helpers.h"
 #include "client/tournament/tournament_state.h"
 #include "common/format_text.h"
@@ -29,7 +30,8 @@ void TTournament_State::Ok_Join(const W& w) {
     if (Tourn_Id != w.At(5)) Register_Enabled = true;
     Tourn_Id = w.At(5);
     Has_Left = Finished = On_Break = false;
-    Caption = fx_->Text(QStringLiteral("StournamentName")) + QStringLiteral(" # ") + Tourn_Id;
+    Caption = fx_->Text(QStringLiteral("StournamentName")) + QStringLiteral(" # ") +
+              Displayable_Text(Tourn_Id);
     Init_Grid_Total_New();
     Init_Grid_Tables_new();
     Init_Grid_Players_new();
@@ -97,7 +99,7 @@ void TTournament_State::Locked_Msg(const W& w) {
         for (const QString& item : w.Value(4 + list).split(u',')) {
             if (item.trimmed().isEmpty()) continue;
             const QStringList parts = item.split(u':');
-            QString name = parts.value(1);
+            QString name = Displayable_Text(parts.value(1));
             name.replace(u'_', u' ');
             if (!name.isEmpty() && name[0] >= u'a' && name[0] <= u'z') name[0] = name[0].toUpper();
             if (name.trimmed().isEmpty()) continue;

@@ -21,6 +21,7 @@
 
 #include "client/dialogs/loading_form.h"
 #include "client/services/config.h"
+#include "client/services/display_text.h"
 #include "client/services/error_strip.h"
 #include "client/services/image_cache.h"
 #include "client/services/lang_texts.h"
@@ -77,11 +78,11 @@ public:
                 const QString& key = index.column() == 0 ? row.Id : row.Players;
                 if (sort)
                     if (const auto n = Tourn_Number(key.trimmed())) return QVariant(qlonglong(*n));
-                return text;
+                return Displayable_Text(text);
             }
             case TGrid::Players: {
                 const TPlayers_Row& row = state_.Players_Rows[r];
-                if (index.column() == 0) return row.Name;
+                if (index.column() == 0) return Displayable_Text(row.Name);
                 // Chips, not money: "2915".
                 if (sort) return QVariant(row.Chips);
                 return row.Chips % 100 == 0 ? QString::number(row.Chips / 100)
@@ -89,7 +90,7 @@ public:
             }
             case TGrid::Finish: {
                 const TFinish_Row& row = state_.Finish_Rows[r];
-                if (index.column() == 0) return row.Name;
+                if (index.column() == 0) return Displayable_Text(row.Name);
                 if (!row.Position) return sort ? QVariant(INT_MAX) : QVariant(QString());
                 return *row.Position;
             }
@@ -616,7 +617,8 @@ void TfrmTournament::Refuse_Register() {
     Sync();
 }
 
-void TfrmTournament::Set_Name(const QString& name) {
+void TfrmTournament::Set_Name(const QString& raw) {
+    const QString name = Displayable_Text(raw);
     lTournNameValue->setText(name);
     state_.Labels[size_t(TLabel::lTournNameValue)].Text = name;
 }
@@ -894,10 +896,10 @@ void TfrmTournament::Setup_Table(int slot, const TTourn_Table_Setup& s) {
     if (s.AutoFold_Visible && t->chkAutoFold) t->chkAutoFold->setVisible(*s.AutoFold_Visible);
     if (s.Waiting_List_Hidden && *s.Waiting_List_Hidden) t->Waiting_List_button->hide();
     if (s.Round_Text) {
-        t->Label_round_Text = *s.Round_Text;
+        t->Label_round_Text = Displayable_Text(*s.Round_Text);
         t->Label_round_Visible = !s.Round_Text->isEmpty();
         if (t->Label_round) {
-            t->Label_round->setText(*s.Round_Text);
+            t->Label_round->setText(t->Label_round_Text);
             t->Label_round->setVisible(!s.Round_Text->isEmpty());
         }
         if (t->TimerLefTime) {

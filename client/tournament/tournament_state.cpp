@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <cmath>
 
+#include "client/services/display_text.h"
 #include "common/fields.h"
 
 namespace {
@@ -176,7 +177,7 @@ void TTournament_State::Drop(const W& w, const QString& why) {
 }
 
 QString TTournament_State::Server_Text(const W& w) const {
-    return w.Join_From(6, QStringLiteral(" "));
+    return Displayable_Text(w.Join_From(6, QStringLiteral(" ")));
 }
 
 // ---- errors -----------------------------------------------------------------------------------
@@ -260,7 +261,9 @@ void TTournament_State::Err_E6010(const W&) {
 
 // ---- shared routines -------------------------------------------------------------------------
 
-void TTournament_State::Set(TLabel l, const QString& text) {
+void TTournament_State::Set(TLabel l, const QString& raw) {
+    // Every label's text passes here: server words in it are shown, never obeyed.
+    const QString text = Displayable_Text(raw);
     TShown& s = Label(l);
     if (s.Text == text) return;
     s.Text = text;
@@ -398,10 +401,16 @@ void TTournament_State::Rejoin(const W& w) {
 
 void TTournament_State::Info_Desc(const W& w) {
     const QStringList pieces = w.Join_From(5, QStringLiteral(" ")).split(QStringLiteral("<br/>"));
+    // Each piece filtered before the pieces are joined: every line end is then the program's.
     QString text;
-    for (const QString& p : pieces)
-        if (!p.trimmed().isEmpty()) text += p.trimmed() + u'\r';
-    Set(TLabel::spSkinStdLabelDescription, text);
+    for (const QString& p : pieces) {
+        const QString piece = Displayable_Text(p).trimmed();
+        if (!piece.isEmpty()) text += piece + u'\r';
+    }
+    TShown& s = Label(TLabel::spSkinStdLabelDescription);
+    if (s.Text == text) return;
+    s.Text = text;
+    Texts_Dirty = true;
 }
 
 void TTournament_State::Info_Game(const W& w) {
@@ -413,7 +422,7 @@ void TTournament_State::Info_Game(const W& w) {
         text += u' ' + word;
     }
     Set(TLabel::Label_Game, text);
-    Game_Name = text;
+    Game_Name = Label(TLabel::Label_Game).Text;
 }
 
 void TTournament_State::Info_Tourn_Name(const W& w) {
