@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QWidget>
+#include <typeinfo>
 
 #include "client/services/display_text.h"
 
@@ -53,8 +54,9 @@ public:
             case QEvent::Polish:
                 if (auto* v = qobject_cast<QAbstractItemView*>(o)) {
                     QAbstractItemDelegate* d = v->itemDelegate();
-                    if (d && d->metaObject() == &QStyledItemDelegate::staticMetaObject &&
-                        d->parent() == v) {
+                    // The plain delegate only: a subclass without its own meta-object
+                    // (a custom painter) reports the base's.
+                    if (d && typeid(*d) == typeid(QStyledItemDelegate) && d->parent() == v) {
                         v->setItemDelegate(new Displayable_Delegate(v));
                         d->deleteLater();
                     }
