@@ -35,6 +35,7 @@ void Set_Up() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = (Set_Up(), true);
     (void)ready;
+    Settle_Between_Inputs();
     Bound_Histories();
     // A logged-in player, every window back in its slot.
     App_Closing = false;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "carried_state.h"
 #include "client/lobby/list_filter.h"
 #include "client/lobby/list_models.h"
 #include "client/lobby/list_records.h"
