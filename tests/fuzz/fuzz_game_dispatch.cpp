@@ -1,5 +1,9 @@
 // Arbitrary game-connection lines through the drain, the dispatch and the chat dispatch of a
 // logged-in lobby with open table and tournament windows (offscreen).
+//
+// Inputs run at tens a second, not hundreds: an error line for a table builds, styles and shows
+// a refusal box (closing the one before), as the table does for a player, and the fuzzer soon
+// favours inputs full of them; that window work is most of an input's time.
 #include <QListWidget>
 #include <cstddef>
 #include <cstdint>

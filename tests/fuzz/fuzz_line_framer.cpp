@@ -5,7 +5,9 @@
 // 16,384-character limit.
 //
 // The stream stops a little past the longest line the framer keeps (4 bytes a character), so
-// its discarding path is reached while an input costs no more than that one line.
+// its discarding path is reached while an input costs no more than that one line. Inputs that
+// reach the limit still cost tens of kilobytes each, fed twice and counted byte by byte, so the
+// target runs at hundreds of inputs a second rather than thousands.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
