@@ -48,7 +48,7 @@ const char kGame[] =
     "reply GR ${slot} tournament info tourn_desc First " HOSTILE "<br/>Second line\n"
     "reply GR ${slot} tournament info rules type=WM currency=FUN buyin=1000 fee=100 "
     "max_players=500 min_players=10 config_stakes=10/20\n"
-    "reply GR ${slot} tournament info table T" HOSTILE " id=31 players=2 name=ND1\n"
+    "reply GR ${slot} tournament info table T" HOSTILE " id=31 players=2 name=T" HOSTILE "\n"
     "reply GR ${slot} tournament info player id=31 seat=1 chips=150000 name=Jo" HOSTILE
     " position=0\n"
     "reply GR ${slot} tournament LOCKED_MSG a=1:vip_" HOSTILE ":exclusionary b=2:club:exclusionary\n"
