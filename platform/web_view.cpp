@@ -115,8 +115,12 @@ protected:
         n.Url = url;
         n.Main_Frame = isMainFrame;
         const bool clickType = type == NavigationTypeLinkClicked || type == NavigationTypeFormSubmitted;
-        if (isMainFrame && owner_->program_load_ && !clickType) {
+        if (isMainFrame && !clickType && owner_->Is_Program_Load(url)) {
+            // The page the program asked for starts: its tries begin anew. A page that goes
+            // cannot pass one of its own for it, whatever it does before that page starts.
             owner_->program_load_ = false;
+            owner_->faked_tries_ = 0;
+            owner_->last_input_ms_ = -1;
             n.Program_Load = true;
         } else if (owner_->Shut_Out()) {
             return false;
@@ -249,10 +253,17 @@ void TWebView::Faked_Try(const QUrl& url) {
                           << "page shut out until it is loaded again";
 }
 
-void TWebView::Program_Loading() {
-    faked_tries_ = 0;
+void TWebView::Program_Loading(const QUrl& url, bool html) {
     program_load_ = true;
-    last_input_ms_ = -1;
+    program_url_ = url;
+    program_html_ = html;
+}
+
+bool TWebView::Is_Program_Load(const QUrl& url) const {
+    if (!program_load_) return false;
+    if (program_html_ && url.scheme() == QLatin1String("data")) return true;
+    const auto same = QUrl::StripTrailingSlash | QUrl::NormalizePathSegments | QUrl::RemoveFragment;
+    return url.adjusted(same) == program_url_.adjusted(same);
 }
 
 void TWebView::Navigate(const QUrl& url) {
@@ -270,7 +281,7 @@ void TWebView::Navigate(const QUrl& url) {
     }
     Ensure_Engine();
     if (!view_) return;
-    Program_Loading();
+    Program_Loading(url);
     view_->page()->load(url);
 }
 
@@ -278,7 +289,7 @@ void TWebView::Load_Html(const QString& html, const QUrl& base) {
     if (!Engine_Available()) return;
     Ensure_Engine();
     if (!view_) return;
-    Program_Loading();
+    Program_Loading(base, true);
     view_->page()->setHtml(html, base);
 }
 

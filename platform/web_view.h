@@ -74,14 +74,17 @@ private:
     // Takes the player's last press if it is recent: one press makes one navigation his.
     bool Take_Gesture();
     void Faked_Try(const QUrl& url);
-    void Program_Loading();
+    void Program_Loading(const QUrl& url, bool html = false);
+    bool Is_Program_Load(const QUrl& url) const;
     QPointer<QWebEngineView> view_;
     bool dying_ = false;
     bool scripts_ = true;
     QUrl last_url_;
     qint64 last_input_ms_ = -1;  // monotonic time of the player's last press, -1: none
     int faked_tries_ = 0;
-    bool program_load_ = false;  // the next main-frame navigation is the program's own
+    bool program_load_ = false;  // the program asked for a page that has not started yet
+    QUrl program_url_;           // that page, or the base of the program's own text
+    bool program_html_ = false;  // the program's own text: it starts as a data address
 };
 
 }  // namespace platform

@@ -251,16 +251,20 @@ TEST_F(WebPanels, BannerScriptsOpenNothingAndARealClickOpensOnce) {
         "document.getElementById('form').submit()",
         "document.getElementById('news').click()",
     };
+    int n = 0;
     for (const char* road : tries) {
+        // A page of its own per road: the view never shows the last road's page as this one's.
+        const QString name = QString("hostile%1.html").arg(n++);
         ASSERT_NO_FATAL_FAILURE(Write_Banner_Page(
-            dir.path(), "hostile.html",
-            QString("setInterval(function () { %1; }, 150);").arg(road)));
+            dir.path(), name, QString("setInterval(function () { %1; }, 150);").arg(road)));
         // Loaded by the program, as a promotion's banner is.
-        banner->Navigate(QUrl(op + "/hostile.html"));
+        banner->Navigate(QUrl(op + '/' + name));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return banner->Url().path() == '/' + name; }, kWait))
+            << road;
         ASSERT_TRUE(Page_Shows(banner, "Hostile")) << road;
         ASSERT_TRUE(QTest::qWaitFor([&] { return banner->Shut_Out(); }, kWait)) << road;
         EXPECT_EQ(opener.Opened, QList<QUrl>{}) << road;
-        EXPECT_EQ(banner->Url().path(), "/hostile.html") << road;
+        EXPECT_EQ(banner->Url().path(), '/' + name) << road;
     }
 
     // Loaded again, the page's player clicks its link: that opens, once; the tries its script
