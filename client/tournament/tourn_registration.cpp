@@ -32,6 +32,9 @@ void TTournament_State::Ok_Join(const W& w) {
     Has_Left = Finished = On_Break = false;
     Caption = fx_->Text(QStringLiteral("StournamentName")) + QStringLiteral(" # ") +
               Displayable_Text(Tourn_Id);
+    // The join tells every entrant again: a moved player's old seat must not stay listed.
+    Player_List.clear();
+    player_index_.clear();
     Init_Grid_Total_New();
     Init_Grid_Tables_new();
     Init_Grid_Players_new();
