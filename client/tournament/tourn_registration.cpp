@@ -27,7 +27,10 @@ void TTournament_State::Reg_Freq(const W& w) {
 
 void TTournament_State::Ok_Join(const W& w) {
     // Another tournament in this window: a refusal of the last one no longer holds.
-    if (Tourn_Id != w.At(5)) Register_Enabled = true;
+    if (Tourn_Id != w.At(5)) {
+        Register_Enabled = true;
+        Start_Chips = 0;
+    }
     Tourn_Id = w.At(5);
     Has_Left = Finished = On_Break = false;
     Caption = fx_->Text(QStringLiteral("StournamentName")) + QStringLiteral(" # ") +

@@ -170,6 +170,7 @@ public:
     QString Tourn_Id, Tourn_Type, Tourn_Stakes, Game_Name, Currency;
     QString Currency_Prefix = QStringLiteral("$"), Currency_Suffix;
     qint64 Tourn_Buyin = 0, Tourn_Fee = 0, Tourn_Total = 0, Prize_Pool = 0;  // cents
+    qint64 Start_Chips = 0;  // the stack an entrant starts with, from the register lines
     int Max_Players = 0, Players_Registered = 0, Players_Playing = 0, Tables_Opened = 0;
     qint64 Reg_Open_Time = 0, Start_Time = 0;  // local seconds, 0 when not scheduled
     std::optional<qint64> Server_Now;          // local seconds
