@@ -33,6 +33,7 @@
 #include "client/tournament/message_prize_form.h"
 #include "client/tournament/tourn_lobby.h"
 #include "common/format_text.h"
+#include "platform/application.h"
 #include "platform/message_dialogs.h"
 #include "platform/paths.h"
 #include "platform/window_messages.h"
@@ -189,7 +190,16 @@ TfrmTournament::TfrmTournament(QWidget* parent) : QWidget(parent) {
     Sync();
 }
 
-TfrmTournament::~TfrmTournament() = default;
+TfrmTournament::~TfrmTournament() {
+    // A window freed during play gives back a minimised lobby; at the program's end the lobby
+    // is going too and is left alone.
+    TTourn_Lobby* lobby = Tourn_Lobby();
+    if (!lobby || lobby->Lobby_Closing() || QCoreApplication::closingDown() ||
+        platform::TerminateRequested())
+        return;
+    QWidget* w = lobby->Lobby_Widget();
+    if (w && w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+}
 
 void TfrmTournament::Build_Controls() {
     setFixedSize(800, 600);

@@ -1227,3 +1227,43 @@ TEST_F(TournamentPlay, AReBuyOfferSaysWhatOkBuysAndItsPriceAndBuysOnlyOnOk) {
         << Sent_Since(mark).join(" | ").toStdString();
     EXPECT_FALSE(t->Panel_TBuy->isVisible());
 }
+
+TEST_F(TournamentPlay, AWindowFreedDuringPlayRestoresTheMinimisedLobbyAndTheEndLeavesItAlone) {
+    const char game[] =
+        "on PING (?P<time>.*)\nreply PONG ${time}\n"
+        "on ENDIT\nreply GR 0 tournament tourn close\n"
+        "ignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore ECHO .*\nignore TOURNINFO .*\n"
+        "ignore CLIENT .*\nignore TOURN .*\n"
+        "on TOURNJOIN (?P<slot>\\d+) (?P<id>\\d+)\n"
+        "reply GR ${slot} tournament ok join ${id}\n"
+        "reply GR ${slot} tournament info rules type=WM currency=FUN buyin=100 fee=10 "
+        "max_players=9 min_players=2 config_stakes=10/20_No_Limit\n"
+        "reply GR ${slot} tournament info stats players_registered=2 cur_time=${now} started=1\n"
+        "expect PROTOCOL 4\nexpect PROMOINFO\nsend ACCEPTED ann 42\nstay-open\n";
+    Start(kScheduled + QString("CHANNEL T_POKER|FUN|5105|100 10|WMGold Room|2|9|${t0+5400}|1|all|0\n"),
+          {"5105,reg=7200"}, game);
+    ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+    Double_Click_Row("5105");
+    ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0) &&
+                                 lobby_form1->ListTournaments[0]->isVisible(); }));
+    QPointer<TfrmTournament> tourn = lobby_form1->ListTournaments[0].data();
+    lobby_form1->showMinimized();
+    ASSERT_TRUE(Wait([] { return lobby_form1->isMinimized(); }));
+
+    // The tournament ends: its window closes and is freed, and the lobby comes back.
+    Lobby_Link()->Sending_socket("ENDIT");
+    ASSERT_TRUE(Wait([&] { return !tourn; }, 90000)) << Log_Tail();
+    EXPECT_TRUE(Wait([] { return !lobby_form1->isMinimized(); })) << Log_Tail();
+
+    // The program's end with a window open and the lobby minimised: the lobby goes first.
+    Double_Click_Row("5105");
+    ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0); }));
+    tourn = lobby_form1->ListTournaments[0].data();
+    lobby_form1->showMinimized();
+    ASSERT_TRUE(Wait([] { return lobby_form1->isMinimized(); }));
+    delete login;
+    login = nullptr;
+    delete lobby_form1;
+    lobby_form1 = nullptr;
+    EXPECT_FALSE(tourn);
+}
