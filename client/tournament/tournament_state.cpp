@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "client/services/display_text.h"
+#include "client/services/lang_texts.h"
 #include "common/fields.h"
 
 namespace {
@@ -55,11 +56,10 @@ QString Countdown_Text(qint64 s) {
         .arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
-QString Time_Text(qint64 localSeconds) {
+QString Time_Text(qint64 localSeconds, const QStringList& months) {
     // A zero time is "not scheduled", not the first day of 1970.
     if (localSeconds == 0) return {};
-    const QDateTime t = QDateTime::fromSecsSinceEpoch(localSeconds, Qt::UTC);
-    return QLocale::c().toString(t, QStringLiteral("dd MMM yyyy  hh:mm"));
+    return Date_Time_Text(localSeconds, months);
 }
 
 std::array<TShown, size_t(TLabel::Count)> TTournament_State::Initial_Labels() {
@@ -471,7 +471,7 @@ void TTournament_State::GR_Tourn_Info_states(const W& w) {
         // A zero time is not scheduled: the label keeps what it shows (the "GM" waiting text).
         field = *v == 0 ? 0 : *v - bias;
         if (field == 0) return;
-        Set(value, Time_Text(field));
+        Set(value, Time_Text(field, Month_Names(fx_->Text(QStringLiteral("sMonthNames")))));
         if (Server_Now && field > *Server_Now) {
             Set(left, Countdown_Text(field - *Server_Now));
             Show(left, true);
@@ -530,7 +530,7 @@ void TTournament_State::GR_Tourn_Info_Rules(const W& w) {
     if (has("tables_created")) Set(TLabel::lbTablesOpenedValue, value("tables_created"));
     if (const auto v = number("reg_open"); v && *v != 0) {
         const qint64 local = *v - fx_->TimeZone_Bias();
-        Set(TLabel::lbRegistrationStartValue, Time_Text(local));
+        Set(TLabel::lbRegistrationStartValue, Time_Text(local, Month_Names(fx_->Text(QStringLiteral("sMonthNames")))));
         if (Server_Now && local > *Server_Now) {
             const qint64 s = local - *Server_Now;
             Set(TLabel::Label_reg_left, QStringLiteral("(%1 days %2h %3m)")

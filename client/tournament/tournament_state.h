@@ -101,7 +101,8 @@ public:
 
 // Texts of the window.
 QString Countdown_Text(qint64 seconds);  // "(1 d 01 h 01 m 01 s)"
-QString Time_Text(qint64 localSeconds);  // "dd mmm yyyy  hh:mm"; empty for a zero time
+// "dd mmm yyyy  hh:mm" with the language's months (Month_Names); empty for a zero time.
+QString Time_Text(qint64 localSeconds, const QStringList& months = {});
 // The fixed countdown patterns, carrying what does not fit: "(05 m 00 s)", "(1 h 05 m 00 s)";
 // and "(01 h 05 m 00 s)", "(1 d 01 h 00 m 00 s)".
 QString Short_Countdown_Text(qint64 seconds);
