@@ -275,6 +275,7 @@ TEST_F(WebPanels, BannerScriptsOpenNothingAndARealClickOpensOnce) {
         "  setTimeout(function () { location = '/promo.html'; location.assign('/promo.html');"
         "    document.getElementById('form').submit(); }, 200); });"));
     banner->Navigate(QUrl(op + "/clicked.html"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return banner->Url().path() == "/clicked.html"; }, kWait));
     ASSERT_TRUE(Page_Shows(banner, "Hostile"));
     EXPECT_FALSE(banner->Shut_Out());
     Click(banner, QPoint(200, 40));
