@@ -1,6 +1,7 @@
 #include "common/md5.h"
 
 #include <QIODevice>
+#include <algorithm>
 
 void MD5_Init(MD5Context& ctx) {
     ctx.hash.reset();
@@ -23,7 +24,11 @@ QString MD5_Hex(const QByteArray& digest) {
 QString Stream_MD5_Hex(QIODevice& stream) {
     MD5Context ctx;
     MD5_Init(ctx);
-    QByteArray block(kStreamMD5Block, Qt::Uninitialized);
+    // A short file or buffer needs no full block (the settings file is read this way often).
+    qint64 size = kStreamMD5Block;
+    if (!stream.isSequential())
+        size = std::clamp<qint64>(stream.size() - stream.pos(), 1, kStreamMD5Block);
+    QByteArray block(size, Qt::Uninitialized);
     for (;;) {
         const qint64 n = stream.read(block.data(), block.size());
         if (n <= 0) break;

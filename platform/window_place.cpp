@@ -81,11 +81,14 @@ void Place_Window(QWidget* window, QPoint at, const QWidget* near) {
     if (!near) near = window;
     const Margins m = Frame_Margins(window, near);
     const QRect frame(at, window->size() + QSize(m.left + m.right, m.top + m.bottom));
-    // A window not shown yet is on the screen of its owner; a shown one stays on its own.
-    const QRect area = Screen_Area(window->isVisible() ? window : near);
+    // On the screen of its owner (the lobby): a window just shown may still report the screen
+    // it was made on.
+    const QRect area = Screen_Area(near);
     const QPoint to = Fit_Inside(frame, area);
-    // Before the window manager framed it, the place asked for is the client area's.
-    window->move(m.known ? to : to + QPoint(m.left, m.top));
+    // Under X, before the window manager framed it, the place asked for is the client area's;
+    // elsewhere a window's place is its frame's.
+    const bool client = !m.known && QGuiApplication::platformName() == u"xcb";
+    window->move(client ? to + QPoint(m.left, m.top) : to);
 }
 
 void Centre_Window(QWidget* window, const QRect& on, const QWidget* near) {
@@ -100,7 +103,8 @@ void Keep_On_Screen(QWidget* window, const QWidget* near) {
     if (!window) return;
     // Not framed yet, the window's place is its client area's: its frame lies around it.
     const Margins m = Frame_Margins(window, near ? near : window);
-    Place_Window(window, m.known ? window->frameGeometry().topLeft() : window->pos() - QPoint(m.left, m.top),
+    const bool client = !m.known && QGuiApplication::platformName() == u"xcb";
+    Place_Window(window, client ? window->pos() - QPoint(m.left, m.top) : window->frameGeometry().topLeft(),
                  near);
 }
 

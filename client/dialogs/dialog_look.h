@@ -5,6 +5,13 @@ class QWidget;
 class QDialog;
 
 void Apply_Dialog_Look(QWidget* form);
+class QPushButton;
+class QString;
+// The style sheet of the look's buttons, for a button whose form has another look.
+QString Dialog_Button_Style();
+// Sets the caption of a button so that the whole of it shows: on one line when it fits, else
+// broken at blanks onto as many lines as the button's height holds, else in a smaller font.
+void Set_Fitting_Caption(QPushButton* button, const QString& caption);
 // Centres the dialog on the lobby and shows it modal to the lobby alone (a table window stays
 // usable), without waiting for it to close.
 void Show_Over_Lobby(QDialog* dialog);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "client/dialogs/dialog_look.h"
 #include "client/dialogs/dialogs_lobby.h"
 #include "client/services/config.h"
 #include "client/services/game_options_record.h"
@@ -77,6 +78,7 @@ Tgame_options::Tgame_options(QWidget* parent) : QDialog(parent) {
     bOk = new QPushButton(QStringLiteral("OK"), this);
     bOk->setObjectName(QStringLiteral("bOk"));
     bOk->setGeometry((kDesignWidth - 80) / 2, 406, 80, 28);
+    bOk->setStyleSheet(Dialog_Button_Style());
 
     for (QWidget* w : {static_cast<QWidget*>(GroupBox1), static_cast<QWidget*>(GroupBox2),
                        static_cast<QWidget*>(GroupBox3), static_cast<QWidget*>(GroupBox4),

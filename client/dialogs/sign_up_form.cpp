@@ -98,7 +98,7 @@ Tsign_up::Tsign_up(QWidget* parent) : QDialog(parent) {
     Edit_username = Add_Edit(this, "Edit_username", 25, QRect(124, 14, 130, 22), false);
     Check_Username_Button = Add_Button(this, "Check_Username_Button",
                                        QStringLiteral("Check Username  Availability"),
-                                       QRect(260, 13, 150, 24));
+                                       QRect(260, 11, 150, 32));
     Add_Caption(this, QStringLiteral("Password:"), QRect(14, 44, 110, 22));
     Edit_password = Add_Edit(this, "Edit_password", 25, QRect(124, 44, 130, 22), true);
     Add_Caption(this, QStringLiteral("Repeat password:"), QRect(14, 74, 110, 22));
@@ -107,7 +107,7 @@ Tsign_up::Tsign_up(QWidget* parent) : QDialog(parent) {
     Edit_ScreenName = Add_Edit(this, "Edit_ScreenName", 25, QRect(124, 104, 130, 22), false);
     Check_ScreenName_Button = Add_Button(this, "Check_ScreenName_Button",
                                          QStringLiteral("Check Screen Name  Availability"),
-                                         QRect(260, 103, 150, 24));
+                                         QRect(260, 100, 150, 32));
     Add_Caption(this, QStringLiteral("E-mail:"), QRect(14, 134, 110, 22));
     Edit_email = Add_Edit(this, "Edit_email", 50, QRect(124, 134, 286, 22), false);
     Memo2 = new QPlainTextEdit(this);
@@ -213,16 +213,13 @@ void Tsign_up::Load_Terms() {
 void Tsign_up::Check_LegalClick() { Button_submit->setEnabled(Check_Legal->isChecked()); }
 
 void Tsign_up::Neutral_Look(QPushButton* button, const QString& caption) {
+    // The dialog's own button look, with room for a caption on two lines.
     QFont f = button->font();
     f.setBold(false);
     f.setPointSize(8);
     button->setFont(f);
-    QPalette p = button->palette();
-    p.setColor(QPalette::ButtonText, Qt::black);
-    button->setPalette(p);
-    button->setStyleSheet(QStringLiteral(
-        "background: #d9dde1; color: black; border-radius: 3px; padding: 1px 2px;"));
-    button->setText(caption);
+    button->setStyleSheet(QStringLiteral("padding: 1px 6px;"));
+    Set_Fitting_Caption(button, caption);
 }
 
 void Tsign_up::Edit_usernameChange() {
@@ -326,13 +323,14 @@ void Tsign_up::Availability(QLineEdit* edit, QPushButton* button, const char* ur
             if (items[i].first == u"result" && button) {
                 QFont f = button->font();
                 f.setBold(true);
+                f.setPointSize(8);
                 button->setFont(f);
                 const bool free = Sign_Up_Success(items[i].second);
+                // Free on the look's green, taken on red: white text stands out on both.
                 button->setStyleSheet(
-                    QStringLiteral("background: #d9dde1; border-radius: 3px; padding: 1px 2px; "
-                                   "color: %1;")
-                        .arg(free ? QStringLiteral("#0a7a0a") : QStringLiteral("#c01010")));
-                button->setText(i + 1 < items.size() ? items[i + 1].second : QString());
+                    QStringLiteral("padding: 1px 6px; color: white; background: %1;")
+                        .arg(free ? QStringLiteral("#48751b") : QStringLiteral("#b3261e")));
+                Set_Fitting_Caption(button, i + 1 < items.size() ? items[i + 1].second : QString());
             }
             if (items[i].first == u"content") Say(items[i].second);
         }

@@ -128,7 +128,8 @@ TfrmTour::TfrmTour(QWidget* parent)
     Memo1->setGeometry(8, 570, 700, 120);
     btnSaveLog = Button(this, "btnSaveLog", QStringLiteral("Save log"), QRect(716, 570, 80, 25));
 
-    Timer1.setInterval(1500);
+    // Read often enough that the label keeps up with the player's own time.
+    Timer1.setInterval(500);
     connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     connect(btnNext, &QPushButton::clicked, this, [this] { btnNextClick(); });
     connect(btnPrev, &QPushButton::clicked, this, [this] { btnPrevClick(); });
@@ -380,7 +381,9 @@ void TfrmTour::Start_Video() {
         self->Log(QStringLiteral("---------Tags del frame ---------"));
         self->Log(r.toStringList().join(QStringLiteral(" , ")));
         self->Log(QStringLiteral("---------Tags del frame ---------"));
-        self->lbActVideo->setVisible(self->Timer1.isActive());
+        // The label shows from the first reading of the player's time, taken now: until then
+        // it would show a time the player does not.
+        self->Timer1Timer();
     });
 }
 
@@ -404,6 +407,7 @@ void TfrmTour::Timer1Timer() {
         const QString duration = times[1].trimmed().left(8);
         self->lbActVideo->setText(QStringLiteral("Time : ") + current + QStringLiteral(" / ") +
                                   duration);
+        self->lbActVideo->show();
         if (Tour_Video_Ended(current, duration)) self->Video_Ended();
     });
 }

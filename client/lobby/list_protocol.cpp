@@ -12,6 +12,7 @@
 #include "client/lobby/list_standins.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
+#include "client/services/lang_texts.h"
 #include "client/services/config.h"
 #include "client/services/logs_form.h"
 
@@ -78,6 +79,11 @@ const List_Context& Context(Tlobby_form1* form) {
         ctx.Money = Default_Money(Currency_create);
         ctx.TimeZone_Bias = TimeZone_Bias;
         ctx.Lang = [form](const QString& key) { return form->GetLangText(key); };
+        ctx.Months_Lang.clear();
+    }
+    if (ctx.Months_Lang != Lang || ctx.Months.isEmpty()) {
+        ctx.Months_Lang = Lang;
+        ctx.Months = Month_Names(form->GetLangText(QStringLiteral("sMonthNames")));
     }
     ctx.Logged_In = loggedIn;
     return ctx;

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <cmath>
 
+#include "client/services/lang_texts.h"
 #include "common/fields.h"
 
 namespace {
@@ -142,30 +143,9 @@ QString Amount_Text(long double cents) {
     return QString::asprintf("%3.2f", v);
 }
 
-QString Start_Date_Text(qint64 localSeconds) {
+QString Start_Date_Text(qint64 localSeconds, const QStringList& months) {
     if (localSeconds < kMinSeconds || localSeconds > kMaxSeconds) return {};
-    // "dd MMM yyyy  hh:mm" in the C locale, written out: a tournament burst dates every record.
-    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const qint64 days = localSeconds >= 0 ? localSeconds / 86400 : (localSeconds - 86399) / 86400;
-    const qint64 secs = localSeconds - days * 86400;
-    const QDate d = QDate(1970, 1, 1).addDays(days);
-    const auto two = [](QString& out, int v) {
-        out += QChar(u'0' + v / 10 % 10);
-        out += QChar(u'0' + v % 10);
-    };
-    QString text;
-    text.reserve(18);
-    two(text, d.day());
-    text += u' ';
-    text += QLatin1StringView(kMonths[d.month() - 1]);
-    text += u' ';
-    text += QString::number(d.year()).rightJustified(4, u'0');
-    text += QStringLiteral("  ");
-    two(text, int(secs / 3600));
-    text += u':';
-    two(text, int(secs / 60 % 60));
-    return text;
+    return Date_Time_Text(localSeconds, months);
 }
 
 double Leading_Number(const QString& text) {
@@ -347,7 +327,7 @@ Tourn_Result Read_Tourn_Record(const QString& line, const List_Context& ctx) {
         const qint64 bias = qBound<qint64>(-kMaxSeconds, ctx.TimeZone_Bias, kMaxSeconds);
         // A zero start is a tournament not scheduled yet, not the first day of 1970.
         row.Start_Key = start == 0 ? 0 : start - bias;
-        row.WaitingPlayers = start == 0 ? QString() : Start_Date_Text(row.Start_Key);
+        row.WaitingPlayers = start == 0 ? QString() : Start_Date_Text(row.Start_Key, ctx.Months);
     }
     r.Lock_Code = f[10].toString();
     r.kind = Record_Result::Upsert;

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // One currency of the balances table: code and the sign written with its amounts.
@@ -20,6 +21,8 @@ struct List_Context {
     qint64 TimeZone_Bias = 0;  // seconds: local time = server time - bias
     bool Logged_In = false;
     std::function<QString(const QString&)> Lang;  // language text of a key
+    QString Months_Lang;  // the language the month names are of
+    QStringList Months;   // its twelve short month names
 };
 
 // The six currencies of the balances table, with Currency_create first.
@@ -93,7 +96,8 @@ QString Stakes_Text(QStringView stakes);  // characters the code page lacks beco
 QString Seated_Text(int players, const QString& seatsA);  // "03/10"; empty without free seats
 QString Amount_Text(qint64 cents);                        // cents / 100 as "%3.2f"
 QString Amount_Text(long double cents);
-QString Start_Date_Text(qint64 localSeconds);  // "dd mmm yyyy  hh:mm"
+// "dd mmm yyyy  hh:mm" with the language's months (Month_Names); empty outside the times read.
+QString Start_Date_Text(qint64 localSeconds, const QStringList& months = {});
 double Leading_Number(const QString& text);    // first number of a text, 0 without one
 
 // Lock state of the tournaments the server locks for some players, by tournament id.

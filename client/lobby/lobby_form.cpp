@@ -29,6 +29,7 @@
 #include "client/lobby/reconnect_dialog.h"
 #include "client/lobby/window_registry.h"
 #include "client/services/config.h"
+#include "client/services/display_text.h"
 #include "client/services/game_options_record.h"
 #include "client/services/local_files.h"
 #include "client/services/logs_form.h"
@@ -250,6 +251,7 @@ void Tlobby_form1::FormCreate() {
     // 2. No context menu over embedded browsers.
     Mouse_Hook = new Browser_Mouse_Hook(this);
     qApp->installEventFilter(Mouse_Hook);
+    Guard_Display();
 
     // 3. Size. The window is shown once the start is known to go on (below), so a start that
     // ends at once (no settings, update hand-over) never flashes it.

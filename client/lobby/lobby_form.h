@@ -395,6 +395,7 @@ public:
     bool Is_Member() override { return IsMember; }
     bool Is_Logged_In() override { return Logged_In; }
     bool Lobby_Is_Activated() override { return Lobby_Activated; }
+    bool Lobby_Closing() override { return closing_ || destroyed_ || App_Closing; }
     void Show_Login() override;
     void Show_FBLike(QWidget* window, const QString& likeQuery) override;  // web_panels.cpp
     bool Has_Tournament_Records() override;

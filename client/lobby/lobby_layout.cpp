@@ -127,7 +127,10 @@ QProgressBar#GaugRank::chunk, QProgressBar#GaugeStars::chunk { background: #6fae
 #ViewGames QHeaderView::section, #ViewTournaments QHeaderView::section {
     background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #3a4046, stop:1 #2c3136);
     color: #cfd5da; border: none; border-right: 1px solid #22272b; border-bottom: 1px solid #121417;
-    padding: 6px 4px; font-weight: bold; }
+    padding: 6px 16px 6px 4px; font-weight: bold; }
+#ViewGames QHeaderView::down-arrow, #ViewTournaments QHeaderView::down-arrow,
+#ViewGames QHeaderView::up-arrow, #ViewTournaments QHeaderView::up-arrow {
+    subcontrol-origin: padding; subcontrol-position: center right; right: 4px; width: 8px; height: 8px; }
 #ViewGames QHeaderView, #ViewTournaments QHeaderView { background: #2c3136; border: none; }
 #pcLobby QTabBar { background: #23282c; }
 #pcLobby QHeaderView { background: #2c3136; }
@@ -309,7 +312,7 @@ QListWidget* Check_List(const char* name, int width, QWidget* parent) {
 
 // A check list keeps its design width for the design's font; a larger font widens it to its
 // longest name and makes it tall enough for all its rows, so none is cut or scrolled.
-void Fit_Check_List(QListWidget* list, int designWidth) {
+void Fit_Check_List(QListWidget* list, int designWidth, bool allRows = true) {
     if (!list || list->count() == 0) return;
     const QFontMetrics fm(list->font());
     int text = 0;
@@ -320,9 +323,27 @@ void Fit_Check_List(QListWidget* list, int designWidth) {
                       2 * style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 8;
     const int frame = 2 * list->frameWidth();
     list->setFixedWidth(std::max(designWidth, text + check + frame + 8));
+    if (!allRows) return;
     int rows = 0;
     for (int i = 0; i < list->count(); ++i) rows += list->sizeHintForRow(i);
     list->setMinimumHeight(rows + frame + 2);
+}
+
+// The filter lists and the grids' columns wide enough for their texts in the language shown.
+void Fit_Lobby_Texts(Lobby_Window& w) {
+    Fit_Check_List(w.sbMoney, 120, false);
+    for (QWidget* panel : {w.spSkinPanelRGames, w.spSkinPanelTourn, w.spSkinPanelSitGo})
+        panel->setFixedWidth(w.sbMoney->width());
+    Fit_Check_List(w.sbLimits, 115, false);
+    Fit_Check_List(w.tournamentsType, 160, false);
+    Fit_Check_List(w.sitGoTypes, 160, false);
+    for (QTableView* view : {w.ViewGames, w.ViewTournaments}) {
+        QHeaderView* header = view->horizontalHeader();
+        header->ensurePolished();
+        for (int c = 0; c < header->count(); ++c)
+            if (!header->isSectionHidden(c))
+                header->resizeSection(c, std::max(header->sectionSize(c), Header_Text_Width(header, c)));
+    }
 }
 
 void Add_Check_Item(QListWidget* list, const QString& text) {
@@ -745,6 +766,7 @@ void Tlobby_form1::Set_List_Captions() {
     const QSignalBlocker limits(w.sbLimits);
     const char* const limitKeys[] = {"SFixLimit", "SNoLimit", "SPotLimit"};
     for (int i = 0; i < 3; ++i) w.sbLimits->item(i)->setText(T(QString::fromLatin1(limitKeys[i])));
+    Fit_Lobby_Texts(w);
 
     w.Login_Button->setToolTip(T(QStringLiteral("lobby_login_btn")));
     w.Support_button->setToolTip(T(QStringLiteral("lobby_support_btn")));

@@ -2,6 +2,7 @@
 
 #include <QUrl>
 
+#include "client/services/display_text.h"
 #include "platform/registry.h"
 
 std::function<QDateTime()> Promo_Clock = [] { return QDateTime::currentDateTimeUtc(); };
@@ -13,7 +14,8 @@ QString Banner_Url;
 QString Banner_Default_Url;
 
 QString Promo_Text(const QString& raw) {
-    QString text = raw;
+    // A popup's title and body are shown, in its window title and its label: filtered here.
+    QString text = Displayable_Text(raw);
     text.replace(u'_', u' ');
     if (!text.isEmpty() && text[0] >= u'a' && text[0] <= u'z') text[0] = text[0].toUpper();
     return text;
@@ -58,7 +60,7 @@ std::optional<TPromo_Record> Read_Promo_Record(const QStringList& words, int fir
     } else if (r.Button == u"wb") {
         r.Button_Target = r.Target;
     } else if (!r.Button.isEmpty() && !r.Target.isEmpty()) {
-        r.Button_Caption = r.Button;
+        r.Button_Caption = Displayable_Text(r.Button);
         r.Button_Target = r.Target;
     }
     return r;

@@ -2,6 +2,7 @@
 // timer after the lobby opens and after each login, and from the Help menu.
 #include <QAction>
 #include <QCheckBox>
+#include <QChildEvent>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -161,6 +162,34 @@ void Place_Quick_Help(QWidget* panel) {
         frame->raise();
     }
 }
+
+// While the quick help shows, the panels the lobby shows or raises after it (the notification
+// badge, the tour tab) stay under its overlay.
+class Quick_Help_On_Top : public QObject {
+public:
+    explicit Quick_Help_On_Top(QWidget* panel) : QObject(panel), panel_(panel) {
+        QWidget* lobby = panel->parentWidget();
+        lobby->installEventFilter(this);
+        for (QObject* c : lobby->children())
+            if (c != panel && c->isWidgetType()) c->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        QWidget* lobby = panel_->parentWidget();
+        if (o == lobby) {
+            if (e->type() == QEvent::ChildAdded) {
+                QObject* c = static_cast<QChildEvent*>(e)->child();
+                if (c != panel_ && c->isWidgetType()) c->installEventFilter(this);
+            }
+        } else if ((e->type() == QEvent::Show || e->type() == QEvent::ZOrderChange) &&
+                   panel_->isVisible() && o->parent() == lobby) {
+            panel_->raise();
+        }
+        return false;
+    }
+
+private:
+    QWidget* panel_;
+};
 }  // namespace
 
 void Tlobby_form1::Timer_QuickHelp2Timer() {
@@ -206,6 +235,10 @@ void Tlobby_form1::Timer_QuickHelp2Timer() {
         }
         panel->show();
         panel->raise();
+        if (!panel->property("Kept_On_Top").toBool()) {
+            new Quick_Help_On_Top(panel);
+            panel->setProperty("Kept_On_Top", true);
+        }
         picture->show();
         QuickHelp_Step = 1;
     }

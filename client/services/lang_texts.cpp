@@ -1,5 +1,6 @@
 #include "client/services/lang_texts.h"
 
+#include <QDate>
 #include <QFile>
 #include <QFileInfo>
 #include <optional>
@@ -296,4 +297,35 @@ QString Lang_File_Of(const QString& code) {
 QString Lang_Text(const QString& key) {
     TLobbyLink* link = Lobby_Link();
     return link ? link->GetLangText(key) : Built_In_Lang_Text(key);
+}
+
+QStringList Month_Names(const QString& text) {
+    QStringList names = text.split(u' ', Qt::SkipEmptyParts);
+    if (names.size() == 12) return names;
+    static const QStringList english = QStringLiteral("Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec")
+                                           .split(u' ');
+    return english;
+}
+
+QString Date_Time_Text(qint64 localSeconds, const QStringList& months) {
+    // Written out rather than through QLocale: a tournament burst dates every record.
+    const qint64 days = localSeconds >= 0 ? localSeconds / 86400 : (localSeconds - 86399) / 86400;
+    const qint64 secs = localSeconds - days * 86400;
+    const QDate d = QDate(1970, 1, 1).addDays(days);
+    const auto two = [](QString& out, int v) {
+        out += QChar(u'0' + v / 10 % 10);
+        out += QChar(u'0' + v % 10);
+    };
+    QString text;
+    text.reserve(20);
+    two(text, d.day());
+    text += u' ';
+    text += months.size() == 12 ? months.at(d.month() - 1) : Month_Names({}).at(d.month() - 1);
+    text += u' ';
+    text += QString::number(d.year()).rightJustified(4, u'0');
+    text += QStringLiteral("  ");
+    two(text, int(secs / 3600));
+    text += u':';
+    two(text, int(secs / 60 % 60));
+    return text;
 }

@@ -24,3 +24,9 @@ bool Load_Lang_File(Lang_Table& table, const QString& file);
 // How long after a failed read of the language file lookups use the built-in texts before
 // the file is tried again.
 extern int Lang_File_Retry_Ms;
+
+// The twelve short month names of a language's "sMonthNames" text (blank-separated); the
+// English ones when the text does not hold twelve.
+QStringList Month_Names(const QString& text);
+// "dd mmm yyyy  hh:mm" of a local time in seconds, with months as Month_Names gives them.
+QString Date_Time_Text(qint64 localSeconds, const QStringList& months);

@@ -1,5 +1,7 @@
 #include "client/services/logs_form.h"
 
+#include "platform/log_output.h"
+
 #include <QCloseEvent>
 #include <QSet>
 #include <QDir>
@@ -239,11 +241,13 @@ void TfrmLogs::FormCreate() {
 
 void TfrmLogs::Add_Line(const QString& line) {
     if (line.size() > kMaxLogLineChars)
-        Lines->Append(Blank_Controls(Mask_Secrets(line.left(kMaxLogLineChars))) +
+        Lines->Append(platform::Clean_Log_Text(Mask_Secrets(line.left(kMaxLogLineChars))) +
                       QStringLiteral(" ... (") + QString::number(line.size()) +
                       QStringLiteral(" characters)"));
     else
-        Lines->Append(Blank_Controls(Mask_Secrets(line)));
+        // Received lines are shown escaped, as on the console: the log is the one view of them as
+        // they came.
+        Lines->Append(platform::Clean_Log_Text(Mask_Secrets(line)));
 }
 
 bool TfrmLogs::Save_Log(const QDateTime& when) {

@@ -165,11 +165,18 @@ void Fit_Lobby_Columns(QTableView* view, QWidget* grid, const QString&) {
     else if (sum > available)
         change = -((sum - available) / count);
     if (change == 0) return;
-    // A column narrowed below the header's minimum would vanish from the grid for good.
+    // A column narrowed below the header's minimum would vanish from the grid for good; one
+    // narrowed below its caption would cut it.
     for (int c = 0; c < columns; ++c)
         if (!header->isSectionHidden(c))
             header->resizeSection(
-                c, qMax(header->minimumSectionSize(), header->sectionSize(c) + change));
+                c, qMax(qMax(header->minimumSectionSize(), Header_Text_Width(header, c)),
+                        header->sectionSize(c) + change));
+}
+
+int Header_Text_Width(QHeaderView* header, int section) {
+    // The style's own measure: the style sheet's padding and font, and room for the sort mark.
+    return header->sectionSizeHint(section);
 }
 
 void Extract_URL_FileName(const QString& text, int& position, QString& name) {

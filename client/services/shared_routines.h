@@ -38,6 +38,9 @@ void Sort_Integers(QList<int>& values, int high);
 // they fill grid less half a scroll bar. Nothing happens without a visible column; text has no
 // effect.
 void Fit_Lobby_Columns(QTableView* view, QWidget* grid, const QString& text);
+class QHeaderView;
+// The width a header section needs for its whole caption, its sort mark beside it.
+int Header_Text_Width(QHeaderView* header, int section);
 
 // position: the 1-based position of the last "/" (0 when none); name: the text after it, made
 // safe to name a file (no separators, control or reserved characters, not only dots).

@@ -11,6 +11,7 @@
 #include "client/table/table_form.h"
 #include "client/table/table_lobby.h"
 #include "platform/paths.h"
+#include "platform/window_place.h"
 #include "client/services/display_text.h"
 
 QString Notes_File_Path() {
@@ -85,9 +86,11 @@ void TfrmTable::ShowNotes(int seat) {
         }
     auto* notes = new TNotes_form(name, Table_Index.toInt());
     notes->setWindowTitle(QStringLiteral(" Notes for ") + Displayable_Text(name));
-    // The name's spot on the table, as a position on the screen.
+    // The name's spot on the table, as a position on the screen, kept inside the lobby's screen.
     const QRect label = Seat_Items(Points, seat).Name;
-    notes->move(PanelMesa->mapToGlobal(label.topLeft() + QPoint(20, 20)));
+    QWidget* lobbyWindow = Table_Lobby() ? Table_Lobby()->Lobby_Widget() : this;
+    platform::Place_Window(notes, PanelMesa->mapToGlobal(label.topLeft() + QPoint(20, 20)),
+                           lobbyWindow);
     notes->Memo1->setPlainText(Note_Lines(Notes_List, name, Qt::CaseInsensitive).join(u'\n'));
     notes->show();
 }

@@ -31,6 +31,7 @@
 #include "client/table/table_canvas.h"
 #include "client/table/table_form.h"
 #include "client/table/table_lobby.h"
+#include "client/table/table_tourn_link.h"
 #include "client/table/window_history_form.h"
 #include "common/amount.h"
 #include "common/format_text.h"
@@ -201,10 +202,17 @@ void TfrmTable::Create_Buy_Panel() {
     Panel_TBuy = new QWidget(this);
     Panel_TBuy->setObjectName(QStringLiteral("Panel_TBuy"));
     Panel_TBuy->setAutoFillBackground(true);
-    Panel_TBuy->setGeometry(Round_Half_Even(300 * Width_Ratio), 120, 200, 60);
-    Ok_buttonT = button(Panel_TBuy, "Ok_buttonT", QStringLiteral("Ok"), {8, 20, 88, 26});
-    Cancel_ButtonT =
-        button(Panel_TBuy, "Cancel_ButtonT", QStringLiteral("Cancel"), {104, 20, 88, 26});
+    Panel_TBuy->setGeometry(Round_Half_Even(300 * Width_Ratio), 120, 200, kBuyHeader + 84);
+    auto* rebuyHeader = new QLabel(Panel_TBuy);
+    rebuyHeader->setObjectName(QStringLiteral("Panel_TBuy_header"));
+    rebuyHeader->setGeometry(0, 0, 200, kBuyHeader);
+    rebuyHeader->setScaledContents(true);
+    if (!headerPicture.isNull()) rebuyHeader->setPixmap(headerPicture);
+    Label_TBuy = Panel_Label(Panel_TBuy, "Label_TBuy", {8, kBuyHeader + 4, 184, 36});
+    Label_TBuy->setWordWrap(true);
+    Ok_buttonT = button(Panel_TBuy, "Ok_buttonT", QStringLiteral("Ok"), {8, kBuyHeader + 48, 88, 26});
+    Cancel_ButtonT = button(Panel_TBuy, "Cancel_ButtonT", QStringLiteral("Cancel"),
+                            {104, kBuyHeader + 48, 88, 26});
     connect(Ok_buttonT, &QPushButton::clicked, this, &TfrmTable::Ok_buttonTClick);
     connect(Cancel_ButtonT, &QPushButton::clicked, this, &TfrmTable::Cancel_ButtonTClick);
     Panel_TBuy->hide();
@@ -543,6 +551,21 @@ void TfrmTable::Buyin_Accepted() {
 }
 
 void TfrmTable::Show_Tbuy() {
+    // What OK buys and what it costs, as the tournament tells them now.
+    qint64 chips = 0;
+    if (Tourn_Index >= 0 && Table_Lobby())
+        if (TTable_Tourn_Link* t = Table_Lobby()->Tourn_Link_At(Tourn_Index)) {
+            Tourn_Buyin = t->Link_Buyin();
+            chips = t->Link_Rebuy_Chips();
+        }
+    QString text;
+    if (chips > 0)
+        text = QString::number(chips) + u' ' +
+               Text_Or(QStringLiteral("tour_grid_players_stacks"), QStringLiteral("Chips")).trimmed() +
+               u'\n';
+    Label_TBuy->setText(
+        text + Text_Or(QStringLiteral("tour_lab_tour_buyin"), QStringLiteral("Buy-in:")).trimmed() +
+        u' ' + Buy_Text(Tourn_Buyin, false));
     Panel_TBuy->raise();
     Panel_TBuy->show();
     Panel_TBuy->setEnabled(true);

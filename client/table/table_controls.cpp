@@ -34,6 +34,7 @@
 #include "client/table/table_lobby.h"
 #include "client/table/table_tourn_link.h"
 #include "client/table/window_history_form.h"
+#include "platform/window_place.h"
 #include "common/format_text.h"
 
 // Empty: the live-chat page of the support host.
@@ -521,6 +522,16 @@ void TfrmTable::Capture_Table() {
 
 void TfrmTable::ShowDetailedHistory_Chat() {
     if (!History_Form) return;
+    // On the lobby's screen: centred there the first time, later kept where it was put.
+    if (!History_Form->isVisible()) {
+        QWidget* lobbyWindow = Table_Lobby() ? Table_Lobby()->Lobby_Widget() : this;
+        if (History_Form->property("Placed").toBool()) {
+            platform::Keep_On_Screen(History_Form, lobbyWindow);
+        } else {
+            platform::Centre_Window(History_Form, platform::Screen_Area(lobbyWindow), lobbyWindow);
+            History_Form->setProperty("Placed", true);
+        }
+    }
     History_Form->showNormal();
     History_Form->raise();
 }
@@ -541,7 +552,8 @@ void TfrmTable::spSkinButtonLastHandClick() {
     }
     showNormal();
     frmWindowHistory->setWindowFlag(Qt::WindowStaysOnTopHint);
-    frmWindowHistory->Show_Last_Hand(Last_Hand_Picture, Table_Name, Game_Name);
+    frmWindowHistory->Show_Last_Hand(Last_Hand_Picture, Table_Name, Game_Name,
+                                     Table_Lobby() ? Table_Lobby()->Lobby_Widget() : this);
 }
 
 void TfrmTable::spSkinSpeedButton3Click() {

@@ -353,6 +353,7 @@ public:
     TBuy_Edit* Edit_buy = nullptr;
     QPushButton *Ok_button = nullptr, *Cancel_Button = nullptr, *Cashier_Button = nullptr;
     QWidget* Panel_TBuy = nullptr;
+    QLabel* Label_TBuy = nullptr;  // what the re-buy's OK buys and its price
     QPushButton *Ok_buttonT = nullptr, *Cancel_ButtonT = nullptr;
     QTimer *Timer_buying = nullptr, *Timer_Tbuyin = nullptr;
     QWidget* PanelWaringHandPoint = nullptr;

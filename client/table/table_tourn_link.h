@@ -12,6 +12,8 @@ public:
     virtual qint64 Link_Buyin() const = 0;  // cents
     virtual qint64 Link_Fee() const = 0;
     virtual qint64 Link_Total() const = 0;
+    // Chips a re-buy brings (the starting stack; 0 when not told).
+    virtual qint64 Link_Rebuy_Chips() const = 0;
     // Prize entries "prize id,ticket id,value,fourth value,name".
     virtual QStringList Link_Prize_List() const = 0;
     virtual QString Link_Blind_Small() const = 0;

@@ -14,6 +14,7 @@
 #include "client/services/shared_routines.h"
 #include "client/table/history_form.h"
 #include "platform/file_dialogs.h"
+#include "platform/window_place.h"
 
 TfrmWindowHistory* frmWindowHistory = nullptr;
 std::function<void(TfrmWindowHistory&)> TfrmWindowHistory::Share_Handler;
@@ -69,7 +70,7 @@ void TfrmWindowHistory::Picture_Taken() {
 }
 
 void TfrmWindowHistory::Show_Last_Hand(const QImage& picture, const QString& tableName,
-                                       const QString& gameName) {
+                                       const QString& gameName, const QWidget* near) {
     if (std::exchange(Picture_Waiting, false) || picture.cacheKey() != Picture.cacheKey()) {
         btnSave->show();
         spSkinBtnShare->hide();
@@ -81,6 +82,10 @@ void TfrmWindowHistory::Show_Last_Hand(const QImage& picture, const QString& tab
     setWindowFlag(Qt::WindowStaysOnTopHint);
     // Not modal: the seated tables must keep answering while the picture is open.
     setWindowModality(Qt::NonModal);
+    if (!isVisible()) {
+        if (std::exchange(Placed, true)) platform::Keep_On_Screen(this, near);
+        else platform::Centre_Window(this, platform::Screen_Area(near), near);
+    }
     show();
     raise();
 }

@@ -25,7 +25,10 @@ public:
     // next showing when it is on the screen now.
     void Picture_Taken();
     // The table's Last Hand button: fills the window and shows it, modal and on top.
-    void Show_Last_Hand(const QImage& picture, const QString& tableName, const QString& gameName);
+    // Shown on the screen of `near` (the lobby), centred there the first time; later showings
+    // keep its place where that fits.
+    void Show_Last_Hand(const QImage& picture, const QString& tableName, const QString& gameName,
+                        const QWidget* near = nullptr);
     void btnSaveClick();
     void spSkinBtnShareClick();
 
@@ -43,6 +46,7 @@ protected:
 private:
     void Show_Picture();
     bool Picture_Waiting = false;
+    bool Placed = false;  // the player's place is kept from the first showing on
 };
 
 extern TfrmWindowHistory* frmWindowHistory;

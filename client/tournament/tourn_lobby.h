@@ -29,6 +29,8 @@ public:
     // A login was accepted: a guest is known by this, not by a name.
     virtual bool Is_Logged_In() = 0;
     virtual bool Lobby_Is_Activated() = 0;
+    // The lobby is closing or being destroyed: the program is ending.
+    virtual bool Lobby_Closing() = 0;
     // The login dialog for a guest who wants to register.
     virtual void Show_Login() = 0;
     // The like panel of a window (filled by the web panels).

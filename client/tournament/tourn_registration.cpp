@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <algorithm>
 
+#include "client/services/display_text.h"
 #include "client/tournament/tourn_line_helpers.h"
 #include "client/tournament/tournament_state.h"
 #include "common/format_text.h"
@@ -26,10 +27,17 @@ void TTournament_State::Reg_Freq(const W& w) {
 
 void TTournament_State::Ok_Join(const W& w) {
     // Another tournament in this window: a refusal of the last one no longer holds.
-    if (Tourn_Id != w.At(5)) Register_Enabled = true;
+    if (Tourn_Id != w.At(5)) {
+        Register_Enabled = true;
+        Start_Chips = 0;
+    }
     Tourn_Id = w.At(5);
     Has_Left = Finished = On_Break = false;
-    Caption = fx_->Text(QStringLiteral("StournamentName")) + QStringLiteral(" # ") + Tourn_Id;
+    Caption = fx_->Text(QStringLiteral("StournamentName")) + QStringLiteral(" # ") +
+              Displayable_Text(Tourn_Id);
+    // The join tells every entrant again: a moved player's old seat must not stay listed.
+    Player_List.clear();
+    player_index_.clear();
     Init_Grid_Total_New();
     Init_Grid_Tables_new();
     Init_Grid_Players_new();
@@ -97,7 +105,7 @@ void TTournament_State::Locked_Msg(const W& w) {
         for (const QString& item : w.Value(4 + list).split(u',')) {
             if (item.trimmed().isEmpty()) continue;
             const QStringList parts = item.split(u':');
-            QString name = parts.value(1);
+            QString name = Displayable_Text(parts.value(1));
             name.replace(u'_', u' ');
             if (!name.isEmpty() && name[0] >= u'a' && name[0] <= u'z') name[0] = name[0].toUpper();
             if (name.trimmed().isEmpty()) continue;

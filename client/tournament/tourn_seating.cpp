@@ -143,6 +143,7 @@ void TTournament_State::Info_Player(const W& w) {
 
 void TTournament_State::Player_Register(const W& w) {
     const QString chips = w.Value(4), name = w.Value(5);
+    if (const auto c = Tourn_Number(chips); c && *c > 0) Start_Chips = *c;
     Player_List.push_back({QStringLiteral("?"), QStringLiteral("?"), chips, name,
                            QStringLiteral("?")});
     player_index_[name].append(int(Player_List.size()) - 1);

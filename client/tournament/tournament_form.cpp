@@ -21,6 +21,7 @@
 
 #include "client/dialogs/loading_form.h"
 #include "client/services/config.h"
+#include "client/services/display_text.h"
 #include "client/services/error_strip.h"
 #include "client/services/image_cache.h"
 #include "client/services/lang_texts.h"
@@ -32,6 +33,7 @@
 #include "client/tournament/message_prize_form.h"
 #include "client/tournament/tourn_lobby.h"
 #include "common/format_text.h"
+#include "platform/application.h"
 #include "platform/message_dialogs.h"
 #include "platform/paths.h"
 #include "platform/window_messages.h"
@@ -77,11 +79,11 @@ public:
                 const QString& key = index.column() == 0 ? row.Id : row.Players;
                 if (sort)
                     if (const auto n = Tourn_Number(key.trimmed())) return QVariant(qlonglong(*n));
-                return text;
+                return Displayable_Text(text);
             }
             case TGrid::Players: {
                 const TPlayers_Row& row = state_.Players_Rows[r];
-                if (index.column() == 0) return row.Name;
+                if (index.column() == 0) return Displayable_Text(row.Name);
                 // Chips, not money: "2915".
                 if (sort) return QVariant(row.Chips);
                 return row.Chips % 100 == 0 ? QString::number(row.Chips / 100)
@@ -89,7 +91,7 @@ public:
             }
             case TGrid::Finish: {
                 const TFinish_Row& row = state_.Finish_Rows[r];
-                if (index.column() == 0) return row.Name;
+                if (index.column() == 0) return Displayable_Text(row.Name);
                 if (!row.Position) return sort ? QVariant(INT_MAX) : QVariant(QString());
                 return *row.Position;
             }
@@ -188,7 +190,16 @@ TfrmTournament::TfrmTournament(QWidget* parent) : QWidget(parent) {
     Sync();
 }
 
-TfrmTournament::~TfrmTournament() = default;
+TfrmTournament::~TfrmTournament() {
+    // A window freed during play gives back a minimised lobby; at the program's end the lobby
+    // is going too and is left alone.
+    TTourn_Lobby* lobby = Tourn_Lobby();
+    if (!lobby || lobby->Lobby_Closing() || QCoreApplication::closingDown() ||
+        platform::TerminateRequested())
+        return;
+    QWidget* w = lobby->Lobby_Widget();
+    if (w && w->isMinimized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+}
 
 void TfrmTournament::Build_Controls() {
     setFixedSize(800, 600);
@@ -616,7 +627,8 @@ void TfrmTournament::Refuse_Register() {
     Sync();
 }
 
-void TfrmTournament::Set_Name(const QString& name) {
+void TfrmTournament::Set_Name(const QString& raw) {
+    const QString name = Displayable_Text(raw);
     lTournNameValue->setText(name);
     state_.Labels[size_t(TLabel::lTournNameValue)].Text = name;
 }
@@ -894,10 +906,10 @@ void TfrmTournament::Setup_Table(int slot, const TTourn_Table_Setup& s) {
     if (s.AutoFold_Visible && t->chkAutoFold) t->chkAutoFold->setVisible(*s.AutoFold_Visible);
     if (s.Waiting_List_Hidden && *s.Waiting_List_Hidden) t->Waiting_List_button->hide();
     if (s.Round_Text) {
-        t->Label_round_Text = *s.Round_Text;
+        t->Label_round_Text = Displayable_Text(*s.Round_Text);
         t->Label_round_Visible = !s.Round_Text->isEmpty();
         if (t->Label_round) {
-            t->Label_round->setText(*s.Round_Text);
+            t->Label_round->setText(t->Label_round_Text);
             t->Label_round->setVisible(!s.Round_Text->isEmpty());
         }
         if (t->TimerLefTime) {

@@ -68,6 +68,7 @@ public:
     qint64 Link_Buyin() const override { return state_.Tourn_Buyin; }
     qint64 Link_Fee() const override { return state_.Tourn_Fee; }
     qint64 Link_Total() const override { return state_.Tourn_Total; }
+    qint64 Link_Rebuy_Chips() const override { return state_.Start_Chips; }
     QStringList Link_Prize_List() const override;
     QString Link_Blind_Small() const override { return state_.Blind_Small; }
     QString Link_Blind_Big() const override { return state_.Blind_Big; }

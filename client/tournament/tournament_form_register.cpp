@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "client/services/config.h"
+#include "client/services/display_text.h"
 #include "client/services/lang_texts.h"
 #include "client/services/lobby_link.h"
 #include "client/services/money.h"
@@ -135,7 +136,7 @@ void TfrmTournament::Update_Combo_Prizes() {
     int best = -1;
     for (int i = 0; i < int(state_.Prize_List.size()); ++i) {
         const TTourn_Prize& p = state_.Prize_List[size_t(i)];
-        Combo_prizes->addItem(p.Name.trimmed() + QStringLiteral("  ") + state_.Amount_Text(p.Value));
+        Combo_prizes->addItem(Displayable_Text(p.Name).trimmed() + QStringLiteral("  ") + state_.Amount_Text(p.Value));
         if (p.Value > 0 && p.Value <= state_.Tourn_Total &&
             (best < 0 || p.Value > state_.Prize_List[size_t(best)].Value))
             best = i;

@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <cmath>
 
+#include "client/services/display_text.h"
+#include "client/services/lang_texts.h"
 #include "common/fields.h"
 
 namespace {
@@ -54,11 +56,10 @@ QString Countdown_Text(qint64 s) {
         .arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
-QString Time_Text(qint64 localSeconds) {
+QString Time_Text(qint64 localSeconds, const QStringList& months) {
     // A zero time is "not scheduled", not the first day of 1970.
     if (localSeconds == 0) return {};
-    const QDateTime t = QDateTime::fromSecsSinceEpoch(localSeconds, Qt::UTC);
-    return QLocale::c().toString(t, QStringLiteral("dd MMM yyyy  hh:mm"));
+    return Date_Time_Text(localSeconds, months);
 }
 
 std::array<TShown, size_t(TLabel::Count)> TTournament_State::Initial_Labels() {
@@ -176,7 +177,7 @@ void TTournament_State::Drop(const W& w, const QString& why) {
 }
 
 QString TTournament_State::Server_Text(const W& w) const {
-    return w.Join_From(6, QStringLiteral(" "));
+    return Displayable_Text(w.Join_From(6, QStringLiteral(" ")));
 }
 
 // ---- errors -----------------------------------------------------------------------------------
@@ -260,7 +261,9 @@ void TTournament_State::Err_E6010(const W&) {
 
 // ---- shared routines -------------------------------------------------------------------------
 
-void TTournament_State::Set(TLabel l, const QString& text) {
+void TTournament_State::Set(TLabel l, const QString& raw) {
+    // Every label's text passes here: server words in it are shown, never obeyed.
+    const QString text = Displayable_Text(raw);
     TShown& s = Label(l);
     if (s.Text == text) return;
     s.Text = text;
@@ -398,10 +401,16 @@ void TTournament_State::Rejoin(const W& w) {
 
 void TTournament_State::Info_Desc(const W& w) {
     const QStringList pieces = w.Join_From(5, QStringLiteral(" ")).split(QStringLiteral("<br/>"));
+    // Each piece filtered before the pieces are joined: every line end is then the program's.
     QString text;
-    for (const QString& p : pieces)
-        if (!p.trimmed().isEmpty()) text += p.trimmed() + u'\r';
-    Set(TLabel::spSkinStdLabelDescription, text);
+    for (const QString& p : pieces) {
+        const QString piece = Displayable_Text(p).trimmed();
+        if (!piece.isEmpty()) text += piece + u'\r';
+    }
+    TShown& s = Label(TLabel::spSkinStdLabelDescription);
+    if (s.Text == text) return;
+    s.Text = text;
+    Texts_Dirty = true;
 }
 
 void TTournament_State::Info_Game(const W& w) {
@@ -413,7 +422,7 @@ void TTournament_State::Info_Game(const W& w) {
         text += u' ' + word;
     }
     Set(TLabel::Label_Game, text);
-    Game_Name = text;
+    Game_Name = Label(TLabel::Label_Game).Text;
 }
 
 void TTournament_State::Info_Tourn_Name(const W& w) {
@@ -462,7 +471,7 @@ void TTournament_State::GR_Tourn_Info_states(const W& w) {
         // A zero time is not scheduled: the label keeps what it shows (the "GM" waiting text).
         field = *v == 0 ? 0 : *v - bias;
         if (field == 0) return;
-        Set(value, Time_Text(field));
+        Set(value, Time_Text(field, Month_Names(fx_->Text(QStringLiteral("sMonthNames")))));
         if (Server_Now && field > *Server_Now) {
             Set(left, Countdown_Text(field - *Server_Now));
             Show(left, true);
@@ -521,7 +530,7 @@ void TTournament_State::GR_Tourn_Info_Rules(const W& w) {
     if (has("tables_created")) Set(TLabel::lbTablesOpenedValue, value("tables_created"));
     if (const auto v = number("reg_open"); v && *v != 0) {
         const qint64 local = *v - fx_->TimeZone_Bias();
-        Set(TLabel::lbRegistrationStartValue, Time_Text(local));
+        Set(TLabel::lbRegistrationStartValue, Time_Text(local, Month_Names(fx_->Text(QStringLiteral("sMonthNames")))));
         if (Server_Now && local > *Server_Now) {
             const qint64 s = local - *Server_Now;
             Set(TLabel::Label_reg_left, QStringLiteral("(%1 days %2h %3m)")

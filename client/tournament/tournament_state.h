@@ -101,7 +101,8 @@ public:
 
 // Texts of the window.
 QString Countdown_Text(qint64 seconds);  // "(1 d 01 h 01 m 01 s)"
-QString Time_Text(qint64 localSeconds);  // "dd mmm yyyy  hh:mm"; empty for a zero time
+// "dd mmm yyyy  hh:mm" with the language's months (Month_Names); empty for a zero time.
+QString Time_Text(qint64 localSeconds, const QStringList& months = {});
 // The fixed countdown patterns, carrying what does not fit: "(05 m 00 s)", "(1 h 05 m 00 s)";
 // and "(01 h 05 m 00 s)", "(1 d 01 h 00 m 00 s)".
 QString Short_Countdown_Text(qint64 seconds);
@@ -170,6 +171,7 @@ public:
     QString Tourn_Id, Tourn_Type, Tourn_Stakes, Game_Name, Currency;
     QString Currency_Prefix = QStringLiteral("$"), Currency_Suffix;
     qint64 Tourn_Buyin = 0, Tourn_Fee = 0, Tourn_Total = 0, Prize_Pool = 0;  // cents
+    qint64 Start_Chips = 0;  // the stack an entrant starts with, from the register lines
     int Max_Players = 0, Players_Registered = 0, Players_Playing = 0, Tables_Opened = 0;
     qint64 Reg_Open_Time = 0, Start_Time = 0;  // local seconds, 0 when not scheduled
     std::optional<qint64> Server_Now;          // local seconds

@@ -1,5 +1,9 @@
 // Arbitrary game-connection lines through the drain, the dispatch and the chat dispatch of a
 // logged-in lobby with open table and tournament windows (offscreen).
+//
+// Inputs run at tens a second, not hundreds: an error line for a table builds, styles and shows
+// a refusal box (closing the one before), as the table does for a player, and the fuzzer soon
+// favours inputs full of them; that window work is most of an input's time.
 #include <QListWidget>
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +39,7 @@ void Set_Up() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = (Set_Up(), true);
     (void)ready;
+    Settle_Between_Inputs();
     Bound_Histories();
     // A logged-in player, every window back in its slot.
     App_Closing = false;

@@ -3,6 +3,11 @@
 // Input: byte 0 seeds the split; the rest is the stream, where 0xFF, hi, lo, u opens a run of
 // hi*256+lo+1 copies of a unit of (u & 3) + 1 bytes that follow, so short inputs reach the
 // 16,384-character limit.
+//
+// The stream stops a little past the longest line the framer keeps (4 bytes a character), so
+// its discarding path is reached while an input costs no more than that one line. Inputs that
+// reach the limit still cost tens of kilobytes each, fed twice and counted byte by byte, so the
+// target runs at hundreds of inputs a second rather than thousands.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -17,12 +22,16 @@
 
 namespace {
 
-constexpr qsizetype kMaxStream = 256 << 10;
 constexpr qsizetype kMax = LineFramer::kMaxLineChars;
+constexpr qsizetype kMaxStream = 4 * kMax + 4096;
 
 // Code points as the owner decodes them; a line of at most kMax bytes cannot have more.
 bool TooLong(QByteArrayView line) {
-    return line.size() > kMax && QString::fromUtf8(line).toUcs4().size() > kMax;
+    if (line.size() <= kMax) return false;
+    const QString text = QString::fromUtf8(line);
+    qsizetype points = text.size();
+    for (QChar c : text) points -= c.isLowSurrogate();
+    return points > kMax;
 }
 
 // The "\n"-ended lines of text, without their "\n"; an unfinished tail is left out.
@@ -47,12 +56,14 @@ QByteArray Expand(const uint8_t* p, size_t n) {
             s.append(char(p[i++]));
             continue;
         }
+        if (s.capacity() < kMaxStream) s.reserve(kMaxStream + 4);
         const int count = (p[i + 1] << 8 | p[i + 2]) + 1;
         const size_t unit = (p[i + 3] & 3) + 1;
         i += 4;
         const QByteArray u(reinterpret_cast<const char*>(p + i), qsizetype(std::min(unit, n - i)));
         i += u.size();
-        s.append(u.repeated(count));
+        if (u.isEmpty()) continue;
+        s.append(u.repeated(std::min<qsizetype>(count, (kMaxStream - s.size()) / u.size() + 1)));
     }
     return s;
 }
@@ -65,6 +76,7 @@ struct Run {
 Run Feed(const QByteArray& s, uint32_t seed) {
     LineFramer f;
     Run r;
+    r.out.reserve(s.size());
     uint32_t x = seed * 2654435761u + 1;
     qsizetype at = 0;
     while (at < s.size()) {
@@ -78,7 +90,8 @@ Run Feed(const QByteArray& s, uint32_t seed) {
         const int n = f.Feed(s.constData() + at, len, r.out);
         const qsizetype added = r.out.size() - before;
         Check(added == 0 || r.out.endsWith('\n'), "a feed left a line unfinished");
-        Check(n == r.out.mid(before).count('\n'), "count differs from the lines appended");
+        Check(n == QByteArrayView(r.out).sliced(before).count('\n'),
+              "count differs from the lines appended");
         r.reported += n;
         at += len;
     }

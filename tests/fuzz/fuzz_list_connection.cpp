@@ -19,6 +19,7 @@ void Set_Up() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = (Set_Up(), true);
     (void)ready;
+    Settle_Between_Inputs();
     App_Closing = false;
     Balancer_Phase = false;
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));

@@ -1,10 +1,15 @@
 // Arbitrary list-connection lines through the record readers and into the lobby's data sets,
 // with the line also read as a row filter: no crash, no hang, and the data sets stay whole.
+// Every line of an input goes through both readers (each splits the record into its words and
+// builds a row of texts), the stakes text and the filter; inputs grow to a few kilobytes of
+// lines, which under the sanitizers costs several milliseconds, so they run at about a hundred
+// a second. The rows kept between inputs hardly count (300 instead of 2,000: the same rate).
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdint>
 #include <cstdlib>
 
+#include "carried_state.h"
 #include "client/lobby/list_filter.h"
 #include "client/lobby/list_models.h"
 #include "client/lobby/list_records.h"

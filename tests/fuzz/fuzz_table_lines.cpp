@@ -1,6 +1,10 @@
 // Arbitrary GR, GRB and GBO lines for a table window with seated players, through the game
 // drain and the dispatch of a logged-in lobby (offscreen): no crash, no hang, and the state
 // stays bounded.
+//
+// Inputs run at tens a second, not hundreds: an error line builds, styles and shows a refusal box
+// (closing the one before), as the table does for a player, and the table repaints after every
+// drain; that window work is most of an input's time.
 #include <cstddef>
 #include <cstdint>
 
@@ -45,6 +49,7 @@ void Set_Up() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = (Set_Up(), true);
     (void)ready;
+    Settle_Between_Inputs();
     Bound_Histories();
     App_Closing = false;
     UserName = ScreenName = Login_UserName = QStringLiteral("fuzzer");

@@ -44,6 +44,7 @@ void Set_Up() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = (Set_Up(), true);
     (void)ready;
+    Settle_Between_Inputs();
     Bound_Histories();
     App_Closing = false;
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));

@@ -32,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)ready;
+    Settle_Between_Inputs();
     App_Closing = false;
     UserName = ScreenName = Login_UserName = QStringLiteral("fuzzer");
     Window();

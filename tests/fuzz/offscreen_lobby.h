@@ -11,6 +11,7 @@
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/login_form.h"
 #include "client/services/logs_form.h"
+#include "carried_state.h"
 #include "client/table/history_form.h"
 #include "platform/paths.h"
 
@@ -40,6 +41,15 @@ inline void Set_Up_Offscreen_Lobby(const char* program) {
         if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
     });
     closer->start(0);
+}
+
+// What an input leaves for the event loop (queued calls, repaints, boxes closed and waiting to
+// be deleted, the closer above) is delivered before the next input, as the program's own loop
+// does between two reads. Without it the leftovers of every input pile up: each box shown or
+// hidden later walks all the windows never deleted, and the run slows down input by input.
+inline void Settle_Between_Inputs() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The hand-history windows keep every hand row of a session (as their files do); between

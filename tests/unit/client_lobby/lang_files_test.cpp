@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDate>
 #include <QFile>
 #include <QMap>
 #include <QRegularExpression>
@@ -100,3 +101,25 @@ TEST(LangFiles, FormattedTextsTakeTheirArguments) {
 }
 
 }  // namespace
+
+TEST(LangFiles, EveryLanguageNamesTwelveMonthsForTheDates) {
+    for (const char* name : {"lang_en.txt", "lang_esp.txt", "lang_pg.txt", "lang_ch.txt"}) {
+        const QString text = Read(name).texts.value(QStringLiteral("smonthnames"));
+        const QStringList months = text.split(u' ', Qt::SkipEmptyParts);
+        ASSERT_EQ(months.size(), 12) << name;
+        EXPECT_EQ(QSet<QString>(months.begin(), months.end()).size(), 12) << name;
+        EXPECT_EQ(Month_Names(text), months) << name;
+        // The 15th of each month of 2026 at 13:07 carries that month's name.
+        for (int m = 1; m <= 12; ++m) {
+            const qint64 s = QDate(2026, m, 15).startOfDay(Qt::UTC).toSecsSinceEpoch() + 13 * 3600 + 7 * 60;
+            EXPECT_EQ(Date_Time_Text(s, Month_Names(text)),
+                      QStringLiteral("15 %1 2026  13:07").arg(months[m - 1]))
+                << name;
+        }
+    }
+    const Lang_File es = Read("lang_esp.txt");
+    EXPECT_EQ(Month_Names(es.texts.value(QStringLiteral("smonthnames"))).at(7), "ago");
+    // A text that does not name twelve months gives the English ones.
+    EXPECT_EQ(Month_Names(QStringLiteral("ene feb")).at(0), "Jan");
+    EXPECT_EQ(Month_Names({}).at(11), "Dec");
+}

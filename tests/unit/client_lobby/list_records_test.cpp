@@ -1,4 +1,5 @@
 #include "client/lobby/list_records.h"
+#include "client/services/lang_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -304,7 +305,7 @@ TEST(TournData, SortsBuyInAndStartByValue) {
     EXPECT_EQ(order(TTourn_Data::CurrPlay), u"9,100,10");
 }
 
-TEST(ListRecords, StartDateTextIsTheCLocaleFormat) {
+TEST(ListRecords, StartDateTextKeepsItsPatternWithTheLanguagesMonths) {
     for (qint64 s : {qint64(-62135596800LL), qint64(-1), qint64(0), qint64(59), qint64(951782400),
                      qint64(1767225600 + 13 * 3600 + 7 * 60 + 5), qint64(253402300799LL)}) {
         const QString want = QLocale::c().toString(QDateTime::fromSecsSinceEpoch(s, Qt::UTC),
@@ -312,4 +313,9 @@ TEST(ListRecords, StartDateTextIsTheCLocaleFormat) {
         EXPECT_EQ(Start_Date_Text(s), want) << s;
     }
     EXPECT_EQ(Start_Date_Text(253402300800LL), "");
+    // The language's months, in the same pattern.
+    const QStringList es = Month_Names(QStringLiteral("ene feb mar abr may jun jul ago sep oct nov dic"));
+    EXPECT_EQ(Start_Date_Text(1767225600 + 13 * 3600 + 7 * 60 + 5, es), "01 ene 2026  13:07");
+    EXPECT_EQ(Start_Date_Text(1786800000, es), "15 ago 2026  13:20");
+    EXPECT_EQ(Start_Date_Text(253402300800LL, es), "");
 }

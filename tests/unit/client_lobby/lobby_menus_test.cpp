@@ -423,16 +423,18 @@ TEST_F(LobbyMenus, SignUpOverTlsLogsInWithTheNewAccount) {
     QTest::keyClicks(sign_up->Edit_username, "newbie");
     Click_At(sign_up->Check_Username_Button);
     ASSERT_TRUE(QTest::qWaitFor(
-        [] { return sign_up->Check_Username_Button->text() == "newbie is available"; }, 10000))
+        [] { return sign_up->Check_Username_Button->text().simplified() == "newbie is available"; },
+        10000))
         << Report();
-    EXPECT_TRUE(sign_up->Check_Username_Button->styleSheet().contains("#0a7a0a"));
+    EXPECT_TRUE(sign_up->Check_Username_Button->styleSheet().contains("#48751b"));
     QTest::keyClicks(sign_up->Edit_ScreenName, "TakenStar");
     Click_At(sign_up->Check_ScreenName_Button);
     ASSERT_TRUE(QTest::qWaitFor(
-        [] { return sign_up->Check_ScreenName_Button->text() == "TakenStar is taken"; }, 10000));
-    EXPECT_TRUE(sign_up->Check_ScreenName_Button->styleSheet().contains("#c01010"));
+        [] { return sign_up->Check_ScreenName_Button->text().simplified() == "TakenStar is taken"; },
+        10000));
+    EXPECT_TRUE(sign_up->Check_ScreenName_Button->styleSheet().contains("#b3261e"));
     QTest::keyClick(sign_up->Edit_username, Qt::Key_Backspace);
-    EXPECT_EQ(sign_up->Check_Username_Button->text(), "Check Username Availability");
+    EXPECT_EQ(sign_up->Check_Username_Button->text().simplified(), "Check Username Availability");
 
     // Nothing is sent without the terms, with a blank field or different passwords.
     EXPECT_FALSE(sign_up->Button_submit->isEnabled());

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QImage>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,16 +22,21 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <csignal>
 
 #include "client/dialogs/game_options_form.h"
+#include "client/dialogs/sign_up_form.h"
 #include "client/lobby/list_models.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
@@ -217,6 +223,87 @@ QStringList Shown_Texts(QWidget* window, const QStringList& skipLists, QStringLi
     return out;
 }
 
+// Every control of window whose text it cuts: labels on one line, buttons, check boxes, check
+// lists and grid headers, each text measured in its control's own font against the room the
+// style gives it.
+QStringList Cut_Texts(QWidget* window) {
+    QStringList cut;
+    const auto shown = [window](QWidget* w) { return w->isVisible() && w->window() == window; };
+    const auto widest = [](const QFontMetrics& fm, const QString& text) {
+        int w = 0;
+        for (const QString& line : text.split(u'\n')) w = std::max(w, fm.horizontalAdvance(line));
+        return w;
+    };
+    const auto name = [](QObject* o) {
+        return (o->objectName().isEmpty() && o->parent() ? o->parent()->objectName() : o->objectName())
+            .toStdString();
+    };
+    const auto report = [&](QObject* o, const QString& text, int need, int room) {
+        cut << QString::fromStdString(name(o)) + QStringLiteral(": \"") + text +
+                   QStringLiteral("\" needs %1 of %2").arg(need).arg(room);
+    };
+    for (QLabel* l : window->findChildren<QLabel*>()) {
+        if (!shown(l) || l->wordWrap() || !l->pixmap().isNull() || l->movie() || l->text().isEmpty() ||
+            Qt::mightBeRichText(l->text()))
+            continue;
+        const int room = l->contentsRect().width() - 2 * l->margin() - std::max(0, l->indent());
+        const int need = widest(QFontMetrics(l->font()), l->text());
+        if (need > room) report(l, l->text(), need, room);
+    }
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (!shown(b) || b->text().isEmpty() || qobject_cast<QTabBar*>(b->parentWidget())) continue;
+        QRect room;
+        if (auto* push = qobject_cast<QPushButton*>(b)) {
+            QStyleOptionButton opt;
+            opt.initFrom(push);
+            opt.rect = push->rect();
+            room = push->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, push);
+        } else if (auto* box = qobject_cast<QCheckBox*>(b)) {
+            QStyleOptionButton opt;
+            opt.initFrom(box);
+            opt.rect = box->rect();
+            room = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, box);
+        } else if (qobject_cast<QToolButton*>(b)) {
+            room = b->rect();  // the tool column's buttons have no frame
+        } else {
+            continue;
+        }
+        const QFontMetrics fm(b->font());
+        const QString text = QString(b->text()).remove(u'&');
+        const int lines = int(text.count(u'\n')) + 1;
+        if (widest(fm, text) > room.width() || fm.lineSpacing() * (lines - 1) + fm.height() > room.height())
+            report(b, text, widest(fm, text), room.width());
+    }
+    for (QListWidget* list : window->findChildren<QListWidget*>()) {
+        if (!shown(list)) continue;
+        // The room the style leaves an item's text beside its check box.
+        const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+        for (int i = 0; i < list->count(); ++i) {
+            QListWidgetItem* item = list->item(i);
+            if (item->text().isEmpty() || !(item->flags() & Qt::ItemIsUserCheckable)) continue;
+            QStyleOptionViewItem opt;
+            opt.initFrom(list);
+            opt.rect = list->visualItemRect(item);
+            opt.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+            opt.text = item->text();
+            opt.font = list->font();
+            opt.fontMetrics = QFontMetrics(list->font());
+            const QRect text = list->style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, list);
+            const int need = opt.fontMetrics.horizontalAdvance(item->text());
+            if (need > text.width() - 2 * margin) report(list, item->text(), need, text.width() - 2 * margin);
+        }
+    }
+    for (QHeaderView* h : window->findChildren<QHeaderView*>()) {
+        if (!shown(h) || h->orientation() != Qt::Horizontal || !h->model()) continue;
+        for (int c = 0; c < h->count(); ++c)
+            if (!h->isSectionHidden(c) && h->sectionSizeHint(c) > h->sectionSize(c))
+                report(h, h->model()->headerData(c, Qt::Horizontal).toString(), h->sectionSizeHint(c),
+                       h->sectionSize(c));
+    }
+    return cut;
+}
+
+
 // Every named control of the lobby as the player finds it: shown or not, usable or not, and
 // its caption; data that a list or a clock fills is left out.
 QMap<QString, QString> Controls(Tlobby_form1* lobby) {
@@ -314,6 +401,52 @@ TEST_F(LobbyUserRoad, SpanishLobbyShowsOnlySpanishTexts) {
     EXPECT_TRUE(spanish.contains(Child<QCheckBox>("chkDontShowMeAgainQuickHelp")->text()));
     EXPECT_EQ(Child<QAction>("mnuLogout")->text(), QString::fromUtf8("Cerrar sesión"));
 }
+
+// A language code and its file.
+class LobbyTexts : public LobbyUserRoad,
+                   public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(LobbyTexts, TheLobbyAndItsDialogsShowTheirTextsWhole) {
+    Start(QByteArray("[Client]\nLang=") + GetParam().first + "\nName=VZD\n",
+          QString(kGameRules) + kGameStart + "stay-open\n", {GetParam().second});
+    ASSERT_TRUE(Wait_List_Loaded()) << Report();
+    ASSERT_TRUE(QTest::qWaitFor([] { return login->isVisible(); }, 10000));
+    login->reject();
+    // The ring tables, then the tournaments: each tab's filters and columns.
+    EXPECT_EQ(Cut_Texts(lobby_form1).join(u'\n').toStdString(), "");
+    lobby_form1->Window->tabGames->setCurrentIndex(1);
+    ASSERT_TRUE(QTest::qWaitFor([] { return lobby_form1->Window->ViewTournaments->isVisible(); }, 5000));
+    EXPECT_EQ(Cut_Texts(lobby_form1).join(u'\n').toStdString(), "");
+    lobby_form1->Window->tabGames->setCurrentIndex(0);
+
+    // The options dialog: its texts whole and its button in the look the other dialogs share.
+    lobby_form1->GameOptions1Click();
+    ASSERT_TRUE(QTest::qWaitFor([] { return game_options->isVisible(); }, 5000));
+    EXPECT_EQ(Cut_Texts(game_options).join(u'\n').toStdString(), "");
+    const auto face = [](QPushButton* b) { return b->grab().toImage().pixelColor(3, b->height() / 2); };
+    EXPECT_EQ(face(game_options->bOk), QColor(0x48, 0x75, 0x1b));
+    game_options->hide();
+
+    // The sign-up dialog, opened from the login dialog's link.
+    sign_up = new Tsign_up;
+    sign_up->Show_From_Login();
+    ASSERT_TRUE(QTest::qWaitFor([] { return sign_up->isVisible(); }, 5000));
+    EXPECT_EQ(Cut_Texts(sign_up).join(u'\n').toStdString(), "");
+    for (QPushButton* b : {sign_up->Check_Username_Button, sign_up->Check_ScreenName_Button,
+                           sign_up->Button_submit, sign_up->Button_Reset, sign_up->Button_Close})
+        if (b->isEnabled()) {
+            EXPECT_EQ(face(b), QColor(0x48, 0x75, 0x1b)) << b->objectName().toStdString();
+        }
+    delete sign_up;
+    sign_up = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLanguages, LobbyTexts,
+                         ::testing::Values(std::pair{"lang_es", "lang_esp.txt"},
+                                           std::pair{"lang_pg", "lang_pg.txt"},
+                                           std::pair{"lang_en", "lang_en.txt"},
+                                           std::pair{"lang_ch", "lang_ch.txt"}),
+                         [](const auto& info) { return std::string(info.param.first); });
 
 TEST_F(LobbyUserRoad, WithoutLanguageFilesEveryCaptionHasItsEnglishText) {
     Start(kConfig, QString(kGameRules) + kGameStart + "stay-open\n", {});

@@ -54,7 +54,10 @@ TEST(Logs, SecretsNeverReachTheLog) {
     TfrmLogs logs;
     logs.Add_Line("x <- LOGIN bob pw\r");
     logs.Add_Line("y -> a\tb");
-    EXPECT_EQ(logs.MemoLog->toPlainText(), "x <- LOGIN ***\ny -> a b");
+    logs.Add_Line(QString::fromUtf8("z <- GR 0 bad\x1b[2J\u202eevil"));
+    // Shown escaped, as on the console.
+    EXPECT_EQ(logs.MemoLog->toPlainText(),
+              "x <- LOGIN ***\ny -> a\\x09b\nz <- GR 0 bad\\x1b[2J\\x202eevil");
 }
 
 TEST(Logs, KeepsOnlyTheRecentLines) {

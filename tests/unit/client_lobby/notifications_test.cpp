@@ -555,6 +555,37 @@ TEST_F(QuickHelp, RunsForANewUserStepByStepAndTheBoxStoresTheFlag) {
     EXPECT_FALSE(Child<QWidget>("pnlQuickHelp")->isVisible());
 }
 
+// The lobby keeps its place while the quick help runs (run again under QT_SCALE_FACTOR=1.5),
+// and the badge a login shows over the close picture stays under the overlay.
+TEST_F(QuickHelp, TheLobbyKeepsItsPlaceAndTheOverlayStaysOverPanelsShownAfterIt) {
+    Start("", "QuickHelp_Delay=4000", true);
+    const QRect area = lobby_form1->screen()->availableGeometry();
+    const QPoint place = area.topLeft() + QPoint(60, 40);
+    lobby_form1->move(place);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lobby_form1->pos() == place; }, 5000));
+    auto* panel = Child<QWidget>("pnlQuickHelp");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible(); }, 15000));
+    EXPECT_EQ(lobby_form1->pos(), place);
+    EXPECT_EQ(lobby_form1->size(), QSize(926, 600));
+
+    Log_In("zoe");
+    auto* badge = Child<QWidget>("PanelInfoNotifications");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return badge->isVisible(); }, 10000));
+    ASSERT_TRUE(panel->isVisible());
+    QWidget* close = Child<QWidget>("imgCloseQuickHelp");
+    const QRect both = QRect(close->mapTo(lobby_form1, QPoint()), close->size()) & badge->geometry();
+    ASSERT_FALSE(both.isEmpty()) << "the badge is not over the close picture";
+    const QPoint middle = both.center();
+    EXPECT_EQ(lobby_form1->childAt(middle), close);
+    // Raised again, still under it.
+    badge->raise();
+    EXPECT_EQ(lobby_form1->childAt(middle), close);
+    EXPECT_EQ(lobby_form1->pos(), place);
+    Click_At(close);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(lobby_form1->pos(), place);
+}
+
 }  // namespace
 
 #include "notifications_test.moc"

@@ -422,6 +422,28 @@ TEST_F(Promotions, PopupAtLoginShowsItsRecordAndReportsItsCloseOnce) {
     EXPECT_EQ(Count_Game("PROMOUPDATE"), 1);
 }
 
+TEST_F(Promotions, PopupShowsServerWordsAsTextInItsTitleAndBody) {
+    // ESC, BEL, a C1 control, a right-to-left override, a line separator and markup.
+    const QString hostile = QString::fromUtf8("<b>evil</b>\x1b[31m\x07\xc2\x85\u202elive\u2028x");
+    Start("on POPUPINFO\nreply " +
+          QString(kPromo)
+              .replace("PROMODATA POPUP", "POPUPDATA")
+              .replace("join_the_weekend_freeroll", "join_" + hostile)
+              .replace("weekend_freeroll weekend_freeroll", "title_" + hostile + " weekend_freeroll") +
+          "\nstay-open\n");
+    Wait_Login_Dialog();
+    login->reject();
+    lobby_form1->Lobby_Activated = false;
+    Click_At(lobby_form1->findChild<QWidget*>("Login_Button"));
+    ASSERT_TRUE(Wait_Game("POPUPINFO")) << Report();
+    Log_In("ann");
+    ASSERT_TRUE(QTest::qWaitFor([] { return frmReferAFriend->isVisible(); }, 5000));
+    EXPECT_EQ(frmReferAFriend->windowTitle(), "Title <b>evil</b>[31mlive x");
+    EXPECT_EQ(frmReferAFriend->LbReferText->text(), "Join <b>evil</b>[31mlive x");
+    EXPECT_EQ(frmReferAFriend->LbReferText->textFormat(), Qt::PlainText);
+    frmReferAFriend->close();
+}
+
 TEST_F(Promotions, GuestShowingDefaultsAndReferButton) {
     Start("on PROMOINFO\n"
           "reply " + QString(kPromo).replace("weekend_freeroll", "guest_promo") + "\n"

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -213,6 +214,11 @@ TEST_F(Tour, PlayingAllFromTheMenuWatchesEveryVideoAndStopsOfferingTheTour) {
     EXPECT_EQ(frmTour->windowTitle(), "Zentak Tour - 1 - Top Menu");
     EXPECT_FALSE(frmTour->btnPrev->isEnabled());
     ASSERT_TRUE(Shows_Page(1)) << Report();
+    // The label shows from the first reading: the player's own duration, never the design text.
+    EXPECT_TRUE(QRegularExpression("^Time : \\d\\d:\\d\\d / 00:12$")
+                    .match(frmTour->lbActVideo->text())
+                    .hasMatch())
+        << frmTour->lbActVideo->text().toStdString();
 
     // Each video plays to its end, is marked watched, and the next one starts by itself.
     for (int k = 1; k <= 4; ++k)

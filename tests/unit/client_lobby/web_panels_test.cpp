@@ -583,6 +583,11 @@ TEST_F(WebPanels, TheLastHandsPictureIsUploadedAndShared) {
         << Item(tweet, "text").toStdString();
     EXPECT_TRUE(Item(tweet, "text").contains(", Player: Marta, Game: "));
 
+    // The popup stays while the last-hand window shows and goes when it closes.
+    ASSERT_TRUE(popup->isVisible());
+    w.close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !popup->isVisible(); }, kWait));
+
     delete frmWindowHistory;
     frmWindowHistory = nullptr;
     ScreenName.clear();

@@ -18,6 +18,10 @@ TEST(Displayable_Text, DropsControlAndDirectionCharactersOnly) {
         {QString("x") + QChar(0x85) + QChar(0x7f) + "y", "xy"},
         {"\r\n", ""},
         {"", ""},
+        // Separators become blanks; markup stays as text, for the label to show literally.
+        {QString::fromUtf8("one\u2028two\u2029three"), "one two three"},
+        {"<b>bold</b> &amp; <img src=x>", "<b>bold</b> &amp; <img src=x>"},
+        {QString::fromUtf8("\u200fmark\u200e\u061c"), "mark"},
     };
     for (const Case& c : cases) EXPECT_EQ(Displayable_Text(c.in), c.out) << c.in.toStdString();
 }

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -33,6 +34,7 @@
 #include "common/users_file.h"
 #include "lobby_start.h"
 #include "platform/message_dialogs.h"
+#include "platform/window_place.h"
 #include "platform/paths.h"
 #include "test_server_process.h"
 
@@ -402,7 +404,10 @@ TEST_F(TableSocial, NotesOpenFromTheSeatAndRoundTripThroughTheFile) {
     ASSERT_TRUE(notes);
     EXPECT_EQ(notes->windowTitle(), " Notes for Jonas");
     EXPECT_EQ(notes->Memo1->toPlainText(), "calls too much");
-    EXPECT_EQ(notes->pos(), t->PanelMesa->mapToGlobal(items.Name.topLeft() + QPoint(20, 20)));
+    // At the seat's name, moved inside the screen where it does not fit there.
+    const QPoint spot = t->PanelMesa->mapToGlobal(items.Name.topLeft() + QPoint(20, 20));
+    EXPECT_EQ(notes->pos(), platform::Fit_Inside(QRect(spot, notes->frameGeometry().size()),
+                                                 notes->screen()->availableGeometry()));
     // Twice: the same window.
     QTest::mouseClick(t->PanelMesa, Qt::RightButton, {}, items.Plate.bottomRight() - QPoint(2, 2));
     int open = 0;

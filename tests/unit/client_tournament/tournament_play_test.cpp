@@ -1092,3 +1092,178 @@ TEST_F(TournamentPlay, ASitAndGoRegisteredFromItsWindowClosesThatWindowsBuyInPan
 }  // namespace
 
 #include "tournament_play_test.moc"
+
+// Two tables under way; a move re-tells the tables and the entrants, then a table closes.
+const char kMoveAndClose[] =
+    "on PING (?P<time>.*)\nreply PONG ${time}\n"
+    "ignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore ECHO .*\nignore TOURNINFO .*\n"
+    "ignore CLIENT .*\nignore TOURN .*\n"
+    "on TOURNJOIN (?P<slot>\\d+) 5105\n"
+    "reply GR ${slot} tournament ok join 5105\n"
+    "reply GR ${slot} tournament info rules type=WM currency=FUN buyin=100 fee=10 "
+    "max_players=9 min_players=2 config_stakes=10/20_No_Limit\n"
+    "reply GR ${slot} tournament info stats players_registered=4 cur_time=${now} started=1\n"
+    "reply GR ${slot} tournament info table 61 id=61 players=2 name=T61\n"
+    "reply GR ${slot} tournament info table 62 id=62 players=2 name=T62\n"
+    "reply GR ${slot} tournament info player id=61 seat=1 chips=1500 name=Ann position=0\n"
+    "reply GR ${slot} tournament info player id=61 seat=2 chips=1400 name=Bo position=0\n"
+    "reply GR ${slot} tournament info player id=62 seat=1 chips=1300 name=Cy position=0\n"
+    "reply GR ${slot} tournament info player id=62 seat=2 chips=1200 name=Dee position=0\n"
+    "on MOVE\n"
+    "reply GR 0 tournament ok join 5105\n"
+    "reply GR 0 tournament info table 61 id=61 players=1 name=T61\n"
+    "reply GR 0 tournament info table 62 id=62 players=3 name=T62\n"
+    "reply GR 0 tournament info player id=61 seat=1 chips=1500 name=Ann position=0\n"
+    "reply GR 0 tournament info player id=62 seat=3 chips=1400 name=Bo position=0\n"
+    "reply GR 0 tournament info player id=62 seat=1 chips=1300 name=Cy position=0\n"
+    "reply GR 0 tournament info player id=62 seat=2 chips=1200 name=Dee position=0\n"
+    "on CLOSE62\nreply GR 0 tournament table close 62\n"
+    "expect PROTOCOL 4\nexpect PROMOINFO\nsend ACCEPTED ann 42\nstay-open\n";
+
+TEST_F(TournamentPlay, ThePlayersGridFollowsTheFocusedTableThroughAMoveAndItsClose) {
+    Start(kScheduled + QString("CHANNEL T_POKER|FUN|5105|100 10|WMGold Room|4|9|${t0+5400}|1|all|0\n"),
+          {"5105,reg=7200"}, kMoveAndClose);
+    ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+    Double_Click_Row("5105");
+    ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0) &&
+                                 lobby_form1->ListTournaments[0]->isVisible(); }));
+    TfrmTournament* tourn = lobby_form1->ListTournaments[0];
+    auto names = [&] {
+        QStringList out;
+        QAbstractItemModel* m = tourn->cxGridPlayers->model();
+        for (int r = 0; r < m->rowCount(); ++r) out << m->index(r, 0).data().toString();
+        out.sort();
+        return out;
+    };
+    auto selected = [&] { return tourn->cxGridTables->currentIndex().data().toString(); };
+    auto follows = [&](const QString& table, const QStringList& players) {
+        return Wait([&] { return names() == players && selected() == table; });
+    };
+    ASSERT_TRUE(follows("T61", {"Ann", "Bo"})) << names().join(',').toStdString() << " at "
+                                                << selected().toStdString();
+
+    // Bo is moved: the tables and entrants are told again; the focused table shows who sits
+    // there now.
+    Lobby_Link()->Sending_socket("MOVE");
+    ASSERT_TRUE(Wait([&] { return tourn->cxGridTables->model()->index(1, 1).data().toString() == "3"; }))
+        << Log_Tail();
+    EXPECT_TRUE(follows("T61", {"Ann"})) << names().join(',').toStdString() << " at "
+                                          << selected().toStdString();
+    // The player looks at the other table.
+    QTableView* tables = tourn->cxGridTables;
+    const QRect cell = tables->visualRect(tables->model()->index(1, 0));
+    QTest::mouseClick(tables->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_TRUE(follows("T62", {"Bo", "Cy", "Dee"})) << names().join(',').toStdString() << " at "
+                                                      << selected().toStdString();
+
+    // That table closes: the grid follows the one left, its row selected, and lists no one
+    // moved away from it.
+    Lobby_Link()->Sending_socket("CLOSE62");
+    EXPECT_TRUE(follows("T61", {"Ann"})) << names().join(',').toStdString() << " at "
+                                          << selected().toStdString();
+    EXPECT_EQ(tables->model()->rowCount(), 1);
+}
+
+TEST_F(TournamentPlay, AReBuyOfferSaysWhatOkBuysAndItsPriceAndBuysOnlyOnOk) {
+    // Registered with a 1500-chip stack at a 1.00 + 0.10 tournament, seated, then offered a re-buy.
+    const char game[] =
+        "on PING (?P<time>.*)\nreply PONG ${time}\n"
+        "on REBUY\nreply GR 0 poker TOURN_REBUYXXX 15\n"
+        "ignore MARKER\n"
+        "ignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore ECHO .*\nignore TOURNINFO .*\n"
+        "ignore CLIENT .*\nignore TOURN \\d+ leave\n"
+        "on TOURNJOIN (?P<slot>\\d+) 5105\n"
+        "reply GR ${slot} tournament ok join 5105\n"
+        "reply GR ${slot} tournament info rules type=WM currency=FUN buyin=100 fee=10 "
+        "max_players=9 min_players=2 config_stakes=10/20_No_Limit\n"
+        "reply GR ${slot} tournament info stats players_registered=2 cur_time=${now} started=1\n"
+        "reply GR ${slot} tournament register chips=1500 name=bo\n"
+        "reply GR ${slot} tournament register chips=1500 name=ann\n"
+        "reply GR ${slot} tournament info you registered=1\n"
+        "reply GR ${slot} tournament info table 61 id=61 players=2 name=Amberwood\n"
+        "reply GR ${slot} tournament assign table 61 seat 3\n"
+        "expect PROTOCOL 4\nexpect PROMOINFO\nsend ACCEPTED ann 42\nstay-open\n";
+    Start(kScheduled + QString("CHANNEL T_POKER|FUN|5105|100 10|WMGold Room|2|9|${t0+5400}|1|all|0\n"),
+          {"5105,reg=7200"}, game);
+    ASSERT_TRUE(QDir().mkpath(root + "images"));
+    QFile::copy(QStringLiteral(ZENTAK_CLIENT_DIR) + "/images/ImgJoin.png", root + "images/ImgJoin.png");
+    ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+    Double_Click_Row("5105");
+    ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0); }));
+    QPointer<TfrmTournament> tourn = lobby_form1->ListTournaments[0].data();
+    ASSERT_TRUE(Wait([&] { return tourn->State().Registered && tourn->Table_Index() >= 0 &&
+                                  lobby_form1->TableExists(tourn->Table_Index()); }));
+    QPointer<TfrmTable> t = lobby_form1->ListTables[tourn->Table_Index()].data();
+    ASSERT_TRUE(Wait([&] { return t->isVisible(); }));
+
+    const int mark = int(server.All("game").size());
+    Lobby_Link()->Sending_socket("REBUY");
+    ASSERT_TRUE(Wait([&] { return t->Panel_TBuy->isVisible(); })) << Log_Tail();
+    auto* text = t->Panel_TBuy->findChild<QLabel*>("Label_TBuy");
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->isVisible());
+    const QStringList lines = text->text().split('\n');
+    ASSERT_EQ(lines.size(), 2) << text->text().toStdString();
+    EXPECT_EQ(lines[0], "1500 Chips");
+    EXPECT_TRUE(lines[1].startsWith("Buy-in: ") && lines[1].contains("1.00"))
+        << lines[1].toStdString();
+    // Its header picture above the text and the buttons, all inside the panel.
+    auto* header = t->Panel_TBuy->findChild<QLabel*>("Panel_TBuy_header");
+    ASSERT_TRUE(header);
+    EXPECT_FALSE(header->pixmap().isNull());
+    for (QWidget* w : {static_cast<QWidget*>(text), static_cast<QWidget*>(t->Ok_buttonT),
+                       static_cast<QWidget*>(t->Cancel_ButtonT)}) {
+        EXPECT_GE(w->geometry().top(), header->geometry().bottom()) << w->objectName().toStdString();
+        EXPECT_TRUE(t->Panel_TBuy->rect().contains(w->geometry())) << w->objectName().toStdString();
+    }
+    EXPECT_FALSE(text->geometry().intersects(t->Ok_buttonT->geometry()));
+
+    // Shown, not bought: nothing goes out until OK.
+    Lobby_Link()->Sending_socket("MARKER");
+    ASSERT_TRUE(Wait([&] { return Sent("MARKER", mark); }));
+    for (const QString& l : Sent_Since(mark)) EXPECT_FALSE(l.contains("tourn_rebuy")) << l.toStdString();
+    QTest::mouseClick(t->Ok_buttonT, Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return Sent("TOURN 0 tourn_rebuy 0", mark); }))
+        << Sent_Since(mark).join(" | ").toStdString();
+    EXPECT_FALSE(t->Panel_TBuy->isVisible());
+}
+
+TEST_F(TournamentPlay, AWindowFreedDuringPlayRestoresTheMinimisedLobbyAndTheEndLeavesItAlone) {
+    const char game[] =
+        "on PING (?P<time>.*)\nreply PONG ${time}\n"
+        "on ENDIT\nreply GR 0 tournament tourn close\n"
+        "ignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore ECHO .*\nignore TOURNINFO .*\n"
+        "ignore CLIENT .*\nignore TOURN .*\n"
+        "on TOURNJOIN (?P<slot>\\d+) (?P<id>\\d+)\n"
+        "reply GR ${slot} tournament ok join ${id}\n"
+        "reply GR ${slot} tournament info rules type=WM currency=FUN buyin=100 fee=10 "
+        "max_players=9 min_players=2 config_stakes=10/20_No_Limit\n"
+        "reply GR ${slot} tournament info stats players_registered=2 cur_time=${now} started=1\n"
+        "expect PROTOCOL 4\nexpect PROMOINFO\nsend ACCEPTED ann 42\nstay-open\n";
+    Start(kScheduled + QString("CHANNEL T_POKER|FUN|5105|100 10|WMGold Room|2|9|${t0+5400}|1|all|0\n"),
+          {"5105,reg=7200"}, game);
+    ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+    Double_Click_Row("5105");
+    ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0) &&
+                                 lobby_form1->ListTournaments[0]->isVisible(); }));
+    QPointer<TfrmTournament> tourn = lobby_form1->ListTournaments[0].data();
+    lobby_form1->showMinimized();
+    ASSERT_TRUE(Wait([] { return lobby_form1->isMinimized(); }));
+
+    // The tournament ends: its window closes and is freed, and the lobby comes back.
+    Lobby_Link()->Sending_socket("ENDIT");
+    ASSERT_TRUE(Wait([&] { return !tourn; }, 90000)) << Log_Tail();
+    EXPECT_TRUE(Wait([] { return !lobby_form1->isMinimized(); })) << Log_Tail();
+
+    // The program's end with a window open and the lobby minimised: the lobby goes first.
+    Double_Click_Row("5105");
+    ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0); }));
+    tourn = lobby_form1->ListTournaments[0].data();
+    lobby_form1->showMinimized();
+    ASSERT_TRUE(Wait([] { return lobby_form1->isMinimized(); }));
+    delete login;
+    login = nullptr;
+    delete lobby_form1;
+    lobby_form1 = nullptr;
+    EXPECT_FALSE(tourn);
+}

@@ -5,8 +5,8 @@
 #include <QDebug>
 
 TEST(LogOutput, ControlCharactersBecomeVisibleEscapes) {
-    EXPECT_EQ(platform::Clean_Log_Text(QString::fromUtf8("a\x1b[2Jb\x07\r\nc\x7f\u0085\u2028é")),
-              QString::fromUtf8("a\\x1b[2Jb\\x07\\x0d\\x0ac\\x7f\\x85\\x2028é"));
+    EXPECT_EQ(platform::Clean_Log_Text(QString::fromUtf8("a\x1b[2Jb\x07\r\nc\x7f\u0085\u2028é\u202eo\u2066")),
+              QString::fromUtf8("a\\x1b[2Jb\\x07\\x0d\\x0ac\\x7f\\x85\\x2028é\\x202eo\\x2066"));
 
     platform::Install_Clean_Log_Output();
     testing::internal::CaptureStderr();
