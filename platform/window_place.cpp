@@ -1,5 +1,6 @@
 #include "platform/window_place.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -106,6 +107,39 @@ void Keep_On_Screen(QWidget* window, const QWidget* near) {
     const bool client = !m.known && QGuiApplication::platformName() == u"xcb";
     Place_Window(window, client ? window->pos() - QPoint(m.left, m.top) : window->frameGeometry().topLeft(),
                  near);
+}
+
+void Place_Beside(QWidget* window, const QWidget* beside, const QWidget* near) {
+    if (!window) return;
+    if (!near) near = beside ? beside : window;
+    const QRect area = Screen_Area(near);
+    if (beside && beside->window()->isVisible()) {
+        const QRect b = beside->window()->frameGeometry();
+        const QSize frame = Frame_Size(window, near);
+        const int y = std::clamp(b.top(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height()));
+        const int right = area.right() - b.right(), left = b.left() - area.left();
+        // Where neither side has room, on the side with more, over as little of it as fits.
+        const int x = right >= frame.width() || right >= left ? b.right() + 1 : b.left() - frame.width();
+        Place_Window(window, QPoint(x, y), near);
+        return;
+    }
+    Centre_Window(window, area, near);
+}
+
+void Uncover(QWidget* window) {
+    if (!window) return;
+    const QRect over = window->window()->frameGeometry();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == window->window() || !w->isVisible() || w->isModal() ||
+            !w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) ||
+            !w->frameGeometry().intersects(over))
+            continue;
+        // Through the native window, which the window manager is told of while it stays
+        // mapped; the widget's own call would hide it.
+        const Qt::WindowFlags flags = w->windowFlags() & ~Qt::WindowStaysOnTopHint;
+        w->overrideWindowFlags(flags);
+        if (QWindow* handle = w->windowHandle()) handle->setFlags(flags);
+    }
 }
 
 namespace {

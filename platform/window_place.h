@@ -23,6 +23,13 @@ void Place_Window(QWidget* window, QPoint at, const QWidget* near = nullptr);
 void Centre_Window(QWidget* window, const QRect& on, const QWidget* near = nullptr);
 // The window where it is, brought inside the screen of `near` where it is not.
 void Keep_On_Screen(QWidget* window, const QWidget* near = nullptr);
+// The frame beside `beside`'s, on its right where it fits the screen of `near`, else on the side
+// with more room, moved inside that screen (over as little of `beside` as it must).
+void Place_Beside(QWidget* window, const QWidget* beside, const QWidget* near = nullptr);
+
+// The program's windows kept above the others that lie over `window` lose that rank, so a
+// window brought to the front is not covered by them; they stay open where they are.
+void Uncover(QWidget* window);
 
 // Shows the window raised and active. A window manager may refuse a plain request from the
 // program to take the focus; this one asks as a task bar would, which it grants.

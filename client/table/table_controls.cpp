@@ -553,7 +553,13 @@ void TfrmTable::spSkinButtonLastHandClick() {
     showNormal();
     frmWindowHistory->setWindowFlag(Qt::WindowStaysOnTopHint);
     frmWindowHistory->Show_Last_Hand(Last_Hand_Picture, Table_Name, Game_Name,
-                                     Table_Lobby() ? Table_Lobby()->Lobby_Widget() : this);
+                                     Table_Lobby() ? Table_Lobby()->Lobby_Widget() : this, this);
+    // Where the picture had to cover the table, it does not stay over it during the player's turn.
+    if (My_Seat >= 0 && My_Seat < kChairs && Turn_Seat == My_Seat &&
+        frmWindowHistory->frameGeometry().intersects(frameGeometry())) {
+        platform::Uncover(this);
+        raise();
+    }
 }
 
 void TfrmTable::spSkinSpeedButton3Click() {

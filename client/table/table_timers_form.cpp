@@ -101,6 +101,7 @@ void TfrmTable::Bring_Forward() {
     QApplication::alert(this);
     if (Raised_Turn_Tick == Turn_Tick) return;
     Raised_Turn_Tick = Turn_Tick;
+    platform::Uncover(this);
     platform::Bring_To_Front(this);
 }
 

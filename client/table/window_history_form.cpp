@@ -70,7 +70,8 @@ void TfrmWindowHistory::Picture_Taken() {
 }
 
 void TfrmWindowHistory::Show_Last_Hand(const QImage& picture, const QString& tableName,
-                                       const QString& gameName, const QWidget* near) {
+                                       const QString& gameName, const QWidget* near,
+                                       const QWidget* beside) {
     if (std::exchange(Picture_Waiting, false) || picture.cacheKey() != Picture.cacheKey()) {
         btnSave->show();
         spSkinBtnShare->hide();
@@ -84,7 +85,7 @@ void TfrmWindowHistory::Show_Last_Hand(const QImage& picture, const QString& tab
     setWindowModality(Qt::NonModal);
     if (!isVisible()) {
         if (std::exchange(Placed, true)) platform::Keep_On_Screen(this, near);
-        else platform::Centre_Window(this, platform::Screen_Area(near), near);
+        else platform::Place_Beside(this, beside, near);
     }
     show();
     raise();

@@ -25,10 +25,10 @@ public:
     // next showing when it is on the screen now.
     void Picture_Taken();
     // The table's Last Hand button: fills the window and shows it, modal and on top.
-    // Shown on the screen of `near` (the lobby), centred there the first time; later showings
-    // keep its place where that fits.
+    // Shown on the screen of `near` (the lobby), the first time beside the table `beside` where
+    // it fits (centred there where not); later showings keep its place where that fits.
     void Show_Last_Hand(const QImage& picture, const QString& tableName, const QString& gameName,
-                        const QWidget* near = nullptr);
+                        const QWidget* near = nullptr, const QWidget* beside = nullptr);
     void btnSaveClick();
     void spSkinBtnShareClick();
 

@@ -145,7 +145,17 @@ TEST(TableX11, HandsPlayedByClickingWhileOtherWindowsAreOpen) {
             // A hand ended: open the last-hand picture and the login dialog beside the table.
             ASSERT_TRUE(Click(t->spSkinButtonLastHand));
             ASSERT_TRUE(Wait([] { return frmWindowHistory && frmWindowHistory->isVisible(); }));
-            frmWindowHistory->move(t->frameGeometry().right() + 20, 0);
+            // Beside the table, inside the screen (within the pixel of a frame estimated before
+            // the window manager drew it).
+            ASSERT_TRUE(Wait([&] {
+                const QRect f = frmWindowHistory->frameGeometry();
+                return f.left() > t->frameGeometry().left() &&
+                       frmWindowHistory->screen()->availableGeometry().adjusted(-1, -1, 1, 1).contains(f);
+            })) << "last hand at " << frmWindowHistory->frameGeometry().x() << ','
+                << frmWindowHistory->frameGeometry().y() << ' '
+                << frmWindowHistory->frameGeometry().width() << 'x'
+                << frmWindowHistory->frameGeometry().height() << ", client at "
+                << frmWindowHistory->geometry().x() << ','  << frmWindowHistory->geometry().y();
             lobby_form1->login_menuClick();
             ASSERT_TRUE(Wait([] { return login->isVisible(); }));
             login->move(t->frameGeometry().right() + 20, 500);
@@ -153,6 +163,8 @@ TEST(TableX11, HandsPlayedByClickingWhileOtherWindowsAreOpen) {
             ASSERT_TRUE(Wait([&] { return (b = Shown_Action(t)) != nullptr; }, 60000));
         }
         const int sent = int(server.All("game").size());
+        // A table that waits for the player is never covered, not even by the picture he opened.
+        ASSERT_TRUE(Wait([&] { return bool(On_Top(b)); })) << On_Top(b).message();
         ASSERT_TRUE(Click(b)) << "answer " << answered;
         ASSERT_TRUE(Wait([&] {
             const QStringList now = server.All("game");
@@ -435,6 +447,8 @@ TEST(TableX11, AvatarsWaitingListHistoryOptionsAndAResizedTable) {
         ASSERT_TRUE(Wait([&] { return (b = Shown_Action(t)) != nullptr; }, 60000))
             << "no prompt after " << answered << " answers";
         const int sent = int(server.All("game").size());
+        // A table that waits for the player is never covered, not even by the picture he opened.
+        ASSERT_TRUE(Wait([&] { return bool(On_Top(b)); })) << On_Top(b).message();
         ASSERT_TRUE(Click(b)) << "answer " << answered;
         ASSERT_TRUE(Wait([&] {
             const QStringList now = server.All("game");

@@ -207,7 +207,8 @@ TEST_F(WindowsUnderWm, WindowsBesideAMaximisedLobbyOpenInsideTheScreen) {
     ASSERT_TRUE(Wait([&] { return area.contains(X_Frame(tourn)); })) << "tournament frame y " << X_Frame(tourn).y();
     // Until the window manager framed it, its frame is the lobby's less the borders a
     // maximised lobby lost: within a pixel.
-    EXPECT_NEAR(X_Frame(tourn).top(), X_Frame(lobby_form1).top() + 25, 1);
+    EXPECT_TRUE(Wait([&] { return std::abs(X_Frame(tourn).top() - (X_Frame(lobby_form1).top() + 25)) <= 1; }))
+        << X_Frame(tourn).top() << " against the lobby's " << X_Frame(lobby_form1).top();
     EXPECT_TRUE(On_Top(tourn));
 
     // A box over the table: raised and active above every window, then the table again.
