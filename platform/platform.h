@@ -8,6 +8,7 @@
 //  - message_dialogs.h  modal message dialogs, with scripted answers for tests
 //  - file_dialogs.h     the open and save file dialogs, with scripted names for tests
 //  - url_cache.h        the internet cache: a folder of downloaded URLs, entries removable by URL
+//  - http_download.h    the client's one network access manager and its asynchronous downloads
 //  - registry.h         the registry, kept in the program folder's files\registry.ini
 //  - metafile.h         reading pictures, EMF ones among them
 //  - program_names.h    the names of the two programs
@@ -15,6 +16,7 @@
 #include "platform/application.h"
 #include "platform/file_dialogs.h"
 #include "platform/file_version.h"
+#include "platform/http_download.h"
 #include "platform/instance_guard.h"
 #include "platform/metafile.h"
 #include "platform/message_dialogs.h"

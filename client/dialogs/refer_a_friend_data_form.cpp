@@ -25,6 +25,7 @@
 #include "client/dialogs/shape_button.h"
 #include "client/services/config.h"
 #include "client/services/logs_form.h"
+#include "platform/http_download.h"
 #include "platform/message_dialogs.h"
 #include "platform/paths.h"
 #include "platform/window_place.h"
@@ -155,7 +156,7 @@ TfrmReferAFriendData::TfrmReferAFriendData(QWidget* parent) : QWidget(parent) {
     // Set once: changing a shown window's flags would hide it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowStaysOnTopHint);
-    net_ = new QNetworkAccessManager(this);
+    net_ = &platform::Network();
 
     lbReferTitle1 = Add_Label(this, "lbReferTitle1");
     QFont title = lbReferTitle1->font();
@@ -564,6 +565,7 @@ void TfrmReferAFriendData::PostReferData(const QString& url, const QString& user
                       QStringLiteral("Mozilla/3.0 (compatible; Indy Library)"));
     request.setTransferTimeout(30000);
     QNetworkReply* reply = net_->post(request, form);
+    reply->setParent(this);  // closing the form ends its request
     connect(reply, &QNetworkReply::finished, this, [reply, done = std::move(done)] {
         reply->deleteLater();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

@@ -20,6 +20,7 @@
 #include "client/services/player_identity.h"
 #include "client/services/shared_routines.h"
 #include "common/format_text.h"
+#include "platform/http_download.h"
 #include "platform/message_dialogs.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
@@ -92,7 +93,7 @@ Tsign_up::Tsign_up(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(420, 464);
-    net_ = new QNetworkAccessManager(this);
+    net_ = &platform::Network();
 
     Add_Caption(this, QStringLiteral("User name:"), QRect(14, 14, 110, 22));
     Edit_username = Add_Edit(this, "Edit_username", 25, QRect(124, 14, 130, 22), false);
@@ -288,6 +289,7 @@ bool Tsign_up::Start_Request(const QUrl& url, const QByteArray* form,
     } else {
         reply = net_->get(request);
     }
+    reply->setParent(this);  // closing the form ends its requests
     ++pending_;
     setCursor(Qt::WaitCursor);
     connect(reply, &QNetworkReply::finished, this, [this, reply, done = std::move(done)] {

@@ -850,11 +850,9 @@ void Tlobby_form1::After_server_balance() {
     // 3. Seconds to add to local time for UTC (the server's times are reduced by it).
     TimeZone_Bias = -QDateTime::currentDateTime().offsetFromUtc();
 
-    // 4. The list information file, when missing.
-    if (!QFile::exists(platform::ResolvePath(QStringLiteral("files/list_info.txt"), AppPath))) {
-        QString local;
-        Download_File(QStringLiteral("files/list_info.txt"), true, local);
-    }
+    // 4. The list information file, when missing (fetched while the start goes on).
+    if (!QFile::exists(platform::ResolvePath(QStringLiteral("files/list_info.txt"), AppPath)))
+        Download_File(QStringLiteral("files/list_info.txt"), true);
 
     // 5. Dates of the message log from now on.
     Short_Date_Format = QStringLiteral("d/MMM/yyyy");

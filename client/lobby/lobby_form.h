@@ -95,9 +95,12 @@ public:
     // Settings and local files
     void Init_Client();
     void Verify_Updated();
-    // Downloads a file named in files\app_versions.txt; localPath stays empty when nothing was
-    // downloaded. With stopOnError a failure ends the application.
-    void Download_File(const QString& fileName, bool stopOnError, QString& localPath);
+    // Downloads a file named in files\app_versions.txt without waiting; done (optional) runs
+    // once with the local path, empty when nothing was downloaded: at once when the index names
+    // nothing to fetch, else when the download ended. With stopOnError a failure ends the
+    // application.
+    void Download_File(const QString& fileName, bool stopOnError,
+                       std::function<void(const QString& localPath)> done = {});
     static QString EnDeCrypt(const QString& text);
     static QByteArray Decrypte(const QByteArray& bytes);
     // (end of settings and local files)

@@ -9,12 +9,12 @@
 #include "client/lobby/lobby_form.h"
 #include "client/services/app_versions.h"
 #include "client/services/config.h"
-#include "client/services/http_download.h"
 #include "client/services/local_files.h"
 #include "common/config_file.h"
 #include "common/inversion.h"
 #include "common/users_file.h"
 #include "platform/application.h"
+#include "platform/http_download.h"
 #include "platform/message_dialogs.h"
 #include "platform/paths.h"
 
@@ -113,39 +113,46 @@ void Tlobby_form1::Verify_Updated() {
     platform::RequestTerminate(0);
 }
 
-void Tlobby_form1::Download_File(const QString& fileName, bool stopOnError, QString& localPath) {
-    localPath.clear();
+void Tlobby_form1::Download_File(const QString& fileName, bool stopOnError,
+                                 std::function<void(const QString& localPath)> done) {
+    const auto answer = [done](const QString& localPath) {
+        if (done) done(localPath);
+    };
     QFile index(platform::ResolvePath(QString::fromLatin1(kAppVersionsFile), AppPath));
     if (!index.open(QIODevice::ReadOnly)) {
         Log_Start_Note(QString::fromLatin1(kAppVersionsFile) +
                        QStringLiteral(" cannot be read; nothing to download for ") + fileName);
-        return;
+        return answer({});
     }
     const std::optional<Struct_Files> record = Find_App_Version(index.readAll(), fileName);
     index.close();
-    if (!record) return;
+    if (!record) return answer({});
 
     const QString name = QString(record->file_name).replace(u'\\', u'/');
     const QString target = platform::ResolvePath(name, AppPath);
-    DownloadResult result;
+    QPointer<Tlobby_form1> self(this);
+    const auto finish = [self, name, target, stopOnError,
+                         answer](const platform::TDownload_Result& result) {
+        if (!self) return;
+        if (!result.ok) {
+            Log_Start_Note(QStringLiteral("download of ") + name + QStringLiteral(" failed: ") +
+                           result.error);
+            platform::ShowMessageDialog(
+                platform::DialogKind::Error, ClientConfig.Designation + QStringLiteral(" - Error"),
+                self->GetLangText(QStringLiteral("SMessageC002ErrorDownloadingAnImp")),
+                {platform::kOk}, self);
+            if (stopOnError) platform::RequestTerminate(0);
+            return answer({});
+        }
+        answer(target);
+    };
     if (target.isEmpty() || !platform::IsInsideFolder(target, AppPath) || name.endsWith(u'/')) {
-        result.error = QStringLiteral("the index names a path outside the program folder: ") + name;
-    } else {
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        const QUrl url(ClientConfig.Domain_name + QStringLiteral("/poker/patches/") +
-                       QString::fromLatin1(QUrl::toPercentEncoding(record->version)) + u'/' +
-                       Encode_Path(name));
-        result = Download_To_File(url, target);
+        return finish(
+            {false, QStringLiteral("the index names a path outside the program folder: ") + name});
     }
-    if (!result.ok) {
-        Log_Start_Note(QStringLiteral("download of ") + name + QStringLiteral(" failed: ") +
-                       result.error);
-        platform::ShowMessageDialog(
-            platform::DialogKind::Error, ClientConfig.Designation + QStringLiteral(" - Error"),
-            GetLangText(QStringLiteral("SMessageC002ErrorDownloadingAnImp")), {platform::kOk},
-            this);
-        if (stopOnError) platform::RequestTerminate(0);
-        return;
-    }
-    localPath = target;
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    const QUrl url(ClientConfig.Domain_name + QStringLiteral("/poker/patches/") +
+                   QString::fromLatin1(QUrl::toPercentEncoding(record->version)) + u'/' +
+                   Encode_Path(name));
+    platform::Download_To_File(url, target, this, finish);
 }

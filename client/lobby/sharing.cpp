@@ -28,6 +28,7 @@
 #include "client/services/message_form.h"
 #include "client/services/shared_routines.h"
 #include "client/table/window_history_form.h"
+#include "platform/http_download.h"
 #include "platform/message_dialogs.h"
 #include "platform/paths.h"
 #include "platform/web_view.h"
@@ -219,11 +220,10 @@ void Tlobby_form1::Upload_File(const QString& url, const QString& fileName,
     part.setBodyDevice(file);
     file->setParent(form);
     form->append(part);
-    static QNetworkAccessManager* net = new QNetworkAccessManager(qApp);
     QNetworkRequest request(target);
     request.setRawHeader("Accept", "text/html, */*");
     request.setTransferTimeout(60000);
-    QNetworkReply* reply = net->post(request, form);
+    QNetworkReply* reply = platform::Network().post(request, form);
     form->setParent(reply);
     QPointer<Tlobby_form1> self(this);
     connect(reply, &QNetworkReply::finished, this, [self, reply, failed, done] {

@@ -23,6 +23,7 @@
 #include "client/services/config.h"
 #include "client/services/shared_routines.h"
 #include "client/tournament/tournament_form.h"
+#include "platform/http_download.h"
 #include "platform/message_dialogs.h"
 #include "platform/paths.h"
 #include "platform/web_view.h"
@@ -391,8 +392,7 @@ void Tlobby_form1::FBBrowserDocumentComplete(platform::TWebView* browser, const 
     const QByteArray form = "client_id=" + e(WebSettings.FacebookAppKey) + "&redirect_uri=" +
                             e(WebSettings.Facebook_Redirect) + "&code=" + e(*code) +
                             "&code_verifier=" + e(verifier);
-    static QNetworkAccessManager* net = new QNetworkAccessManager(qApp);
-    QNetworkReply* reply = net->post(request, form);
+    QNetworkReply* reply = platform::Network().post(request, form);
     QPointer<Tlobby_form1> self(this);
     connect(reply, &QNetworkReply::finished, this, [self, reply] {
         reply->deleteLater();

@@ -14,6 +14,7 @@
 
 #include "client/services/config.h"
 #include "client/services/logs_form.h"
+#include "platform/http_download.h"
 #include "platform/paths.h"
 
 namespace {
@@ -74,7 +75,7 @@ bool Load_Image_File(QLabel* image, const QString& file) {
 }
 
 TImage_Cache::TImage_Cache(QObject* parent)
-    : QObject(parent), net_(new QNetworkAccessManager(this)) {}
+    : QObject(parent) {}
 
 QString TImage_Cache::Cache_File(const QString& urlPath, const QString& name,
                                  const QString& cacheFolder) {
@@ -144,7 +145,7 @@ void TImage_Cache::Fetch_Url_File(const QString& url, const QString& file,
                          QNetworkRequest::AlwaysNetwork);
     request.setRawHeader("Cache-Control", "no-cache");
     request.setTransferTimeout(30000);
-    QNetworkReply* reply = net_->get(request);
+    QNetworkReply* reply = platform::Network().get(request);
     connect(reply, &QNetworkReply::finished, this, [this, reply, file, done = std::move(done)] {
         reply->deleteLater();
         const QByteArray body = reply->readAll();

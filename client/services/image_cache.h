@@ -11,7 +11,6 @@
 #include <QString>
 #include <functional>
 
-class QNetworkAccessManager;
 class QNetworkReply;
 
 // Largest picture the cache decodes; anything bigger is refused before it is decoded.
@@ -61,7 +60,6 @@ private:
         QPointer<QLabel> image;
         std::function<void(bool)> done;
     };
-    QNetworkAccessManager* net_ = nullptr;
     QHash<QString, QList<Waiter>> waiting_;  // cache file -> callers waiting for it
 };
 

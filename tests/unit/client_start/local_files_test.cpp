@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QTest>
 #include <QThread>
+#include <memory>
+#include <optional>
 
 #include "client/services/app_versions.h"
 #include "client/services/config.h"
@@ -171,13 +174,15 @@ protected:
     }
     void Index(const QByteArray& text) { Write("files/app_versions.txt", Stored_Index(text)); }
 
-    // Downloads name; returns the local path and the dialogs shown.
+    // Downloads name; returns the local path once answered and the dialogs shown.
     QString Get(const QString& name, bool stop, QStringList* shown) {
         platform::ScriptAnswers({platform::kOk});
-        QString local = "unchanged";
-        lobby_form1->Download_File(name, stop, local);
+        auto local = std::make_shared<std::optional<QString>>();
+        lobby_form1->Download_File(name, stop, [local](const QString& path) { *local = path; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return local->has_value(); }, 30000))
+            << name.toStdString();
         *shown = platform::TakeShownDialogs();
-        return local;
+        return local->value_or("unanswered");
     }
 
     CannedHttpServer server_;
@@ -186,6 +191,17 @@ protected:
 TEST_F(DownloadTest, StoresTheFileUnderTheRecordsName) {
     Index("v7 x FILES/LIST_INFO.TXT\r");
     server_.responses["/poker/patches/v7/FILES/LIST_INFO.TXT"] = CannedHttpServer::Ok("list data");
+    {
+        // The call does not wait for the server: the answer comes from the event loop.
+        auto answered = std::make_shared<bool>(false);
+        lobby_form1->Download_File("files/list_info.txt", true,
+                                   [answered](const QString&) { *answered = true; });
+        EXPECT_FALSE(*answered);
+        EXPECT_TRUE(server_.paths.isEmpty());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return *answered; }, 30000));
+        QFile::remove(Path("files/LIST_INFO.TXT"));
+        server_.paths.clear();
+    }
     QStringList shown;
     const QString local = Get("files/list_info.txt", true, &shown);
     EXPECT_TRUE(shown.isEmpty()) << shown.join(u'|').toStdString();
