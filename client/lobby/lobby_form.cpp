@@ -274,8 +274,9 @@ void Tlobby_form1::FormCreate() {
     ClientGame->SetUrgent(Game_Keep_Alive);
     Create_Lobby_Timers();
 
-    // 6. Settings, and the colours they name.
+    // 6. Settings, the TLS roots and the colours they name.
     Init_Client();
+    for (const QString& note : Install_Trusted_Roots()) Log_Start_Note(note);
     Apply_Skin_Colors();
 
     // 7. The free version lists only play-money tables and has no account or banking menu;

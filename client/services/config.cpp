@@ -113,7 +113,6 @@ QStringList Load_Settings(const QString& path, const QDateTime& now) {
     MainUrlToLikeShare = ini.ReadString(kConstants, "MainUrlToLikeShare", "");
     MainGpUrlToLikeShare = ini.ReadString(kConstants, "MainGpUrlToLikeShare", "");
     TrustedCertificates = ini.ReadString(kConstants, "TrustedCertificates", "");
-    notes << Trust_Certificates(TrustedCertificates);
     ReferSecureCode = ini.ReadString(QStringLiteral("Web"), "ReferSecureCode", "");
 
     Color_row_a_0 = Read_Color(ini, "row_a_0", "ffffff");
@@ -192,6 +191,10 @@ QStringList Load_Settings(const QString& path, const QDateTime& now) {
 QString Upload_Folder() {
     return QStringLiteral("https://") + WebSettings.Operator_Web_Host +
            QStringLiteral("/images/tmpUpFFace/");
+}
+
+QStringList Install_Trusted_Roots() {
+    return Trust_Certificates(TrustedCertificates);
 }
 
 QStringList Trust_Certificates(const QString& file) {

@@ -104,6 +104,9 @@ QString Upload_Folder();
 // Makes the system's roots and the certificates of file the roots of every TLS connection;
 // returns what went wrong.
 QStringList Trust_Certificates(const QString& file);
+// A step of the start after the settings are read: the roots of every TLS connection become the
+// system's and those of TrustedCertificates. Returns what went wrong.
+QStringList Install_Trusted_Roots();
 // The settings file was in its protected form.
 extern bool Config_Protected;
 // The day number of the previous run (days since 30 December 1899).
@@ -122,7 +125,8 @@ inline QColor To_QColor(int color) {
 int Rounded_Day(const QDateTime& when);
 
 // Reads the settings file at path into the settings above and writes it back with the new
-// Last_run of now. Returns what went wrong (for the message log); nothing stops the start.
+// Last_run of now; the process's TLS roots are left alone (Install_Trusted_Roots). Returns what
+// went wrong (for the message log); nothing stops the start.
 QStringList Load_Settings(const QString& path, const QDateTime& now);
 
 // The language code that "files\cust_lang.txt" under folder chooses, or current.

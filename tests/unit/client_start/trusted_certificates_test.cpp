@@ -5,6 +5,8 @@
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QTemporaryDir>
 
 #include "client/services/config.h"
@@ -30,11 +32,13 @@ protected:
     }
     void TearDown() override { Trust_Certificates(QString()); }
 
-    // Loads settings with the given Constants lines, then fetches the page at host.
+    // Loads settings with the given Constants lines and installs their roots, as the start
+    // does, then fetches the page at host.
     QNetworkReply::NetworkError Fetch(const QByteArray& constants, const QString& host,
                                       QByteArray* body = nullptr) {
         Write("files/Config.Dat", "[Client]\r\nName=VZD\r\n[Constants]\r\n" + constants);
         Load_Settings(Path("files/Config.Dat"), QDateTime::currentDateTime());
+        Install_Trusted_Roots();
         QNetworkAccessManager net;
         QNetworkReply* reply = net.get(QNetworkRequest(
             QUrl(QStringLiteral("https://%1:%2/hello.txt").arg(host).arg(server.Port("web")))));
@@ -64,6 +68,21 @@ TEST_F(TrustedCertificates, TheTestCaIsTrustedOnlyThroughTheSetting) {
     EXPECT_EQ(Fetch("TrustedCertificates=files\\none.pem\r\n", "localhost"),
               QNetworkReply::SslHandshakeFailedError);
     EXPECT_TRUE(Trust_Certificates("files\\none.pem").join(' ').contains("no certificate"));
+}
+
+TEST_F(TrustedCertificates, ReadingTheSettingsLeavesTheRootsToTheirOwnStep) {
+    const QList<QSslCertificate> before =
+        QSslConfiguration::defaultConfiguration().caCertificates();
+    Write("files/Config.Dat",
+          "[Client]\r\nName=VZD\r\n[Constants]\r\nTrustedCertificates=" + server.Ca().toUtf8() +
+              "\r\n");
+    Load_Settings(Path("files/Config.Dat"), QDateTime::currentDateTime());
+    EXPECT_EQ(::TrustedCertificates, server.Ca());
+    EXPECT_EQ(QSslConfiguration::defaultConfiguration().caCertificates(), before);
+    EXPECT_TRUE(Install_Trusted_Roots().isEmpty());
+    const QList<QSslCertificate> ca = QSslCertificate::fromPath(server.Ca(), QSsl::Pem);
+    ASSERT_FALSE(ca.isEmpty());
+    EXPECT_TRUE(QSslConfiguration::defaultConfiguration().caCertificates().contains(ca.first()));
 }
 
 }  // namespace
