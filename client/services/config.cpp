@@ -6,7 +6,7 @@
 #include <QSslConfiguration>
 #include <cmath>
 
-#include "client/services/logs_form.h"
+#include "client/services/message_log.h"
 #include "common/config_file.h"
 #include "common/ini_file.h"
 #include "platform/paths.h"
@@ -232,10 +232,9 @@ QString Custom_Language(const QString& folder, const QString& current) {
 }
 
 void Log_Start_Note(const QString& text) {
-    if (!frmLogs) return;
+    if (!Message_Log()) return;
     const QDateTime now = QDateTime::currentDateTime();
     const QLocale loc;
-    frmLogs->Add_Line(loc.toString(now.date(), QLocale::ShortFormat) + QStringLiteral(", ") +
-                      loc.toString(now.time(), QLocale::LongFormat) + QStringLiteral(" !! ") +
-                      text);
+    Log_Add_Line(loc.toString(now.date(), QLocale::ShortFormat) + QStringLiteral(", ") +
+                 loc.toString(now.time(), QLocale::LongFormat) + QStringLiteral(" !! ") + text);
 }

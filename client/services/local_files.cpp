@@ -94,3 +94,29 @@ QString Get_File_Version(const QString& file) {
     if (name != QLatin1String(kLobbyExe) && name != QLatin1String(kPatchoraExe)) return {};
     return platform::FileVersion().trimmed();
 }
+
+QString Local_Path(const QString& path) {
+    QString p = path;
+    p.replace(u'\\', u'/');
+    if (!QDir::isAbsolutePath(p)) return platform::ResolvePath(path);
+    const QString root = platform::ProgramFolder();
+    if (p.startsWith(root)) {
+        const QString inside = platform::ResolvePath(p.mid(root.size()));
+        if (!inside.isEmpty()) return inside;
+    }
+    return QDir::cleanPath(p);
+}
+
+void Empty_Folder(const QString& folder) {
+    const QString root = Local_Path(folder);
+    if (root.isEmpty() || !QFileInfo(root).isDir() || QFileInfo(root).isSymLink()) return;
+    QDir dir(root);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& e : entries) {
+        if (e.isSymLink() || !e.isDir())
+            QFile::remove(e.absoluteFilePath());  // a link goes, its target stays
+        else
+            Empty_Folder(e.absoluteFilePath());
+    }
+}

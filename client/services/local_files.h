@@ -41,3 +41,11 @@ void Reset_Picture_Caches(const QString& folder);
 
 // The file version of one of the programs' executables; other files have none (empty).
 QString Get_File_Version(const QString& file);
+
+// A path as the programs write it (Windows separators, relative to the program folder, or
+// absolute) as a local path; relative ones are resolved inside the program folder.
+QString Local_Path(const QString& path);
+
+// Deletes every file below folder and empties its subfolders, which stay. A link is removed,
+// never followed, so nothing outside the folder is touched.
+void Empty_Folder(const QString& folder);

@@ -65,18 +65,6 @@ QColor RGB_To_Color(const TRGBColor& rgb) {
     return QColor(rgb.Red & 255, rgb.Green & 255, rgb.Blue & 255);
 }
 
-QString Local_Path(const QString& path) {
-    QString p = path;
-    p.replace(u'\\', u'/');
-    if (!QDir::isAbsolutePath(p)) return platform::ResolvePath(path);
-    const QString root = platform::ProgramFolder();
-    if (p.startsWith(root)) {
-        const QString inside = platform::ResolvePath(p.mid(root.size()));
-        if (!inside.isEmpty()) return inside;
-    }
-    return QDir::cleanPath(p);
-}
-
 bool Save_Bitmap_Jpeg(const QImage& bitmap, const QString& fileName) {
     const QString path = Local_Path(fileName);
     if (bitmap.isNull() || path.isEmpty()) return false;
@@ -186,20 +174,6 @@ void Extract_URL_FileName(const QString& text, int& position, QString& name) {
         if (c.unicode() < 0x20 || QStringLiteral("\\/:*?\"<>|").contains(c)) c = u'_';
     if (!n.isEmpty() && n.count(u'.') == n.size()) n.fill(u'_');
     name = n;
-}
-
-void Empty_Folder(const QString& folder) {
-    const QString root = Local_Path(folder);
-    if (root.isEmpty() || !QFileInfo(root).isDir() || QFileInfo(root).isSymLink()) return;
-    QDir dir(root);
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo& e : entries) {
-        if (e.isSymLink() || !e.isDir())
-            QFile::remove(e.absoluteFilePath());  // a link goes, its target stays
-        else
-            Empty_Folder(e.absoluteFilePath());
-    }
 }
 
 bool Read_QuickHelp_Hidden(const QString& user) {

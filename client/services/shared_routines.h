@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include "client/services/local_files.h"
+
 class QTableView;
 class QWidget;
 
@@ -46,17 +48,9 @@ int Header_Text_Width(QHeaderView* header, int section);
 // safe to name a file (no separators, control or reserved characters, not only dots).
 void Extract_URL_FileName(const QString& text, int& position, QString& name);
 
-// Deletes every file below folder and empties its subfolders, which stay. A link is removed,
-// never followed, so nothing outside the folder is touched.
-void Empty_Folder(const QString& folder);
-
 // Whether the user switched the quick help off (registry value ShowQuickAtStart "0" under
 // SOFTWARE\Zentak\<user>\QuickHelp); a user seen for the first time gets "1" and false.
 bool Read_QuickHelp_Hidden(const QString& user);
-
-// A path as the programs write it (Windows separators, relative to the program folder, or
-// absolute) as a local path; relative ones are resolved inside the program folder.
-QString Local_Path(const QString& path);
 
 // Hands an address to the shell's browser when it is an http or https page; logs anything else.
 bool Open_Web_Page(const QString& address);
