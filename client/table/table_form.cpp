@@ -299,6 +299,10 @@ void TfrmTable::FormResize() {
         QRect(origin + QPoint(0, h - kBottomPanelHeight), QSize(w, kBottomPanelHeight)));
     Layout_Bottom_Panel();
     MovePosInTable();
+    // A bar shown keeps to the table area's lower edge.
+    if (PanelMsgTable && PanelMsgTable->isVisible())
+        PanelMsgTable->setGeometry(
+            Message_Bar_Rect(PanelMesa->geometry(), width(), PanelMsgTable->height()));
 }
 
 void TfrmTable::Layout_Bottom_Panel() {

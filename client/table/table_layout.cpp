@@ -133,3 +133,7 @@ TTable_Layout Compute_Table_Layout(const TTable_Design& d, const TLayout_Input& 
     out.dealer_button = out.Dealer_Pos[dealer];
     return out;
 }
+
+QRect Message_Bar_Rect(const QRect& tableArea, int windowWidth, int barHeight) {
+    return QRect(0, tableArea.bottom() + 1 - barHeight, windowWidth, barHeight);
+}

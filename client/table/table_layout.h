@@ -70,3 +70,7 @@ struct TTable_Layout {
 };
 
 TTable_Layout Compute_Table_Layout(const TTable_Design& design, const TLayout_Input& in);
+
+// The message bar's place in the window: along the lower edge of the table area (tableArea, in
+// window coordinates), where no seat's cards or plate lie, so a hint never hides a hand.
+QRect Message_Bar_Rect(const QRect& tableArea, int windowWidth, int barHeight);

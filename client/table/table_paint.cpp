@@ -403,7 +403,10 @@ void Paint_Table(QPainter& p, const TSeat_Table& table, TTable_Pictures& picture
     std::array<TSeat_Items, kChairs> items;
     for (int seat = 0; seat < kChairs; ++seat) items[size_t(seat)] = Seat_Items(points, seat);
 
-    // Cards first: their lower half goes under the plate.
+    // Chips lie on the felt under everything else: a stack never hides a card, a plate or an
+    // amount, wherever a large bet runs.
+    for (int seat = 0; seat < kSeatCount; ++seat) Paint_Chips(p, table.Player(seat), pictures);
+    // Cards next: their lower half goes under the plate.
     for (int seat = 0; seat < kChairs; ++seat)
         Paint_Cards(p, table.Player(seat), pictures, fourColour);
     for (int seat = 0; seat < kChairs; ++seat)
@@ -414,18 +417,18 @@ void Paint_Table(QPainter& p, const TSeat_Table& table, TTable_Pictures& picture
         p.drawRoundedRect(QRectF(items[size_t(table.Turn_Seat)].Turn_Frame).adjusted(-2, -2, 2, 2),
                           8, 8);
     }
-    // Chips and amounts under the community cards: the pot never covers a card.
+    // The dealer button under the amounts: it never hides a bet.
+    if (table.Dealer_Visible && table.Dealer_Seat >= 0 && table.Dealer_Seat < kChairs)
+        p.drawImage(points.Dealer_Pos[size_t(table.Dealer_Seat)],
+                    pictures.Picture(QStringLiteral("images\\dealer_chip.png"), QSize(20, 20)));
+    // The amounts over every stack, the pot's under the community cards.
     for (int seat = 0; seat < kSeatCount; ++seat) {
         const TPlayer& player = table.Player(seat);
-        Paint_Chips(p, player, pictures);
         if (player.Bet_Visible)
             Paint_Amount(p, player.Bet_Label_Pos, player.Bet_Text, seat == kBoardSeat);
     }
     const TPlayer& board = table.Player(kBoardSeat);
     Paint_Cards(p, board, pictures, fourColour);
-    if (table.Dealer_Visible && table.Dealer_Seat >= 0 && table.Dealer_Seat < kChairs)
-        p.drawImage(points.Dealer_Pos[size_t(table.Dealer_Seat)],
-                    pictures.Picture(QStringLiteral("images\\dealer_chip.png"), QSize(20, 20)));
 }
 
 TCard* Card_At(TSeat_Table& table, QPoint at) {

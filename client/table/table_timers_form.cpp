@@ -13,6 +13,7 @@
 #include "client/services/logs_form.h"
 #include "client/table/table_canvas.h"
 #include "client/table/table_form.h"
+#include "client/table/table_layout.h"
 #include "client/table/table_timers.h"
 #include "common/format_text.h"
 #include "platform/message_dialogs.h"
@@ -38,7 +39,7 @@ void TfrmTable::Display_MsgTable(const QString& kind, const QString& format, boo
     for (const QString& line : text.split(u'\n'))
         lines += std::max(1, (fm.horizontalAdvance(line) + labelWidth - 1) / labelWidth);
     const TMsgTable_Size size = MsgTable_Size(labelWidth * lines, fm.height(), labelWidth);
-    PanelMsgTable->setGeometry(0, 0, width, size.Bar_Height);
+    PanelMsgTable->setGeometry(Message_Bar_Rect(PanelMesa->geometry(), width, size.Bar_Height));
     ImageMsgTable->setGeometry(8, (size.Bar_Height - 24) / 2, 24, 24);
     LabelMsgTable->setGeometry(40, (size.Bar_Height - size.Label_Height) / 2, labelWidth,
                                size.Label_Height);

@@ -105,4 +105,41 @@ TEST(TableLayout, PanelsPotBoardAndDealerButton) {
     EXPECT_EQ(Layout_At(800, 600, 0, 42).dealer_button, small.Dealer_Pos[0]);
 }
 
+// The message bar along the table area's lower edge covers no seat's plate or cards, no bet
+// label and no board card, with one line or two, in every seat shape at the sizes players use.
+TEST(TableLayout, TheMessageBarCoversNoSeatNoBetAndNoBoardCard) {
+    struct Shape {
+        int seats, stud;
+    };
+    const Shape shapes[] = {{2, 0}, {6, 0}, {8, 30}, {10, 0}};
+    const QSize windows[] = {{800, 600}, {1024, 768}, {1400, 1050}, {1600, 1200}};
+    const QSize betLabel(80, 20);  // a large amount in the bet font
+    for (const QSize& window : windows)
+        for (const Shape& shape : shapes)
+            for (const int barHeight : {28, 51}) {  // one line, two lines
+                const TTable_Layout l = Layout_At(window.width(), window.height(), shape.stud);
+                const QRect area(QPoint(0, 0), QSize(window.width(), window.height() - 160));
+                const QRect bar = Message_Bar_Rect(area, window.width(), barHeight);
+                const std::string what = std::to_string(window.width()) + " seats " +
+                                         std::to_string(shape.seats) + " bar " +
+                                         std::to_string(barHeight);
+                EXPECT_EQ(bar.bottom(), area.bottom()) << what;
+                for (int i = 0; i < shape.seats; ++i) {
+                    const TSeat_Layout& s = l.seats[i];
+                    EXPECT_FALSE(bar.intersects(s.plate)) << what << " plate " << i;
+                    EXPECT_FALSE(bar.intersects(QRect(l.Bet_Pos[i] + QPoint(0, 17), betLabel)))
+                        << what << " bet " << i;
+                    // Whole faces, raised at a showdown: more than the upper halves shown.
+                    for (const QPoint& card : s.cards)
+                        EXPECT_FALSE(bar.intersects(
+                            QRect(card - QPoint(0, 10), QSize(Card_Width + 4, Card_Height))))
+                            << what << " card of " << i;
+                }
+                for (const QPoint& card : l.community)
+                    EXPECT_FALSE(bar.intersects(QRect(card - QPoint(0, 17), QSize(58, 81))))
+                        << what << " board";
+                EXPECT_FALSE(bar.intersects(QRect(l.pot_label, betLabel))) << what << " pot";
+            }
+}
+
 }  // namespace

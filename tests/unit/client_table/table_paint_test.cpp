@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QPainter>
 
+#include "client/table/table_layout.h"
 #include "table_fixture.h"
 
 namespace {
@@ -134,6 +135,101 @@ TEST_F(Table_Paint, PotAndDimmedCardsNeverCoverTheCardsThatCount) {
     const QImage without = Paint(false);
     EXPECT_EQ(cards_of(dimmed, board.Cards[0]), cards_of(without, board.Cards[0]));
     ASSERT_TRUE(dimmed.save(Artifact(QStringLiteral("table_showdown_order.png"))));
+}
+
+
+// The window's own layout in the canvas's points, at a window size (the table area is the
+// window less its lower panel).
+TTable_Points Layout_Points(QSize window, int studShift) {
+    TTable_Design d = Table_Design();
+    d.plate_width += studShift;
+    TLayout_Input in;
+    in.panel = QSize(window.width(), window.height() - (600 - d.panel.height()));
+    in.Width_Ratio = window.width() / 800.0;
+    in.Stud_Shift = studShift;
+    in.Label_round = QSize(161, 18);
+    in.Panel_tournament = QSize(301, 81);
+    const TTable_Layout l = Compute_Table_Layout(d, in);
+    TTable_Points points;
+    points.Table_Size = in.panel;
+    points.Plate_Width = d.plate_width;
+    for (int i = 0; i < kSeats; ++i) points.Seat_Pos[size_t(i)] = l.Seat_Pos[size_t(i)];
+    for (int i = 0; i <= kSeats; ++i) {
+        points.Dealer_Pos[size_t(i)] = l.Dealer_Pos[size_t(i)];
+        points.Bet_Pos[size_t(i)] = l.Bet_Pos[size_t(i)];
+        points.Card_Pos[size_t(i)] = l.Card_Pos[size_t(i)];
+        points.Card_Origin[size_t(i)] = l.Card_Origin[size_t(i)];
+        points.Gauge_Pos[size_t(i)] = l.Gauge_Pos[size_t(i)];
+        points.Turn_Frame_Pos[size_t(i)] = l.Turn_Frame_Pos[size_t(i)];
+    }
+    return points;
+}
+
+// At a showdown with large bets at every seat of the window's own layout, the chips hide no
+// bet amount, no card and no plate: those pixels are the same with the stacks and without.
+TEST_F(Table_Paint, LargeBetsChipsCoverNoAmountNoCardAndNoPlate) {
+    struct Case {
+        QSize window;
+        int stud;
+    };
+    const Case cases[] = {{{800, 600}, 0}, {{800, 600}, 30}, {{1024, 768}, 0}, {{1400, 1050}, 0}};
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(c.window.width()) + " stud " + std::to_string(c.stud);
+        TRecording_Host host;
+        TSeat_Table table{host};
+        table.Points = Layout_Points(c.window, c.stud);
+        Deal_Full_Table(table);
+        auto Paint = [&](bool fourColour) {
+            QImage image(table.Points.Table_Size, QImage::Format_ARGB32_Premultiplied);
+            QPainter p(&image);
+            Paint_Table(p, table, pictures, fourColour);
+            p.end();
+            return image;
+        };
+        for (int seat = 0; seat < kChairs; ++seat)
+            table.Player(seat).Draw_Chips(seat, false, 987650 + seat * 1111);
+        table.Player(kBoardSeat).Draw_Chips(kBoardSeat, false, 9876500);
+        const QImage with = Paint(false);
+        std::array<QList<TChip>, kSeatCount> stacks;
+        for (int seat = 0; seat < kSeatCount; ++seat) {
+            ASSERT_FALSE(table.Player(seat).Chips.isEmpty()) << what;
+            stacks[size_t(seat)] = table.Player(seat).Chips;
+            table.Player(seat).Chips.clear();
+        }
+        const QImage without = Paint(false);
+        if (c.window.width() == 800 && c.stud == 0)
+            ASSERT_TRUE(with.save(Artifact(QStringLiteral("table_large_bets_800.png"))));
+        auto same = [&](const QRect& r) {
+            const QRect inside = r.intersected(with.rect());
+            return with.copy(inside) == without.copy(inside);
+        };
+        // The letters are the bright pixels painted without the stacks; with them they stay.
+        auto Letters_Kept = [&](const QRect& r) {
+            int letters = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    const QColor a = without.pixelColor(x, y), b = with.pixelColor(x, y);
+                    if (a.lightness() < 230) continue;  // the letters' cores, not their edges
+                    ++letters;
+                    if (std::abs(a.lightness() - b.lightness()) > 24) return false;
+                }
+            return letters > 20;
+        };
+        for (int seat = 0; seat < kSeatCount; ++seat) {
+            const TPlayer& player = table.Player(seat);
+            // The amount's letters, from the label's left end (its backdrop is translucent).
+            if (seat < kChairs)
+                EXPECT_TRUE(Letters_Kept(QRect(player.Bet_Label_Pos, QSize(60, 18))))
+                    << what << " amount of " << seat;
+            for (const TCard& card : player.Cards)
+                if (card.Visible)
+                    EXPECT_TRUE(same(card.Panel_Rect().adjusted(2, 2, -2, -2)))
+                        << what << " card of " << seat;
+            if (seat < kChairs)
+                EXPECT_TRUE(same(Seat_Items(table.Points, seat).Plate)) << what << " plate " << seat;
+        }
+        for (int seat = 0; seat < kSeatCount; ++seat) table.Player(seat).Chips = stacks[size_t(seat)];
+    }
 }
 
 }  // namespace

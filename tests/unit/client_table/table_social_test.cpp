@@ -31,6 +31,7 @@
 #include "client/table/profile_panel.h"
 #include "client/table/table_canvas.h"
 #include "client/table/table_form.h"
+#include "client/table/table_paint.h"
 #include "common/users_file.h"
 #include "lobby_start.h"
 #include "platform/message_dialogs.h"
@@ -293,6 +294,19 @@ TEST_F(TableSocial, CountdownBarTicksOnTheLobbysClockAndXHidesTheBar) {
                            "This game will start in 2 seconds", "This game will start in 1 seconds",
                            "This game will start in 0 seconds"}));
     EXPECT_FALSE(t->Countdown_On);
+
+    // A hint of two lines lies along the table area's lower edge: no plate and none of the
+    // player's cards under it.
+    const int lineWidth = t->width() - 80;  // the label's width beside the icon and the X
+    const QString twoLines(int(1.5 * lineWidth / label->fontMetrics().horizontalAdvance('w')), 'w');
+    t->Display_MsgTable("I", "%s", false, 10, {twoLines});
+    ASSERT_EQ(label->height(), 2 * label->fontMetrics().height());
+    const QRect barRect(t->PanelMesa->mapFrom(t, bar->pos()), bar->size());
+    EXPECT_EQ(barRect.bottom(), t->PanelMesa->height() - 1);
+    for (int seat = 0; seat < t->Max_Players; ++seat)
+        EXPECT_FALSE(barRect.intersects(Seat_Items(t->Points, seat).Plate)) << seat;
+    for (const TCard& card : t->Player(t->My_Seat).Cards)
+        EXPECT_FALSE(barRect.intersects(QRect(card.Pos, card.Size))) << card.Pos.y();
 
     // A bar with its close button: "X" hides it at once and stops its timer.
     t->Display_MsgTable("W", "%s", false, 10, {QString(400, 'w')});
