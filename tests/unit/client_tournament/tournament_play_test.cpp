@@ -1267,3 +1267,81 @@ TEST_F(TournamentPlay, AWindowFreedDuringPlayRestoresTheMinimisedLobbyAndTheEndL
     lobby_form1 = nullptr;
     EXPECT_FALSE(tourn);
 }
+
+// Two tables under way; the player watches T62, whose board is out, until the tournament
+// closes it.
+const char kWatchedBoard[] =
+    "on PING (?P<time>.*)\nreply PONG ${time}\n"
+    "ignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore ECHO .*\nignore TOURNINFO .*\n"
+    "ignore CLIENT .*\nignore TOURN .*\nignore UPBAL .*\nignore REQRESTGAMES.*\n"
+    "on TOURNJOIN (?P<slot>\\d+) 5105\n"
+    "reply GR ${slot} tournament ok join 5105\n"
+    "reply GR ${slot} tournament info rules type=WM currency=FUN buyin=100 fee=10 "
+    "max_players=9 min_players=2 config_stakes=10/20_No_Limit\n"
+    "reply GR ${slot} tournament info stats players_registered=4 cur_time=${now} started=1\n"
+    "reply GR ${slot} tournament info table 61 id=61 players=2 name=T61\n"
+    "reply GR ${slot} tournament info table 62 id=62 players=2 name=T62\n"
+    "reply GR ${slot} tournament info player id=61 seat=1 chips=1500 name=Ann position=0\n"
+    "reply GR ${slot} tournament info player id=62 seat=0 chips=1300 name=Cy position=0\n"
+    "on JOIN (?P<slot>\\d+) poker T62\n"
+    "reply GR ${slot} poker ok join\n"
+    "reply GR ${slot} poker state rules max_player=6 hi_lo=0 watching=1 pot_limit=0 "
+    "no_restrict=1 has_blind=1 community_cards=5 player_cards=2\n"
+    "reply GR ${slot} poker state room ruleset=\"Texas Hold'em\" room=T62 currency=FUN "
+    "minbuyin=0 maxbuyin=0 dealer=0 pot=800 active_pot=0 players=2 rake=0 timer=20\n"
+    "reply GR ${slot} poker state player seat=0 name=Cy balance=1300 out=0 bet=0\n"
+    "reply GR ${slot} poker state player seat=3 name=Dee balance=1200 out=0 bet=0\n"
+    "reply GR ${slot} poker state cards seat=0 cards=xxxx\n"
+    "reply GR ${slot} poker state cards seat=3 cards=xxxx\n"
+    "reply GR ${slot} poker state cards community cards=AhKd7c\n"
+    "reply GR ${slot} poker state end\n"
+    "on CLOSE62\nreply GR 0 tournament table close 62\n"
+    "expect PROTOCOL 4\nexpect PROMOINFO\nsend ACCEPTED ann 42\nstay-open\n";
+
+TEST_F(TournamentPlay, AWatchedTablesBoardGoesWithItsCloseAndTheFocusedRowStaysSelected) {
+    Start(kScheduled + QString("CHANNEL T_POKER|FUN|5105|100 10|WMGold Room|4|9|${t0+5400}|1|all|0\n"),
+          {"5105,reg=7200"}, kWatchedBoard);
+    ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+    Double_Click_Row("5105");
+    ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0) &&
+                                 lobby_form1->ListTournaments[0]->isVisible(); }));
+    TfrmTournament* tourn = lobby_form1->ListTournaments[0];
+    QTableView* tables = tourn->cxGridTables;
+    // The row the players grid follows is the one highlighted, and the only one.
+    auto highlighted = [&] {
+        QStringList out;
+        for (const QModelIndex& i : tables->selectionModel()->selectedRows()) out << i.data().toString();
+        return out;
+    };
+    ASSERT_TRUE(Wait([&] { return tables->model()->rowCount() == 2 &&
+                                  highlighted() == QStringList{"T61"}; }))
+        << highlighted().join(',').toStdString() << " of " << tables->model()->rowCount()
+        << " rows, current " << tables->currentIndex().data().toString().toStdString();
+
+    // Watched from its row: the table shows its board.
+    const QRect cell = tables->visualRect(tables->model()->index(1, 0));
+    QTest::mouseClick(tables->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_TRUE(Wait([&] { return highlighted() == QStringList{"T62"}; }))
+        << highlighted().join(',').toStdString();
+    QTest::mouseDClick(tables->viewport(), Qt::LeftButton, {}, cell.center());
+    QPointer<TfrmTable> watched;
+    ASSERT_TRUE(Wait([&] {
+        for (const auto& w : lobby_form1->ListTables)
+            if (w && w->isVisible() && w->Table_Name == "T62") watched = w.data();
+        return watched && watched->Player(kBoardSeat).Cards[2].Code == "7c";
+    })) << Log_Tail();
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(watched->Player(kBoardSeat).Cards[k].Visible) << k;
+
+    // The tournament closes it: its board goes with its seats, and the row left is the one
+    // highlighted.
+    Lobby_Link()->Sending_socket("CLOSE62");
+    ASSERT_TRUE(Wait([&] { return tables->model()->rowCount() == 1; })) << Log_Tail();
+    ASSERT_TRUE(watched);
+    EXPECT_TRUE(Wait([&] {
+        for (const TCard& c : watched->Player(kBoardSeat).Cards)
+            if (c.Visible) return false;
+        return watched->Player(0).Name.isEmpty();
+    }));
+    EXPECT_TRUE(Wait([&] { return highlighted() == QStringList{"T61"}; }))
+        << highlighted().join(',').toStdString();
+}
