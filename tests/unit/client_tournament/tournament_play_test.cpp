@@ -1345,3 +1345,80 @@ TEST_F(TournamentPlay, AWatchedTablesBoardGoesWithItsCloseAndTheFocusedRowStaysS
     EXPECT_TRUE(Wait([&] { return highlighted() == QStringList{"T61"}; }))
         << highlighted().join(',').toStdString();
 }
+
+// The button of a player who never bets: post the blind, check, else fold.
+QPushButton* Folding_Action(TfrmTable* t) {
+    if (t->Button7->isVisible() && t->Button7->isEnabled() && t->Button7->text().startsWith("Post"))
+        return t->Button7;
+    return Careful_Action(t);
+}
+
+TEST_F(TournamentPlay, ARefusedSecondReBuyIsReadAtTheTableAndNothingIsBoughtBeforeOk) {
+    // 11.00 pays the 5.50 Sit&Go and one 5.00 re-buy, not a second one. Heads-up, re-buys open
+    // through the first level; the player folds every hand, so only he busts.
+    const QByteArray game = QByteArray(kGame).replace(
+        "send ACCEPTED ann 42\n", "send ACCEPTED ann 42\nsend BALANCE FUN=1100\n").replace(
+        "ignore ECHO .*\n", "ignore ECHO .*\nignore MARKER\n");
+    Start("CHANNEL POKER|FUN|Amberwood|1/2 NL|Texas Hold'em|3|6|1250|0|all\n"
+          "CHANNEL T_POKER|FUN|5201|500 50|GSSix Lanterns Turbo|0|2|0|1|all|0\n",
+          {"5201,seats=2,chips=60,preset=0,rebuys=1,level=600"}, game.constData());
+    ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+    Double_Click_Row("5201");
+    ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0); }));
+    TfrmTournament* tourn = lobby_form1->ListTournaments[0];
+    ASSERT_TRUE(Wait([&] { return tourn->Table_Index() >= 0; }));
+    const int slot = tourn->Table_Index();
+    ASSERT_TRUE(Wait([&] { return lobby_form1->TableExists(slot) && lobby_form1->ListTables[slot]->isVisible(); }));
+    QPointer<TfrmTable> t = lobby_form1->ListTables[slot];
+    int seat = -1;
+    ASSERT_TRUE(Wait([&] {
+        for (int i = 0; i < t->Max_Players && seat < 0; ++i)
+            if (t->Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible()) seat = i;
+        return seat >= 0;
+    }));
+    QTest::mouseClick(t->Join_Buttons[size_t(seat)], Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return t->Panel_buy->isVisible(); }));
+    QTest::mouseClick(t->findChild<QPushButton*>("Ok_button"), Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return t->Tourn_Assigned && t->My_Seat == seat; }, 60000));
+    const QString tslot = t->Table_Index;
+    const QString refusal = Lang_Text("SYouHaveInsufficientFundsPleaseGo");
+
+    int offers = 0;
+    while (t && !t->Tourn_Result_Shown) {
+        QPushButton* b = nullptr;
+        ASSERT_TRUE(Wait([&] {
+            return !t || t->Tourn_Result_Shown || t->Panel_TBuy->isVisible() ||
+                   (b = Folding_Action(t)) != nullptr;
+        }, 90000)) << "no prompt, offer or result after " << offers << " offers: " << Log_Tail();
+        if (!t || t->Tourn_Result_Shown) break;
+        const int mark = int(server.All("game").size());
+        if (t->Panel_TBuy->isVisible()) {
+            // Offered, not bought: nothing goes out before OK.
+            ++offers;
+            Lobby_Link()->Sending_socket("MARKER");
+            ASSERT_TRUE(Wait([&] { return Sent("MARKER", mark); }));
+            for (const QString& l : Sent_Since(mark)) EXPECT_FALSE(l.contains("tourn_rebuy")) << l.toStdString();
+            QTest::mouseClick(t->Ok_buttonT, Qt::LeftButton);
+            ASSERT_TRUE(Wait([&] { return Sent("TOURN 0 tourn_rebuy 0", mark); }));
+            ASSERT_LE(offers, 2) << "a re-buy the balance could not pay was offered again";
+            continue;
+        }
+        const std::string clicked = b->text().toStdString();
+        QTest::mouseClick(b, Qt::LeftButton);
+        ASSERT_TRUE(Wait([&] {
+            for (const QString& l : Sent_Since(mark))
+                if (l.startsWith("CLIENT " + tslot + ' ')) return true;
+            return !t || t->Tourn_Result_Shown || t->Panel_TBuy->isVisible();
+        })) << clicked << " sent nothing: " << Log_Tail();
+    }
+    ASSERT_TRUE(t);
+    ASSERT_EQ(offers, 2) << Log_Tail();
+    // The second re-buy's refusal is on screen, readably, beside the result that followed it.
+    ASSERT_TRUE(Wait([&] { return t->PanelMsgTable->isVisible(); }));
+    const QString bar = t->LabelMsgTable->text();
+    EXPECT_TRUE(bar.startsWith(refusal + '\n')) << bar.toStdString();
+    EXPECT_TRUE(bar.contains("position")) << bar.toStdString();
+    EXPECT_TRUE(t->LabelMsgTable->isVisible());
+    EXPECT_GE(t->LabelMsgTable->height(), 2 * t->LabelMsgTable->fontMetrics().height());
+    EXPECT_GE(Screen_Contrast(t->LabelMsgTable), 4.0);
+}
