@@ -1422,3 +1422,78 @@ TEST_F(TournamentPlay, ARefusedSecondReBuyIsReadAtTheTableAndNothingIsBoughtBefo
     EXPECT_GE(t->LabelMsgTable->height(), 2 * t->LabelMsgTable->fontMetrics().height());
     EXPECT_GE(Screen_Contrast(t->LabelMsgTable), 4.0);
 }
+
+// A grid's own height for a row, its lines wrapped at their columns' widths.
+struct Row_Hint : QTableView {
+    static constexpr int (QTableView::*Of)(int) const = &Row_Hint::sizeHintForRow;
+};
+
+// The first chat row, newest first, that its grid shows cut: a name narrower than its text,
+// or a line taller than its row. Empty when every row is whole.
+QString First_Cut_Chat_Row(TfrmTable* t) {
+    auto* grid = t->findChild<QTableView*>("cxGridChat");
+    const int nameRoom = grid->columnWidth(1);
+    for (int r = 0; r < t->ViewChat->rowCount(); ++r) {
+        const QString name = t->ViewChat->item(r, 1)->text();
+        const int wanted = grid->fontMetrics().horizontalAdvance(name);
+        if (wanted <= grid->width() / 2 - 10 && wanted > nameRoom)
+            return QStringLiteral("name %1 in %2 px").arg(name).arg(nameRoom);
+        const int wantedHeight = (grid->*Row_Hint::Of)(r);
+        if (grid->rowHeight(r) < wantedHeight)
+            return QStringLiteral("row %1 \"%2\": %3 of %4 px")
+                .arg(r)
+                .arg(t->ViewChat->item(r, 3)->text())
+                .arg(grid->rowHeight(r))
+                .arg(wantedHeight);
+    }
+    return {};
+}
+
+TEST_F(TournamentPlay, ATournamentTablesDealerRowsWrapAndKeepALongNameWhole) {
+    const QByteArray game = QByteArray(kGame).replace("ACCEPTED ann 42", "ACCEPTED FoldingFrenzy77 42");
+    Start("CHANNEL POKER|FUN|Amberwood|1/2 NL|Texas Hold'em|3|6|1250|0|all\n"
+          "CHANNEL T_POKER|FUN|5201|500 50|GSSix Lanterns Turbo|0|3|0|1|all|0\n",
+          {"5201,seats=3,chips=60,preset=0"}, game.constData());
+    ASSERT_TRUE(Wait([] { return ScreenName == "FoldingFrenzy77"; }));
+    GameOptions[2] = "of";  // the dealer's texts shown
+    Double_Click_Row("5201");
+    ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0); }));
+    TfrmTournament* tourn = lobby_form1->ListTournaments[0];
+    ASSERT_TRUE(Wait([&] { return tourn->Table_Index() >= 0; }));
+    const int slot = tourn->Table_Index();
+    ASSERT_TRUE(Wait([&] { return lobby_form1->TableExists(slot) && lobby_form1->ListTables[slot]->isVisible(); }));
+    QPointer<TfrmTable> t = lobby_form1->ListTables[slot];
+    int seat = -1;
+    ASSERT_TRUE(Wait([&] {
+        for (int i = 0; i < t->Max_Players && seat < 0; ++i)
+            if (t->Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible()) seat = i;
+        return seat >= 0;
+    }));
+    QTest::mouseClick(t->Join_Buttons[size_t(seat)], Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return t->Panel_buy->isVisible(); }));
+    QTest::mouseClick(t->findChild<QPushButton*>("Ok_button"), Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return t->Tourn_Assigned && t->My_Seat == seat; }, 60000));
+
+    // All in every hand until the player's result is in: the dealer's rows of the hands and the
+    // tournament's rows of the places.
+    const QString tslot = t->Table_Index;
+    while (t && !t->Tourn_Result_Shown) {
+        QPushButton* b = nullptr;
+        ASSERT_TRUE(Wait([&] { return !t || t->Tourn_Result_Shown || (b = Hurried_Action(t)) != nullptr; }, 90000));
+        if (!t || t->Tourn_Result_Shown) break;
+        const int mark = int(server.All("game").size());
+        QTest::mouseClick(b, Qt::LeftButton);
+        ASSERT_TRUE(Wait([&] {
+            for (const QString& l : Sent_Since(mark))
+                if (l.startsWith("CLIENT " + tslot + ' ')) return true;
+            return !t || t->Tourn_Result_Shown;
+        }));
+    }
+    ASSERT_TRUE(t);
+    ASSERT_TRUE(Wait([&] {
+        return Chat_Text(t).contains("FoldingFrenzy77") &&
+               (Chat_Text(t).contains("finished") || Chat_Text(t).contains("tied at position"));
+    })) << Chat_Text(t).toStdString();
+    QString cut;
+    EXPECT_TRUE(Wait([&] { return (cut = First_Cut_Chat_Row(t)).isEmpty(); })) << cut.toStdString();
+}
