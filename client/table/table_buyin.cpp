@@ -30,6 +30,7 @@
 #include "client/table/msg_table.h"
 #include "client/table/table_canvas.h"
 #include "client/table/table_form.h"
+#include "client/table/table_timers.h"
 #include "client/table/table_lobby.h"
 #include "client/table/table_tourn_link.h"
 #include "client/table/window_history_form.h"
@@ -380,7 +381,12 @@ void TfrmTable::Update_Combo_Prizes() {
 void TfrmTable::Show_Buy_Error(const QString& text, bool hand) {
     // A refusal of an amount sent from no open panel (a re-buy, a buy-in held for the hand's
     // end) is read in the table's message bar.
-    if (!Panel_buy->isVisible()) Show_Message_Bar(QStringLiteral("E"), text, 10);
+    if (!Panel_buy->isVisible()) {
+        MsgTable_Refusal.clear();
+        Show_Message_Bar(QStringLiteral("E"), text, kMsgTable_Refusal_Seconds);
+        MsgTable_Refusal = text;
+        MsgTable_Refusal_Shown.start();
+    }
     Panel_Error_Buy->show();
     Panel_Error_Buy->raise();
     Label_Error_buy->setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);

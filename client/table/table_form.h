@@ -234,6 +234,9 @@ public:
     QPushButton* BtnCloseTableMsg = nullptr;
     QTimer* TimerMsgTable = nullptr;
     int MsgTable_Seconds = 0;
+    // A refusal read in the bar stays above the bar's next texts for its time.
+    QString MsgTable_Refusal;
+    QElapsedTimer MsgTable_Refusal_Shown;
     QTimer* WalkerTimer = nullptr;
     QTimer* Timer_out = nullptr;
     QTimer* Timer_Expire = nullptr;

@@ -22,6 +22,7 @@ int Gauge_Percent(int value, int maximum);
 // Green up to 32 %, orange above, red above 65 %.
 QColor Gauge_Colour(int percent);
 constexpr int kAlertPercent = 65;  // above it the user's own turn sounds the alert
+constexpr int kMsgTable_Refusal_Seconds = 10;  // a refusal in the message bar
 
 // "A".."Z" become "a".."z"; any other character stays as it is (not locale-aware).
 QChar Lower_Letter(QChar ch);

@@ -29,6 +29,14 @@ void TfrmTable::Display_MsgTable(const QString& kind, const QString& format, boo
     PanelMsgTable->setPalette(pal);
     QString text = Format_Text(format, args);
     text.remove(u'\r');  // the hint texts break their lines with LF CR
+    // A refusal that came a moment ago is not replaced by what follows it (a bust right after
+    // a refused re-buy): it stays on top until its time is over.
+    if (!MsgTable_Refusal.isEmpty()) {
+        if (MsgTable_Refusal_Shown.hasExpired(qint64(kMsgTable_Refusal_Seconds) * 1000))
+            MsgTable_Refusal.clear();
+        else if (text != MsgTable_Refusal)
+            text = MsgTable_Refusal + u'\n' + text;
+    }
     LabelMsgTable->setText(text);
 
     const int width = this->width();
@@ -61,6 +69,7 @@ void TfrmTable::Display_MsgTable(const QString& kind, const QString& format, boo
 }
 
 void TfrmTable::Hide_MsgTable() {
+    MsgTable_Refusal.clear();
     PanelMsgTable->hide();
     TimerMsgTable->stop();
     MsgTable_Seconds = 0;

@@ -1267,3 +1267,233 @@ TEST_F(TournamentPlay, AWindowFreedDuringPlayRestoresTheMinimisedLobbyAndTheEndL
     lobby_form1 = nullptr;
     EXPECT_FALSE(tourn);
 }
+
+// Two tables under way; the player watches T62, whose board is out, until the tournament
+// closes it.
+const char kWatchedBoard[] =
+    "on PING (?P<time>.*)\nreply PONG ${time}\n"
+    "ignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore ECHO .*\nignore TOURNINFO .*\n"
+    "ignore CLIENT .*\nignore TOURN .*\nignore UPBAL .*\nignore REQRESTGAMES.*\n"
+    "on TOURNJOIN (?P<slot>\\d+) 5105\n"
+    "reply GR ${slot} tournament ok join 5105\n"
+    "reply GR ${slot} tournament info rules type=WM currency=FUN buyin=100 fee=10 "
+    "max_players=9 min_players=2 config_stakes=10/20_No_Limit\n"
+    "reply GR ${slot} tournament info stats players_registered=4 cur_time=${now} started=1\n"
+    "reply GR ${slot} tournament info table 61 id=61 players=2 name=T61\n"
+    "reply GR ${slot} tournament info table 62 id=62 players=2 name=T62\n"
+    "reply GR ${slot} tournament info player id=61 seat=1 chips=1500 name=Ann position=0\n"
+    "reply GR ${slot} tournament info player id=62 seat=0 chips=1300 name=Cy position=0\n"
+    "on JOIN (?P<slot>\\d+) poker T62\n"
+    "reply GR ${slot} poker ok join\n"
+    "reply GR ${slot} poker state rules max_player=6 hi_lo=0 watching=1 pot_limit=0 "
+    "no_restrict=1 has_blind=1 community_cards=5 player_cards=2\n"
+    "reply GR ${slot} poker state room ruleset=\"Texas Hold'em\" room=T62 currency=FUN "
+    "minbuyin=0 maxbuyin=0 dealer=0 pot=800 active_pot=0 players=2 rake=0 timer=20\n"
+    "reply GR ${slot} poker state player seat=0 name=Cy balance=1300 out=0 bet=0\n"
+    "reply GR ${slot} poker state player seat=3 name=Dee balance=1200 out=0 bet=0\n"
+    "reply GR ${slot} poker state cards seat=0 cards=xxxx\n"
+    "reply GR ${slot} poker state cards seat=3 cards=xxxx\n"
+    "reply GR ${slot} poker state cards community cards=AhKd7c\n"
+    "reply GR ${slot} poker state end\n"
+    "on CLOSE62\nreply GR 0 tournament table close 62\n"
+    "expect PROTOCOL 4\nexpect PROMOINFO\nsend ACCEPTED ann 42\nstay-open\n";
+
+TEST_F(TournamentPlay, AWatchedTablesBoardGoesWithItsCloseAndTheFocusedRowStaysSelected) {
+    Start(kScheduled + QString("CHANNEL T_POKER|FUN|5105|100 10|WMGold Room|4|9|${t0+5400}|1|all|0\n"),
+          {"5105,reg=7200"}, kWatchedBoard);
+    ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+    Double_Click_Row("5105");
+    ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0) &&
+                                 lobby_form1->ListTournaments[0]->isVisible(); }));
+    TfrmTournament* tourn = lobby_form1->ListTournaments[0];
+    QTableView* tables = tourn->cxGridTables;
+    // The row the players grid follows is the one highlighted, and the only one.
+    auto highlighted = [&] {
+        QStringList out;
+        for (const QModelIndex& i : tables->selectionModel()->selectedRows()) out << i.data().toString();
+        return out;
+    };
+    ASSERT_TRUE(Wait([&] { return tables->model()->rowCount() == 2 &&
+                                  highlighted() == QStringList{"T61"}; }))
+        << highlighted().join(',').toStdString() << " of " << tables->model()->rowCount()
+        << " rows, current " << tables->currentIndex().data().toString().toStdString();
+
+    // Watched from its row: the table shows its board.
+    const QRect cell = tables->visualRect(tables->model()->index(1, 0));
+    QTest::mouseClick(tables->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_TRUE(Wait([&] { return highlighted() == QStringList{"T62"}; }))
+        << highlighted().join(',').toStdString();
+    QTest::mouseDClick(tables->viewport(), Qt::LeftButton, {}, cell.center());
+    QPointer<TfrmTable> watched;
+    ASSERT_TRUE(Wait([&] {
+        for (const auto& w : lobby_form1->ListTables)
+            if (w && w->isVisible() && w->Table_Name == "T62") watched = w.data();
+        return watched && watched->Player(kBoardSeat).Cards[2].Code == "7c";
+    })) << Log_Tail();
+    for (int k = 0; k < 3; ++k) EXPECT_TRUE(watched->Player(kBoardSeat).Cards[k].Visible) << k;
+
+    // The tournament closes it: its board goes with its seats, and the row left is the one
+    // highlighted.
+    Lobby_Link()->Sending_socket("CLOSE62");
+    ASSERT_TRUE(Wait([&] { return tables->model()->rowCount() == 1; })) << Log_Tail();
+    ASSERT_TRUE(watched);
+    EXPECT_TRUE(Wait([&] {
+        for (const TCard& c : watched->Player(kBoardSeat).Cards)
+            if (c.Visible) return false;
+        return watched->Player(0).Name.isEmpty();
+    }));
+    EXPECT_TRUE(Wait([&] { return highlighted() == QStringList{"T61"}; }))
+        << highlighted().join(',').toStdString();
+}
+
+// The button of a player who never bets: post the blind, check, else fold.
+QPushButton* Folding_Action(TfrmTable* t) {
+    if (t->Button7->isVisible() && t->Button7->isEnabled() && t->Button7->text().startsWith("Post"))
+        return t->Button7;
+    return Careful_Action(t);
+}
+
+TEST_F(TournamentPlay, ARefusedSecondReBuyIsReadAtTheTableAndNothingIsBoughtBeforeOk) {
+    // 11.00 pays the 5.50 Sit&Go and one 5.00 re-buy, not a second one. Heads-up, re-buys open
+    // through the first level; the player folds every hand, so only he busts.
+    const QByteArray game = QByteArray(kGame).replace(
+        "send ACCEPTED ann 42\n", "send ACCEPTED ann 42\nsend BALANCE FUN=1100\n").replace(
+        "ignore ECHO .*\n", "ignore ECHO .*\nignore MARKER\n");
+    Start("CHANNEL POKER|FUN|Amberwood|1/2 NL|Texas Hold'em|3|6|1250|0|all\n"
+          "CHANNEL T_POKER|FUN|5201|500 50|GSSix Lanterns Turbo|0|2|0|1|all|0\n",
+          {"5201,seats=2,chips=60,preset=0,rebuys=1,level=600"}, game.constData());
+    ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+    Double_Click_Row("5201");
+    ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0); }));
+    TfrmTournament* tourn = lobby_form1->ListTournaments[0];
+    ASSERT_TRUE(Wait([&] { return tourn->Table_Index() >= 0; }));
+    const int slot = tourn->Table_Index();
+    ASSERT_TRUE(Wait([&] { return lobby_form1->TableExists(slot) && lobby_form1->ListTables[slot]->isVisible(); }));
+    QPointer<TfrmTable> t = lobby_form1->ListTables[slot];
+    int seat = -1;
+    ASSERT_TRUE(Wait([&] {
+        for (int i = 0; i < t->Max_Players && seat < 0; ++i)
+            if (t->Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible()) seat = i;
+        return seat >= 0;
+    }));
+    QTest::mouseClick(t->Join_Buttons[size_t(seat)], Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return t->Panel_buy->isVisible(); }));
+    QTest::mouseClick(t->findChild<QPushButton*>("Ok_button"), Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return t->Tourn_Assigned && t->My_Seat == seat; }, 60000));
+    const QString tslot = t->Table_Index;
+    const QString refusal = Lang_Text("SYouHaveInsufficientFundsPleaseGo");
+
+    int offers = 0;
+    while (t && !t->Tourn_Result_Shown) {
+        QPushButton* b = nullptr;
+        ASSERT_TRUE(Wait([&] {
+            return !t || t->Tourn_Result_Shown || t->Panel_TBuy->isVisible() ||
+                   (b = Folding_Action(t)) != nullptr;
+        }, 90000)) << "no prompt, offer or result after " << offers << " offers: " << Log_Tail();
+        if (!t || t->Tourn_Result_Shown) break;
+        const int mark = int(server.All("game").size());
+        if (t->Panel_TBuy->isVisible()) {
+            // Offered, not bought: nothing goes out before OK.
+            ++offers;
+            Lobby_Link()->Sending_socket("MARKER");
+            ASSERT_TRUE(Wait([&] { return Sent("MARKER", mark); }));
+            for (const QString& l : Sent_Since(mark)) EXPECT_FALSE(l.contains("tourn_rebuy")) << l.toStdString();
+            QTest::mouseClick(t->Ok_buttonT, Qt::LeftButton);
+            ASSERT_TRUE(Wait([&] { return Sent("TOURN 0 tourn_rebuy 0", mark); }));
+            ASSERT_LE(offers, 2) << "a re-buy the balance could not pay was offered again";
+            continue;
+        }
+        const std::string clicked = b->text().toStdString();
+        QTest::mouseClick(b, Qt::LeftButton);
+        ASSERT_TRUE(Wait([&] {
+            for (const QString& l : Sent_Since(mark))
+                if (l.startsWith("CLIENT " + tslot + ' ')) return true;
+            return !t || t->Tourn_Result_Shown || t->Panel_TBuy->isVisible();
+        })) << clicked << " sent nothing: " << Log_Tail();
+    }
+    ASSERT_TRUE(t);
+    ASSERT_EQ(offers, 2) << Log_Tail();
+    // The second re-buy's refusal is on screen, readably, beside the result that followed it.
+    ASSERT_TRUE(Wait([&] { return t->PanelMsgTable->isVisible(); }));
+    const QString bar = t->LabelMsgTable->text();
+    EXPECT_TRUE(bar.startsWith(refusal + '\n')) << bar.toStdString();
+    EXPECT_TRUE(bar.contains("position")) << bar.toStdString();
+    EXPECT_TRUE(t->LabelMsgTable->isVisible());
+    EXPECT_GE(t->LabelMsgTable->height(), 2 * t->LabelMsgTable->fontMetrics().height());
+    EXPECT_GE(Screen_Contrast(t->LabelMsgTable), 4.0);
+}
+
+// A grid's own height for a row, its lines wrapped at their columns' widths.
+struct Row_Hint : QTableView {
+    static constexpr int (QTableView::*Of)(int) const = &Row_Hint::sizeHintForRow;
+};
+
+// The first chat row, newest first, that its grid shows cut: a name narrower than its text,
+// or a line taller than its row. Empty when every row is whole.
+QString First_Cut_Chat_Row(TfrmTable* t) {
+    auto* grid = t->findChild<QTableView*>("cxGridChat");
+    const int nameRoom = grid->columnWidth(1);
+    for (int r = 0; r < t->ViewChat->rowCount(); ++r) {
+        const QString name = t->ViewChat->item(r, 1)->text();
+        const int wanted = grid->fontMetrics().horizontalAdvance(name);
+        if (wanted <= grid->width() / 2 - 10 && wanted > nameRoom)
+            return QStringLiteral("name %1 in %2 px").arg(name).arg(nameRoom);
+        const int wantedHeight = (grid->*Row_Hint::Of)(r);
+        if (grid->rowHeight(r) < wantedHeight)
+            return QStringLiteral("row %1 \"%2\": %3 of %4 px")
+                .arg(r)
+                .arg(t->ViewChat->item(r, 3)->text())
+                .arg(grid->rowHeight(r))
+                .arg(wantedHeight);
+    }
+    return {};
+}
+
+TEST_F(TournamentPlay, ATournamentTablesDealerRowsWrapAndKeepALongNameWhole) {
+    const QByteArray game = QByteArray(kGame).replace("ACCEPTED ann 42", "ACCEPTED FoldingFrenzy77 42");
+    Start("CHANNEL POKER|FUN|Amberwood|1/2 NL|Texas Hold'em|3|6|1250|0|all\n"
+          "CHANNEL T_POKER|FUN|5201|500 50|GSSix Lanterns Turbo|0|3|0|1|all|0\n",
+          {"5201,seats=3,chips=60,preset=0"}, game.constData());
+    ASSERT_TRUE(Wait([] { return ScreenName == "FoldingFrenzy77"; }));
+    GameOptions[2] = "of";  // the dealer's texts shown
+    Double_Click_Row("5201");
+    ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0); }));
+    TfrmTournament* tourn = lobby_form1->ListTournaments[0];
+    ASSERT_TRUE(Wait([&] { return tourn->Table_Index() >= 0; }));
+    const int slot = tourn->Table_Index();
+    ASSERT_TRUE(Wait([&] { return lobby_form1->TableExists(slot) && lobby_form1->ListTables[slot]->isVisible(); }));
+    QPointer<TfrmTable> t = lobby_form1->ListTables[slot];
+    int seat = -1;
+    ASSERT_TRUE(Wait([&] {
+        for (int i = 0; i < t->Max_Players && seat < 0; ++i)
+            if (t->Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible()) seat = i;
+        return seat >= 0;
+    }));
+    QTest::mouseClick(t->Join_Buttons[size_t(seat)], Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return t->Panel_buy->isVisible(); }));
+    QTest::mouseClick(t->findChild<QPushButton*>("Ok_button"), Qt::LeftButton);
+    ASSERT_TRUE(Wait([&] { return t->Tourn_Assigned && t->My_Seat == seat; }, 60000));
+
+    // All in every hand until the player's result is in: the dealer's rows of the hands and the
+    // tournament's rows of the places.
+    const QString tslot = t->Table_Index;
+    while (t && !t->Tourn_Result_Shown) {
+        QPushButton* b = nullptr;
+        ASSERT_TRUE(Wait([&] { return !t || t->Tourn_Result_Shown || (b = Hurried_Action(t)) != nullptr; }, 90000));
+        if (!t || t->Tourn_Result_Shown) break;
+        const int mark = int(server.All("game").size());
+        QTest::mouseClick(b, Qt::LeftButton);
+        ASSERT_TRUE(Wait([&] {
+            for (const QString& l : Sent_Since(mark))
+                if (l.startsWith("CLIENT " + tslot + ' ')) return true;
+            return !t || t->Tourn_Result_Shown;
+        }));
+    }
+    ASSERT_TRUE(t);
+    ASSERT_TRUE(Wait([&] {
+        return Chat_Text(t).contains("FoldingFrenzy77") &&
+               (Chat_Text(t).contains("finished") || Chat_Text(t).contains("tied at position"));
+    })) << Chat_Text(t).toStdString();
+    QString cut;
+    EXPECT_TRUE(Wait([&] { return (cut = First_Cut_Chat_Row(t)).isEmpty(); })) << cut.toStdString();
+}
