@@ -632,9 +632,17 @@ void TfrmTable::Message_erreur(const QStringList& w) {
         if (offerList && full) Waiting_List_button->show();
     };
     auto box = [this](const QString& text) {
-        ++Refusal_Boxes;
-        // One box at a time: a newer refusal replaces an unread one.
+        // One box at a time: a newer refusal takes the place of an unread one's text, so a run
+        // of refusals leaves one box to read, not a pile of them.
+        if (Refusal_Box && Refusal_Box->isVisible()) {
+            if (Refusal_Box->lComments->text() != text) {
+                Refusal_Box->lComments->setText(text);
+                Refusal_Box->adjustSize();
+            }
+            return;  // kept above its table already
+        }
         if (Refusal_Box) Refusal_Box->close();
+        ++Refusal_Boxes;
         Refusal_Box = Show_Table_Message(TfrmMsgTable::Kind::Ok, windowTitle(), text, this);
     };
     struct Row {

@@ -1,9 +1,10 @@
 // Arbitrary game-connection lines through the drain, the dispatch and the chat dispatch of a
 // logged-in lobby with open table and tournament windows (offscreen).
 //
-// Inputs run at tens a second, not hundreds: an error line for a table builds, styles and shows
-// a refusal box (closing the one before), as the table does for a player, and the fuzzer soon
-// favours inputs full of them; that window work is most of an input's time.
+// Inputs run at tens a second, not hundreds: every line goes through the dispatch, the message
+// log and the windows it names, under the sanitizer's allocator, and a table window closed by a
+// line (MPEXIT) is built anew for the next input. A refusal box is built once per table and then
+// takes the text of later refusals, as it does for a player.
 #include <QListWidget>
 #include <cstddef>
 #include <cstdint>

@@ -116,11 +116,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     });
 
     // Against the stream's own lines: short ones must come through unchanged and in order,
-    // empty or over-long ones never; in between the framer's own count decides.
+    // empty or over-long ones never; in between the framer's own count decides. A delivered line
+    // was found not over-long above, so only the lines left out need their length looked at.
     qsizetype next = 0;
     ForEachLine(stream, [&](QByteArrayView line) {
         if (line.endsWith('\r')) line.chop(1);
-        if (line.isEmpty() || TooLong(line)) return;
+        if (line.isEmpty()) return;
         if (next < got.size() && got[next] == line)
             ++next;
         else

@@ -2,9 +2,10 @@
 // drain and the dispatch of a logged-in lobby (offscreen): no crash, no hang, and the state
 // stays bounded.
 //
-// Inputs run at tens a second, not hundreds: an error line builds, styles and shows a refusal box
-// (closing the one before), as the table does for a player, and the table repaints after every
-// drain; that window work is most of an input's time.
+// Inputs run at tens a second, not hundreds: every line goes through the dispatch and the message
+// log, and the table repaints once per input (the seats' texts shaped and drawn), all of it under
+// the sanitizer's allocator; that is the window's own cost. A refusal box is built once and then
+// takes the text of later refusals, as it does for a player.
 #include <cstddef>
 #include <cstdint>
 

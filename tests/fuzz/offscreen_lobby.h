@@ -13,6 +13,7 @@
 #include "client/services/logs_form.h"
 #include "carried_state.h"
 #include "client/table/history_form.h"
+#include "client/table/msg_table.h"
 #include "platform/paths.h"
 
 // The system's font library keeps allocations it never frees once the first widget shows text.
@@ -35,10 +36,13 @@ inline void Set_Up_Offscreen_Lobby(const char* program) {
     frmLogs->Lines->Set_Capacity(64);
     lobby_form1 = new Tlobby_form1;
     login = new Tlogin;
-    // A modal dialog opened by a line (the login dialog) closes at once.
+    // A modal dialog opened by a line (the login dialog) closes at once. A table's refusal box
+    // waits for no answer and stays open, unread, as it does for a player: later refusals reuse
+    // it instead of building a box per input.
     auto* closer = new QTimer(qApp);
     QObject::connect(closer, &QTimer::timeout, [] {
-        if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && !qobject_cast<TfrmMsgTable*>(modal)) modal->close();
     });
     closer->start(0);
 }

@@ -6,10 +6,12 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <utility>
 
 #include "client/lobby/lobby_form.h"
 #include "client/services/config.h"
@@ -395,6 +397,38 @@ TEST_F(BuyPanel, ABustRebuyWaitsOnATimerWhileLinesKeepComing) {
     Grb("deposit 4 5000");
     QTest::qWait(250);
     EXPECT_EQ(t->Bust_Rebuys, 1);
+}
+
+// A run of refusals leaves one box to read, holding the latest; once read, the next one opens a
+// box of its own.
+TEST_F(BuyPanel, ARunOfRefusalsKeepsOneBoxWithTheLatestText) {
+    Open(2000, 10000, 12000);
+    const auto shown = [this]() -> TfrmMsgTable* {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<TfrmMsgTable*>(w); box && box->isVisible()) return box;
+        return nullptr;
+    };
+    Gr("ERR E6222 bet");
+    QPointer<TfrmMsgTable> first = shown();
+    ASSERT_TRUE(first);
+    const QString error = Built_In_Lang_Text("SAnErrorHasOccurredPleaseReportTh");
+    for (const auto& [words, text] : {std::pair<const char*, QString>{"E6204", error},
+                                      {"E6226 bet", "Invalid bet"},
+                                      {"E6226 bet", "Invalid bet"},
+                                      {"E5400", error}}) {
+        Gr(QString("ERR ") + words);
+        EXPECT_EQ(Boxes(), 1) << words;
+        EXPECT_EQ(shown(), first.data()) << words;
+        EXPECT_EQ(first->lComments->text(), text) << words;
+    }
+    EXPECT_EQ(t->Refusal_Boxes, 1);
+    QTest::mouseClick(first->spSkinButton3, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !first; }, 5000));
+    EXPECT_EQ(Boxes(), 0);
+    Gr("ERR E6222 bet");
+    ASSERT_TRUE(shown());
+    EXPECT_EQ(shown()->lComments->text(), "Invalid bet");
+    EXPECT_EQ(t->Refusal_Boxes, 2);
 }
 
 }  // namespace
