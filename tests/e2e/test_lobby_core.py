@@ -96,8 +96,8 @@ stay-open
             lobby = folder.start_lobby()
             server.wait_for_line("game", r"PONG 09:00:00", timeout=20)
             # The keep-alive word is answered as it is framed, before the list server is
-            # named: the balancer's own end comes after it.
-            server.wait_until(lambda r: r["scenarios"]["balancer"]["complete"], timeout=20)
+            # named: the list server's first request comes after it.
+            server.wait_for_line("list", r"LIST POKER 0 0", timeout=20)
             code, out = folder.stop(lobby)
             self.assertEqual(code, 0, out)
             server.assert_ok()
