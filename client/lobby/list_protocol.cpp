@@ -152,8 +152,12 @@ void Tlobby_form1::Traiter_socket_Lobby(const QString& line) {
 
     if (Balancer_Phase) {
         Get_The_Ip(line);
-        // The game connection starts once the balancer has named the game server.
-        if (ClientGame && !ClientGame->GetHost().isEmpty()) ClientGame->Connect(false);
+        // The game connection starts once the balancer has named the game server. A session
+        // whose end is not yet reported (or is held for the lines before it) is not followed
+        // by a new one here: that end decides.
+        if (ClientGame && !ClientGame->GetHost().isEmpty() && !Game_Protocol_Sent &&
+            !Game_Disconnect_Deferred && !Game_Error_Deferred)
+            ClientGame->Connect(false);
         return;
     }
 

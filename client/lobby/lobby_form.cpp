@@ -131,6 +131,13 @@ void Handled(qint64& pending, const QString& line) {
     pending = std::max<qint64>(0, pending - line.size());
 }
 
+// Game lines wait to be handled: queued, early (before the queues exist), or still in the
+// connection.
+bool Game_Lines_Wait(TmidClient& game) {
+    const bool queued = Game_Queue ? !Game_Queue->isEmpty() : !Early_Game_Lines.isEmpty();
+    return queued || game.Received_Bytes() > 0;
+}
+
 // A drain hands the event loop back after this long or this many lines and goes on in a
 // queued call, so the other connection, the timers and a stop signal keep their turn.
 constexpr qint64 kDrainSliceNs = 4'000'000;
@@ -610,7 +617,8 @@ void Tlobby_form1::OnSocketConnect(quintptr handle) {
             if (TfrmReconnectDialog* dialog = TfrmReconnectDialog::Instance())
                 dialog->TimerCheckTimer();
             if (Game_Address_Known && ClientGame && ClientGame->State() == TmidClient::kIdle &&
-                Reconnect_Game)
+                Reconnect_Game && !Game_Protocol_Sent && !Game_Disconnect_Deferred &&
+                !Game_Error_Deferred)
                 ClientGame->Connect(false);
         }
         // The window was shown before this first connect: its show step for a guest runs now.
@@ -865,7 +873,9 @@ void Tlobby_form1::After_server_balance() {
     *Game_Queue = Early_Game_Lines;
     *Chat_Queue = Early_Game_Lines;
     Early_Game_Lines.clear();
-    if (!Game_Queue->isEmpty()) Queue_Drain(false);  // handled now, not at the next data
+    // Handled now, not at the next data; a close or failure behind them after them.
+    if (!Game_Queue->isEmpty() || Game_Disconnect_Deferred || Game_Error_Deferred)
+        Queue_Drain(false);
     UserName = QStringLiteral("GUEST");
     Logged_In = false;  // a new game session knows no login yet
     Password.clear();
@@ -888,8 +898,10 @@ void Tlobby_form1::After_server_balance() {
     Clear_WaitingGrid();
     Clear_MyTournaments();
 
-    // Game lines that came before the queues existed are handled now, not at the next read.
-    if (!Game_Queue->isEmpty()) Launch_Traiter_socket();
+    // Game lines that came before the queues existed are handled now, not at the next read,
+    // and then a close or failure that came behind them.
+    if (!Game_Queue->isEmpty() || Game_Disconnect_Deferred || Game_Error_Deferred)
+        Launch_Traiter_socket();
 }
 
 void Tlobby_form1::OnSocketDisconnect(quintptr handle) {
@@ -899,7 +911,10 @@ void Tlobby_form1::OnSocketDisconnect(quintptr handle) {
             // the balancer named stays up.
             Balancer_Handover = false;
             Balancer_Phase = false;
-            if (Game_Address_Known && ClientGame && ClientGame->State() == TmidClient::kIdle)
+            // A game session whose end is not yet reported, or is held for the lines before it,
+            // is followed by no new one here: that end decides.
+            if (Game_Address_Known && ClientGame && ClientGame->State() == TmidClient::kIdle &&
+                !Game_Protocol_Sent && !Game_Disconnect_Deferred && !Game_Error_Deferred)
                 ClientGame->Connect(false);
             ClientLobby->Connect(false);
             return;
@@ -917,10 +932,11 @@ void Tlobby_form1::OnSocketDisconnect(quintptr handle) {
     if (ClientGame && handle == ClientGame->Handle()) {
         Game_Protocol_Sent = false;
         if (App_Closing) return;
-        // Lines that came before the close are handled first: a "QUIT KICK" keeps its road.
-        if (Game_Queue && (!Game_Queue->isEmpty() || ClientGame->Received_Bytes() > 0)) {
+        // Lines that came before the close are handled first: a "QUIT KICK" keeps its road,
+        // also when it came before the list server was named (handled at the hand-over).
+        if (Game_Lines_Wait(*ClientGame)) {
             Game_Disconnect_Deferred = true;
-            Queue_Drain(false);
+            if (Game_Queue) Queue_Drain(false);
             return;
         }
         Lose_Game_Session();
@@ -1005,7 +1021,7 @@ void Tlobby_form1::OnSocketError(quintptr handle) {
         List_Error_Deferred = true;
         return;
     }
-    if (game && Game_Queue && (!Game_Queue->isEmpty() || ClientGame->Received_Bytes() > 0)) {
+    if (game && Game_Lines_Wait(*ClientGame)) {
         Game_Error_Deferred = true;
         return;
     }

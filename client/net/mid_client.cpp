@@ -584,8 +584,9 @@ bool TmidClient::Impl::Publish(qsizetype n) {
         QByteArray& into = receiveBuffer.back();
         const qsizetype before = into.size();
         const qsizetype urgentBefore = urgentBuffer.size();
-        // The overtaking lines are bounded too: past the same size they keep their place.
-        const bool overtake = received >= kUrgentBacklog && urgentBuffer.size() < kUrgentBacklog;
+        // Keep-alive words are found here, before any line is handled, however few or many
+        // lines came before them. Bounded too: past that size they keep their place.
+        const bool overtake = urgentBuffer.size() < kUrgentBacklog;
         lines = framer.Feed(chunk.get(), n, into, overtake ? &urgentBuffer : nullptr, urgentTest);
         received += into.size() - before;
         urgent = urgentBuffer.size() > urgentBefore;

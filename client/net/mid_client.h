@@ -65,9 +65,9 @@ public:
     bool GetConnected();
     void SetConnected(bool value);
 
-    // Lines that pass test overtake the received text waiting to be taken once that holds at
-    // least kUrgentBacklog bytes: they wait for TakeUrgent instead (at most about as many
-    // bytes of them; more keep their place). Set before connecting.
+    // Lines that pass test overtake the received text waiting to be taken as they are framed:
+    // they wait for TakeUrgent instead (at most about kUrgentBacklog bytes of them; more keep
+    // their place). Set before connecting.
     void SetUrgent(Urgent_Test test);
 
     // Queues text (UTF-8). Written at once when connected; queued before the first connect it
@@ -86,7 +86,9 @@ public:
     // The lines that overtook the receive buffer (see SetUrgent), emptied; a WM_SOCKET_READ
     // announces each arrival.
     QByteArray TakeUrgent();
-    static constexpr qsizetype kReceiveWindow = qsizetype(16) << 20;
+    // Large enough that a flood of long lines faster than the owner takes them is read on
+    // (and the keep-alive word behind it found) for seconds before the peer is held back.
+    static constexpr qsizetype kReceiveWindow = qsizetype(64) << 20;
     static constexpr qsizetype kUrgentBacklog = qsizetype(256) << 10;
 
     void Lock();

@@ -19,7 +19,7 @@ from hostile import seated_table  # noqa: E402
 
 SCALE = float(os.environ.get("ZENTAK_FLOOD_SCALE", "1"))
 PONG_LIMIT = float(os.environ.get("ZENTAK_PONG_LIMIT", "1"))
-# The lobby alone takes about 100 MB; each connection holds at most 16 MB of text waiting.
+# The lobby alone takes about 100 MB; each connection holds at most 64 MB of text waiting.
 PEAK_RSS_LIMIT_MB = 400
 USER = "morvelant"
 

@@ -15,7 +15,7 @@ ignore UPDATE .*
 """
 
 # Peak resident memory the lobby may reach in the floods below. The lobby alone takes about
-# 100 MB here; each connection holds at most 16 MB of text waiting to be taken.
+# 100 MB here; each connection holds at most 64 MB of text waiting to be taken.
 PEAK_RSS_LIMIT_MB = 400
 
 
@@ -120,6 +120,31 @@ stay-open
         self.assertEqual(len(report["scenarios"]["game"]["connections"]), 1)
         self.assertLess(peak, PEAK_RSS_LIMIT_MB)
 
+    def test_keep_alive_words_are_answered_at_once_behind_long_lines_and_repeated_records(self):
+        # The game server floods 32 MB of 16,000-character lines as fast as the socket takes
+        # them, with PINGs in between; the list server sends one record 200,000 times in
+        # pieces of 20,000, each followed by a PING. Every PING is answered within a second.
+        game_ = game("flood-start 2000 0 ZZLONG ${i} ${pad:16000}\n" + "".join(
+            f"pause 0.3\nmark game-ping-{k}\nsend PING 10:00:{k:02d}\n"
+            f"skip-until PONG 10:00:{k:02d}\nmark game-pong-{k}\n" for k in range(6)) +
+            "stay-open\n")
+        record = "CHANNEL POKER|FUN|Lonely|1/2 NL|Texas Hold'em|3|6|1250|0|all"
+        list_ = (LIST_HEADER + "expect PROTOCOL 5\nexpect LIST POKER 0 0\nsend TOTAL POKER 1\n" +
+                 "".join(f"flood 20000 0 {record}\nmark list-ping-{k}\nsend PING {k}\n"
+                         f"match PONG {k}\nmark list-pong-{k}\n" for k in range(10)) +
+                 "stay-open\n")
+        report, peak, _ = self.run_lobby(
+            {"balancer": BALANCER, "list": list_, "game": game_},
+            lambda r: {"list-pong-9", "game-pong-5"} <= r["hostile"]["marks"].keys(), timeout=60)
+        marks = report["hostile"]["marks"]
+        waits = {name: marks[name.replace("-ping-", "-pong-")] - t
+                 for name, t in marks.items() if "-ping-" in name}
+        print("PONG waits", {k: round(v, 3) for k, v in waits.items()}, flush=True)
+        self.assertEqual(len(waits), 16, marks)
+        for name, wait in waits.items():
+            self.assertLess(wait, 1.0, (name, waits))
+        self.assertLess(peak, PEAK_RSS_LIMIT_MB)
+
     def test_early_game_lines_are_handled_once_the_list_server_is_known(self):
         # The game server streams while the balancer still holds back the list server.
         balancer = "expect LOBBY4\nsend C:${host}:${game.port}\npause 2\nsend L:${host}:${list.port}\nexpect-close\n"
@@ -205,9 +230,9 @@ stay-open
 send GR 0 poker ok join
 send GR 0 poker state end
 send GR 0 poker can buyin 2 \x1b]0;owned\x07\x1b[2J
-send PING 10:00:05
 expect CLIENT 0 canbuy
 expect UPBAL ALL
+send PING 10:00:05
 expect PONG 10:00:05
 expect CLIENT 0 leave
 expect QUIT leaving morvelant

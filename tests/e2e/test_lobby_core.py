@@ -95,6 +95,9 @@ stay-open
             folder.point_at(server.ports["balancer"])
             lobby = folder.start_lobby()
             server.wait_for_line("game", r"PONG 09:00:00", timeout=20)
+            # The keep-alive word is answered as it is framed, before the list server is
+            # named: the list server's first request comes after it.
+            server.wait_for_line("list", r"LIST POKER 0 0", timeout=20)
             code, out = folder.stop(lobby)
             self.assertEqual(code, 0, out)
             server.assert_ok()

@@ -489,6 +489,21 @@ TEST_F(MidClient, ReceivedTextTheOwnerDoesNotTakeHoldsThePeerBackAndIsNeverCut) 
     EXPECT_TRUE(client->GetConnected());
 }
 
+TEST_F(MidClient, AKeepAliveWordOvertakesTheLinesBeforeItHoweverFew) {
+    owner.take = false;
+    client->SetUrgent([](const char* line, qsizetype n) {
+        return n >= 4 && std::memcmp(line, "PING", 4) == 0;
+    });
+    Open();
+    // A few lines the owner has not taken yet, then the word: it waits for no take.
+    peer.Write("GR 0 poker one\nGR 0 poker two\nPING 3\nGR 0 poker four\n");
+    QByteArray urgent;
+    ASSERT_TRUE(WaitUntil([&] { return !(urgent += client->TakeUrgent()).isEmpty(); }));
+    EXPECT_EQ(urgent, "PING 3\n");
+    ASSERT_TRUE(WaitUntil([&] { return client->Received_Bytes() == 46; }));
+    EXPECT_EQ(client->TakeReceived(), "GR 0 poker one\nGR 0 poker two\nGR 0 poker four\n");
+}
+
 TEST_F(MidClient, NamesAreLookedUpWithoutHoldingTerminate) {
     client->SetHost(QStringLiteral("localhost"));
     Open();
