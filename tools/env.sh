@@ -12,6 +12,7 @@ ZENTAK_PACKAGES=(
   openssl  # the signing tool the updater tests sign their manifests with
   xvfb xauth xdotool qt6-qpa-plugins fonts-dejavu-core  # tests that click and read the screen of a real X server
   openbox x11-utils libxcb1-dev  # the same under a window manager, read with xprop and xwininfo
+  x11-xserver-utils  # xrdb: the X server's Xft.dpi for the larger-font runs
 )
 
 zentak_install_packages() {

@@ -301,10 +301,11 @@ void Note(int scale = 1) {
     Save(image, scale == 1 ? QStringLiteral("note.gif") : QStringLiteral("note@2x.gif"));
 }
 
-void Waiting_List_Button(const QString& name, QColor back) {
-    QImage image = Canvas(96, 28);
+void Waiting_List_Button(const QString& name, QColor back, int scale = 1) {
+    QImage image = Canvas(96 * scale, 28 * scale);
     QPainter p;
     Begin(p, image);
+    p.scale(scale, scale);
     p.setBrush(back.darker(130));
     p.drawRoundedRect(QRectF(0, 0, 96, 28), 6, 6);
     p.setBrush(back);
@@ -318,7 +319,7 @@ void Waiting_List_Button(const QString& name, QColor back) {
         p.drawRoundedRect(QRectF(x - 6 * s, 15 - 1 * s, 12 * s, 9 * s), 4 * s, 4 * s);
     }
     p.end();
-    Save(image, name);
+    Save(image, scale == 1 ? name : Twice(name));
 }
 
 void Bars(const QString& name, int lit, QColor colour) {
@@ -446,10 +447,11 @@ void Dealer_Button(int scale = 1) {
 }
 
 // The header of the buy-in panels: a green band with a chair and a "+".
-void Join_Header() {
-    QImage image = Canvas(256, 40);
+void Join_Header(int scale = 1) {
+    QImage image = Canvas(256 * scale, 40 * scale);
     QPainter p;
     Begin(p, image);
+    p.scale(scale, scale);
     QLinearGradient g(0, 0, 0, 40);
     g.setColorAt(0, QColor(0x3d, 0x8b, 0x40));
     g.setColorAt(1, QColor(0x1b, 0x5e, 0x20));
@@ -463,26 +465,28 @@ void Join_Header() {
     p.drawRect(QRectF(44, 18.5, 12, 3));  // "+"
     p.drawRect(QRectF(48.5, 14, 3, 12));
     p.end();
-    Save(image, QStringLiteral("ImgJoin.png"), "PNG");
+    Save(image, scale == 1 ? QStringLiteral("ImgJoin.png") : QStringLiteral("ImgJoin@2x.png"), "PNG");
 }
 
 // The avatar of a player without one: a grey head and shoulders.
-void No_Avatar() {
-    QImage image = Canvas(64, 64, QColor(0x90, 0xa4, 0xae));
+void No_Avatar(int scale = 1) {
+    QImage image = Canvas(64 * scale, 64 * scale, QColor(0x90, 0xa4, 0xae));
     QPainter p;
     Begin(p, image);
+    p.scale(scale, scale);
     p.setBrush(QColor(0xec, 0xef, 0xf1));
     p.drawEllipse(QRectF(20, 11, 24, 26));
     p.drawEllipse(QRectF(8, 40, 48, 40));
     p.end();
-    Save(image, QStringLiteral("no_img.png"), "PNG");
+    Save(image, scale == 1 ? QStringLiteral("no_img.png") : QStringLiteral("no_img@2x.png"), "PNG");
 }
 
 // The rank picture of a player without a rank: a plain silver shield.
-void No_Rank() {
-    QImage image = Canvas(32, 32);
+void No_Rank(int scale = 1) {
+    QImage image = Canvas(32 * scale, 32 * scale);
     QPainter p;
     Begin(p, image);
+    p.scale(scale, scale);
     const QPolygonF shield({QPointF(16, 2), QPointF(28, 6), QPointF(27, 18), QPointF(16, 30),
                             QPointF(5, 18), QPointF(4, 6)});
     p.setBrush(QColor(0x78, 0x90, 0x9c));
@@ -494,7 +498,7 @@ void No_Rank() {
     t.translate(-16, -16);
     p.drawPolygon(t.map(shield));
     p.end();
-    Save(image, QStringLiteral("no_rank.png"), "PNG");
+    Save(image, scale == 1 ? QStringLiteral("no_rank.png") : QStringLiteral("no_rank@2x.png"), "PNG");
 }
 }  // namespace
 
@@ -518,9 +522,13 @@ int main(int argc, char** argv) {
     Chips();
     Note();
     Note(2);
-    Waiting_List_Button(QStringLiteral("join_waiting_List.gif"), QColor(0x2e, 0x7d, 0x32));
-    Waiting_List_Button(QStringLiteral("join_waiting_List_down.gif"), QColor(0x1b, 0x5e, 0x20));
-    Waiting_List_Button(QStringLiteral("join_waiting_List_over.gif"), QColor(0x43, 0xa0, 0x47));
+    for (int scale : {1, 2}) {
+        Waiting_List_Button(QStringLiteral("join_waiting_List.gif"), QColor(0x2e, 0x7d, 0x32), scale);
+        Waiting_List_Button(QStringLiteral("join_waiting_List_down.gif"), QColor(0x1b, 0x5e, 0x20),
+                            scale);
+        Waiting_List_Button(QStringLiteral("join_waiting_List_over.gif"), QColor(0x43, 0xa0, 0x47),
+                            scale);
+    }
     Bars(QStringLiteral("bar_low.gif"), 1, QColor(0xd3, 0x2f, 0x2f));
     Bars(QStringLiteral("bar_medium.gif"), 2, QColor(0xf5, 0x7c, 0x00));
     Bars(QStringLiteral("bar_high.gif"), 3, QColor(0x38, 0x8e, 0x3c));
@@ -528,9 +536,11 @@ int main(int argc, char** argv) {
     Cards();
     Dealer_Button();
     Dealer_Button(2);
-    Join_Header();
-    No_Avatar();
-    No_Rank();
+    for (int scale : {1, 2}) {
+        Join_Header(scale);
+        No_Avatar(scale);
+        No_Rank(scale);
+    }
     if (!Reconnect_Pictures(Out + QStringLiteral("/images"))) Failed = true;
     if (!Help_Pictures(Out + QStringLiteral("/images"))) Failed = true;
     if (!Write_Sounds(Out + QStringLiteral("/sounds"))) Failed = true;

@@ -36,6 +36,9 @@ public:
     virtual void End_First_Run_Options() = 0;
     // An account just created: its name and password become the session's, and it logs in.
     virtual void Log_In_New_Account(const QString& user, const QString& password) = 0;
+    // While the new account's welcome box is up the promotion popup waits; it shows once the
+    // box is closed.
+    virtual void Hold_Promotion(bool hold) = 0;
     virtual void mnuReferAFriendDataClick() = 0;
     virtual void Show_GpBadget(const QString& url) = 0;
     // Posts the picture file; done gets the reply ("Upload failed. ..." on any failure).

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "client/dialogs/dialog_look.h"
 #include "client/dialogs/dialogs_lobby.h"
@@ -151,6 +152,22 @@ void Tgame_options::FormCreate() {
         Label2->setText(Text_Of("sFirstTimeOptions1"));
         Label1->setText(Text_Of("sFirstTimeOptions2"));
     }
+    Fit_Texts();
+}
+
+void Tgame_options::Fit_Texts() {
+    const QList<QCheckBox*> boxes = findChildren<QCheckBox*>();
+    int boxWidth = 400;
+    for (QCheckBox* b : boxes) boxWidth = std::max(boxWidth, b->sizeHint().width());
+    for (QCheckBox* b : boxes) b->resize(boxWidth, b->height());
+    width_ = std::max(int(kDesignWidth), 12 + boxWidth + 12 + 20);
+    for (QGroupBox* g : {GroupBox1, GroupBox2, GroupBox3, GroupBox4}) g->resize(width_ - 20, g->height());
+    const int okHeight = std::max(28, bOk->sizeHint().height());
+    const int okWidth = std::max(80, bOk->sizeHint().width());
+    for (Anchored& a : anchored_)
+        if (a.widget == bOk) a.bottomGap += okHeight - bOk->height();
+    bOk->setGeometry((width_ - okWidth) / 2, bOk->y() + bOk->height() - okHeight, okWidth, okHeight);
+    Set_Height(height());
 }
 
 void Tgame_options::FormShow() {
@@ -229,6 +246,6 @@ void Tgame_options::resizeEvent(QResizeEvent* e) {
 }
 
 void Tgame_options::Set_Height(int h) {
-    setFixedSize(kDesignWidth, h);
+    setFixedSize(width_, h);
     for (const Anchored& a : anchored_) a.widget->move(a.widget->x(), h - a.bottomGap);
 }

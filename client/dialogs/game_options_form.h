@@ -49,6 +49,9 @@ protected:
 
 private:
     void Set_Height(int height);
+    // Wider for a caption a larger font or a language makes longer; OK as tall as its text.
+    void Fit_Texts();
+    int width_ = kDesignWidth;
     // The groups and the button keep their distance to the bottom edge.
     struct Anchored {
         QWidget* widget;

@@ -422,10 +422,15 @@ void Tsign_up::Submit_Reply(const QByteArray& reply) {
         Memo2->setFont(f);
         Memo2->setStyleSheet(QStringLiteral("background: white; color: #0a7a0a;"));
         Memo2->setPlainText(message);
-        // The new account is the session's identity: log in with it now.
-        if (TDialogs_Lobby* lobby = Dialogs_Lobby())
+        // The new account is the session's identity: log in with it now. The login's
+        // promotion popup waits for the welcome box, which would otherwise open under it.
+        TDialogs_Lobby* lobby = Dialogs_Lobby();
+        if (lobby) {
+            lobby->Hold_Promotion(true);
             lobby->Log_In_New_Account(typedUser_, typedPassword_);
+        }
         Say(message);
+        if (lobby && Dialogs_Lobby() == lobby) lobby->Hold_Promotion(false);
     }
     typedPassword_.clear();
     if (succeeded && Dialogs_Lobby() && Dialogs_Lobby()->Tables_Count() > 0) close();

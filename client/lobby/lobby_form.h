@@ -433,6 +433,7 @@ public:
     bool First_Run_Options() override { return FirstRunOptions; }
     void End_First_Run_Options() override { FirstRunOptions = false; }
     void Log_In_New_Account(const QString& user, const QString& password) override;
+    void Hold_Promotion(bool hold) override;
 
     // Hand-history menu: the first item opens a saved history; one hidden item per history
     // window, its tag the window's index in ListHistories.
@@ -616,6 +617,7 @@ public:
     // Promotions: the popup's decision and showing, the news banner, the refer-a-friend form.
     bool Popup_Decision = false;
     void Show_Promo_Popup(const TPromo_Record& promo);
+    int Promotion_Holds = 0;
     void Show_Banner(const QString& url);
     void Read_ReferButton(const QStringList& words);
     void mnuReferAFriendDataClick() override;

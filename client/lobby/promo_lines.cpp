@@ -8,7 +8,9 @@
 #include <QMovie>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "client/dialogs/refer_a_friend_data_form.h"
 #include "client/dialogs/refer_a_friend_form.h"
@@ -99,8 +101,25 @@ bool Tlobby_form1::Popup_Allowed_After_Login() {
     return Popup_Decision;
 }
 
+namespace {
+// The popup that waits while a hold is on.
+std::optional<TPromo_Record> Held_Promotion;
+}  // namespace
+
 void Tlobby_form1::Show_Promo_Popup(const TPromo_Record& promo) {
+    if (Promotion_Holds > 0) {
+        Held_Promotion = promo;
+        return;
+    }
     if (frmReferAFriend) frmReferAFriend->Show_Promotion(promo);
+}
+
+void Tlobby_form1::Hold_Promotion(bool hold) {
+    Promotion_Holds = std::max(0, Promotion_Holds + (hold ? 1 : -1));
+    if (Promotion_Holds > 0 || !Held_Promotion) return;
+    const TPromo_Record promo = *Held_Promotion;
+    Held_Promotion.reset();
+    Show_Promo_Popup(promo);
 }
 
 void Tlobby_form1::Read_PromoData(const QStringList& words) {

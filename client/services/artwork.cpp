@@ -106,6 +106,18 @@ QPixmap Picture(const QString& name, const QPixmap& drawn) {
     return drawn;
 }
 
+QPixmap Picture_At_Ratio(const QString& path, qreal ratio) {
+    const qsizetype dot = path.lastIndexOf(u'.');
+    if (ratio > 1 && dot > 0) {
+        QPixmap twice(path.left(dot) + QStringLiteral("@2x") + path.mid(dot));
+        if (!twice.isNull()) {
+            twice.setDevicePixelRatio(2);
+            return twice;
+        }
+    }
+    return QPixmap(path);
+}
+
 QPixmap Logo(QSize size, qreal ratio) {
     QPixmap pm = Canvas(size, ratio > 0 ? ratio : 1);
     QPainter p(&pm);

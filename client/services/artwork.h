@@ -9,6 +9,9 @@ namespace artwork {
 
 // The picture file images\<name> when it exists, else the drawn picture.
 QPixmap Picture(const QString& name, const QPixmap& drawn);
+// The picture file at path; on a screen of a ratio above 1 its twice-size twin ("x@2x.png")
+// where there is one, marked with its ratio so it draws at the same logical size.
+QPixmap Picture_At_Ratio(const QString& path, qreal ratio);
 
 // ratio: the screen's device pixel ratio; the picture holds size x ratio pixels.
 QPixmap Logo(QSize size, qreal ratio = 1);

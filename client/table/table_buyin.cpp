@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "client/services/artwork.h"
 #include "client/services/config.h"
 #include "client/services/display_text.h"
 #include "client/services/error_strip.h"
@@ -197,7 +198,8 @@ void TfrmTable::Create_Buy_Panel() {
     auto* header = new QLabel(Panel_buy);
     header->setObjectName(QStringLiteral("Panel_buy_header"));
     header->setGeometry(0, 0, 256, kBuyHeader);
-    const QPixmap headerPicture(platform::ResolvePath(QStringLiteral("images\\ImgJoin.png")));
+    const QPixmap headerPicture = artwork::Picture_At_Ratio(
+        platform::ResolvePath(QStringLiteral("images\\ImgJoin.png")), devicePixelRatioF());
     if (!headerPicture.isNull()) header->setPixmap(headerPicture);
 
     Panel_TBuy = new QWidget(this);

@@ -20,6 +20,7 @@
 #include <QUrl>
 
 #include "client/dialogs/loading_form.h"
+#include "client/services/artwork.h"
 #include "client/services/config.h"
 #include "client/services/display_text.h"
 #include "client/services/error_strip.h"
@@ -350,7 +351,8 @@ void TfrmTournament::Build_Controls() {
     };
     // The panel's picture over its rows.
     spSkinLinkImage2 = Make_Label(Panel_buy, "spSkinLinkImage2", {20, 6, 256, 40});
-    spSkinLinkImage2->setPixmap(QPixmap(platform::ResolvePath(QStringLiteral("images\\ImgJoin.png"))));
+    spSkinLinkImage2->setPixmap(artwork::Picture_At_Ratio(
+        platform::ResolvePath(QStringLiteral("images\\ImgJoin.png")), devicePixelRatioF()));
     y = 52;
     for (const Row& r : rows) {
         *r.caption = Make_Label(Panel_buy, r.captionName, {12, y, 130, 18});

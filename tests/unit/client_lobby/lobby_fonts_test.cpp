@@ -2,6 +2,7 @@
 // "Balance" header grow with their text; a grid cell the columns cut shows its text whole.
 #include <QApplication>
 #include <QHeaderView>
+#include <QScreen>
 #include <QHelpEvent>
 #include <QListWidget>
 #include <QScrollBar>
@@ -30,7 +31,9 @@ private:
 }  // namespace
 
 TEST_F(Lobby_Fixture, LargerFontsGrowTheGameTypesAndTheBalanceHeader) {
-    const Larger_Font font(1.5);
+    // On a desktop at 144 dpi already (the X run with Xft.dpi set) the fonts are large as they are.
+    const bool large = QGuiApplication::primaryScreen()->logicalDotsPerInch() >= 143;
+    const Larger_Font font(large ? 1.0 : 1.5);
     form->Game_Names = {"Texas Hold'em", "Omaha",       "Omaha Hi/Lo",
                         "7 Card Stud",   "5 Card Draw", "Razz"};
     form->Load_GameTypes();

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -28,6 +30,7 @@
 #include "client/dialogs/company_info_form.h"
 #include "client/dialogs/equipment_form.h"
 #include "client/dialogs/game_options_form.h"
+#include "client/dialogs/refer_a_friend_form.h"
 #include "client/dialogs/share_form.h"
 #include "client/dialogs/sign_up_form.h"
 #include "client/lobby/lobby_commands.h"
@@ -625,3 +628,58 @@ TEST(SignUpReplies, ItemsAreFormDecodedAndSuccessIgnoresCase) {
 }  // namespace
 
 #include "lobby_menus_test.moc"
+
+// The new account's welcome box is a real box here: the promotion popup the login brings waits
+// behind it, and shows once the player has closed it.
+TEST_F(LobbyMenus, AfterASignUpTheWelcomeBoxComesBeforeThePromotionPopup) {
+    QDir().mkpath(dir.path() + "/site/images/promo");
+    QImage picture(200, 120, QImage::Format_ARGB32);
+    picture.fill(Qt::yellow);
+    picture.save(dir.path() + "/site/images/promo/big.png");
+    Start("send POPUPDATA /images/promo/big.png (null) Get_it 1,2,3 big_news /x.php the_title "
+          "id7 D 5\nstay-open\n");
+    frmReferAFriend = new TfrmReferAFriend;
+    ASSERT_TRUE(QTest::qWaitFor([] { return login->isVisible(); }, 15000)) << Report();
+    ASSERT_TRUE(Wait_Game("PROMOINFO")) << Report();
+    Click_At(login->lbNewAccount);
+    ASSERT_TRUE(QTest::qWaitFor([] { return sign_up->isVisible(); }, 5000));
+    sign_up->Edit_username->setText("newbie");
+    for (QLineEdit* e : {sign_up->Edit_password, sign_up->Edit_password2}) e->setText("pw1");
+    sign_up->Edit_ScreenName->setText("Bright");
+    sign_up->Edit_email->setText("n@example.com");
+    Click_At(sign_up->Check_Legal);
+    // The popup comes with the first login of a lobby not yet activated, as the promotion tests
+    // have it; the offscreen lobby was activated when it showed.
+    lobby_form1->Lobby_Activated = false;
+
+    // The box runs its own loop: a timer reads the screen from inside it and closes it once the
+    // login's answer, which decides the popup, has been handled.
+    bool boxSeen = false, loggedInUnderBox = false, popupOverBox = false;
+    QTimer watch;
+    QElapsedTimer shown;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (!box || !box->isVisible() || !box->text().startsWith("Welcome Bright")) continue;
+            if (!boxSeen) shown.start();
+            boxSeen = true;
+            const bool answered = lobby_form1->PlayerId == "42";
+            if (!answered && shown.elapsed() < 20000) return;
+            loggedInUnderBox = answered;
+            popupOverBox = frmReferAFriend->isVisible();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    watch.start(20);
+    qunsetenv("ZENTAK_SCRIPTED_ANSWERS");
+    Click_At(sign_up->Button_submit);
+    const bool popup = QTest::qWaitFor([] { return frmReferAFriend->isVisible(); }, 20000);
+    qputenv("ZENTAK_SCRIPTED_ANSWERS", "ok");
+    watch.stop();
+    EXPECT_TRUE(boxSeen) << Report();
+    EXPECT_TRUE(loggedInUnderBox) << Report();
+    EXPECT_FALSE(popupOverBox);
+    EXPECT_TRUE(popup) << Report();
+    delete frmReferAFriend;
+    frmReferAFriend = nullptr;
+}

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QTest>
 #include <cmath>
 
@@ -175,3 +176,61 @@ TEST_F(Table_Window, MarginsTakeThePanelColourAndLabelsReadOnTheTable) {
 }
 
 }  // namespace
+
+// Our own art comes at twice its size as well: on a finer screen the avatar and rank stand-ins,
+// the buy-in panel's header and the waiting-list button's face are taken from the larger files.
+TEST_F(Table_Window, OwnArtIsTakenFromItsTwiceSizeFilesOnAFinerScreen) {
+    table->resize(800, 600);
+    table->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(table));
+    const qreal r = table->devicePixelRatioF();
+    const auto source = [r](QString name) {
+        if (r > 1) name.insert(name.lastIndexOf(u'.'), QStringLiteral("@2x"));
+        return Folder_Loader()(name);
+    };
+    TTable_Pictures pictures{Folder_Loader()};
+    pictures.Set_Ratio(r);
+    for (const QString name : {QStringLiteral("images\\no_img.png"), QStringLiteral("images\\no_rank.png")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QImage& shown = pictures.Picture(name, QSize(40, 40));
+        const QImage file = source(name);
+        ASSERT_FALSE(file.isNull());
+        QImage expected = file.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                              .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        expected.setDevicePixelRatio(r);
+        EXPECT_EQ(shown, expected);
+    }
+
+    auto* header = table->findChild<QLabel*>(QStringLiteral("Panel_buy_header"));
+    ASSERT_NE(header, nullptr);
+    const QPixmap picture = header->pixmap();
+    EXPECT_EQ(picture.deviceIndependentSize().toSize(), QSize(256, 40));
+    EXPECT_EQ(picture.toImage().convertToFormat(QImage::Format_ARGB32),
+              source(QStringLiteral("images\\ImgJoin.png")).convertToFormat(QImage::Format_ARGB32));
+
+    // The button's face without its caption: nearer the larger file than the plain one.
+    QPushButton* button = table->Waiting_List_button;
+    button->setText(QString());
+    const QImage face = button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(face.size(), button->size() * r);
+    const auto distance = [&face](const QImage& file) {
+        const QImage scaled = file.scaled(face.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                  .convertToFormat(QImage::Format_ARGB32);
+        qint64 sum = 0;
+        for (int y = 0; y < face.height(); ++y)
+            for (int x = 0; x < face.width(); ++x) {
+                const QColor a = face.pixelColor(x, y), b = scaled.pixelColor(x, y);
+                sum += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                       std::abs(a.blue() - b.blue());
+            }
+        return sum;
+    };
+    const QImage plain = Folder_Loader()(QStringLiteral("join_waiting_List.gif"));
+    const QImage twice = Folder_Loader()(QStringLiteral("join_waiting_List@2x.gif"));
+    ASSERT_FALSE(twice.isNull());
+    if (r > 1) {
+        EXPECT_LT(distance(twice), distance(plain));
+    } else {
+        EXPECT_LE(distance(plain), distance(twice));
+    }
+}
