@@ -78,7 +78,7 @@ protected:
     void Start(const QString& tables, const QStringList& tourneys, const char* game = kGame) {
         QStringList args{"--dealer", "game", "--tables", Write_File("tables.txt", tables),
                          "--seed", Start_Seed, "--tourney-list", "list", "--bot-pause", "0",
-                         "--hand-pause", "0.2", "--start-delay", "0", "--turn-time", "60"};
+                         "--hand-pause", Hand_Pause, "--start-delay", "0", "--turn-time", "60"};
         for (const QString& t : tourneys) args << "--tourney" << t;
         Start_Lobby({{"balancer", kBalancer}, {"list", kList}, {"game", game}}, args);
         if (HasFatalFailure()) return;
@@ -101,7 +101,7 @@ protected:
     QStringList Sent_Since(int mark) { return server.All("game").mid(mark); }
     bool Sent(const QString& line, int mark = 0) { return Sent_Since(mark).contains(line); }
 
-    QString Start_Seed = QStringLiteral("30");
+    QString Start_Seed = QStringLiteral("30"), Hand_Pause = QStringLiteral("0.2");
 };
 
 // The client's log, for a failure's message.
@@ -631,6 +631,9 @@ TEST_F(TournamentPlay, AGuestTakingASitAndGoSeatLeavesTheTournamentLogsInAndRegi
 }
 
 TEST_F(TournamentPlay, AScheduledTablesRebuyShowsItsTournamentAndItsCloseLeavesOnlyWhenNothingElseShows) {
+    // One hand a table: no bust breaks a table or moves a player while the test counts them
+    // (a loaded machine gave the bots time for many hands).
+    Hand_Pause = "600";
     Start("CHANNEL POKER|FUN|Amberwood|1/2 NL|Texas Hold'em|3|6|1250|0|all\n"
           "CHANNEL T_POKER|FUN|5203|200 20|GMLadder Climb 18|11|18|0|1|all|0\n",
           {"5203,level=600,breaks=0"});
