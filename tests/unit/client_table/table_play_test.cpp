@@ -10,6 +10,7 @@
 #include <QSlider>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
@@ -102,8 +103,13 @@ TEST(TablePlay, SeededHandsPlayedWithTheButtons) {
     int board = 0;  // the most community cards seen
     auto visible = [&](QWidget* w) { return w->isVisible(); };
     const QDeadlineTimer deadline(120000);
+    QTimer wake;  // the loop's last turn comes at the deadline even if nothing else happens
+    wake.setSingleShot(true);
+    wake.start(120000);
     while (!deadline.hasExpired() && (hands < 3 || done.size() < 4 || board < 5)) {
-        QTest::qWait(10);
+        // The table changes only through an event (a line, a timer): look again after the next.
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         board = std::max(board, t->Player(kBoardSeat).Card_Count);
         if ((t->Player(seat).Card_Count > 0) != holding) {
             holding = !holding;
