@@ -53,28 +53,35 @@ protected:
         if (!oldCwd.isEmpty()) QDir::setCurrent(oldCwd);
     }
 
-    // Double-clicks the row of a tournament in the lobby's list: a Sit&Go's (52..) on its own
-    // tab. The tournament list is asked for once the first ring list is complete.
-    void Double_Click_Row(const QString& id) {
+    // Double-clicks, on the lobby's tab, the row of a list whose cell in column is id (the
+    // last row for none), at its cell in click_column (the same column for -1). The tournament
+    // list is asked for once the first ring list is complete.
+    void Open_Row(QTableView* view, int tab, int column, const QString& id, int click_column = -1) {
         Lobby_Window& w = *lobby_form1->Window;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return !First_List && w.ViewGames->model()->rowCount() > 0; }, 60000));
-        w.tabGames->setCurrentIndex(id.startsWith("52") ? 2 : 1);
-        QTableView* view = w.ViewTournaments;
+        w.tabGames->setCurrentIndex(tab);
         int row = -1;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 for (int r = 0; r < view->model()->rowCount(); ++r)
-                    if (view->model()->index(r, TTourn_Data::Id).data().toString() == id) row = r;
+                    if (id.isEmpty() || view->model()->index(r, column).data().toString() == id)
+                        row = r;
                 return row >= 0;
             },
             60000))
             << "no row " << id.toStdString();
-        const QModelIndex cell = view->model()->index(row, TTourn_Data::NameOfTournament);
+        const QModelIndex cell = view->model()->index(row, click_column < 0 ? column : click_column);
         view->scrollTo(cell);
         const QRect r = view->visualRect(cell);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
         QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, r.center());
+    }
+
+    // A tournament's row, a Sit&Go's (52..) on its own tab.
+    void Double_Click_Row(const QString& id) {
+        Open_Row(lobby_form1->Window->ViewTournaments, id.startsWith("52") ? 2 : 1, TTourn_Data::Id,
+                 id, TTourn_Data::NameOfTournament);
     }
 
     QTemporaryDir dir;
