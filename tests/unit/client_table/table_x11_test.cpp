@@ -418,7 +418,8 @@ TEST(TableX11, AvatarsWaitingListHistoryOptionsAndAResizedTable) {
             EXPECT_FALSE(w->geometry().intersects(place->geometry()))
                 << w->objectName().toStdString() << " covers the position";
     }
-    EXPECT_TRUE(server.All("game").contains("CLIENT 0 wait"));
+    // The server's report trails the wire.
+    EXPECT_TRUE(Wait([&] { return server.All("game").contains("CLIENT 0 wait"); }));
 
     // Its history is kept: once closed, the lobby's hand-history button opens it again.
     duel->close();

@@ -48,10 +48,10 @@ bool X_Click(QPoint global, bool twice = false) {
     return ::testing::AssertionSuccess();
 }
 
-// Clicks the middle of a visible control (or the given point of it) where it is on top.
+// Clicks the middle of a visible control (or the given point of it) once it is on top: a
+// window just raised, moved or resized reaches its place through the window manager.
 ::testing::AssertionResult Click(QWidget* w, std::optional<QPoint> local = {}) {
-    ::testing::AssertionResult shown = On_Top(w, local);
-    if (!shown) return shown;
+    if (!QTest::qWaitFor([&] { return bool(On_Top(w, local)); }, 30000)) return On_Top(w, local);
     if (!X_Click(w->mapToGlobal(local.value_or(w->rect().center()))))
         return ::testing::AssertionFailure() << "xdotool failed";
     return ::testing::AssertionSuccess();
