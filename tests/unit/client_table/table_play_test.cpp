@@ -146,10 +146,11 @@ TEST(TablePlay, SeededHandsPlayedWithTheButtons) {
     for (const char* action : {"post", "call", "fold"})
         EXPECT_TRUE(done.contains(action)) << action;
     EXPECT_TRUE(done.contains("raise") || done.contains("bet")) << done.join(' ').toStdString();
-    // Every answer left as the dealer reads it, none refused.
-    const QStringList sent = server.All("game");
+    // Every answer left as the dealer reads it, none refused (the server's report trails the
+    // wire).
     for (const char* line : {"CLIENT 0 ante 1", "CLIENT 0 call", "CLIENT 0 fold"})
-        EXPECT_TRUE(sent.contains(line)) << line;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return server.All("game").contains(line); }, 10000))
+            << line;
     EXPECT_FALSE(t->Last_Line.contains(" ERR ")) << t->Last_Line.toStdString();
 
     delete login;
