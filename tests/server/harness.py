@@ -11,6 +11,8 @@
 
 Scenarios are given as texts (written to files in a temporary folder) or as paths, and are
 bound to port 0, so the ports never race with another test.
+
+Wire is a scripted client's end of one of its connections.
 """
 
 from __future__ import annotations
@@ -20,6 +22,7 @@ import os
 import pathlib
 import re
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -222,3 +225,52 @@ class ScenarioServer:
             message = self.report["message"] if self.report else "no report"
             raise AssertionError(f"the test server failed (exit {self.returncode}): "
                                  f"{message}\n--- its stderr ---\n{self.stderr}")
+
+
+class Wire:
+    """The client's end of a connection. kind_of names a line's form (None for none known);
+    every line read through line() and until() must have one."""
+
+    def __init__(self, port, kind_of, timeout=20):
+        self.sock = socket.create_connection(("127.0.0.1", port), timeout=timeout)
+        self.file = self.sock.makefile("rb")
+        self.kind_of = kind_of
+        self.seen = []
+
+    def send(self, *lines):
+        self.sock.sendall("".join(line + "\n" for line in lines).encode("utf-8"))
+
+    def _read(self):
+        data = self.file.readline()
+        if not data.endswith(b"\n"):
+            raise EOFError(f"the server closed the connection after {self.seen[-5:]}")
+        return data[:-1].decode("utf-8")
+
+    def skip(self, regex):
+        """Lines of the scenario's own, unchecked, up to one matching the regex."""
+        pattern = re.compile(regex)
+        while not pattern.fullmatch(self._read()):
+            pass
+
+    def line(self):
+        line = self._read()
+        if self.kind_of(line) is None:
+            raise AssertionError(f"a line of no known form: {line!r}")
+        self.seen.append(line)
+        return line
+
+    def until(self, regex):
+        """Lines up to and with the first that matches."""
+        pattern, got = re.compile(regex), []
+        while not got or not pattern.fullmatch(got[-1]):
+            got.append(self.line())
+        return got
+
+    def balance(self, currency):
+        self.send("UPBAL ALL")
+        line = self.until(r"BALANCE .*")[-1]
+        return int(re.search(rf"\b{currency}=(-?\d+)", line).group(1))
+
+    def close(self):
+        self.file.close()
+        self.sock.close()

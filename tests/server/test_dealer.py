@@ -18,7 +18,7 @@ sys.path.insert(0, str(HERE))
 
 import dealer  # noqa: E402
 import poker_rules as rules  # noqa: E402
-from harness import SERVER, ScenarioServer  # noqa: E402
+from harness import SERVER, ScenarioServer, Wire  # noqa: E402
 
 SCENARIOS = HERE / "scenarios"
 
@@ -353,40 +353,6 @@ stay-open
 """
 
 
-class Wire:
-    """The client's end of the game connection: lines by slot, every one checked for its
-    format."""
-
-    def __init__(self, port):
-        self.sock = socket.create_connection(("127.0.0.1", port), timeout=10)
-        self.file = self.sock.makefile("rb")
-        self.seen = []
-
-    def send(self, *lines):
-        self.sock.sendall("".join(line + "\n" for line in lines).encode("utf-8"))
-
-    def line(self):
-        data = self.file.readline()
-        if not data.endswith(b"\n"):
-            raise EOFError(f"the server closed the connection after {self.seen[-5:]}")
-        line = data[:-1].decode("utf-8")
-        if kind_of(line) is None:
-            raise AssertionError(f"a line of no known format: {line!r}")
-        self.seen.append(line)
-        return line
-
-    def until(self, regex):
-        """Lines up to and with the first that matches."""
-        pattern, got = re.compile(regex), []
-        while not got or not pattern.fullmatch(got[-1]):
-            got.append(self.line())
-        return got
-
-    def close(self):
-        self.file.close()
-        self.sock.close()
-
-
 class Seat:
     def __init__(self, name):
         self.name = name
@@ -667,7 +633,7 @@ class DealerServer:
         self.port = json.loads(ready.read_text())["ports"]["game"]
 
     def connect(self, test, name="bob"):
-        wire = Wire(self.port)
+        wire = Wire(self.port, kind_of, timeout=10)
         test.addCleanup(wire.close)
         if name:
             wire.send(f"LOGIN {name} pw VZD 0")
@@ -1034,7 +1000,7 @@ stay-open""")
                 "--dealer", "game", "--tables", str(SCENARIOS / "demo_list.txt"),
                 "--tables", str(SCENARIOS / "demo_game.txt"), "--bot-pause", "0",
                 "--hand-pause", "0", "--start-delay", "0"]) as server:
-            wire = Wire(server.ports["game"])
+            wire = Wire(server.ports["game"], kind_of, timeout=10)
             self.addCleanup(wire.close)
             wire.send("PROTOCOL 4", "JOIN 0 poker Nosuchtable")
             self.assertEqual(wire.line(), "GR 0 CHNOTAVAIL")

@@ -5,7 +5,6 @@ import json
 import pathlib
 import random
 import re
-import socket
 import subprocess
 import sys
 import tempfile
@@ -17,7 +16,7 @@ HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 
 import director  # noqa: E402
-from harness import SERVER  # noqa: E402
+from harness import SERVER, Wire  # noqa: E402
 import test_dealer as dealer_tests  # noqa: E402
 from test_dealer import LINE_FORMATS as TABLE_FORMATS  # noqa: E402
 
@@ -116,49 +115,6 @@ reply ACCEPTED ${user} 4711
 """ + "---\n".join(["stay-open\n"] * 6)
 
 
-class Wire:
-    """The client's end of a connection; every line is checked for its form."""
-
-    def __init__(self, port):
-        self.sock = socket.create_connection(("127.0.0.1", port), timeout=20)
-        self.file = self.sock.makefile("rb")
-        self.seen = []
-
-    def send(self, *lines):
-        self.sock.sendall("".join(line + "\n" for line in lines).encode("utf-8"))
-
-    def skip(self, regex):
-        """Lines of the scenario's own, unchecked, up to one matching the regex."""
-        pattern = re.compile(regex)
-        while True:
-            data = self.file.readline()
-            if not data.endswith(b"\n"):
-                raise EOFError("the server closed the connection")
-            if pattern.fullmatch(data[:-1].decode("utf-8")):
-                return
-
-    def line(self):
-        data = self.file.readline()
-        if not data.endswith(b"\n"):
-            raise EOFError(f"the server closed the connection after {self.seen[-5:]}")
-        line = data[:-1].decode("utf-8")
-        if kind_of(line) is None:
-            raise AssertionError(f"a line of no known form: {line!r}")
-        self.seen.append(line)
-        return line
-
-    def until(self, regex):
-        pattern, got = re.compile(regex), []
-        while not got or not pattern.fullmatch(got[-1]):
-            got.append(self.line())
-        return got
-
-    def balance(self, currency):
-        self.send("UPBAL ALL")
-        line = self.until(r"BALANCE .*")[-1]
-        return int(re.search(rf"\b{currency}=(-?\d+)", line).group(1))
-
-
 class DirectorServer:
     """server.py with the dealer and the director on the scenario "game"."""
 
@@ -193,7 +149,7 @@ class DirectorServer:
         self.ports = json.loads(ready.read_text())["ports"]
 
     def connect(self, name="bob", port="game"):
-        wire = Wire(self.ports[port])
+        wire = Wire(self.ports[port], kind_of)
         self.test.addCleanup(wire.sock.close)
         if name:
             wire.send(f"LOGIN {name} pw VZD 0")
@@ -415,7 +371,7 @@ class DemoServer(DirectorServer):
         self.ports = json.loads(ready.read_text())["ports"]
 
     def connect(self, name="bob", port="game"):
-        wire = Wire(self.ports[port])
+        wire = Wire(self.ports[port], kind_of)
         self.test.addCleanup(wire.sock.close)
         wire.send("PROTOCOL 4", f"LOGIN {name} pw VZD 0")
         wire.skip(r"PROMODATA POPUP .*")  # the scenario's login lines
@@ -475,7 +431,7 @@ class DemoTest(unittest.TestCase):
         keeps, and a registration as it comes."""
         records = demo_records()
         server = DemoServer(self, speed="1")
-        lists = Wire(server.ports["list"])
+        lists = Wire(server.ports["list"], kind_of)
         self.addCleanup(lists.sock.close)
         lists.send("PROTOCOL 5", "LIST POKER 0 0")
         lists.skip("#END")

@@ -116,10 +116,20 @@ protected:
             },
             ms);
     }
-    // Everything sent so far, after letting the socket settle.
-    QStringList Sent(int ms = 150) {
-        QTest::qWait(ms);
-        Read_Peer();
+    // Everything sent so far: a mark sent after it arrives last, so nothing the lobby sent
+    // before the call is still on its way. A closed connection has said all it will.
+    QStringList Sent() {
+        if (lobby->ClientGame && lobby->ClientGame->GetConnected()) {
+            const QString mark = "ECHO mark " + QString::number(++marks);
+            lobby->Sending_socket(mark);
+            EXPECT_TRUE(Wait_Sent(mark, 10000)) << "the mark never arrived";
+            sent.removeAll(mark);
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return !peer || peer->state() == QAbstractSocket::UnconnectedState; }, 10000))
+                << "the connection never closed";
+            Read_Peer();
+        }
         return sent;
     }
     void Read_Peer() {
@@ -148,4 +158,5 @@ protected:
     QTcpServer server;
     QTcpSocket* peer = nullptr;
     QStringList sent;
+    int marks = 0;
 };

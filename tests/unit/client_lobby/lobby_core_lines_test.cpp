@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include "client/lobby/lobby_lists.h"
@@ -58,8 +59,9 @@ TEST_F(LobbyLinesTest, BlindLevelsReachTheTournamentAndItsTables) {
     EXPECT_EQ(harbor->Trb_Count, 1);
     // Another tournament's line changes nothing here.
     Deliver("TRB 0 tournament x round lvl=4 big=80 small=40 id=778");
+    // Dispatched in order: once the mark is, the line before it was.
     Deliver("ECHO done");
-    Sent();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Log().contains(" -> ECHO done"); }, 3000));
     EXPECT_EQ(t->lCurrBlindValue->text(), "20.5/40");
 }
 
@@ -132,14 +134,14 @@ TEST_F(LobbyLinesTest, GuidComesFromTheIdentityFileTheStartWrote) {
 }
 
 TEST_F(LobbyLinesTest, ASecondLossOpensANewReconnectDialog) {
-    auto* first = new TfrmReconnectDialog(lobby);
+    QPointer<TfrmReconnectDialog> first = new TfrmReconnectDialog(lobby);
     ASSERT_EQ(TfrmReconnectDialog::Instance(), first);
     first->close();  // freed later, but no longer the open one
     EXPECT_EQ(TfrmReconnectDialog::Instance(), nullptr);
-    auto* second = new TfrmReconnectDialog(lobby);
+    QPointer<TfrmReconnectDialog> second = new TfrmReconnectDialog(lobby);
     EXPECT_EQ(TfrmReconnectDialog::Instance(), second);
     second->close();
-    QTest::qWait(10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !first && !second; }, 3000));
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ public slots:
 // Two ring tables; the first UPDATE gets a changed row and a new time stamp.
 const char kList[] =
     "on PONG .*\n"
+    "on ECHO .*\n"
     "on UPDATE poker 1700000001\n"
     "reply TOTAL POKER 1\n"
     "reply CHANNEL POKER|FUN|Amberwood|0.05/0.10 NL|Texas Hold'em|8|1|240|0|all\n"
@@ -80,7 +81,7 @@ const char kList[] =
     "stay-open\n";
 
 const char kGameHeader[] =
-    "ignore PING .*\nignore GUID .*\nignore POPUPINFO\nignore UPBAL ALL\n"
+    "ignore PING .*\nignore GUID .*\nignore POPUPINFO\nignore UPBAL ALL\nignore ECHO .*\n"
     "on INFO poker Amberwood\n"
     "reply GR 0 poker info Amberwood players Halvard,1175,1,Elio,980,1,\n"
     "reply GR 0 poker info Amberwood rules min_player=2 max_player=9 min_buyin=200 "
@@ -307,7 +308,17 @@ TEST_F(LobbyCoreRoad, ListsStayCurrentAndTheFocusedTableFillsItsTabs) {
     lobby_form1->Timer_Update->setInterval(100);
     lobby_form1->hide();
     const qsizetype before = updates(), latestBefore = latest();
-    QTest::qWait(600);
+    // Three turns of a timer of the same pace started after the hide, then a mark on the list
+    // connection: whatever the lobby's timer asked meanwhile reaches the server before it.
+    int turns = 0;
+    QTimer pace;
+    pace.setInterval(lobby_form1->Timer_Update->interval());
+    QObject::connect(&pace, &QTimer::timeout, [&] { ++turns; });
+    pace.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return turns >= 3; }, 10000));
+    pace.stop();
+    lobby_form1->Sending_list_socket("ECHO hidden");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.All("list").contains("ECHO hidden"); }, 10000));
     EXPECT_EQ(updates(), before);
     lobby_form1->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return latest() > latestBefore; }, 10000));
@@ -333,7 +344,9 @@ TEST_F(LobbyCoreRoad, ListsStayCurrentAndTheFocusedTableFillsItsTabs) {
     EXPECT_EQ(lobby_form1->MyRooms_Data->item(0)->text(), "Room #Bluegill");
     EXPECT_EQ(w.ViewMyRooms->model(), lobby_form1->MyRooms_Data);
     Double_Click("Bluegill");
-    QTest::qWait(300);
+    // A mark sent after the click arrives after anything the click sent.
+    lobby_form1->Sending_socket("ECHO focused");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Count_Game("ECHO focused") == 1; }, 10000));
     EXPECT_EQ(Count_Game("JOIN 0 poker Bluegill"), 1);
     EXPECT_EQ(lobby_form1->MyRooms_Data->rowCount(), 1);
 
@@ -368,9 +381,16 @@ TEST_F(LobbyCoreRoad, LanguageColoursAndFreeVersionShow) {
     // The settings' row colours paint the players grid.
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.Players->rowCount() == 2; }, 10000)) << Report();
     w.pcLobby->setCurrentIndex(0);
-    QTest::qWait(50);
-    const QImage grid = w.ViewPlayers->viewport()->grab().toImage();
-    const int h = w.ViewPlayers->rowHeight(0);
+    QImage grid;
+    int h = 0;
+    // Painted once its page has been laid out: grabbed again until the first row shows.
+    QTest::qWaitFor(
+        [&] {
+            h = w.ViewPlayers->rowHeight(0);
+            grid = w.ViewPlayers->viewport()->grab().toImage();
+            return grid.pixelColor(grid.width() - 3, h / 2).name() == "#405060";
+        },
+        10000);
     EXPECT_EQ(grid.pixelColor(grid.width() - 3, h / 2).name(), "#405060");
     EXPECT_EQ(grid.pixelColor(grid.width() - 3, h + h / 2).name(), "#708090");
     // And the form's background.

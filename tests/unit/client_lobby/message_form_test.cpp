@@ -55,8 +55,14 @@ TEST_F(MessageForm, AClosingTournamentWindowShowsNothing) {
 
 TEST_F(MessageForm, ASecondMessageReplacesTheFirstAndRestartsTheTime) {
     Message_form->Display_message("Warning", "first", &owner);
-    QTest::qWait(300);
-    const int left = Message_form->Timer1->remainingTime();
+    // Some of its time gone.
+    int left = -1;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            left = Message_form->Timer1->remainingTime();
+            return left >= 0 && left < Message_form->Timer1->interval() - 100;
+        },
+        10000));
     Message_form->Display_message("Information", "second", &owner);
     EXPECT_EQ(Message_form->Label1->text(), "second");
     EXPECT_GT(Message_form->Timer1->remainingTime(), left);
@@ -98,8 +104,7 @@ TEST_F(MessageForm, OkEnterAndTheTimerClose) {
 
     Message_form->Display_message("Information", "c", &owner);
     Message_form->Timer1->start(1);
-    for (int k = 0; k < 50 && Message_form->isVisible(); ++k) QTest::qWait(10);
-    EXPECT_FALSE(Message_form->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([] { return !Message_form->isVisible(); }, 5000));
 }
 
 }  // namespace

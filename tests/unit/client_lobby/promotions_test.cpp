@@ -46,6 +46,7 @@
 #include "platform/paths.h"
 #include "platform/registry.h"
 #include "platform/web_view.h"
+#include "page_answer.h"
 #include "quick_help_off.h"
 #include "test_server_process.h"
 
@@ -246,15 +247,7 @@ protected:
     }
     // The text of a view's page, read again until it holds text.
     static bool Page_Shows(platform::TWebView* view, const QString& text) {
-        auto seen = std::make_shared<QString>();  // answers may come after the wait
-        return QTest::qWaitFor(
-            [&] {
-                if (!view || !view->Engine_Started()) return false;
-                view->Page_Text([seen](const QString& t) { *seen = t; });
-                QTest::qWait(50);
-                return seen->contains(text);
-            },
-            kWebWait);
+        return Page_Holds(view, &platform::TWebView::Page_Text, text, kWebWait);
     }
 
     QTemporaryDir dir;
@@ -467,15 +460,8 @@ TEST_F(Promotions, GuestShowingDefaultsAndReferButton) {
     ASSERT_TRUE(QTest::qWaitFor([] { return lobby_form1->Web_Panels_Started; }, 150000));
     // The banner view loads the page, which shows the promotion's picture.
     platform::TWebView* banner = lobby_form1->Window->WebBrowser1;
-    auto html = std::make_shared<QString>();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            if (banner->Engine_Started())
-                banner->Page_Html([html](const QString& t) { *html = t; });
-            QTest::qWait(50);
-            return html->contains("src=\"/images/promo/banner.png\"");
-        },
-        kWebWait));
+    ASSERT_TRUE(Page_Holds(banner, &platform::TWebView::Page_Html, "src=\"/images/promo/banner.png\"",
+                           kWebWait));
     EXPECT_EQ(banner->Url(), QUrl(Banner_Url));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !Requests_To("web", "/images/promo/banner.png").isEmpty(); }, kWebWait));

@@ -38,6 +38,7 @@
 #include "platform/file_dialogs.h"
 #include "platform/paths.h"
 #include "platform/web_view.h"
+#include "page_answer.h"
 #include "test_server_process.h"
 
 // Stands for the system browser: records what the client hands it.
@@ -146,16 +147,7 @@ protected:
 
     // The page text of a view, read again until it holds what is awaited.
     static bool Page_Shows(platform::TWebView* view, const QString& text) {
-        // Answers may come after the wait: they write to a text that outlives it.
-        auto seen = std::make_shared<QString>();
-        return QTest::qWaitFor(
-            [&] {
-                if (!view || !view->Engine_Started()) return false;
-                view->Page_Text([seen](const QString& t) { *seen = t; });
-                QTest::qWait(50);
-                return seen->contains(text);
-            },
-            kWait);
+        return Page_Holds(view, &platform::TWebView::Page_Text, text, kWait);
     }
 
     // A click at the control's place in its window: a control under another one fails.
@@ -473,14 +465,7 @@ TEST_F(WebPanels, TournamentHeaderJoinsOnAClickAndTheWindowShares) {
     platform::TWebView* header = w.TournImage;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !lobby_form1->TournImageHtml.isEmpty(); }, kWait));
     EXPECT_TRUE(lobby_form1->TournImageHtml.contains("no-image-tourn.png"));
-    auto html = std::make_shared<QString>();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            if (header->Engine_Started()) header->Page_Html([html](const QString& t) { *html = t; });
-            QTest::qWait(50);
-            return html->contains("data:image/png;base64,");
-        },
-        kWait));
+    ASSERT_TRUE(Page_Holds(header, &platform::TWebView::Page_Html, "data:image/png;base64,", kWait));
     w.pcLobby->setCurrentWidget(w.pcLobby->findChild<QWidget*>("tabTournInfo"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return header->isVisible(); }, kWait));
     EXPECT_EQ(server.All("game").count("TOURNJOIN 0 5101"), 0);

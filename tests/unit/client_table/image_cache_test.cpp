@@ -63,18 +63,30 @@ protected:
             << name.toStdString();
         return answer.value_or(false);
     }
+    // The request log without the marks.
+    QStringList Logged() {
+        QStringList log = server.Requests("web");
+        log.removeIf([](const QString& p) { return p.startsWith("/images/mark/"); });
+        return log;
+    }
     // The request log once it holds at least count requests (the report is rewritten shortly
-    // after each request), and a little later so that a request too many shows as well.
+    // after each request) and a mark asked for after them through the same cache: a request
+    // too many went out before the mark and shows as well.
     QStringList Requests(int count = 0) {
-        QTest::qWaitFor([&] { return server.Requests("web").size() >= count; }, 5000);
-        QTest::qWait(150);
-        return server.Requests("web");
+        QTest::qWaitFor([&] { return Logged().size() >= count; }, 5000);
+        const QString mark = QString("m%1.png").arg(++marks);
+        QLabel unused;
+        EXPECT_FALSE(Fetch(&unused, "/images/mark/", mark));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return server.Requests("web").contains("/images/mark/" + mark); }, 10000));
+        return Logged();
     }
     QString Cached(const QString& rel) const { return program + "tempAvatarImages/" + rel; }
 
     QTemporaryDir dir;
     QString program, web;
     Test_Server server;
+    int marks = 0;
 };
 
 TEST_F(ImageCache, OneRequestPerNameThenTheCachedFile) {

@@ -256,7 +256,10 @@ TEST_F(BuyPanel, TheServersOfferRunsOutUnlessAnswered) {
     t->Panel_buy->show();
     Ok();
     EXPECT_FALSE(t->Timer_buying->isActive());
-    QTest::qWait(200);
+    // A timer of the offer's kind and time started now runs out after the offer would have.
+    bool mark = false;
+    QTimer::singleShot(t->Timer_buying->interval(), t->Timer_buying->timerType(), [&] { mark = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mark; }, 10000));
     EXPECT_TRUE(t->Panel_buy->isVisible());
     EXPECT_EQ(t->My_Seat, 3);
     // An offer without time left does not close the panel at once.
@@ -395,7 +398,10 @@ TEST_F(BuyPanel, ABustRebuyWaitsOnATimerWhileLinesKeepComing) {
     // Chips that arrive during the pause cancel it.
     Grb("end game");
     Grb("deposit 4 5000");
-    QTest::qWait(250);
+    // A pause of the same length started after the chips ends after the cancelled one would.
+    bool mark = false;
+    QTimer::singleShot(t->Bust_Wait_Ms, Qt::PreciseTimer, [&] { mark = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mark; }, 10000));
     EXPECT_EQ(t->Bust_Rebuys, 1);
 }
 

@@ -10,6 +10,7 @@
 #include <QSlider>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
@@ -102,8 +103,13 @@ TEST(TablePlay, SeededHandsPlayedWithTheButtons) {
     int board = 0;  // the most community cards seen
     auto visible = [&](QWidget* w) { return w->isVisible(); };
     const QDeadlineTimer deadline(120000);
+    QTimer wake;  // the loop's last turn comes at the deadline even if nothing else happens
+    wake.setSingleShot(true);
+    wake.start(120000);
     while (!deadline.hasExpired() && (hands < 3 || done.size() < 4 || board < 5)) {
-        QTest::qWait(10);
+        // The table changes only through an event (a line, a timer): look again after the next.
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         board = std::max(board, t->Player(kBoardSeat).Card_Count);
         if ((t->Player(seat).Card_Count > 0) != holding) {
             holding = !holding;
@@ -140,10 +146,11 @@ TEST(TablePlay, SeededHandsPlayedWithTheButtons) {
     for (const char* action : {"post", "call", "fold"})
         EXPECT_TRUE(done.contains(action)) << action;
     EXPECT_TRUE(done.contains("raise") || done.contains("bet")) << done.join(' ').toStdString();
-    // Every answer left as the dealer reads it, none refused.
-    const QStringList sent = server.All("game");
+    // Every answer left as the dealer reads it, none refused (the server's report trails the
+    // wire).
     for (const char* line : {"CLIENT 0 ante 1", "CLIENT 0 call", "CLIENT 0 fold"})
-        EXPECT_TRUE(sent.contains(line)) << line;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return server.All("game").contains(line); }, 10000))
+            << line;
     EXPECT_FALSE(t->Last_Line.contains(" ERR ")) << t->Last_Line.toStdString();
 
     delete login;

@@ -317,10 +317,9 @@ TEST_F(TablePlayer, GuestTakesASeatThroughTheLogin) {
     EXPECT_EQ(lobby_form1->PendingBuyinTable, 0);
     // Cancelled: nothing is asked for and the seat is not held.
     QTest::mouseClick(login->lbCancel, Qt::LeftButton);
-    QTest::qWait(100);
+    EXPECT_EQ(Sent(), QStringList{});
     EXPECT_EQ(t->My_Seat, kNoSeat);
     EXPECT_EQ(lobby_form1->PendingBuyinTable, -1);
-    EXPECT_EQ(Sent(), QStringList{});
 
     Click("Join2");
     ASSERT_TRUE(QTest::qWaitFor([] { return login->isVisible(); }, 5000));
@@ -328,7 +327,7 @@ TEST_F(TablePlayer, GuestTakesASeatThroughTheLogin) {
     QTest::keyClicks(login->Edit_password, "pw");
     QTest::mouseClick(login->ImgBtn1, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([] { return !login->isVisible(); }, 10000));
-    QTest::qWait(100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.All("game").contains("CLIENT 0 canbuy"); }, 10000));
     const QStringList sent = Sent();
     ASSERT_TRUE(sent.contains("CLIENT 0 canbuy")) << sent.join(" | ").toStdString();
     // The lobby's re-join comes with the accepted login, the buy-in request once the dialog

@@ -38,6 +38,8 @@ const char kGame[] =
     "reply MEMBER 1 2 1700000000 1690000000 face.png\n"
     "on ECHO end (?P<slot>\\d+)\n"
     "reply GR ${slot} poker state end\n"
+    "on ECHO probe (?P<n>\\S+)\n"
+    "reply PROBED ${n}\n"
     "expect PROTOCOL 4\nexpect PROMOINFO\n"
     "stay-open\n";
 
@@ -109,6 +111,16 @@ protected:
         return lines;
     }
 
+    // Every line the server sent before now has been dispatched: its answer to a probe, sent
+    // last, is in the lobby's log.
+    void Drained() {
+        const QString probe = "p" + QString::number(++marks) + "p";
+        lobby_form1->Sending_socket("ECHO probe " + probe);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return frmLogs && frmLogs->MemoLog->toPlainText().contains(" -> PROBED " + probe); },
+            10000));
+    }
+
     static TfrmMsgTable* Question(TfrmTable* t) { return t->findChild<TfrmMsgTable*>(); }
     static void Answer(TfrmTable* t, bool yes) {
         TfrmMsgTable* q = Question(t);
@@ -159,15 +171,15 @@ TEST_F(TableWindow, FirstSnapshotShowsTheWindowLaidOutAndHidesTheLobby) {
     // More snapshot ends do not show the window or hide the lobby again.
     lobby_form1->showNormal();
     lobby_form1->Sending_socket("ECHO end 0");
-    QTest::qWait(300);
+    Drained();
     EXPECT_FALSE(lobby_form1->isMinimized());
     EXPECT_EQ(t->Show_Count, 1);
 
     // Minimise and restore: no show steps, nothing sent.
     t->showMinimized();
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t->isMinimized(); }, 5000));
     t->showNormal();
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !t->isMinimized(); }, 5000));
     EXPECT_EQ(t->Show_Count, 1);
     EXPECT_EQ(Sent(), QStringList{});
 
@@ -184,7 +196,7 @@ TEST_F(TableWindow, CreatedHiddenShownBesideTheLobbyAtTheSnapshotEnd) {
     lobby_form1->Sending_socket("ECHO join 0");
     ASSERT_TRUE(QTest::qWaitFor([] { return lobby_form1->TableExists(0); }, 10000));
     TfrmTable* t = lobby_form1->ListTables[0];
-    QTest::qWait(200);
+    Drained();
     EXPECT_FALSE(t->isVisible());
     EXPECT_EQ(t->Show_Count, 0);
     lobby_form1->Sending_socket("ECHO end 0");

@@ -207,44 +207,81 @@ const char kTwoTables[] =
     "CHANNEL POKER|FUN|Duel|10/20 NL|Texas Hold'em|2|0|0|0|all\n"
     "GR 0 poker info Duel players Ada,150000,1,Bo,150000,1,\n";
 
-// Double-clicks the lobby's row of the table and waits for its window.
-TfrmTable* Open_By_Row(const QString& name) {
+// Double-clicks the lobby's row of the table and waits for its window. The click is placed
+// from the lobby window's origin as the X server has it; the list's own record of the events
+// says whether they came as a double click (the two clicks of a loaded machine may come too
+// far apart to be one, which opens nothing: clicked again) and on which row.
+TfrmTable* Open_By_Row(Test_Server& server, const QString& name) {
     QTableView* view = lobby_form1->Window->ViewGames;
-    QModelIndex row;
-    if (!Wait([&] {
-            for (int r = 0; r < view->model()->rowCount(); ++r)
-                for (int c = 0; c < view->model()->columnCount(); ++c)
-                    if (view->model()->index(r, c).data().toString().split(' ', Qt::SkipEmptyParts)
-                            .contains(name)) {
-                        row = view->model()->index(r, c);
-                        return true;
-                    }
-            return false;
-        })) {
+    const auto find_row = [&] {
+        for (int r = 0; r < view->model()->rowCount(); ++r)
+            for (int c = 0; c < view->model()->columnCount(); ++c)
+                if (view->model()->index(r, c).data().toString().split(' ', Qt::SkipEmptyParts)
+                        .contains(name))
+                    return view->model()->index(r, c);
+        return QModelIndex();
+    };
+    const auto rows = [&] {
         QStringList seen;
         for (int r = 0; r < view->model()->rowCount(); ++r)
             for (int c = 0; c < view->model()->columnCount(); ++c)
                 seen << view->model()->index(r, c).data().toString();
-        ADD_FAILURE() << "no row " << name.toStdString() << ": " << seen.join('|').toStdString();
+        return seen.join('|').toStdString();
+    };
+    const int sent = int(server.All("game").size());
+    bool opened = false;
+    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+        QModelIndex row;
+        if (!Wait([&] { return (row = find_row()).isValid(); })) {
+            ADD_FAILURE() << "no row " << name.toStdString() << ": " << rows();
+            return nullptr;
+        }
+        lobby_form1->raise();
+        if (!Wait([&] { return bool(On_Top(view->viewport())); })) {
+            ADD_FAILURE() << "the list is covered: " << On_Top(view->viewport()).message();
+            return nullptr;
+        }
+        Pointer_Log clicks(view->viewport());
+        if (!X_Click_In(view->viewport(), view->visualRect(row).center(), true)) {
+            ADD_FAILURE() << "xdotool failed";
+            return nullptr;
+        }
+        // The X server hands both releases over in order after the presses.
+        if (!Wait([&] { return clicks.Count(QEvent::MouseButtonRelease) >= 2; })) {
+            ADD_FAILURE() << "the list got " << clicks.events.size() << " of the clicks' events";
+            return nullptr;
+        }
+        const std::optional<QPoint> twice = clicks.Last(QEvent::MouseButtonDblClick);
+        if (!twice) continue;
+        const QModelIndex hit = view->indexAt(*twice);
+        if (hit.row() != find_row().row()) {
+            ADD_FAILURE() << "the double click came on row " << hit.row() << " ("
+                          << hit.data().toString().toStdString() << "), not on "
+                          << name.toStdString() << ": " << rows();
+            return nullptr;
+        }
+        opened = true;
+    }
+    if (!opened) {
+        ADD_FAILURE() << "three double clicks came as single clicks";
         return nullptr;
     }
-    lobby_form1->raise();
-    if (!Wait([&] { return bool(On_Top(view->viewport())); })) {
-        ADD_FAILURE() << "the list is covered: " << On_Top(view->viewport()).message();
-        return nullptr;
-    }
-    if (!X_Click(view->viewport()->mapToGlobal(view->visualRect(row).center()), true))
-        return nullptr;
     TfrmTable* found = nullptr;
-    Wait([&] {
+    if (!Wait([&] {
+            for (const auto& t : lobby_form1->ListTables)
+                if (t && t->isVisible() && t->Table_Name == name) found = t;
+            return found != nullptr;
+        })) {
+        QStringList open;
         for (const auto& t : lobby_form1->ListTables)
-            if (t && t->isVisible() && t->Table_Name == name) found = t;
-        return found != nullptr;
-    });
-    if (found) {
-        found->raise();
-        found->activateWindow();
+            if (t) open << t->Table_Name + (t->isVisible() ? "" : " (hidden)");
+        ADD_FAILURE() << "no window for " << name.toStdString() << " after its double click; open: "
+                      << open.join(", ").toStdString() << "; sent: "
+                      << server.All("game").mid(sent).join(" | ").toStdString();
+        return nullptr;
     }
+    found->raise();
+    found->activateWindow();
     return found;
 }
 
@@ -317,7 +354,7 @@ TEST(TableX11, AvatarsWaitingListHistoryOptionsAndAResizedTable) {
     lobby_form1->raise();
 
     // The full table: its bots wear their own avatars, as the screen shows them.
-    TfrmTable* duel = Open_By_Row("Duel");
+    TfrmTable* duel = Open_By_Row(server, "Duel");
     ASSERT_TRUE(duel);
     for (int seat = 0; seat < duel->Max_Players; ++seat) {
         ASSERT_TRUE(Wait([&] {
@@ -381,7 +418,8 @@ TEST(TableX11, AvatarsWaitingListHistoryOptionsAndAResizedTable) {
             EXPECT_FALSE(w->geometry().intersects(place->geometry()))
                 << w->objectName().toStdString() << " covers the position";
     }
-    EXPECT_TRUE(server.All("game").contains("CLIENT 0 wait"));
+    // The server's report trails the wire.
+    EXPECT_TRUE(Wait([&] { return server.All("game").contains("CLIENT 0 wait"); }));
 
     // Its history is kept: once closed, the lobby's hand-history button opens it again.
     duel->close();
@@ -420,7 +458,7 @@ TEST(TableX11, AvatarsWaitingListHistoryOptionsAndAResizedTable) {
 
     // The other table at 1000 x 750: the seats spread with the felt, and every control used
     // below is clicked where it now lies.
-    TfrmTable* t = Open_By_Row("Lindenhall");
+    TfrmTable* t = Open_By_Row(server, "Lindenhall");
     ASSERT_TRUE(t);
     ASSERT_EQ(t->width(), 800);
     const int span800 = Seats_Span(t);

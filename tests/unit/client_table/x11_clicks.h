@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -47,10 +48,10 @@ bool X_Click(QPoint global, bool twice = false) {
     return ::testing::AssertionSuccess();
 }
 
-// Clicks the middle of a visible control (or the given point of it) where it is on top.
+// Clicks the middle of a visible control (or the given point of it) once it is on top: a
+// window just raised, moved or resized reaches its place through the window manager.
 ::testing::AssertionResult Click(QWidget* w, std::optional<QPoint> local = {}) {
-    ::testing::AssertionResult shown = On_Top(w, local);
-    if (!shown) return shown;
+    if (!QTest::qWaitFor([&] { return bool(On_Top(w, local)); }, 30000)) return On_Top(w, local);
     if (!X_Click(w->mapToGlobal(local.value_or(w->rect().center()))))
         return ::testing::AssertionFailure() << "xdotool failed";
     return ::testing::AssertionSuccess();
@@ -59,6 +60,44 @@ bool X_Click(QPoint global, bool twice = false) {
 bool Wait(const std::function<bool()>& condition, int ms = 30000) {
     return QTest::qWaitFor(condition, ms);
 }
+
+// A pointer event through the X server at a point of a widget, placed by the X server from its
+// window's origin: right even while Qt's idea of where a just-shown window sits is stale.
+bool X_Click_In(QWidget* w, QPoint local, bool twice = false) {
+    const QPoint at = w->mapTo(w->window(), local);
+    QStringList args{"mousemove", "--sync", "--window", QString::number(w->window()->winId()),
+                     QString::number(at.x()), QString::number(at.y()), "click"};
+    if (twice) args << "--repeat" << "2" << "--delay" << "120";
+    args << "1";
+    QProcess p;
+    p.start("xdotool", args);
+    return p.waitForFinished(20000) && p.exitCode() == 0;
+}
+
+// The presses, releases and double clicks a widget was given, where they came.
+class Pointer_Log : public QObject {
+public:
+    explicit Pointer_Log(QWidget* w) { w->installEventFilter(this); }
+    QList<std::pair<QEvent::Type, QPoint>> events;
+    int Count(QEvent::Type type) const {
+        int n = 0;
+        for (const auto& e : events) n += e.first == type;
+        return n;
+    }
+    std::optional<QPoint> Last(QEvent::Type type) const {
+        for (auto it = events.rbegin(); it != events.rend(); ++it)
+            if (it->first == type) return it->second;
+        return std::nullopt;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease ||
+            e->type() == QEvent::MouseButtonDblClick)
+            events.append({e->type(), static_cast<QMouseEvent*>(e)->position().toPoint()});
+        return false;
+    }
+};
 
 // The button a cautious player presses: post the blind, else check, else call, else fold.
 QPushButton* Shown_Action(TfrmTable* t) {

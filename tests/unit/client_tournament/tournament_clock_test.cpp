@@ -22,8 +22,7 @@
 #include "client/table/table_form.h"
 #include "client/tournament/message_prize_form.h"
 #include "client/tournament/tournament_form.h"
-#include "client_table/lobby_start.h"
-#include "test_server_process.h"
+#include "live_lobby.h"
 
 namespace {
 
@@ -61,63 +60,26 @@ private:
     std::function<void()> hidden_;
 };
 
-class TournamentRun : public testing::Test {
+class TournamentRun : public Live_Lobby {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        root = QDir(dir.path()).absolutePath() + "/client/";
-        ASSERT_TRUE(Make_Client_Folder(root));
-        QFile tables(dir.path() + "/tables.txt");
-        ASSERT_TRUE(tables.open(QIODevice::WriteOnly));
-        tables.write(kTables);
-        tables.close();
         // Twenty minutes to the start, levels of a minute, a break of a minute after each,
         // a ticket of 5.00; all of it 60 times as fast.
-        ASSERT_TRUE(server.Start(
-            dir.path(), {{"balancer", kBalancer}, {"list", kList}, {"game", kGame}}, {}, {},
-            {"--dealer", "game", "--tables", tables.fileName(), "--seed", "31", "--tourney",
-             "5311,bots=17,min=10,start=1200,reg=1200,level=60,breaks=1,break=60,rebuys=0,"
-             "ticket=500",
-             "--tourney-list", "list", "--bot-pause", "0", "--tourn-speed", "60"}));
-        oldCwd = Start_Lobby_In(root, server.Port("balancer"));
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return server.All("game").contains("PROMOINFO"); }, 20000));
+        Start_Lobby({{"balancer", kBalancer}, {"list", kList}, {"game", kGame}},
+                    {"--dealer", "game", "--tables", Write_File("tables.txt", kTables), "--seed",
+                     "31", "--tourney",
+                     "5311,bots=17,min=10,start=1200,reg=1200,level=60,breaks=1,break=60,rebuys=0,"
+                     "ticket=500",
+                     "--tourney-list", "list", "--bot-pause", "0", "--tourn-speed", "60"});
+        Wait_Connected();
         Max_Tables = 2;
         lobby_form1->show();
     }
     void TearDown() override {
         delete Message_Prize_form;
         Message_Prize_form = nullptr;
-        delete lobby_form1;
-        lobby_form1 = nullptr;
-        delete frmLogs;
-        frmLogs = nullptr;
-        QDir::setCurrent(oldCwd);
+        Live_Lobby::TearDown();
     }
-
-    void Double_Click_Row(const QString& id) {
-        Lobby_Window& w = *lobby_form1->Window;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !First_List && w.ViewGames->model()->rowCount() > 0; }, 60000));
-        w.tabGames->setCurrentIndex(1);
-        QTableView* view = w.ViewTournaments;
-        int row = -1;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                for (int r = 0; r < view->model()->rowCount(); ++r)
-                    if (view->model()->index(r, TTourn_Data::Id).data().toString() == id) row = r;
-                return row >= 0;
-            },
-            15000));
-        const QModelIndex cell = view->model()->index(row, TTourn_Data::NameOfTournament);
-        view->scrollTo(cell);
-        const QRect r = view->visualRect(cell);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, r.center());
-    }
-
-    QTemporaryDir dir;
-    QString root, oldCwd;
-    Test_Server server;
 };
 
 TEST_F(TournamentRun, PrizesCountdownsBreakBarAndTheClosingOfAFinishedTournament) {

@@ -18,8 +18,7 @@
 #include "client/services/logs_form.h"
 #include "client/table/table_form.h"
 #include "client/tournament/tournament_form.h"
-#include "client_table/lobby_start.h"
-#include "test_server_process.h"
+#include "live_lobby.h"
 
 namespace {
 
@@ -43,60 +42,17 @@ const char kGame[] =
     "expect PROTOCOL 4\nexpect PROMOINFO\n"
     "stay-open\n";
 
-class TournamentDirector : public testing::Test {
+class TournamentDirector : public Live_Lobby {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        root = QDir(dir.path()).absolutePath() + "/client/";
-        ASSERT_TRUE(Make_Client_Folder(root));
-        QFile tables(dir.path() + "/tables.txt");
-        ASSERT_TRUE(tables.open(QIODevice::WriteOnly));
-        tables.write(kTables);
-        tables.close();
-        ASSERT_TRUE(server.Start(dir.path(),
-                                 {{"balancer", kBalancer}, {"list", kList}, {"game", kGame}}, {},
-                                 {},
-                                 {"--dealer", "game", "--tables", tables.fileName(), "--seed",
-                                  "29", "--tourney", "5101", "--tourney", "5201",
-                                  "--tourney-list", "list", "--bot-pause", "0"}));
-        oldCwd = Start_Lobby_In(root, server.Port("balancer"));
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return server.All("game").contains("PROMOINFO"); }, 60000));
+        Start_Lobby({{"balancer", kBalancer}, {"list", kList}, {"game", kGame}},
+                    {"--dealer", "game", "--tables", Write_File("tables.txt", kTables), "--seed",
+                     "29", "--tourney", "5101", "--tourney", "5201", "--tourney-list", "list",
+                     "--bot-pause", "0"});
+        Wait_Connected();
         Max_Tables = 2;
         lobby_form1->show();
     }
-    void TearDown() override {
-        delete lobby_form1;
-        lobby_form1 = nullptr;
-        delete frmLogs;
-        frmLogs = nullptr;
-        QDir::setCurrent(oldCwd);
-    }
-
-    void Double_Click_Row(const QString& id) {
-        Lobby_Window& w = *lobby_form1->Window;
-        // The tournament list is asked for once the first ring list is complete.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !First_List && w.ViewGames->model()->rowCount() > 0; }, 60000));
-        w.tabGames->setCurrentIndex(id.startsWith("52") ? 2 : 1);
-        QTableView* view = w.ViewTournaments;
-        int row = -1;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                for (int r = 0; r < view->model()->rowCount(); ++r)
-                    if (view->model()->index(r, TTourn_Data::Id).data().toString() == id) row = r;
-                return row >= 0;
-            }, 60000))
-            << "no row " << id.toStdString();
-        const QModelIndex cell = view->model()->index(row, TTourn_Data::NameOfTournament);
-        view->scrollTo(cell);
-        const QRect r = view->visualRect(cell);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, r.center());
-    }
-
-    QTemporaryDir dir;
-    QString root, oldCwd;
-    Test_Server server;
 };
 
 TEST_F(TournamentDirector, ScheduledTournamentFillsAndCountsDown) {

@@ -35,9 +35,8 @@
 #include "client/table/table_form.h"
 #include "client/tournament/message_prize_form.h"
 #include "client/tournament/tournament_form.h"
-#include "client_table/lobby_start.h"
+#include "live_lobby.h"
 #include "platform/message_dialogs.h"
-#include "test_server_process.h"
 
 namespace {
 
@@ -74,24 +73,15 @@ bool Wait(const std::function<bool()>& condition, int ms = 60000) {
     return QTest::qWaitFor(condition, ms);
 }
 
-class TournamentPlay : public testing::Test {
+class TournamentPlay : public Live_Lobby {
 protected:
     void Start(const QString& tables, const QStringList& tourneys, const char* game = kGame) {
-        ASSERT_TRUE(dir.isValid());
-        root = QDir(dir.path()).absolutePath() + "/client/";
-        ASSERT_TRUE(Make_Client_Folder(root));
-        QFile file(dir.path() + "/tables.txt");
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(tables.toUtf8());
-        file.close();
-        QStringList args{"--dealer", "game", "--tables", file.fileName(), "--seed", Start_Seed,
-                         "--tourney-list", "list", "--bot-pause", "0", "--hand-pause", "0.2",
-                         "--start-delay", "0", "--turn-time", "60"};
+        QStringList args{"--dealer", "game", "--tables", Write_File("tables.txt", tables),
+                         "--seed", Start_Seed, "--tourney-list", "list", "--bot-pause", "0",
+                         "--hand-pause", Hand_Pause, "--start-delay", "0", "--turn-time", "60"};
         for (const QString& t : tourneys) args << "--tourney" << t;
-        ASSERT_TRUE(server.Start(dir.path(),
-                                 {{"balancer", kBalancer}, {"list", kList}, {"game", game}}, {},
-                                 {}, args));
-        oldCwd = Start_Lobby_In(root, server.Port("balancer"));
+        Start_Lobby({{"balancer", kBalancer}, {"list", kList}, {"game", game}}, args);
+        if (HasFatalFailure()) return;
         login = new Tlogin;
         if (game == kGame) {
             ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
@@ -103,29 +93,7 @@ protected:
         platform::ScriptAnswers({});
         delete login;
         login = nullptr;
-        delete lobby_form1;
-        lobby_form1 = nullptr;
-        delete frmLogs;
-        frmLogs = nullptr;
-        if (!oldCwd.isEmpty()) QDir::setCurrent(oldCwd);
-    }
-
-    void Double_Click_Row(const QString& id) {
-        Lobby_Window& w = *lobby_form1->Window;
-        ASSERT_TRUE(Wait([&] { return !First_List && w.ViewGames->model()->rowCount() > 0; }));
-        w.tabGames->setCurrentIndex(id.startsWith("52") ? 2 : 1);
-        QTableView* view = w.ViewTournaments;
-        int row = -1;
-        ASSERT_TRUE(Wait([&] {
-            for (int r = 0; r < view->model()->rowCount(); ++r)
-                if (view->model()->index(r, TTourn_Data::Id).data().toString() == id) row = r;
-            return row >= 0;
-        })) << "no row " << id.toStdString();
-        const QModelIndex cell = view->model()->index(row, TTourn_Data::NameOfTournament);
-        view->scrollTo(cell);
-        const QRect r = view->visualRect(cell);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, r.center());
+        Live_Lobby::TearDown();
     }
 
     // The lines the client sent on the game connection since mark. The server's report
@@ -133,9 +101,7 @@ protected:
     QStringList Sent_Since(int mark) { return server.All("game").mid(mark); }
     bool Sent(const QString& line, int mark = 0) { return Sent_Since(mark).contains(line); }
 
-    QTemporaryDir dir;
-    QString root, oldCwd, Start_Seed = QStringLiteral("30");
-    Test_Server server;
+    QString Start_Seed = QStringLiteral("30"), Hand_Pause = QStringLiteral("0.2");
 };
 
 // The client's log, for a failure's message.
@@ -665,6 +631,9 @@ TEST_F(TournamentPlay, AGuestTakingASitAndGoSeatLeavesTheTournamentLogsInAndRegi
 }
 
 TEST_F(TournamentPlay, AScheduledTablesRebuyShowsItsTournamentAndItsCloseLeavesOnlyWhenNothingElseShows) {
+    // One hand a table: no bust breaks a table or moves a player while the test counts them
+    // (a loaded machine gave the bots time for many hands).
+    Hand_Pause = "600";
     Start("CHANNEL POKER|FUN|Amberwood|1/2 NL|Texas Hold'em|3|6|1250|0|all\n"
           "CHANNEL T_POKER|FUN|5203|200 20|GMLadder Climb 18|11|18|0|1|all|0\n",
           {"5203,level=600,breaks=0"});

@@ -16,8 +16,7 @@
 #include "client/services/config.h"
 #include "client/services/logs_form.h"
 #include "client/tournament/tournament_form.h"
-#include "client_table/lobby_start.h"
-#include "test_server_process.h"
+#include "live_lobby.h"
 
 namespace {
 
@@ -69,53 +68,15 @@ const char kGame[] =
     "expect PROTOCOL 4\nexpect PROMOINFO\n"
     "stay-open\n";
 
-class TournamentWindow : public testing::Test {
+class TournamentWindow : public Live_Lobby {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        root = QDir(dir.path()).absolutePath() + "/client/";
-        ASSERT_TRUE(Make_Client_Folder(root));
-        ASSERT_TRUE(server.Start(dir.path(),
-                                 {{"balancer", kBalancer}, {"list", kList}, {"game", kGame}}));
-        oldCwd = Start_Lobby_In(root, server.Port("balancer"));
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return server.All("game").contains("PROMOINFO"); }, 60000));
+        Start_Lobby({{"balancer", kBalancer}, {"list", kList}, {"game", kGame}});
+        Wait_Connected();
         lobby_form1->show();
-    }
-    void TearDown() override {
-        delete lobby_form1;
-        lobby_form1 = nullptr;
-        delete frmLogs;
-        frmLogs = nullptr;
-        QDir::setCurrent(oldCwd);
-    }
-
-    // Double-clicks the row of a tournament in the lobby's tournament list.
-    void Double_Click_Row(const QString& id) {
-        Lobby_Window& w = *lobby_form1->Window;
-        // The tournament list is asked for once the first ring list is complete.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !First_List && w.ViewGames->model()->rowCount() > 0; }, 60000));
-        w.tabGames->setCurrentIndex(1);
-        QTableView* view = w.ViewTournaments;
-        int row = -1;
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                for (int r = 0; r < view->model()->rowCount(); ++r)
-                    if (view->model()->index(r, TTourn_Data::Id).data().toString() == id) row = r;
-                return row >= 0;
-            }, 60000));
-        const QModelIndex cell = view->model()->index(row, TTourn_Data::NameOfTournament);
-        view->scrollTo(cell);
-        const QRect r = view->visualRect(cell);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, r.center());
     }
 
     int Count_Sent(const QString& line) const { return int(server.All("game").count(line)); }
-
-    QTemporaryDir dir;
-    QString root, oldCwd;
-    Test_Server server;
 };
 
 TEST_F(TournamentWindow, OpensFromTheLobbyRowFillsCountsDownClosesAndOpensAgain) {

@@ -23,9 +23,8 @@
 #include "client/table/table_form.h"
 #include "client/table/window_history_form.h"
 #include "client/tournament/tournament_form.h"
-#include "client_table/lobby_start.h"
+#include "live_lobby.h"
 #include "platform/file_dialogs.h"
-#include "test_server_process.h"
 
 namespace {
 
@@ -53,25 +52,18 @@ bool Wait(const std::function<bool()>& condition, int ms = 60000) {
     return QTest::qWaitFor(condition, ms);
 }
 
-class WindowsOnTwoScreens : public testing::Test {
+class WindowsOnTwoScreens : public Live_Lobby {
 protected:
     void SetUp() override {
         ASSERT_EQ(QGuiApplication::screens().size(), 2) << "needs two_screens.json";
         second = QGuiApplication::screens()[1];
         area = second->availableGeometry();
-        ASSERT_TRUE(dir.isValid());
-        root = QDir(dir.path()).absolutePath() + "/client/";
-        ASSERT_TRUE(Make_Client_Folder(root));
-        QFile file(dir.path() + "/tables.txt");
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kTables);
-        file.close();
-        ASSERT_TRUE(server.Start(
-            dir.path(), {{"balancer", kBalancer}, {"list", kList}, {"game", kGame}}, {}, {},
-            {"--dealer", "game", "--tables", file.fileName(), "--seed", "30", "--tourney-list",
-             "list", "--bot-pause", "0", "--hand-pause", "0.2", "--start-delay", "0",
-             "--turn-time", "60", "--tourney", "5203,chips=150,level=600,breaks=0,rebuys=0"}));
-        oldCwd = Start_Lobby_In(root, server.Port("balancer"));
+        Start_Lobby({{"balancer", kBalancer}, {"list", kList}, {"game", kGame}},
+                    {"--dealer", "game", "--tables", Write_File("tables.txt", kTables), "--seed",
+                     "30", "--tourney-list", "list", "--bot-pause", "0", "--hand-pause", "0.2",
+                     "--start-delay", "0", "--turn-time", "60", "--tourney",
+                     "5203,chips=150,level=600,breaks=0,rebuys=0"});
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
         ::Max_Tables = 4;
         // The lobby on the second screen, near its top-left corner.
@@ -84,28 +76,7 @@ protected:
         frmTour = nullptr;
         delete frmWindowHistory;
         frmWindowHistory = nullptr;
-        delete lobby_form1;
-        lobby_form1 = nullptr;
-        delete frmLogs;
-        frmLogs = nullptr;
-        if (!oldCwd.isEmpty()) QDir::setCurrent(oldCwd);
-    }
-
-    void Open_Row(QTableView* view, int tab, int column, const QString& id) {
-        Lobby_Window& w = *lobby_form1->Window;
-        ASSERT_TRUE(Wait([&] { return !First_List && w.ViewGames->model()->rowCount() > 0; }));
-        w.tabGames->setCurrentIndex(tab);
-        int row = -1;
-        ASSERT_TRUE(Wait([&] {
-            for (int r = 0; r < view->model()->rowCount(); ++r)
-                if (id.isEmpty() || view->model()->index(r, column).data().toString() == id) row = r;
-            return row >= 0;
-        })) << "no row " << id.toStdString();
-        const QModelIndex cell = view->model()->index(row, column);
-        view->scrollTo(cell);
-        const QRect r = view->visualRect(cell);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, r.center());
+        Live_Lobby::TearDown();
     }
 
     TfrmTable* Open_Table() {
@@ -127,9 +98,6 @@ protected:
 
     QScreen* second = nullptr;
     QRect area;
-    QTemporaryDir dir;
-    QString root, oldCwd;
-    Test_Server server;
 };
 
 TNotes_form* Open_Notes() {

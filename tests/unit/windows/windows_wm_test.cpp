@@ -21,8 +21,7 @@
 #include "client/services/message_form.h"
 #include "client/table/table_form.h"
 #include "client/tournament/tournament_form.h"
-#include "client_table/lobby_start.h"
-#include "test_server_process.h"
+#include "live_lobby.h"
 #include "wm_reading.h"
 
 namespace {
@@ -73,25 +72,18 @@ std::string Name_Of(quint64 id) {
     return "window " + std::to_string(id);
 }
 
-class WindowsUnderWm : public testing::Test {
+class WindowsUnderWm : public Live_Lobby {
 protected:
     void SetUp() override {
         ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "needs a real X server";
         ASSERT_TRUE(X_Window_Manager()) << "needs a window manager (tests/x_session.py --wm)";
-        ASSERT_TRUE(dir.isValid());
-        root = QDir(dir.path()).absolutePath() + "/client/";
-        ASSERT_TRUE(Make_Client_Folder(root));
-        QFile file(dir.path() + "/tables.txt");
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kTables);
-        file.close();
-        ASSERT_TRUE(server.Start(
-            dir.path(), {{"balancer", kBalancer}, {"list", kList}, {"game", kGame}}, {}, {},
-            {"--dealer", "game", "--tables", file.fileName(), "--seed", "30", "--tourney-list",
-             "list", "--bot-pause", "0", "--hand-pause", "0.2", "--start-delay", "0",
-             "--turn-time", "60", "--tourney", "5201,seats=3,chips=60,preset=0", "--tourney",
-             "5203,chips=150,level=600,breaks=0,rebuys=0"}));
-        oldCwd = Start_Lobby_In(root, server.Port("balancer"));
+        Start_Lobby({{"balancer", kBalancer}, {"list", kList}, {"game", kGame}},
+                    {"--dealer", "game", "--tables", Write_File("tables.txt", kTables), "--seed",
+                     "30", "--tourney-list", "list", "--bot-pause", "0", "--hand-pause", "0.2",
+                     "--start-delay", "0", "--turn-time", "60", "--tourney",
+                     "5201,seats=3,chips=60,preset=0", "--tourney",
+                     "5203,chips=150,level=600,breaks=0,rebuys=0"});
+        if (HasFatalFailure()) return;
         login = new Tlogin(lobby_form1);
         Message_form = new TMessage_form;
         ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
@@ -102,28 +94,7 @@ protected:
         Message_form = nullptr;
         delete login;
         login = nullptr;
-        delete lobby_form1;
-        lobby_form1 = nullptr;
-        delete frmLogs;
-        frmLogs = nullptr;
-        if (!oldCwd.isEmpty()) QDir::setCurrent(oldCwd);
-    }
-
-    void Open_Row(QTableView* view, int tab, int column, const QString& id) {
-        Lobby_Window& w = *lobby_form1->Window;
-        ASSERT_TRUE(Wait([&] { return !First_List && w.ViewGames->model()->rowCount() > 0; }));
-        w.tabGames->setCurrentIndex(tab);
-        int row = -1;
-        ASSERT_TRUE(Wait([&] {
-            for (int r = 0; r < view->model()->rowCount(); ++r)
-                if (id.isEmpty() || view->model()->index(r, column).data().toString() == id) row = r;
-            return row >= 0;
-        })) << "no row " << id.toStdString();
-        const QModelIndex cell = view->model()->index(row, column);
-        view->scrollTo(cell);
-        const QRect r = view->visualRect(cell);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, r.center());
+        Live_Lobby::TearDown();
     }
 
     // Shown, framed by the window manager and on top at its middle.
@@ -134,10 +105,6 @@ protected:
         return ::testing::AssertionFailure()
                << w->objectName().toStdString() << " is under " << Name_Of(at);
     }
-
-    QTemporaryDir dir;
-    QString root, oldCwd;
-    Test_Server server;
 };
 
 QPushButton* Shown_Action(TfrmTable* t) {
