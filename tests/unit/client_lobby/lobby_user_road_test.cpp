@@ -181,7 +181,14 @@ protected:
         QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(Grid()->viewport(), Qt::LeftButton, {}, at);
     }
-    std::string Report() { return QJsonDocument(server.Report()).toJson().toStdString(); }
+    // The client's last log lines, then the server's report.
+    std::string Report() {
+        std::string log;
+        if (frmLogs)
+            for (int i = std::max(0, frmLogs->Lines->Count() - 80); i < frmLogs->Lines->Count(); ++i)
+                log += frmLogs->Lines->Line(i).toStdString() + "\n";
+        return log + QJsonDocument(server.Report()).toJson().toStdString();
+    }
 
     QTemporaryDir dir;
     QString root;
