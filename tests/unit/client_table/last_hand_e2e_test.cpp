@@ -5,13 +5,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 
 #include "client/lobby/dispatch_words.h"
 #include "client/lobby/lobby_form.h"
 #include "client/services/logs_form.h"
 #include "client/table/table_form.h"
 #include "client/table/window_history_form.h"
+#include "live_lobby.h"
 #include "lobby_start.h"
 #include "platform/file_dialogs.h"
 #include "platform/paths.h"
@@ -28,21 +28,20 @@ const char kTables[] =
     "max_buyin=200000 watching=0\n"
     "GR 0 poker info Lindenhall players Pia,150000,1,Per,150000,1,\n";
 
-TEST(LastHand, ShareStaysWhileShownAndTheNextShowingOffersTheNewPicture) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString root = QDir(dir.path()).absolutePath() + "/client/";
-    ASSERT_TRUE(Make_Client_Folder(root));
-    QFile tables(dir.path() + "/tables.txt");
-    ASSERT_TRUE(tables.open(QIODevice::WriteOnly));
-    tables.write(kTables);
-    tables.close();
-    Test_Server server;
-    ASSERT_TRUE(server.Start(
-        dir.path(), {{"balancer", kBalancer}, {"list", kQuietList}, {"game", kGame}}, {}, {},
-        {"--dealer", "game", "--tables", dir.path() + "/tables.txt", "--seed", "5", "--bot-pause",
-         "0", "--hand-pause", "1", "--start-delay", "0", "--turn-time", "1"}));
-    const QString oldCwd = Start_Lobby_In(root, server.Port("balancer"));
+class LastHand : public Live_Lobby {
+protected:
+    void TearDown() override {
+        delete frmWindowHistory;
+        frmWindowHistory = nullptr;
+        Live_Lobby::TearDown();
+    }
+};
+
+TEST_F(LastHand, ShareStaysWhileShownAndTheNextShowingOffersTheNewPicture) {
+    Start_Lobby({{"balancer", kBalancer}, {"list", kQuietList}, {"game", kGame}},
+                {"--dealer", "game", "--tables", Write_File("tables.txt", kTables), "--seed", "5",
+                 "--bot-pause", "0", "--hand-pause", "1", "--start-delay", "0", "--turn-time",
+                 "1"});
     ASSERT_TRUE(QTest::qWaitFor([] { return ScreenName == "ann"; }, 20000));
     frmWindowHistory = new TfrmWindowHistory;
 
@@ -74,14 +73,6 @@ TEST(LastHand, ShareStaysWhileShownAndTheNextShowingOffersTheNewPicture) {
     EXPECT_NE(frmWindowHistory->Picture.cacheKey(), shown);
     EXPECT_TRUE(frmWindowHistory->btnSave->isVisible());
     EXPECT_FALSE(frmWindowHistory->spSkinBtnShare->isVisible());
-
-    delete frmWindowHistory;
-    frmWindowHistory = nullptr;
-    delete lobby_form1;
-    lobby_form1 = nullptr;
-    delete frmLogs;
-    frmLogs = nullptr;
-    QDir::setCurrent(oldCwd);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 
 #include "client/lobby/dispatch_words.h"
 #include "client/lobby/lobby_form.h"
@@ -21,6 +20,7 @@
 #include "client/table/msg_table.h"
 #include "client/table/table_form.h"
 #include "common/users_file.h"
+#include "live_lobby.h"
 #include "lobby_start.h"
 #include "platform/paths.h"
 #include "test_server_process.h"
@@ -63,24 +63,18 @@ bool Raised_Card(const TfrmTable* t) {
     return false;
 }
 
-TEST(TableBuyin, BuyInShowdownAndWaitingListAgainstTheDealer) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString root = QDir(dir.path()).absolutePath() + "/client/";
-    ASSERT_TRUE(Make_Client_Folder(root));
-    // The options a new installation ships with.
+class TableBuyin : public Live_Lobby {};
+
+TEST_F(TableBuyin, BuyInShowdownAndWaitingListAgainstTheDealer) {
+    // The options a new installation ships with; the start keeps files already in the folder.
+    const QString folder = dir.path() + "/client/";
+    ASSERT_TRUE(Make_Client_Folder(folder));
     ASSERT_TRUE(QFile::copy(QStringLiteral(ZENTAK_ASSETS_FILES) + "/settings.Dat",
-                            root + "files/settings.Dat"));
-    QFile tables(dir.path() + "/tables.txt");
-    ASSERT_TRUE(tables.open(QIODevice::WriteOnly));
-    tables.write(kTables);
-    tables.close();
-    Test_Server server;
-    ASSERT_TRUE(server.Start(
-        dir.path(), {{"balancer", kBalancer}, {"list", kQuietList}, {"game", kGame}}, {}, {},
-        {"--dealer", "game", "--tables", dir.path() + "/tables.txt", "--seed", "11", "--bot-pause",
-         "0", "--hand-pause", "1", "--start-delay", "0", "--turn-time", "1"}));
-    const QString oldCwd = Start_Lobby_In(root, server.Port("balancer"));
+                            folder + "files/settings.Dat"));
+    Start_Lobby({{"balancer", kBalancer}, {"list", kQuietList}, {"game", kGame}},
+                {"--dealer", "game", "--tables", Write_File("tables.txt", kTables), "--seed",
+                 "11", "--bot-pause", "0", "--hand-pause", "1", "--start-delay", "0",
+                 "--turn-time", "1"});
     ASSERT_TRUE(QTest::qWaitFor([] { return ScreenName == "ann"; }, 20000));
     Max_Tables = 4;
 
@@ -169,12 +163,6 @@ TEST(TableBuyin, BuyInShowdownAndWaitingListAgainstTheDealer) {
     EXPECT_FALSE(duel->Waiting_List_button->isVisible());
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return server.All("game").contains("CLIENT 1 wait"); }, 5000));
-
-    delete lobby_form1;
-    lobby_form1 = nullptr;
-    delete frmLogs;
-    frmLogs = nullptr;
-    QDir::setCurrent(oldCwd);
 }
 
 // Play money low enough for "Get Play Money", and two tables to sit at.
@@ -241,23 +229,12 @@ void Answer_Cheaply(TfrmTable* t) {
         QTest::mouseClick(t->Button7, Qt::LeftButton);
 }
 
-TEST(TableBuyin, TheLobbysMoneyFollowsEveryMoveAndARebuyWaitsForTheHandsEnd) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString root = QDir(dir.path()).absolutePath() + "/client/";
-    ASSERT_TRUE(Make_Client_Folder(root));
-    QFile tables(dir.path() + "/tables.txt");
-    ASSERT_TRUE(tables.open(QIODevice::WriteOnly));
-    tables.write(kMoneyTables);
-    tables.close();
-    Test_Server server;
-    ASSERT_TRUE(server.Start(
-        dir.path(), {{"balancer", kBalancer}, {"list", kQuietList}, {"game", kMoneyGame}}, {}, {},
-        {"--dealer", "game", "--tables", dir.path() + "/tables.txt", "--seed", "3", "--bot-pause",
-         "0", "--hand-pause", "0", "--start-delay", "0", "--turn-time", "120",
-         "--deal-when-seated"}));
+TEST_F(TableBuyin, TheLobbysMoneyFollowsEveryMoveAndARebuyWaitsForTheHandsEnd) {
     ScreenName.clear();  // an earlier test's login must not pass for this one's
-    const QString oldCwd = Start_Lobby_In(root, server.Port("balancer"));
+    Start_Lobby({{"balancer", kBalancer}, {"list", kQuietList}, {"game", kMoneyGame}},
+                {"--dealer", "game", "--tables", Write_File("tables.txt", kMoneyTables), "--seed",
+                 "3", "--bot-pause", "0", "--hand-pause", "0", "--start-delay", "0",
+                 "--turn-time", "120", "--deal-when-seated"});
     ASSERT_TRUE(QTest::qWaitFor([] { return ScreenName == "ann"; }, 20000));
     Max_Tables = 4;
     EXPECT_TRUE(QTest::qWaitFor([] { return Lobby_Shows(50000); }, 10000)) << Lobby_Figure();
@@ -340,12 +317,6 @@ TEST(TableBuyin, TheLobbysMoneyFollowsEveryMoveAndARebuyWaitsForTheHandsEnd) {
         [&] { return Lobby_Shows(320000 + stack) || Lobby_Shows(320000 + stack + 40000); },
         10000))
         << Lobby_Figure() << " (stack " << stack << ")";
-
-    delete lobby_form1;
-    lobby_form1 = nullptr;
-    delete frmLogs;
-    frmLogs = nullptr;
-    QDir::setCurrent(oldCwd);
 }
 
 }  // namespace
