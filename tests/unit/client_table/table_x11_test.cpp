@@ -15,7 +15,6 @@
 #include <QToolButton>
 #include <QScreen>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include "client/dialogs/game_options_form.h"
@@ -30,6 +29,7 @@
 #include "client/table/table_form.h"
 #include "client/table/table_paint.h"
 #include "client/table/window_history_form.h"
+#include "live_lobby.h"
 #include "lobby_start.h"
 #include "x11_clicks.h"
 #include "test_server_process.h"
@@ -56,23 +56,46 @@ const char kTables[] =
     "max_buyin=200000 watching=0\n"
     "GR 0 poker info Lindenhall players Pia,150000,1,Per,150000,1,\n";
 
-TEST(TableX11, HandsPlayedByClickingWhileOtherWindowsAreOpen) {
+// The windows the start creates with the lobby are freed before it.
+class TableX11 : public Live_Lobby {
+protected:
+    void TearDown() override {
+        delete login;
+        login = nullptr;
+        delete frmWindowHistory;
+        frmWindowHistory = nullptr;
+        delete game_options;
+        game_options = nullptr;
+        Live_Lobby::TearDown();
+    }
+
+    // As Start_Lobby, with the client's settings pointed at the server's site before the
+    // lobby reads them: the site's port is known only once the server runs.
+    void Start_Lobby_With_Site(const QMap<QString, QString>& scenarios, const QString& site,
+                               const QStringList& args) {
+        ASSERT_TRUE(dir.isValid());
+        root = QDir(dir.path()).absolutePath() + "/client/";
+        ASSERT_TRUE(Make_Client_Folder(root));
+        ASSERT_TRUE(server.Start(dir.path(), scenarios, {{"web", site}}, {}, args));
+        QFile config(root + "files/Config.Dat");
+        ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(config.readAll());
+        config.close();
+        text.replace("[Client]\n", QString("[Client]\nDomain_name=http://127.0.0.1:%1\n")
+                                       .arg(server.Port("web")));
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        config.write(text.toUtf8());
+        config.close();
+        oldCwd = Start_Lobby_In(root, server.Port("balancer"));
+    }
+};
+
+TEST_F(TableX11, HandsPlayedByClickingWhileOtherWindowsAreOpen) {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "needs a real X server (xvfb-run)";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString root = QDir(dir.path()).absolutePath() + "/client/";
-    ASSERT_TRUE(Make_Client_Folder(root));
-    QFile tables(dir.path() + "/tables.txt");
-    ASSERT_TRUE(tables.open(QIODevice::WriteOnly));
-    tables.write(kTables);
-    tables.close();
-    Test_Server server;
-    ASSERT_TRUE(server.Start(
-        dir.path(), {{"balancer", kBalancer}, {"list", kList}, {"game", kGame}}, {}, {},
-        {"--dealer", "game", "--tables", dir.path() + "/tables.txt", "--seed", "5",
-         "--bot-pause", "0", "--hand-pause", "0.5", "--start-delay", "0", "--turn-time", "60",
-         "--deal-when-seated"}));
-    const QString oldCwd = Start_Lobby_In(root, server.Port("balancer"));
+    Start_Lobby({{"balancer", kBalancer}, {"list", kList}, {"game", kGame}},
+                {"--dealer", "game", "--tables", Write_File("tables.txt", kTables), "--seed", "5",
+                 "--bot-pause", "0", "--hand-pause", "0.5", "--start-delay", "0", "--turn-time",
+                 "60", "--deal-when-seated"});
     // The start creates these with the lobby.
     frmWindowHistory = new TfrmWindowHistory;
     login = new Tlogin;
@@ -177,16 +200,6 @@ TEST(TableX11, HandsPlayedByClickingWhileOtherWindowsAreOpen) {
     }
     EXPECT_TRUE(others_open);
     login->reject();
-    delete login;
-    login = nullptr;
-    delete frmWindowHistory;
-    frmWindowHistory = nullptr;
-
-    delete lobby_form1;
-    lobby_form1 = nullptr;
-    delete frmLogs;
-    frmLogs = nullptr;
-    QDir::setCurrent(oldCwd);
 }
 
 // Two tables: Lindenhall with two bots and free seats, Duel full with its two bots.
@@ -308,16 +321,9 @@ int Seats_Span(TfrmTable* t) {
     return right - left;
 }
 
-TEST(TableX11, AvatarsWaitingListHistoryOptionsAndAResizedTable) {
+TEST_F(TableX11, AvatarsWaitingListHistoryOptionsAndAResizedTable) {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "needs a real X server (xvfb-run)";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString root = QDir(dir.path()).absolutePath() + "/client/";
-    ASSERT_TRUE(Make_Client_Folder(root));
-    QFile tables(dir.path() + "/tables.txt");
-    ASSERT_TRUE(tables.open(QIODevice::WriteOnly));
-    tables.write(kTwoTables);
-    tables.close();
+    const QString tables = Write_File("tables.txt", kTwoTables);
     // The operator's site with the pictures the bots wear.
     const QString site = dir.path() + "/web";
     const QString serverDir = QStringLiteral(ZENTAK_TEST_SERVER).section('/', 0, -2);
@@ -327,24 +333,11 @@ TEST(TableX11, AvatarsWaitingListHistoryOptionsAndAResizedTable) {
                             "web_side.write_demo_site(sys.argv[2])",
                             serverDir, site});
     ASSERT_TRUE(paint.waitForFinished(60000) && paint.exitCode() == 0);
-    Test_Server server;
     // No --deal-when-seated: Duel deals to its bots while it is watched.
-    ASSERT_TRUE(server.Start(
-        dir.path(), {{"balancer", kBalancer}, {"list", kTwoList}, {"game", kGame}},
-        {{"web", site}}, {},
-        {"--dealer", "game", "--tables", dir.path() + "/tables.txt", "--seed", "7",
-         "--bot-pause", "0.2", "--hand-pause", "0.5", "--start-delay", "0", "--turn-time", "60", "--timeout", "600"}));
-    {
-        QFile config(root + "files/Config.Dat");
-        ASSERT_TRUE(config.open(QIODevice::ReadOnly));
-        QString text = QString::fromUtf8(config.readAll());
-        config.close();
-        text.replace("[Client]\n", QString("[Client]\nDomain_name=http://127.0.0.1:%1\n")
-                                       .arg(server.Port("web")));
-        ASSERT_TRUE(config.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        config.write(text.toUtf8());
-    }
-    const QString oldCwd = Start_Lobby_In(root, server.Port("balancer"));
+    Start_Lobby_With_Site({{"balancer", kBalancer}, {"list", kTwoList}, {"game", kGame}}, site,
+                          {"--dealer", "game", "--tables", tables, "--seed", "7", "--bot-pause",
+                           "0.2", "--hand-pause", "0.5", "--start-delay", "0", "--turn-time",
+                           "60", "--timeout", "600"});
     ASSERT_TRUE(ClientConfig.Domain_name.startsWith("http://127.0.0.1:"))
         << ClientConfig.Domain_name.toStdString();
     game_options = new Tgame_options;
@@ -496,14 +489,6 @@ TEST(TableX11, AvatarsWaitingListHistoryOptionsAndAResizedTable) {
             return false;
         })) << "the click sent nothing (answer " << answered << ")";
     }
-
-    delete game_options;
-    game_options = nullptr;
-    delete lobby_form1;
-    lobby_form1 = nullptr;
-    delete frmLogs;
-    frmLogs = nullptr;
-    QDir::setCurrent(oldCwd);
 }
 
 }  // namespace
