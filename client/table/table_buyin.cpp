@@ -90,8 +90,24 @@ QString TfrmTable::Buy_Text(qint64 cents, bool cut) const {
     return Currency_Prefix + text + Currency_Suffix;
 }
 
+namespace {
+
+// The buy-in panels fill with the light window colour; the table's light label text would vanish
+// on it, so they read dark.
+void Dark_Text_On_Light(QWidget* panel) {
+    QPalette p = panel->palette();
+    const QColor ink(0x1a, 0x1a, 0x1a);
+    p.setColor(QPalette::Window, QColor(0xf0, 0xf0, 0xf0));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        p.setColor(QPalette::Active, role, ink), p.setColor(QPalette::Inactive, role, ink);
+    panel->setPalette(p);
+}
+
+}  // namespace
+
 void TfrmTable::Create_Buy_Panel() {
     Panel_buy->setAutoFillBackground(true);
+    Dark_Text_On_Light(Panel_buy);
     Panel_buy->resize(256, 250);
     PanelWaringHandPoint = new QWidget(Panel_buy);
     PanelWaringHandPoint->setObjectName(QStringLiteral("PanelWaringHandPoint"));
@@ -205,6 +221,7 @@ void TfrmTable::Create_Buy_Panel() {
     Panel_TBuy = new QWidget(this);
     Panel_TBuy->setObjectName(QStringLiteral("Panel_TBuy"));
     Panel_TBuy->setAutoFillBackground(true);
+    Dark_Text_On_Light(Panel_TBuy);
     Panel_TBuy->setGeometry(Round_Half_Even(300 * Width_Ratio), 120, 200, kBuyHeader + 84);
     auto* rebuyHeader = new QLabel(Panel_TBuy);
     rebuyHeader->setObjectName(QStringLiteral("Panel_TBuy_header"));

@@ -15,6 +15,7 @@
 
 #include "client/lobby/lobby_form.h"
 #include "client/services/config.h"
+#include "client/services/error_strip.h"
 #include "client/services/lang_texts.h"
 #include "client/services/lobby_link.h"
 #include "client/services/logs_form.h"
@@ -440,3 +441,26 @@ TEST_F(BuyPanel, ARunOfRefusalsKeepsOneBoxWithTheLatestText) {
 }  // namespace
 
 #include "table_buyin_test.moc"
+
+// What the buy-in and re-buy panels say reads against their own fill, not only on the felt.
+TEST_F(BuyPanel, EveryTextOfTheBuyInAndReBuyPanelsReadsOnItsFill) {
+    Open(2000, 10000, 12000);
+    Gr("TOURN_REBUYXXX 5");
+    for (QWidget* panel : {static_cast<QWidget*>(t->Panel_buy), Child<QWidget>("Panel_TBuy")}) {
+        ASSERT_TRUE(panel->isVisible()) << panel->objectName().toStdString();
+        const QColor fill = panel->palette().color(panel->backgroundRole());
+        int texts = 0;
+        for (QWidget* w : panel->findChildren<QWidget*>()) {
+            // The error strip has colours of its own; push buttons draw their own face.
+            if (!w->isVisibleTo(panel) || w->objectName().contains("Error") ||
+                qobject_cast<QPushButton*>(w))
+                continue;
+            if (!qobject_cast<QLabel*>(w) && !qobject_cast<QRadioButton*>(w)) continue;
+            const QColor ink = w->palette().color(QPalette::Active, w->foregroundRole());
+            EXPECT_GE(Contrast_Ratio(ink, fill), 4.5)
+                << panel->objectName().toStdString() << '/' << w->objectName().toStdString();
+            ++texts;
+        }
+        EXPECT_GT(texts, 0) << panel->objectName().toStdString();
+    }
+}
