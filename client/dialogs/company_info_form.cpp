@@ -108,3 +108,12 @@ void TfrmCompanyInfo::FormShow() {
                                      QStringLiteral("tempAvatarImages"));
     }
 }
+
+void TfrmCompanyInfo::Show_Members(const QList<QPair<QString, int>>& members) {
+    spSkinListBoxMembers->clear();
+    for (const auto& [text, color] : members) {
+        auto* entry = new QListWidgetItem(text, spSkinListBoxMembers);
+        entry->setData(Qt::UserRole, color);
+        entry->setForeground(To_QColor(color));
+    }
+}

@@ -13,6 +13,9 @@ public:
     explicit TfrmCompanyInfo(QWidget* parent = nullptr);
 
     void FormShow();
+    // The member list from the lobby's last COMPANYMEMBERS line: each entry's text and its
+    // colour ($00BBGGRR), in the line's order.
+    void Show_Members(const QList<QPair<QString, int>>& members);
 
     QLabel* LbCompanyNameCP = nullptr;
     QLabel* LbCompanyBalanceCp = nullptr;

@@ -29,6 +29,9 @@ public:
     // Field n (1 to 10) of the company's message.
     virtual QString Company_Field(int n) = 0;
     virtual QString Player_Id() = 0;
+    // The player's name and rank as the lobby's account area shows them.
+    virtual QString Shown_Player() = 0;
+    virtual QString Shown_Rank() = 0;
     virtual int Tables_Count() = 0;
     virtual QDialog* Login_Dialog() = 0;
     // The options dialog was opened by the first run's question.

@@ -36,11 +36,8 @@ constexpr int kRowHeight = 76;
 const QRect kRankSpot(270, 33, 60, 60);  // (270, 33)-(330, 93)
 const QRect kLogoSpot(10, 450, 95, 50);  // (10, 450)-(105, 500)
 
-QString Lobby_Label(const char* name) {
-    if (!Dialogs_Lobby()) return {};
-    auto* label = Dialogs_Lobby()->Lobby_Widget()->findChild<QLabel*>(QLatin1StringView(name));
-    return label ? label->text() : QString();
-}
+QString Shown_Player() { return Dialogs_Lobby() ? Dialogs_Lobby()->Shown_Player() : QString(); }
+QString Shown_Rank() { return Dialogs_Lobby() ? Dialogs_Lobby()->Shown_Rank() : QString(); }
 
 // The path before the last "/" (kept with its "/") and the file name after it.
 std::pair<QString, QString> Split_Address(const QString& address) {
@@ -199,8 +196,8 @@ bool TfrmVorlakEquipment::event(QEvent* e) {
 
 void TfrmVorlakEquipment::FormActivate(bool fromUser) {
     if (!Soldier_Picture.isNull()) ImgEquipedVorlak->setPixmap(QPixmap::fromImage(Soldier_Picture));
-    setWindowTitle(QStringLiteral("Zentak:   ") + Lobby_Label("LbRank").toUpper() +
-                   QStringLiteral(" - ") + Lobby_Label("LbPlayer").toUpper());
+    setWindowTitle(QStringLiteral("Zentak:   ") + Shown_Rank().toUpper() +
+                   QStringLiteral(" - ") + Shown_Player().toUpper());
     if (fromUser) Send_Refresh();
 }
 
@@ -263,8 +260,8 @@ void TfrmVorlakEquipment::Compose(const QList<TSoldier_Layer>& layers, const QSt
     p.setFont(f);
     p.setPen(Qt::white);
     p.drawText(QRect(10, 5, figure.width() - 20, 22), Qt::AlignLeft | Qt::AlignTop,
-               QStringLiteral("Player: ") + Lobby_Label("LbPlayer") + QStringLiteral(" |  Rank: ") +
-                   Lobby_Label("LbRank") + QStringLiteral(" |  Points: ") +
+               QStringLiteral("Player: ") + Shown_Player() + QStringLiteral(" |  Rank: ") +
+                   Shown_Rank() + QStringLiteral(" |  Points: ") +
                    QString::number(Rank_Points));
     QImage rank;
     if (!Rank_Image.isEmpty() && Load_Image_File(rank, Rank_Image)) p.drawImage(kRankSpot, rank);
@@ -426,8 +423,8 @@ void TfrmVorlakEquipment::spSkinBtnShareClick() {
             offer.Caption = lobby->GetLangText(QStringLiteral("sCaptionEquipSociaNetworks"));
             offer.Tw_Handle = QStringLiteral("#ZentakPokerEquipPlayer");
             offer.Tw_Text = QStringLiteral("ZentakPoker: Player equipment. Name: ") +
-                            Lobby_Label("LbPlayer").toUpper() + QStringLiteral(", rank:") +
-                            Lobby_Label("LbRank").toUpper();
+                            Shown_Player().toUpper() + QStringLiteral(", rank:") +
+                            Shown_Rank().toUpper();
             offer.Url_Fb = offer.Url_Tw = offer.Url_Gp = folderUrl + reply;
             offer.Keep_Open = true;  // this window is modal
             lobby->Offer_Share(offer, self->spSkinBtnShare);

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QDateTime>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenu>
 #include <QProgressBar>
 
@@ -174,19 +173,13 @@ void Tlobby_form1::handle_message(const QString& line) {
         update();
     }
     if (w0 == u"COMPANYMEMBERS") {
-        auto* box = frmCompanyInfo
-                        ? Lobby_Child<QListWidget>(frmCompanyInfo, "spSkinListBoxMembers")
-                        : nullptr;
-        if (!box) {
+        if (!frmCompanyInfo) {
             Log_Note_Once("company members",
                           QStringLiteral("company members dropped: no company window"));
         } else {
-            box->clear();
-            for (const TCompany_Member& m : Company_Members(w1)) {
-                auto* entry = new QListWidgetItem(m.text, box);
-                entry->setData(Qt::UserRole, m.color);
-                entry->setForeground(To_QColor(m.color));
-            }
+            QList<QPair<QString, int>> members;
+            for (const TCompany_Member& m : Company_Members(w1)) members.append({m.text, m.color});
+            frmCompanyInfo->Show_Members(members);
         }
     }
     // A record without its words would be a blank notification: it is dropped (the link word

@@ -60,21 +60,6 @@ bool Rank_Gauge(QWidget* lobby, const QStringList& w) {
     return true;
 }
 
-// The registration refusal panel of a tournament window.
-void Show_Refusal_Panel(TfrmTournament* t, const std::optional<QString>& text) {
-    auto* panel = t->findChild<QWidget*>(QStringLiteral("spSkinPanelMsg"));
-    auto* info = t->findChild<QWidget*>(QStringLiteral("spSkinPanel5"));
-    if (info && panel) info->setFixedHeight(t->Panel5_Height + panel->height());
-    if (panel) panel->show();
-    if (auto* label = t->findChild<QLabel*>(QStringLiteral("lbTextoMensaje")); label && text) {
-        label->setText(*text);
-        label->show();
-    }
-    if (auto* buy = t->findChild<QWidget*>(QStringLiteral("Panel_buy"))) buy->hide();
-    t->Refuse_Register();
-    t->raise();
-}
-
 }  // namespace
 
 void Tlobby_form1::Message_GR(const QString& line) {
@@ -166,15 +151,10 @@ void Tlobby_form1::Message_GR(const QString& line) {
                                            this);
                 if (t) Remove_MyTournament(t->Tourn_Id());
             } else if (t && (code == u"E7027" || code == u"E7028" || code == u"E7029")) {
-                auto* panel = t->findChild<QWidget*>(QStringLiteral("spSkinPanelMsg"));
-                // An out-of-rank refusal keeps the requirements the panel already shows.
-                const bool keep = code == u"E7028" && panel && panel->property("Tag").toInt() == 1;
-                if (!keep) t->Show_Requirements(false);
-                if (panel && code != u"E7029") panel->setProperty("Tag", 0);
                 const QString key = code == u"E7027"   ? QStringLiteral("sRegisteredManyTimes")
                                     : code == u"E7028" ? QStringLiteral("SOutOfRankToRegister")
                                                        : QStringLiteral("SNoDepositedInTime");
-                Show_Refusal_Panel(t, keep ? std::nullopt : std::optional(GetLangText(key)));
+                t->Show_Refusal(code, GetLangText(key));
                 Remove_MyTournament(t->Tourn_Id());
             }
         }

@@ -3,7 +3,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
 #include <QProgressBar>
 #include <QThread>
 #include <QTime>
@@ -174,13 +173,6 @@ void Tlobby_form1::Show_Connection_Quality(int delaySeconds) {
     const QString text = GetLangText(delaySeconds > 5    ? QStringLiteral("sSBadConnection")
                                      : delaySeconds >= 2 ? QStringLiteral("sSMediumConnection")
                                                          : QStringLiteral("sSGoodConnection"));
-    for (const auto& table : ListTables) {
-        if (!table) continue;
-        auto* good = table->findChild<QWidget*>(QStringLiteral("Image_good_connection"));
-        auto* medium = table->findChild<QWidget*>(QStringLiteral("Image_medium_connection"));
-        if (delaySeconds >= 2 && good) good->hide();
-        if (delaySeconds > 5 && medium) medium->hide();
-        if (auto* label = table->findChild<QLabel*>(QStringLiteral("Label_Quality_connection")))
-            label->setText(text);
-    }
+    for (const auto& table : ListTables)
+        if (table) table->Show_Connection_Quality(delaySeconds, text);
 }

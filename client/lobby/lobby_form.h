@@ -430,6 +430,8 @@ public:
     QString Lobby_Version_Date() override { return VersionDate; }
     QString Company_Field(int n) override;
     QString Player_Id() override { return PlayerId; }
+    QString Shown_Player() override;
+    QString Shown_Rank() override;
     bool First_Run_Options() override { return FirstRunOptions; }
     void End_First_Run_Options() override { FirstRunOptions = false; }
     void Log_In_New_Account(const QString& user, const QString& password) override;

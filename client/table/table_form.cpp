@@ -850,3 +850,11 @@ void TfrmTable::message_GBO(const QStringList& words) {
     TTable_Game::message_GBO(words);
 }
 
+void TfrmTable::Show_Connection_Quality(int delaySeconds, const QString& text) {
+    auto* good = findChild<QWidget*>(QStringLiteral("Image_good_connection"));
+    auto* medium = findChild<QWidget*>(QStringLiteral("Image_medium_connection"));
+    if (delaySeconds >= 2 && good) good->hide();
+    if (delaySeconds > 5 && medium) medium->hide();
+    if (auto* label = findChild<QLabel*>(QStringLiteral("Label_Quality_connection")))
+        label->setText(text);
+}

@@ -78,6 +78,8 @@ public:
     void GR_state_end();
     // "Main Lobby": restore and focus the lobby.
     void Lobby_buttonClick();
+    // The lobby's connection quality from the delay of its last echo, and the text for it.
+    void Show_Connection_Quality(int delaySeconds, const QString& text);
     // "Leave Table": ask for the balance, then close.
     void Standup_ButtonClick();
     void FormCreate();

@@ -15,6 +15,7 @@
 #include "client/table/table_form.h"
 #include "client/table/table_layout.h"
 #include "client/table/table_timers.h"
+#include "client/table/table_tourn_link.h"
 #include "common/format_text.h"
 #include "platform/message_dialogs.h"
 #include "platform/paths.h"
@@ -158,8 +159,10 @@ void TfrmTable::Timer_NoGameTimer() {
 
 void TfrmTable::TimerLefTimeTimer() {
     if (Tourn_Id.isEmpty() || !Tournament || !Table_Lobby()) return;
-    const auto* next = Tournament->findChild<QLabel*>(QStringLiteral("lbNextBlindValue"));
-    if (!next || next->text().trimmed() == u"N/A") return;
-    lNextBreakValue0->setText(next->text());
+    const TTable_Tourn_Link* link = Tourn_Link();
+    if (!link) return;
+    const QString next = link->Link_Next_Blind();
+    if (next.trimmed() == u"N/A") return;
+    lNextBreakValue0->setText(next);
     lNextBreakValue0->update();
 }

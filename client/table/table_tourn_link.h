@@ -24,6 +24,8 @@ public:
     virtual bool Link_Moved() const = 0;
     virtual bool Link_On_Break() const = 0;
     virtual bool Link_Seat_Timer_On() const = 0;
+    // The next blind's countdown as the tournament window shows it.
+    virtual QString Link_Next_Blind() const = 0;
     // A closing table stops the tournament's result timer.
     virtual void Link_Stop_Result_Timer() = 0;
     // The table left; with reset the tournament forgets its tables and players.

@@ -629,6 +629,26 @@ void TfrmTournament::Refuse_Register() {
     Sync();
 }
 
+QString TfrmTournament::Link_Next_Blind() const {
+    const QLabel* next = labels_[size_t(TLabel::lbNextBlindValue)];
+    return next ? next->text() : QString();
+}
+
+void TfrmTournament::Show_Refusal(const QString& code, const QString& text) {
+    const bool keep = code == u"E7028" && spSkinPanelMsg->property("Tag").toInt() == 1;
+    if (!keep) Show_Requirements(false);
+    if (code != u"E7029") spSkinPanelMsg->setProperty("Tag", 0);
+    spSkinPanel5->setFixedHeight(Panel5_Height + spSkinPanelMsg->height());
+    spSkinPanelMsg->show();
+    if (!keep) {
+        lbTextoMensaje->setText(text);
+        lbTextoMensaje->show();
+    }
+    Panel_buy->hide();
+    Refuse_Register();
+    raise();
+}
+
 void TfrmTournament::Set_Name(const QString& raw) {
     const QString name = Displayable_Text(raw);
     lTournNameValue->setText(name);

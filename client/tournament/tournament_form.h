@@ -32,6 +32,10 @@ public:
     void Show_Requirements(bool show);
     // A registration the lobby refused (E7027 to E7029): Register stays off.
     void Refuse_Register();
+    // The lobby's refusal of a registration, by its code: the message panel shows the text
+    // (an out-of-rank refusal keeps the requirements it already shows), the buy panel goes,
+    // Register stays off and the window comes up.
+    void Show_Refusal(const QString& code, const QString& text);
     void FormShow();
     void FormClose();
     void Set_Captions();
@@ -78,6 +82,7 @@ public:
     bool Link_Moved() const override { return state_.Moved; }
     bool Link_On_Break() const override { return state_.On_Break; }
     bool Link_Seat_Timer_On() const override { return state_.Seat_Timer_On; }
+    QString Link_Next_Blind() const override;
     void Link_Stop_Result_Timer() override;
     void Link_Table_Left(bool sitAndGo, bool reset) override;
     QWidget* Link_Window() override { return this; }
