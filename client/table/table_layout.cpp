@@ -19,17 +19,21 @@ const TTable_Design& Table_Design() {
         // Seats 0..4 on the right half (0 top right, 2 at the right edge), 5..9 on the left.
         const QPoint joins[kSeats] = {{470, 40},  {600, 95},  {690, 200}, {600, 305}, {460, 355},
                                       {285, 355}, {145, 305}, {55, 200},  {145, 95},  {275, 40}};
-        const QPoint dealers[kSeats] = {{458, 98},  {546, 135}, {607, 206}, {546, 278}, {451, 312},
-                                        {332, 312}, {237, 278}, {176, 206}, {237, 135}, {325, 98}};
-        const QPoint bets[kSeats] = {{438, 131}, {501, 158}, {544, 208}, {501, 258}, {434, 282},
-                                     {350, 282}, {282, 258}, {239, 208}, {282, 158}, {345, 131}};
+        // Each amount lies just off its own seat, facing the centre, clear of the board, the pot
+        // and every other seat's amount, cards and plate; each stack rises over its amount.
+        const QPoint dealers[kSeats] = {{453, 96},  {543, 134}, {622, 206}, {545, 298}, {458, 326},
+                                        {331, 311}, {234, 292}, {175, 203}, {236, 138}, {329, 99}};
+        const QPoint bets[kSeats] = {{433, 105}, {527, 148}, {534, 197}, {522, 261}, {376, 296},
+                                     {344, 316}, {263, 261}, {239, 201}, {243, 157}, {347, 110}};
         for (int i = 0; i < kSeats; ++i) {
             d.joins[i] = QRect(joins[i], QSize(55, 25));
             d.dealers[i] = QRect(dealers[i], QSize(17, 17));
             d.bets[i] = QRect(bets[i], QSize(17, 17));
         }
-        d.table_cards = QRect(330, 190, 17, 17);
-        d.table_chips = QRect(390, 250, 17, 17);
+        // The board a little above the middle, the pot under it: a pot's stack never runs
+        // under the board, its amount never meets a card.
+        d.table_cards = QRect(321, 162, 17, 17);
+        d.table_chips = QRect(408, 272, 17, 17);
         return d;
     }();
     return design;

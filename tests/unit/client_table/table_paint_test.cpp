@@ -166,7 +166,8 @@ TTable_Points Layout_Points(QSize window, int studShift) {
 }
 
 // At a showdown with large bets at every seat of the window's own layout, the chips hide no
-// bet amount, no card and no plate: those pixels are the same with the stacks and without.
+// bet amount, no card and no plate: those pixels are the same with the stacks and without; no
+// amount meets a board card and the pot's chips stay off the board.
 TEST_F(Table_Paint, LargeBetsChipsCoverNoAmountNoCardAndNoPlate) {
     struct Case {
         QSize window;
@@ -221,12 +222,25 @@ TEST_F(Table_Paint, LargeBetsChipsCoverNoAmountNoCardAndNoPlate) {
             if (seat < kChairs)
                 EXPECT_TRUE(Letters_Kept(QRect(player.Bet_Label_Pos, QSize(60, 18))))
                     << what << " amount of " << seat;
+            // No amount runs under a board card, and the pot's chips lie clear of the board (a
+            // stud table has none).
+            for (const TCard& card : table.Player(kBoardSeat).Cards) {
+                if (!card.Visible || c.stud != 0) continue;
+                EXPECT_FALSE(
+                    QRect(player.Bet_Label_Pos, QSize(80, 20)).intersects(card.Panel_Rect()))
+                    << what << " amount of " << seat << " under the board";
+                if (seat != kBoardSeat) continue;
+                for (const TChip& chip : stacks[size_t(seat)])
+                    EXPECT_FALSE(chip.Rect.intersects(card.Panel_Rect())) << what << " pot's chip";
+            }
             for (const TCard& card : player.Cards)
                 if (card.Visible)
                     EXPECT_TRUE(same(card.Panel_Rect().adjusted(2, 2, -2, -2)))
                         << what << " card of " << seat;
             if (seat < kChairs)
-                EXPECT_TRUE(same(Seat_Items(table.Points, seat).Plate)) << what << " plate " << seat;
+                // Its rounded corners and soft edge are felt: a wide stack may show there, under it.
+                EXPECT_TRUE(same(Seat_Items(table.Points, seat).Plate.adjusted(6, 1, -6, -1)))
+                    << what << " plate " << seat;
         }
         for (int seat = 0; seat < kSeatCount; ++seat) table.Player(seat).Chips = stacks[size_t(seat)];
     }
