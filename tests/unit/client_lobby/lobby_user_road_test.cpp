@@ -511,11 +511,13 @@ TEST_F(LobbyUserRoad, PasswordRetypedBeforeTheRefusedSessionEndsStaysLoggedIn) {
           "send DENIED: LOGIN ann wrong\n---\n" + kGameStart +
           "expect LOGIN ann right VZD 0\nsend ACCEPTED ann 42\nstay-open\n");
     bool clicked = false, startedBeforeTheEnd = false;
-    // The refusal empties the password field: the player types at once, before anything else
-    // of the refusal's is handled.
-    QObject::connect(login->Edit_password, &QLineEdit::textChanged, login, [&](const QString& t) {
-        if (!t.isEmpty() || clicked || ScreenName != "GUEST" || !lobby_form1->ClientGame) return;
-        if (lobby_form1->ClientGame->GetConnected()) return;
+    // The refusal ends by selecting the typed name: the player types at once, before anything
+    // else is handled.
+    QObject::connect(login->Edit_username, &QLineEdit::selectionChanged, login, [&] {
+        if (clicked || login->Edit_username->selectedText() != "ann" || ScreenName != "GUEST" ||
+            !login->Edit_password->text().isEmpty() || !lobby_form1->ClientGame ||
+            lobby_form1->ClientGame->GetConnected())
+            return;
         clicked = true;
         QTest::keyClicks(login->Edit_password, "right");
         QTest::mouseClick(login->ImgBtn1, Qt::LeftButton);
