@@ -108,6 +108,8 @@ void Tlobby_form1::Timer_connectionTimer() {
         }
         return;
     }
+    // The session's end is still to be handled: that end reconnects.
+    if (Game_End_Unhandled()) return;
     ClientGame->Disconnect(true);
     UserName = QStringLiteral("GUEST");
     Logged_In = false;

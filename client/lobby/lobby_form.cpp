@@ -940,7 +940,12 @@ void Tlobby_form1::OnSocketDisconnect(quintptr handle) {
             return;
         }
         Lose_Game_Session();
-        if (Reconnect_Game && Game_Address_Known) Schedule_Reconnect(false);
+        // A login typed while this end was on its way goes out on a new session now.
+        if (!Pending_Login.isEmpty() && Game_Address_Known &&
+            ClientGame->State() == TmidClient::kIdle)
+            ClientGame->Connect(false);
+        else if (Reconnect_Game && Game_Address_Known)
+            Schedule_Reconnect(false);
     }
 }
 

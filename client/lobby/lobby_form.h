@@ -500,6 +500,9 @@ public:
     void Send_Login(const QString& line);
     // Called by the game connection's connect report.
     void Send_Pending_Login();
+    // The last game session is over but its end is not handled yet (its report is on its way
+    // or held for the lines before it): a session started now would be ended with it.
+    bool Game_End_Unhandled();
     void Remember_Login(const QString& typedName);
     // Balances.
     void Message_Balance(const QStringList& words);

@@ -59,9 +59,15 @@ void Tlobby_form1::Send_Login(const QString& line) {
         return;
     }
     // Text queued on a connection that is down would be dropped with its session: the line
-    // waits for the next connect report instead.
+    // waits for the next connect report instead. The last session's end comes first: its
+    // handling connects again for this line.
     Pending_Login = line;
-    if (ClientGame) ClientGame->Connect(false);
+    if (ClientGame && !Game_End_Unhandled()) ClientGame->Connect(false);
+}
+
+bool Tlobby_form1::Game_End_Unhandled() {
+    if (!ClientGame || ClientGame->GetConnected()) return false;
+    return Game_Protocol_Sent || Game_Disconnect_Deferred || Game_Error_Deferred;
 }
 
 void Tlobby_form1::Send_Pending_Login() {

@@ -503,6 +503,38 @@ TEST_F(LobbyUserRoad, RefusedLoginIsTypedAgainFromAnEmptyPassword) {
     EXPECT_EQ(logins, (QStringList{"LOGIN ann wrong VZD 0", "LOGIN ann right VZD 0"}));
 }
 
+// The right password clicked while the refused session's end is still on its way: the new
+// session waits for that end, so the end never logs the accepted player out again.
+TEST_F(LobbyUserRoad, PasswordRetypedBeforeTheRefusedSessionEndsStaysLoggedIn) {
+    Start(kConfig,
+          QString(kGameRules) + kGameStart + "expect LOGIN ann wrong VZD 0\n"
+          "send DENIED: LOGIN ann wrong\n---\n" + kGameStart +
+          "expect LOGIN ann right VZD 0\nsend ACCEPTED ann 42\nstay-open\n");
+    bool clicked = false, startedBeforeTheEnd = false;
+    // The refusal ends by selecting the typed name: the player types at once, before anything
+    // else is handled.
+    QObject::connect(login->Edit_username, &QLineEdit::selectionChanged, login, [&] {
+        if (clicked || login->Edit_username->selectedText() != "ann" || ScreenName != "GUEST" ||
+            !login->Edit_password->text().isEmpty() || !lobby_form1->ClientGame ||
+            lobby_form1->ClientGame->GetConnected())
+            return;
+        clicked = true;
+        QTest::keyClicks(login->Edit_password, "right");
+        QTest::mouseClick(login->ImgBtn1, Qt::LeftButton);
+        startedBeforeTheEnd = lobby_form1->Game_Protocol_Sent &&
+                              lobby_form1->ClientGame->State() != TmidClient::kIdle;
+    });
+    Log_In("ann", "wrong");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clicked; }, 20000)) << Report();
+    EXPECT_FALSE(startedBeforeTheEnd);
+    ASSERT_TRUE(Wait_Line(server, "game", "UPBAL ALL")) << Report();
+    EXPECT_EQ(ScreenName, "ann") << Report();
+    EXPECT_EQ(server.Scenario("game")["connections"].toArray().size(), 2);
+    // No end of the first session is left to handle after the accept.
+    EXPECT_FALSE(lobby_form1->Game_Disconnect_Deferred || lobby_form1->Game_Error_Deferred);
+    EXPECT_TRUE(lobby_form1->ClientGame->GetConnected());
+}
+
 TEST_F(LobbyUserRoad, RememberUncheckedForgetsTheNameForTheNextStart) {
     Start(kConfig, QString(kGameRules) + kGameStart + "expect LOGIN ann pw VZD 0\n"
                    "send ACCEPTED ann 42\nstay-open\n",
