@@ -100,7 +100,7 @@ QVariant TRing_Data::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rows_.size()) return {};
     if (role == Qt::DisplayRole) {
         if (index.column() == NameOfTable)
-            return Displayable_Text(JvDataNameOfTableGetText(rows_[index.row()]));
+            return Displayable_Text(rows_[index.row()].Shown_Name);
         if (index.column() == PlayersTable) return rows_[index.row()].PlayersTable;
         return Displayable_Text(Field_Text(index.row(), index.column()));
     }
@@ -117,7 +117,7 @@ int TRing_Data::Compare(int rowA, int rowB, int column) const {
     const TRing_Row& b = rows_[rowB];
     switch (column) {
         case NameOfTable:
-            return Text_Order(JvDataNameOfTableGetText(a), JvDataNameOfTableGetText(b));
+            return Text_Order(a.Shown_Name, b.Shown_Name);
         case Stakes: {
             const int c = Three_Way(a.Stakes_Value, b.Stakes_Value);
             return c != 0 ? c : Text_Order(a.Stakes, b.Stakes);
@@ -145,6 +145,8 @@ bool TRing_Data::Filter_Record(int row) const {
 
 void TRing_Data::JvDataBeforePost(TRing_Row& row) {
     row.Seated = Seated_Text(row.PlayersTable, row.SeatsA);
+    // Sorting by table name compares it once per pair of rows: kept, not built each time.
+    row.Shown_Name = JvDataNameOfTableGetText(row);
 }
 
 QString TRing_Data::JvDataNameOfTableGetText(const TRing_Row& row) {

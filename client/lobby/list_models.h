@@ -71,7 +71,7 @@ public:
     bool Remove(const QString& name);
     void Clear();
 
-    // The Seated text, built on every post.
+    // The Seated and Shown_Name texts, built on every post.
     static void JvDataBeforePost(TRing_Row& row);
     // The table text the grid shows for NameOfTable.
     static QString JvDataNameOfTableGetText(const TRing_Row& row);

@@ -39,6 +39,7 @@ struct TRing_Row {
     QString Seated;
     QString Waiting;
     QString AvgPot;
+    QString Shown_Name;  // the grid's table text, built on every post
     // Values the grid sorts by.
     qint64 AvgPot_Cents = 0;
     double Stakes_Value = 0;

@@ -89,8 +89,8 @@ int MsLeft(Clock::time_point deadline) {
 int LineFramer::Emit(const char* line, qsizetype len, QByteArray& out) {
     if (len > 0 && line[len - 1] == '\r') --len;
     if (len == 0) return 0;
-    // Byte count first: no line of at most kMaxLineChars bytes needs counting.
-    if (len > kMaxLineChars && Utf8Chars(line, len) > kMaxLineChars) return 0;
+    // Byte count first: no line of at most maxChars_ bytes needs counting.
+    if (len > maxChars_ && Utf8Chars(line, len) > maxChars_) return 0;
     out.append(line, len);
     out.append('\n');
     return 1;
@@ -115,7 +115,7 @@ int LineFramer::Feed(const char* data, qsizetype len, QByteArray& out, QByteArra
         if (!nl) {
             if (!discarding_) {
                 partial_.append(p, end - p);
-                if (partial_.size() > kMaxLineBytes) {
+                if (partial_.size() > maxBytes_) {
                     partial_.clear();
                     discarding_ = true;
                 }
@@ -138,7 +138,7 @@ int LineFramer::Feed(const char* data, qsizetype len, QByteArray& out, QByteArra
         const auto* nl = static_cast<const char*>(std::memchr(p, '\n', end - p));
         if (!nl) break;
         const qsizetype n = nl - p;
-        if (n > 0 && n <= kMaxLineChars && p[n - 1] != '\r' && !(urgent && test(p, n))) {
+        if (n > 0 && n <= maxChars_ && p[n - 1] != '\r' && !(urgent && test(p, n))) {
             ++count;
         } else {
             out.append(run, p - run);
@@ -150,7 +150,7 @@ int LineFramer::Feed(const char* data, qsizetype len, QByteArray& out, QByteArra
     out.append(run, p - run);
 
     if (p < end) {
-        if (end - p > kMaxLineBytes)
+        if (end - p > maxBytes_)
             discarding_ = true;
         else
             partial_.append(p, end - p);

@@ -15,11 +15,14 @@ constexpr int WM_SOCKET_DISCONNECT = 0x063A;
 constexpr int WM_SOCKET_ERROR = 0x063B;
 
 // Cuts a received byte stream into "\n"-ended lines. A "\r" before the "\n" is not part of the
-// line, empty lines are dropped, and a line longer than kMaxLineChars characters is dropped up
-// to its "\n" while the stream goes on.
+// line, empty lines are dropped, and a line longer than the limit (kMaxLineChars characters
+// unless given) is dropped up to its "\n" while the stream goes on.
 class LineFramer {
 public:
     static constexpr int kMaxLineChars = 16384;
+    // A smaller limit lets a fuzz target reach the over-long paths with small inputs.
+    explicit LineFramer(int maxLineChars = kMaxLineChars)
+        : maxChars_(maxLineChars), maxBytes_(4 * qsizetype(maxLineChars) + 1) {}
     // Appends each complete, kept line followed by "\n" to out; returns how many it appended.
     // With urgent given, the lines that pass test go there instead (and are not counted).
     int Feed(const char* data, qsizetype len, QByteArray& out, QByteArray* urgent = nullptr,
@@ -27,10 +30,10 @@ public:
     void Reset();
 
 private:
-    // A kept line is at most 4 bytes per character, plus a "\r".
-    static constexpr qsizetype kMaxLineBytes = 4 * kMaxLineChars + 1;
     int Emit(const char* line, qsizetype len, QByteArray& out);
 
+    int maxChars_;
+    qsizetype maxBytes_;  // a kept line is at most 4 bytes per character, plus a "\r"
     QByteArray partial_;  // bytes of the unfinished line
     bool discarding_ = false;
 };

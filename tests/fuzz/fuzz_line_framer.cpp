@@ -1,13 +1,12 @@
 // Arbitrary bytes in arbitrary feed splits through LineFramer.
 //
 // Input: byte 0 seeds the split; the rest is the stream, where 0xFF, hi, lo, u opens a run of
-// hi*256+lo+1 copies of a unit of (u & 3) + 1 bytes that follow, so short inputs reach the
-// 16,384-character limit.
+// hi*256+lo+1 copies of a unit of (u & 3) + 1 bytes that follow.
 //
-// The stream stops a little past the longest line the framer keeps (4 bytes a character), so
-// its discarding path is reached while an input costs no more than that one line. Inputs that
-// reach the limit still cost tens of kilobytes each, fed twice and counted byte by byte, so the
-// target runs at hundreds of inputs a second rather than thousands.
+// The framer is given a limit of 64 characters: the same paths as the product's limit (kept,
+// counted, dropped, discarded across feeds) with lines of a few hundred bytes, so a stream of a
+// few kilobytes holds many over-long lines and an input costs microseconds, not the tens of
+// kilobytes a line at the product's limit needs.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -22,8 +21,8 @@
 
 namespace {
 
-constexpr qsizetype kMax = LineFramer::kMaxLineChars;
-constexpr qsizetype kMaxStream = 4 * kMax + 4096;
+constexpr int kMax = 64;
+constexpr qsizetype kMaxStream = 64 * kMax;
 
 // Code points as the owner decodes them; a line of at most kMax bytes cannot have more.
 bool TooLong(QByteArrayView line) {
@@ -74,7 +73,7 @@ struct Run {
 };
 
 Run Feed(const QByteArray& s, uint32_t seed) {
-    LineFramer f;
+    LineFramer f(kMax);
     Run r;
     r.out.reserve(s.size());
     uint32_t x = seed * 2654435761u + 1;
@@ -83,7 +82,8 @@ Run Feed(const QByteArray& s, uint32_t seed) {
         x ^= x << 13;
         x ^= x >> 17;
         x ^= x << 5;
-        qsizetype len = (x & 7) == 0 ? qsizetype(x >> 8) % 70000 : qsizetype(x >> 8) % 64;
+        // Mostly feeds shorter than a line; now and then one past the longest line kept.
+        qsizetype len = (x & 7) == 0 ? qsizetype(x >> 8) % (4 * kMax + 64) : qsizetype(x >> 8) % 16;
         if (seed == 0) len = s.size();
         len = std::min(len, s.size() - at);
         const qsizetype before = r.out.size();

@@ -283,6 +283,48 @@ TEST(RingData, TableTextComposesCurrencyNameGameAndLimit) {
     EXPECT_EQ(TRing_Data::JvDataNameOfTableGetText(row), u"");
 }
 
+// By table name the rows sort as the grid shows them: currency, name, game and limit, also
+// after a row is replaced or one before it removed.
+TEST(RingData, SortByTableNameFollowsTheShownTextThroughUpdates) {
+    TRing_Data data;
+    TList_View_Model rows(&data);
+    auto put = [&](const char* type, const char* name, const char* game) {
+        const Ring_Result r = Read_Ring_Record(
+            QStringLiteral("CHANNEL POKER|%1|%2|1-2/NL|%3|1|6|100|0|all")
+                .arg(QLatin1StringView(type), QLatin1StringView(name), QLatin1StringView(game)),
+            Ctx());
+        ASSERT_EQ(r.kind, Record_Result::Upsert);
+        data.Upsert(r.Row);
+    };
+    auto order = [&](Qt::SortOrder o) {
+        rows.sort(TRing_Data::NameOfTable, o);
+        QStringList names;
+        for (int r = 0; r < rows.rowCount(); ++r) names << data.Row(rows.Source_Row(r)).NameOfTable;
+        return names.join(u',');
+    };
+    auto shown = [&](const char* name) {
+        const int row = data.Find(QLatin1StringView(name));
+        return data.index(row, TRing_Data::NameOfTable).data().toString();
+    };
+    put("FUN", "beta", "Omaha");
+    put("EUR", "Zeta", "Holdem");
+    put("FUN", "Alpha", "Omaha");
+    put("FUN", "alpha", "Holdem");
+    // By the name alone it would be Alpha,alpha,beta,Zeta.
+    EXPECT_EQ(order(Qt::AscendingOrder), u"Zeta,alpha,Alpha,beta");
+    EXPECT_EQ(order(Qt::DescendingOrder), u"beta,Alpha,alpha,Zeta");
+    EXPECT_EQ(shown("Zeta"), u"[EUR]  Zeta   Holdem   NL");
+
+    put("FUN", "Zeta", "Holdem");
+    EXPECT_EQ(order(Qt::AscendingOrder), u"alpha,Alpha,beta,Zeta");
+    EXPECT_EQ(shown("Zeta"), u"[FUN]  Zeta   Holdem   NL");
+    EXPECT_TRUE(data.Remove("alpha"));
+    put("EUR", "beta", "Omaha");
+    EXPECT_EQ(order(Qt::AscendingOrder), u"beta,Alpha,Zeta");
+    EXPECT_EQ(shown("beta"), u"[EUR]  beta   Omaha   NL");
+    EXPECT_EQ(shown("Alpha"), u"[FUN]  Alpha   Omaha   NL");
+}
+
 TEST(TournData, SortsBuyInAndStartByValue) {
     TTourn_Data data;
     TList_View_Model rows(&data);

@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr int kMax = LineFramer::kMaxLineChars;
+// The default limit, and a small one a framer can be given.
+constexpr int kLimits[] = {LineFramer::kMaxLineChars, 16};
 
 QByteArray Times(const char* piece, int n) {
     return QByteArray(piece).repeated(n);
@@ -30,7 +31,7 @@ struct FramerCase {
     QByteArray want;
 };
 
-std::vector<FramerCase> Cases() {
+std::vector<FramerCase> Cases(int max) {
     const QByteArray e2 = "\xC3\xA9";          // é
     const QByteArray e3 = "\xE2\x82\xAC";      // €
     const QByteArray e4 = "\xF0\x9F\x98\x80";  // 😀
@@ -42,23 +43,23 @@ std::vector<FramerCase> Cases() {
         {"CR before LF dropped", {"a\r\n", "b\r", "\n"}, "a\nb\n"},
         {"CR inside kept", {"a\rb\n\r\r\n"}, "a\rb\n\r\n"},
         {"unfinished line held back", {"a\n", "tail"}, "a\n"},
-        {"ASCII at the limit", {Times("x", kMax) + "\n"}, Times("x", kMax) + "\n"},
-        {"ASCII at the limit with CR", {Times("x", kMax) + "\r\n"}, Times("x", kMax) + "\n"},
-        {"ASCII one past the limit", {Times("x", kMax + 1) + "\nok\n"}, "ok\n"},
-        {"2-byte text at the limit", {Times(e2, kMax) + "\n"}, Times(e2, kMax) + "\n"},
-        {"2-byte text one past", {Times(e2, kMax + 1) + "\n", "ok\n"}, "ok\n"},
-        {"3-byte text at the limit, cut inside characters", Pieces(Times(e3, kMax) + "\n", 1000),
-         Times(e3, kMax) + "\n"},
-        {"3-byte text one past, cut inside characters", Pieces(Times(e3, kMax) + "x\nok\n", 1000),
+        {"ASCII at the limit", {Times("x", max) + "\n"}, Times("x", max) + "\n"},
+        {"ASCII at the limit with CR", {Times("x", max) + "\r\n"}, Times("x", max) + "\n"},
+        {"ASCII one past the limit", {Times("x", max + 1) + "\nok\n"}, "ok\n"},
+        {"2-byte text at the limit", {Times(e2, max) + "\n"}, Times(e2, max) + "\n"},
+        {"2-byte text one past", {Times(e2, max + 1) + "\n", "ok\n"}, "ok\n"},
+        {"3-byte text at the limit, cut inside characters", Pieces(Times(e3, max) + "\n", 1000),
+         Times(e3, max) + "\n"},
+        {"3-byte text one past, cut inside characters", Pieces(Times(e3, max) + "x\nok\n", 1000),
          "ok\n"},
-        {"4-byte text at the limit with CR", {Times(e4, kMax) + "\r\n"}, Times(e4, kMax) + "\n"},
-        {"4-byte text at the limit, fed in pieces", Pieces(Times(e4, kMax) + "\r\n", 4099),
-         Times(e4, kMax) + "\n"},
-        {"4-byte text one past", Pieces(Times(e4, kMax + 1) + "\r\nok\n", 4099), "ok\n"},
+        {"4-byte text at the limit with CR", {Times(e4, max) + "\r\n"}, Times(e4, max) + "\n"},
+        {"4-byte text at the limit, fed in pieces", Pieces(Times(e4, max) + "\r\n", 4099),
+         Times(e4, max) + "\n"},
+        {"4-byte text one past", Pieces(Times(e4, max + 1) + "\r\nok\n", 4099), "ok\n"},
         {"broken sequences count per byte, at the limit",
-         {Times(half3, kMax / 2) + "\n"},
-         Times(half3, kMax / 2) + "\n"},
-        {"broken sequences count per byte, one past", {Times(half3, kMax / 2) + "x\nok\n"}, "ok\n"},
+         {Times(half3, max / 2) + "\n"},
+         Times(half3, max / 2) + "\n"},
+        {"broken sequences count per byte, one past", {Times(half3, max / 2) + "x\nok\n"}, "ok\n"},
         {"huge line over many feeds, stream goes on",
          [] {
              auto v = Pieces(Times("y", 200000), 777);
@@ -77,34 +78,37 @@ int Lines(const QByteArray& text) {
 }
 
 TEST(LineFramer, Cases) {
-    for (const auto& c : Cases()) {
-        // As given, then byte by byte: the split must not matter.
-        for (bool bytewise : {false, true}) {
-            LineFramer f;
-            QByteArray out;
-            int reported = 0;
-            for (const auto& feed : c.feeds) {
-                if (!bytewise) {
-                    reported += f.Feed(feed.constData(), feed.size(), out);
-                    continue;
+    for (int limit : kLimits)
+        for (const auto& c : Cases(limit)) {
+            // As given, then byte by byte: the split must not matter.
+            for (bool bytewise : {false, true}) {
+                LineFramer f(limit);
+                QByteArray out;
+                int reported = 0;
+                for (const auto& feed : c.feeds) {
+                    if (!bytewise) {
+                        reported += f.Feed(feed.constData(), feed.size(), out);
+                        continue;
+                    }
+                    for (char ch : feed) reported += f.Feed(&ch, 1, out);
                 }
-                for (char ch : feed) reported += f.Feed(&ch, 1, out);
+                EXPECT_EQ(out, c.want)
+                    << c.name << (bytewise ? " (byte by byte)" : "") << ", limit " << limit;
+                EXPECT_EQ(reported, Lines(c.want)) << c.name << ", limit " << limit;
             }
-            EXPECT_EQ(out, c.want) << c.name << (bytewise ? " (byte by byte)" : "");
-            EXPECT_EQ(reported, Lines(c.want)) << c.name;
         }
-    }
 }
 
 TEST(LineFramer, KeptLinesStayWithinTheLimitAsDecoded) {
     // The count must agree with what the owner decodes, also for broken sequences.
-    for (const auto& c : Cases()) {
-        LineFramer f;
-        QByteArray out;
-        for (const auto& feed : c.feeds) f.Feed(feed.constData(), feed.size(), out);
-        for (const QByteArray& line : out.split('\n'))
-            EXPECT_LE(QString::fromUtf8(line).toUcs4().size(), kMax) << c.name;
-    }
+    for (int limit : kLimits)
+        for (const auto& c : Cases(limit)) {
+            LineFramer f(limit);
+            QByteArray out;
+            for (const auto& feed : c.feeds) f.Feed(feed.constData(), feed.size(), out);
+            for (const QByteArray& line : out.split('\n'))
+                EXPECT_LE(QString::fromUtf8(line).toUcs4().size(), limit) << c.name;
+        }
 }
 
 TEST(LineFramer, ResetForgetsTheUnfinishedLine) {
@@ -132,8 +136,8 @@ TEST(LineFramer, UrgentLinesGoApartInTheirOrderWhateverTheSplit) {
         QByteArray out, urgent;
         int reported = 0;
         for (qsizetype at = 0; at < stream.size(); at += piece)
-            reported += f.Feed(stream.constData() + at, std::min<qsizetype>(piece, stream.size() - at),
-                               out, &urgent, ping);
+            reported += f.Feed(stream.constData() + at,
+                               std::min<qsizetype>(piece, stream.size() - at), out, &urgent, ping);
         EXPECT_EQ(out, "a\nb\nc\n") << piece;
         EXPECT_EQ(reported, 3) << piece;
         EXPECT_EQ(urgent, "PING 1\n" + Times("PING", 2000) + "\nPING 2\n") << piece;
