@@ -116,11 +116,10 @@ void Place_Beside(QWidget* window, const QWidget* beside, const QWidget* near) {
     if (beside && beside->window()->isVisible()) {
         const QRect b = beside->window()->frameGeometry();
         const QSize frame = Frame_Size(window, near);
-        const int y = std::clamp(b.top(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height()));
         const int right = area.right() - b.right(), left = b.left() - area.left();
         // Where neither side has room, on the side with more, over as little of it as fits.
         const int x = right >= frame.width() || right >= left ? b.right() + 1 : b.left() - frame.width();
-        Place_Window(window, QPoint(x, y), near);
+        Place_Window(window, QPoint(x, b.top()), near);
         return;
     }
     Centre_Window(window, area, near);

@@ -617,8 +617,7 @@ void Tlobby_form1::OnSocketConnect(quintptr handle) {
             if (TfrmReconnectDialog* dialog = TfrmReconnectDialog::Instance())
                 dialog->TimerCheckTimer();
             if (Game_Address_Known && ClientGame && ClientGame->State() == TmidClient::kIdle &&
-                Reconnect_Game && !Game_Protocol_Sent && !Game_Disconnect_Deferred &&
-                !Game_Error_Deferred)
+                Reconnect_Game && !Game_End_Unhandled())
                 ClientGame->Connect(false);
         }
         // The window was shown before this first connect: its show step for a guest runs now.
@@ -914,7 +913,7 @@ void Tlobby_form1::OnSocketDisconnect(quintptr handle) {
             // A game session whose end is not yet reported, or is held for the lines before it,
             // is followed by no new one here: that end decides.
             if (Game_Address_Known && ClientGame && ClientGame->State() == TmidClient::kIdle &&
-                !Game_Protocol_Sent && !Game_Disconnect_Deferred && !Game_Error_Deferred)
+                !Game_End_Unhandled())
                 ClientGame->Connect(false);
             ClientLobby->Connect(false);
             return;

@@ -179,8 +179,7 @@ void Tlogin::FormClose() {
     if (App_Closing || !lobby_form1 || !lobby_form1->ClientGame) return;
     // A session whose end is not yet reported, or is held for the lines before it (a last
     // "QUIT KICK"), is followed by no new one here: that end decides.
-    const Tlobby_form1& l = *lobby_form1;
-    if (l.Game_Protocol_Sent || l.Game_Disconnect_Deferred || l.Game_Error_Deferred) return;
+    if (lobby_form1->Game_End_Unhandled()) return;
     if (!lobby_form1->ClientGame->GetConnected()) lobby_form1->ClientGame->Connect(false);
 }
 
