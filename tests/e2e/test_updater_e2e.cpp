@@ -64,13 +64,18 @@ protected:
         return out;
     }
 
-    // What the stand-in client recorded, once it has had a moment to start.
-    static QByteArray Started(const TestFolder& dir, int ms = 3000) {
+    // What the stand-in client recorded: its whole line, waited for up to ms (a detached start
+    // on a loaded machine takes seconds); the short waits are for a start that must not come.
+    static QByteArray Started(const TestFolder& dir, int ms = 30000) {
+        const QString path = dir.Parent() + "/started.txt";
         QElapsedTimer t;
         t.start();
-        while (!QFileInfo::exists(dir.Parent() + "/started.txt") && t.elapsed() < ms)
+        QByteArray text = Read_File(path);
+        while (!text.endsWith('\n') && t.elapsed() < ms) {
             QThread::msleep(20);
-        return Read_File(dir.Parent() + "/started.txt");
+            text = Read_File(path);
+        }
+        return text;
     }
     static QByteArray Client_Start(const TestFolder& dir, const char* tag) {
         return tag + QByteArray(" ") + QDir(dir.Root()).canonicalPath().toUtf8() + "\n";
