@@ -1,11 +1,14 @@
 #include "client/dialogs/dialog_look.h"
 
 #include <QDialog>
+#include <QEvent>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <algorithm>
 
 #include "client/dialogs/dialogs_lobby.h"
 #include "client/services/config.h"
@@ -34,6 +37,9 @@ QString Dialog_Button_Style() {
 
 namespace {
 
+// Smallest pixel size a caption is shrunk to.
+constexpr int kSmallestPixels = 8;
+
 // The caption's words on lines no wider than width; empty when a word alone is wider.
 QStringList Broken_Lines(const QString& caption, const QFontMetrics& fm, int width) {
     QStringList lines;
@@ -47,34 +53,69 @@ QStringList Broken_Lines(const QString& caption, const QFontMetrics& fm, int wid
     return lines;
 }
 
-}  // namespace
-
-void Set_Fitting_Caption(QPushButton* button, const QString& caption) {
+// Measured in the font the button paints with: after its polish, which gives it the font of
+// the style sheets above it (the lobby's skin once the dialog sits over the lobby).
+void Fit_Caption(QPushButton* button, const QString& caption) {
     button->ensurePolished();
     QStyleOptionButton opt;
     opt.initFrom(button);
     opt.rect = button->rect();
     const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, button);
     QFont font = button->font();
+    const int start = QFontInfo(font).pixelSize();
     const QString one = caption.simplified();
-    for (qreal size = font.pointSizeF(); size >= 6; size -= 0.5) {
-        if (size > 0) font.setPointSizeF(size);
-        const QFontMetrics fm(font);
-        if (fm.horizontalAdvance(one) <= room.width() && fm.height() <= room.height()) {
-            button->setFont(font);
-            button->setText(one);
-            return;
-        }
+    QString text = one;
+    for (int px = start; px >= std::min(start, kSmallestPixels); --px) {
+        if (px != start) font.setPixelSize(px);
+        const QFontMetrics fm(font, button);
+        if (fm.horizontalAdvance(one) <= room.width() && fm.height() <= room.height()) break;
         const QStringList lines = Broken_Lines(one, fm, room.width());
         if (!lines.isEmpty() && fm.lineSpacing() * (lines.size() - 1) + fm.height() <= room.height()) {
-            button->setFont(font);
-            button->setText(lines.join(u'\n'));
-            return;
+            text = lines.join(u'\n');
+            break;
         }
-        if (size <= 0) break;
     }
-    button->setFont(font);
-    button->setText(one);
+    // The style's own font stays the button's while the caption fits in it.
+    if (font != button->font()) button->setFont(font);
+    button->setText(text);
+}
+
+// Fits the caption again whenever the button's font or style changes: a style sheet's font
+// replaces the button's own at each polish (a dialog put over the lobby takes its skin).
+class Caption_Fitter : public QObject {
+public:
+    explicit Caption_Fitter(QPushButton* button) : QObject(button), button_(button) {
+        setObjectName(QStringLiteral("caption_fitter"));
+        button->installEventFilter(this);
+    }
+    void Fit(const QString& caption) {
+        caption_ = caption;
+        fitting_ = true;
+        Fit_Caption(button_, caption_);
+        fitting_ = false;
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == button_ && !fitting_ &&
+            (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange))
+            Fit(caption_);
+        return false;
+    }
+
+private:
+    QPushButton* button_;
+    QString caption_;
+    bool fitting_ = false;
+};
+
+}  // namespace
+
+void Set_Fitting_Caption(QPushButton* button, const QString& caption) {
+    auto* fitter = dynamic_cast<Caption_Fitter*>(
+        button->findChild<QObject*>(QStringLiteral("caption_fitter"), Qt::FindDirectChildrenOnly));
+    if (!fitter) fitter = new Caption_Fitter(button);
+    fitter->Fit(caption);
 }
 
 void Show_Over_Lobby(QDialog* dialog) {

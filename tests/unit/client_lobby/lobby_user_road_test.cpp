@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QImage>
 #include <QJsonObject>
@@ -19,6 +20,7 @@
 #include <QMenuBar>
 #include <QMovie>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStackedWidget>
@@ -311,6 +313,45 @@ QStringList Cut_Texts(QWidget* window) {
 }
 
 
+// Where a button's painted caption is cut: the text pixels (far from the face's colour, read
+// in its padding) of a grab of the button on the edges of the room its style gives the text,
+// which the style clips the text to. Empty when the caption is drawn whole, whatever font the
+// button was given or its style sheets gave it.
+QString Caption_Overflow(QPushButton* b) {
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.rect = b->rect();
+    const QRect room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+    const QPixmap grab = b->grab();
+    const QImage image = grab.toImage();
+    const qreal ratio = grab.devicePixelRatio();
+    const QPoint padding(room.left() - 1, room.center().y());
+    const int face = qGray(image.pixel(padding * ratio));
+    const QRect inside = room.adjusted(1, 1, -1, -1);
+    QRect out;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QPoint at(int(x / ratio), int(y / ratio));
+            if (room.contains(at) && !inside.contains(at) && std::abs(qGray(image.pixel(x, y)) - face) > 40)
+                out |= QRect(at, QSize(1, 1));
+        }
+    if (out.isNull()) return {};
+    return QStringLiteral("%1: \"%2\" drawn in %3 %4px reaches %5,%6 %7x%8 of the room %9,%10 %11x%12")
+        .arg(b->objectName(), QString(b->text()).replace(u'\n', u'|'), b->font().family())
+        .arg(QFontInfo(b->font()).pixelSize())
+        .arg(out.x()).arg(out.y()).arg(out.width()).arg(out.height())
+        .arg(room.x()).arg(room.y()).arg(room.width()).arg(room.height());
+}
+
+// The push buttons of window whose painted captions are cut, one line each.
+std::string Cut_Captions(QWidget* window) {
+    QStringList out;
+    for (QPushButton* b : window->findChildren<QPushButton*>())
+        if (b->isVisible())
+            if (const QString o = Caption_Overflow(b); !o.isEmpty()) out << o;
+    return out.join(u'\n').toStdString();
+}
+
 // Every named control of the lobby as the player finds it: shown or not, usable or not, and
 // its caption; data that a list or a clock fills is left out.
 QMap<QString, QString> Controls(Tlobby_form1* lobby) {
@@ -432,6 +473,7 @@ TEST_P(LobbyTexts, TheLobbyAndItsDialogsShowTheirTextsWhole) {
     EXPECT_EQ(Cut_Texts(game_options).join(u'\n').toStdString(), "");
     const auto face = [](QPushButton* b) { return b->grab().toImage().pixelColor(3, b->height() / 2); };
     EXPECT_EQ(face(game_options->bOk), QColor(0x48, 0x75, 0x1b));
+    EXPECT_EQ(Cut_Captions(game_options), "");
     game_options->hide();
 
     // The sign-up dialog, opened from the login dialog's link.
@@ -444,6 +486,14 @@ TEST_P(LobbyTexts, TheLobbyAndItsDialogsShowTheirTextsWhole) {
         if (b->isEnabled()) {
             EXPECT_EQ(face(b), QColor(0x48, 0x75, 0x1b)) << b->objectName().toStdString();
         }
+    // The buttons' captions as painted, at the start and after the player types a name, which
+    // gives each check button its neutral look again over the lobby's skin.
+    EXPECT_EQ(Cut_Captions(sign_up), "");
+    QTest::keyClicks(sign_up->Edit_username, "vzd");
+    QTest::keyClicks(sign_up->Edit_ScreenName, "Vee");
+    EXPECT_EQ(sign_up->Check_Username_Button->text().simplified(), "Check Username Availability");
+    EXPECT_EQ(Cut_Captions(sign_up), "");
+    EXPECT_EQ(Cut_Texts(sign_up).join(u'\n').toStdString(), "");
     delete sign_up;
     sign_up = nullptr;
 }
