@@ -10,9 +10,9 @@
 #include <chrono>
 #include <cstdio>
 
-#include "client/lobby/gr_words.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/login_form.h"
+#include "client/session/gr_words.h"
 #include "client/table/table_form.h"
 #include "client/table/table_game.h"
 #include "platform/paths.h"

@@ -10,11 +10,12 @@
 #include <cmath>
 
 #include "client/dialogs/loading_form.h"
-#include "client/lobby/gr_words.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/window_registry.h"
 #include "client/services/config.h"
 #include "client/services/message_form.h"
+#include "client/session/game_dispatch.h"
+#include "client/session/gr_words.h"
 #include "client/table/table_form.h"
 #include "client/tournament/tournament_form.h"
 #include "common/format_text.h"
@@ -113,7 +114,7 @@ void Tlobby_form1::Join_buttonClick(int shownList, const std::optional<TJoin_Row
     }
     Joining_TableName = name;
     const int slot = First_Free_TableSlot();
-    Pending_Joins.insert(slot, name);
+    Dispatch->Routing.Note_Join(slot, name);
     Sending_socket(QStringLiteral("JOIN ") + QString::number(slot) + QStringLiteral(" poker ") +
                    name);
     Add_MyRoom(name);
@@ -198,7 +199,7 @@ void Tlobby_form1::Rejoin_Tables() {
     for (int p = 0; p < ReconnectTables->size(); ++p) {
         const QString& entry = ReconnectTables->at(p);
         const QString name = entry.mid(entry.indexOf(u'=') + 1);
-        Pending_Joins.insert(p, name);
+        Dispatch->Routing.Note_Join(p, name);
         Sending_socket(QStringLiteral("JOIN ") + QString::number(p) + QStringLiteral(" poker ") +
                        name);
         Sending_socket(QStringLiteral("ECHO 5595lob"));

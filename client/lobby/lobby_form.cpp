@@ -23,6 +23,7 @@
 #include "client/dialogs/game_options_form.h"
 #include "client/lobby/browser_mouse_hook.h"
 #include "client/lobby/list_models.h"
+#include "client/lobby/lobby_for_session.h"
 #include "client/lobby/lobby_lists.h"
 #include "client/lobby/login_form.h"
 #include "client/lobby/message_bye_form.h"
@@ -37,6 +38,7 @@
 #include "client/services/money.h"
 #include "client/services/picture_loader.h"
 #include "client/services/shared_routines.h"
+#include "client/session/game_dispatch.h"
 #include "client/table/table_form.h"
 #include "client/tournament/tournament_form.h"
 #include "common/fields.h"
@@ -209,6 +211,8 @@ QStringList Take_Waiting(QStringList& queue, bool list, TBusy& busy, qint64* cha
 Tlobby_form1::Tlobby_form1(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("lobby_form1"));
     setAttribute(Qt::WA_QuitOnClose, false);
+    Session_View = std::make_unique<TLobby_For_Session>(*this);
+    Dispatch = std::make_unique<TGame_Dispatch>(Session_View->Effects());
     Create_Service_Menus();
     Create_MyLists();
     Set_Lobby_Link(this);

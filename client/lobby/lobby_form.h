@@ -42,6 +42,8 @@ struct TPromo_Record;
 class QDateTime;
 class QUrl;
 class TfrmWindowHistory;
+class TGame_Dispatch;
+class TLobby_For_Session;
 namespace platform {
 class TWebView;
 }
@@ -445,8 +447,6 @@ public:
 
     // Every "GR", "TR" and "TRB" line of the game connection.
     void Message_GR(const QString& line);
-    // The blind levels of "TRB ... round" and "TR ... info updateblind", before Message_GR.
-    void Blind_Levels(const QStringList& words);
     // "GR ... tournament ulgames": the lock groups and the deferred "REQRESTGAMES" line.
     void Lock_Groups_Line(const QStringList& words);
     QStringList Lock_Groups;  // "L", the codes locked, "U", the codes unlocked
@@ -484,14 +484,8 @@ public:
     QStandardItemModel* MyRooms_Data = nullptr;
     QStandardItemModel* MyTournaments_Data = nullptr;
     bool Release_Queued = false;
-    QHash<int, QString> Pending_Joins;  // table name of each JOIN sent, by slot, until answered
     // End of window registry and joining
     // Dispatch, login and balances
-    // The lobby's own families of the game connection and the routing of window lines.
-    void handle_message(const QString& line);
-    // The table window of a slot word, range-checked; a word that names no slot drops the
-    // line with a log entry.
-    TfrmTable* Routed_Table(const QString& slotWord, const QString& line);
     // Login: the dialog's and the server's side.
     void login_menuClick();
     void Login_Accepted(const QStringList& words);
@@ -504,18 +498,13 @@ public:
     // or held for the lines before it): a session started now would be ended with it.
     bool Game_End_Unhandled();
     void Remember_Login(const QString& typedName);
-    // Balances.
-    void Message_Balance(const QStringList& words);
     QString PlayerId;
     QString FBFlag = QStringLiteral("0");
     QString FBUserName, FBUserId, FBAccessToken;
     bool FBConnected = false;
-    bool Just_Accepted = false;
-    bool Tourn_Rejoin[3] = {false, false, false};
     bool Popup_Data_Received = false;  // the first POPUPDATA of the run was read
     bool Accepted_Once = false;        // a login was accepted during this run
     TCompanyMsg CompanyMsg;
-    QString Last_Notification_Id;
     QString Pending_Login;  // holds a password: never logged
     // The promotion and notification lines' handlers (promo_lines.cpp, notification_panel.cpp).
     void Read_PopupData(const QStringList& words);
@@ -666,12 +655,17 @@ public:
     QSize Saved_Min_Size, Saved_Max_Size;
     bool Saved_Maximized = false;
 
+    // The game dispatch and the lobby's side of it.
+    std::unique_ptr<TLobby_For_Session> Session_View;
+    std::unique_ptr<TGame_Dispatch> Dispatch;
+
 protected:
     bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
 private:
+    friend class TLobby_For_Session;
     void Log_Line(const QString& arrow, const QString& line);
     bool closing_ = false;
     bool destroyed_ = false;

@@ -12,7 +12,6 @@
 #include <QToolButton>
 
 #include "client/dialogs/sign_up_form.h"
-#include "client/lobby/dispatch_words.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/login_form.h"
 #include "client/lobby/message_bye_form.h"
@@ -20,6 +19,7 @@
 #include "client/services/config.h"
 #include "client/services/display_text.h"
 #include "client/services/shared_routines.h"
+#include "client/session/dispatch_words.h"
 #include "client/table/table_form.h"
 #include "client/tournament/tournament_form.h"
 #include "common/users_file.h"
@@ -202,8 +202,7 @@ void Tlobby_form1::Login_Accepted(const QStringList& w) {
     Set_Visible(this, "lbOr", false);
     // 10.
     Unlock_All_Tournaments();
-    // 11.
-    Just_Accepted = true;
+    // 11. The dispatch drops a repeated ACCEPTED once this returns.
     // 12.
     for (const auto& table : ListTables) {
         if (!table) continue;

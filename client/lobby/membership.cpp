@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QTimeZone>
 
-#include "client/lobby/dispatch_words.h"
+#include "client/session/dispatch_words.h"
 
 QString Member_Avatar;
 qint64 Member_Start = 0;

@@ -14,7 +14,6 @@
 
 #include "client/dialogs/refer_a_friend_data_form.h"
 #include "client/dialogs/refer_a_friend_form.h"
-#include "client/lobby/dispatch_words.h"
 #include "client/lobby/lobby_commands.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
@@ -22,6 +21,7 @@
 #include "client/services/config.h"
 #include "client/services/image_cache.h"
 #include "client/services/shared_routines.h"
+#include "client/session/dispatch_words.h"
 #include "platform/paths.h"
 #include "platform/web_view.h"
 

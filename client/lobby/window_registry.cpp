@@ -12,6 +12,7 @@
 #include "client/lobby/login_form.h"
 #include "client/services/config.h"
 #include "client/services/logs_form.h"
+#include "client/session/game_dispatch.h"
 #include "client/table/history_form.h"
 #include "client/table/msg_table.h"
 #include "client/table/table_form.h"
@@ -175,7 +176,7 @@ void Tlobby_form1::Queue_Closed_Table(TfrmTable* table) {
     if (table) {
         bool ok = false;
         const int slot = table->Table_Index.toInt(&ok);
-        if (ok) Pending_Joins.remove(slot);
+        if (ok) Dispatch->Routing.Join_Answered(slot);
     }
     QueueClosedTables.append(table);
     if (Release_Queued) return;

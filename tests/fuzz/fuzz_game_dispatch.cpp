@@ -11,6 +11,7 @@
 
 #include "client/dialogs/company_info_form.h"
 #include "client/services/money.h"
+#include "client/session/game_dispatch.h"
 #include "client/table/table_form.h"
 #include "client/tournament/tournament_form.h"
 #include "offscreen_lobby.h"
@@ -45,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A logged-in player, every window back in its slot.
     App_Closing = false;
     UserName = ScreenName = Login_UserName = QStringLiteral("fuzzer");
-    lobby_form1->Just_Accepted = false;
+    lobby_form1->Dispatch->Just_Accepted = false;
     for (int slot = 0; slot < 3; ++slot)
         if (slot < lobby_form1->ListTables.size() && !lobby_form1->ListTables[slot])
             lobby_form1->ListTables[slot] = new TfrmTable;

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "client/lobby/gr_words.h"
+#include "client/session/gr_words.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString line = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));

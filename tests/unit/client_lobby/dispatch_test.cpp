@@ -10,11 +10,12 @@
 #include "client/dialogs/company_info_form.h"
 #include "client/dialogs/equipment_form.h"
 #include "client/dialogs/loading_form.h"
-#include "client/lobby/dispatch_words.h"
 #include "client/lobby/membership.h"
 #include "client/lobby/promotions.h"
 #include "client/lobby/reconnect_dialog.h"
 #include "client/services/message_form.h"
+#include "client/session/dispatch_words.h"
+#include "client/session/game_dispatch.h"
 #include "platform/window_messages.h"
 #include "tests/unit/client_lobby/dispatch_fixture.h"
 
@@ -127,7 +128,7 @@ TEST_F(DispatchTest, EachLineReachesItsHandler) {
     // The two notification kinds reach the store, with the fields their words give.
     lobby->Traiter_List_Message("NOTIFICATION SYSTEM x 7 k1 k2 hello_there body link");
     lobby->Traiter_List_Message("NOTIFICATION REQ_COMPANY x 9 k a join b c send Red_team");
-    EXPECT_EQ(lobby->Last_Notification_Id, "9");
+    EXPECT_EQ(lobby->Dispatch->Last_Notification_Id, "9");
     ASSERT_EQ(lobby->Notif_Store.Records.size(), 2);
     const QStringList sys = TNotif_Store::Fields(lobby->Notif_Store.Records[0]);
     EXPECT_EQ(sys.mid(NF_Text, 1) + sys.mid(NF_Link),

@@ -10,6 +10,7 @@
 #include "client/lobby/lobby_lists.h"
 #include "client/lobby/reconnect_dialog.h"
 #include "client/services/local_files.h"
+#include "client/session/game_dispatch.h"
 #include "dispatch_fixture.h"
 #include "platform/paths.h"
 
@@ -88,21 +89,21 @@ TEST_F(LobbyLinesTest, TournamentReJoinNeedsAnId) {
 }
 
 TEST_F(LobbyLinesTest, RefusedJoinsDropTheirPendingNames) {
-    lobby->Pending_Joins.insert(0, "Amberwood");
+    lobby->Dispatch->Routing.Note_Join(0, "Amberwood");
     Deliver("ERR: E1280");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lobby->Pending_Joins.isEmpty(); }, 3000));
-    lobby->Pending_Joins.insert(1, "Bluegill");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lobby->Dispatch->Routing.No_Join_Pending(); }, 3000));
+    lobby->Dispatch->Routing.Note_Join(1, "Bluegill");
     Deliver("GR 1 poker ERR E0001");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lobby->Pending_Joins.isEmpty(); }, 3000));
-    lobby->Pending_Joins.insert(2, "Cobblestone");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lobby->Dispatch->Routing.No_Join_Pending(); }, 3000));
+    lobby->Dispatch->Routing.Note_Join(2, "Cobblestone");
     Deliver("GR 2 CHNOTAVAIL");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lobby->Pending_Joins.isEmpty(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lobby->Dispatch->Routing.No_Join_Pending(); }, 3000));
     platform::TakeShownDialogs();
     // A join answered for a slot whose window then closes.
     RecordingTable* table = Add_Table(3);
-    lobby->Pending_Joins.insert(3, "Driftwood");
+    lobby->Dispatch->Routing.Note_Join(3, "Driftwood");
     table->close();
-    EXPECT_FALSE(lobby->Pending_Joins.contains(3));
+    EXPECT_FALSE(lobby->Dispatch->Routing.Join_Pending(3));
 }
 
 TEST_F(LobbyLinesTest, AcceptedLoginUnlocksEveryTournament) {

@@ -33,6 +33,7 @@
 #include "client/lobby/login_form.h"
 #include "client/services/config.h"
 #include "client/services/logs_form.h"
+#include "client/session/game_dispatch.h"
 #include "client/table/table_form.h"
 #include "common/users_file.h"
 #include "platform/paths.h"
@@ -353,7 +354,8 @@ TEST_F(LobbyCoreRoad, ListsStayCurrentAndTheFocusedTableFillsItsTabs) {
     // A refused join leaves no pending name behind.
     Double_Click("Amberwood");
     ASSERT_TRUE(Wait_Game("JOIN 1 poker Amberwood")) << Report();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lobby_form1->Pending_Joins.isEmpty(); }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return lobby_form1->Dispatch->Routing.No_Join_Pending(); }, 5000));
 }
 
 TEST_F(LobbyCoreRoad, LanguageColoursAndFreeVersionShow) {

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "client/lobby/dispatch_words.h"
+#include "client/session/dispatch_words.h"
 #include "common/users_file.h"
 #include "platform/paths.h"
 #include "tests/unit/client_lobby/dispatch_fixture.h"

@@ -29,6 +29,7 @@
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/login_form.h"
 #include "client/services/logs_form.h"
+#include "client/session/game_dispatch.h"
 #include "common/users_file.h"
 #include "platform/application.h"
 #include "platform/message_dialogs.h"
@@ -363,7 +364,7 @@ TEST_F(Notifications, ShortRecordsAreDroppedWithALogLine) {
         },
         10000));
     EXPECT_EQ(Plain(Entries()[1]).split('\n').mid(0, 2), (QStringList{"No link", "Just text"}));
-    EXPECT_EQ(lobby_form1->Last_Notification_Id, "4");
+    EXPECT_EQ(lobby_form1->Dispatch->Last_Notification_Id, "4");
     QStringList dropped;
     for (int i = 0; i < frmLogs->Lines->rowCount(); ++i) {
         const QString line = frmLogs->Lines->index(i).data().toString();

@@ -10,12 +10,12 @@
 #include <QProgressBar>
 
 #include "client/dialogs/loading_form.h"
-#include "client/lobby/gr_words.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/window_registry.h"
 #include "client/services/config.h"
 #include "client/services/logs_form.h"
 #include "client/services/message_form.h"
+#include "client/session/gr_words.h"
 #include "client/table/history_form.h"
 #include "client/table/table_form.h"
 #include "client/tournament/tournament_form.h"

@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "client/lobby/dispatch_words.h"
 #include "client/lobby/lobby_form.h"
 #include "client/services/logs_form.h"
+#include "client/session/dispatch_words.h"
 #include "client/table/table_form.h"
 #include "client/table/window_history_form.h"
 #include "live_lobby.h"

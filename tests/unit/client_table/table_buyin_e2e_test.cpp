@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "client/lobby/dispatch_words.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/login_form.h"
 #include "client/services/config.h"
@@ -16,6 +15,7 @@
 #include "client/services/lang_texts.h"
 #include "client/services/logs_form.h"
 #include "client/services/money.h"
+#include "client/session/dispatch_words.h"
 #include "client/table/history_form.h"
 #include "client/table/msg_table.h"
 #include "client/table/table_form.h"

@@ -1,4 +1,4 @@
-#include "client/lobby/dispatch_words.h"
+#include "client/session/dispatch_words.h"
 
 #include "common/fields.h"
 

@@ -1,4 +1,4 @@
-#include "client/lobby/gr_words.h"
+#include "client/session/gr_words.h"
 
 QStringList Line_Words(const QString& line) {
     // As split(' '), empty words kept, with the list allocated once.

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "client/lobby/gr_words.h"
+#include "client/session/gr_words.h"
 
 // More readers of a received game line's words (Line_Words, Word_At and Slot_Of are shared
 // with the GR routing).
