@@ -126,6 +126,7 @@ public:
         t->Panel_buy->show();
         t->Panel_buy->raise();
     }
+    bool Closing() override { return T() && lobby_.QueueClosedTournaments.contains(T()); }
 
 private:
     Tlobby_form1& lobby_;

@@ -124,6 +124,8 @@ public:
     virtual QStringList Table_Names() = 0;
     // The register panel, once the balances it shows are in.
     virtual void Show_Register() = 0;
+    // The window was closed (left) but is not released yet.
+    virtual bool Closing() = 0;
 };
 
 // The windows by slot: lookups, counts and creation.

@@ -165,6 +165,12 @@ bool TGr_Routing::Tournament_Rejoin(TGr_Line& l) {
 bool TGr_Routing::Tournament_Join(TGr_Line& l) {
     const std::optional<int> slot = Slot_Of(Word_At(l.w, 1));
     TRouted_Tournament* t = slot ? fx_.Windows.Tournament_At(*slot) : nullptr;
+    // A window that left and waits for its release is not the one the join answers: its
+    // lines would go with it.
+    if (t && t->Closing()) {
+        fx_.Windows.Release_Closed_Windows();
+        t = nullptr;
+    }
     if (!t) {
         if (!slot || *slot > fx_.Windows.Max_Slot()) {
             Drop(l.line, "not a tournament slot");

@@ -341,6 +341,23 @@ TEST_F(Registry, TournamentLines) {
     EXPECT_TRUE(Log().contains("no tournament window in the slot): GR 1 tournament"));
 }
 
+TEST_F(Registry, AJoinAnsweredWhileItsLeftWindowWaitsForItsReleaseOpensANewOne) {
+    lobby->Message_GR("GR 0 tournament ok join 5201");
+    ASSERT_TRUE(lobby->TournamentExists(0));
+    QPointer<TfrmTournament> left = lobby->ListTournaments[0].data();
+    // Left and closed: its release waits for the idle turn, while the join the player's
+    // login asked for is answered in the same turn.
+    lobby->Queue_Closed_Tournament(left);
+    lobby->Message_GR("GR 0 tournament ok join 5201");
+    lobby->Message_GR("GR 0 tournament info rules a=1");
+    Idle();
+    EXPECT_TRUE(left.isNull());
+    ASSERT_TRUE(lobby->TournamentExists(0));
+    EXPECT_EQ(lobby->ListTournaments[0]->Tourn_Id(), "5201");
+    EXPECT_EQ(lobby->ListTournaments[0]->Lines_Count, 2);
+    EXPECT_FALSE(Log().contains("no tournament window in the slot"));
+}
+
 TEST_F(Registry, EveryWindowPathKeepsTheLimits) {
     // One id, many rejoins: one window, one slot.
     for (int k = 0; k < 200; ++k) lobby->Message_GR("GR 0 tournament rejoin 9001");

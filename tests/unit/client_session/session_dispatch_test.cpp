@@ -56,6 +56,7 @@ struct TFake_Tourn : TRouted_Tournament {
     void Set_Blinds(const QString& s, const QString& b) override { Note("blinds " + s + "/" + b); }
     QStringList Table_Names() override { return {}; }
     void Show_Register() override { Note("show register"); }
+    bool Closing() override { return false; }
 };
 
 // Every effect as one line of text, in the order they happened.
