@@ -939,13 +939,17 @@ void Tlobby_form1::OnSocketDisconnect(quintptr handle) {
             return;
         }
         Lose_Game_Session();
-        // A login typed while this end was on its way goes out on a new session now.
-        if (!Pending_Login.isEmpty() && Game_Address_Known &&
-            ClientGame->State() == TmidClient::kIdle)
-            ClientGame->Connect(false);
-        else if (Reconnect_Game && Game_Address_Known)
+        if (!Connect_For_Waiting_Login() && Reconnect_Game && Game_Address_Known)
             Schedule_Reconnect(false);
     }
+}
+
+bool Tlobby_form1::Connect_For_Waiting_Login() {
+    // Send_Login kept the line for this end: it connects as Send_Login would have, whoever
+    // named the server, and a connect already under way carries it in its report.
+    if (Pending_Login.isEmpty() || !ClientGame || App_Closing) return false;
+    if (ClientGame->State() == TmidClient::kIdle) ClientGame->Connect(false);
+    return true;
 }
 
 void Tlobby_form1::Lose_Game_Session() {
@@ -1037,7 +1041,12 @@ void Tlobby_form1::OnSocketError(quintptr handle) {
         Fatal_End(GetLangText(QStringLiteral("SWeAreSorryOurServersAreDownForUp")));
         return;
     }
-    if (Connection_Lost) return;
+    if (Connection_Lost) {
+        // The list's road reconnects; a login typed meanwhile has its own connect, as on the
+        // disconnect's road.
+        if (game) Connect_For_Waiting_Login();
+        return;
+    }
     if (list) {
         ClientGame->SetConnected(false);
         ClientLobby->SetConnected(false);

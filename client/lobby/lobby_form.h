@@ -503,6 +503,9 @@ public:
     // The last game session is over but its end is not handled yet (its report is on its way
     // or held for the lines before it): a session started now would be ended with it.
     bool Game_End_Unhandled();
+    // Once that end is handled, on whichever road: a waiting login gets its connect (once).
+    // False when no login waits.
+    bool Connect_For_Waiting_Login();
     void Remember_Login(const QString& typedName);
     // Balances.
     void Message_Balance(const QStringList& words);
