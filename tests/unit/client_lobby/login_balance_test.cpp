@@ -63,7 +63,7 @@ TEST_F(LoginTest, BlankInsideTheNameIsRefusedAndNothingIsSent) {
 }
 
 TEST_F(LoginTest, LoginWhileTheConnectionIsDownWaitsForItsConnectReport) {
-    lobby->ClientGame->Disconnect(true);
+    lobby->Session->ClientGame->Disconnect(true);
     login->show();
     Type_Login("ann", "pw");
     QTest::mouseClick(login->ImgBtn1, Qt::LeftButton);
@@ -162,7 +162,7 @@ TEST_F(LoginTest, RefusalsShowTheirTextAndMakeAGuestAgain) {
         EXPECT_EQ(Password, "");
         EXPECT_EQ(login->ImgBtn1_Tag, 0);
         EXPECT_TRUE(login->isVisible()) << c.line;
-        EXPECT_FALSE(lobby->ClientGame->GetConnected());
+        EXPECT_FALSE(lobby->Session->ClientGame->GetConnected());
     }
     EXPECT_EQ(login->Refusal_Count, 4);
 }
