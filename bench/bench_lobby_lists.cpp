@@ -63,8 +63,8 @@ struct Lobby {
         static char* argv[] = {name, nullptr};
         qputenv("QT_QPA_PLATFORM", "offscreen");
         if (!qApp) new QApplication(argc, argv);
-        Balancer_Phase = false;
         form = new Tlobby_form1;
+        form->Session->Balancer_Phase = false;
         form->Create_Lobby_Layout();
         form->resize(1280, 800);
         form->show();

@@ -78,9 +78,9 @@ struct Table {
         if (!qApp) new QApplication(argc, argv);
         // The built program folder: its language file and pictures, as the program reads them.
         platform::SetProgramFolder(QStringLiteral(ZENTAK_CLIENT_DIR));
-        Balancer_Phase = false;
         lobby = new Tlobby_form1;
         lobby_form1 = lobby;
+        lobby->Session->Balancer_Phase = false;
         lobby->After_server_balance();
         UserName = ScreenName = Login_UserName = QStringLiteral("watcher");
         table = new TfrmTable;
@@ -100,9 +100,11 @@ struct Table {
         for (int h = 0; h < 100; ++h) lines << Hand_Lines(seed, h);
     }
     void Feed(const QStringList& batch) {
-        for (const QString& line : batch) Game_Queue->append(line);
+        for (const QString& line : batch) lobby_form1->Session->Game_Queue->append(line);
         // A drain handles one slice and queues the rest for the event loop: drain it all here.
-        while (!Game_Queue->isEmpty() || !Chat_Queue->isEmpty()) lobby->Launch_Traiter_socket();
+        while (!lobby_form1->Session->Game_Queue->isEmpty() ||
+               !lobby_form1->Session->Chat_Queue->isEmpty())
+            lobby->Session->Launch_Traiter_socket();
     }
     Tlobby_form1* lobby;
     TfrmTable* table;

@@ -51,9 +51,9 @@ struct Bench {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         if (!qApp) new QApplication(argc, argv);
         platform::SetProgramFolder(QStringLiteral(ZENTAK_CLIENT_DIR));
-        Balancer_Phase = false;
         lobby = new Tlobby_form1;
         lobby_form1 = lobby;
+        lobby->Session->Balancer_Phase = false;
         lobby->After_server_balance();
         UserName = ScreenName = Login_UserName = QStringLiteral("watcher");
         burst = Join_Burst();
@@ -70,8 +70,9 @@ struct Bench {
         return t;
     }
     void Feed(const QStringList& lines) {
-        for (const QString& line : lines) Game_Queue->append(line);
-        while (!Game_Queue->isEmpty()) lobby->Launch_Traiter_socket();
+        for (const QString& line : lines) lobby_form1->Session->Game_Queue->append(line);
+        while (!lobby_form1->Session->Game_Queue->isEmpty())
+            lobby->Session->Launch_Traiter_socket();
     }
     Tlobby_form1* lobby;
     QStringList burst;

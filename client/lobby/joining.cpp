@@ -60,7 +60,7 @@ void Tlobby_form1::Join_buttonClick(int shownList, const std::optional<TJoin_Row
     const auto refuse = [this](const QString& text) {
         Display_message_Tournament(QStringLiteral("Warning"), text, this);
     };
-    if (!ClientGame || !ClientGame->GetConnected()) {
+    if (!Session->ClientGame || !Session->ClientGame->GetConnected()) {
         refuse(GetLangText(QStringLiteral("SMessageYourConnectionHasBeen")));
         return;
     }

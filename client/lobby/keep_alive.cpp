@@ -27,15 +27,6 @@ const QString kPingTimeFormat = QStringLiteral("HH:mm:ss");
 
 }  // namespace
 
-qint64 Tlobby_form1::Tick_Count() {
-    static QElapsedTimer clock = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return clock.elapsed();
-}
-
 qint64 Tlobby_form1::Ping_Quality_Of(qint64 roundTripMs) {
     return std::clamp<qint64>(qRound64(10000.0 / double(std::max<qint64>(1, roundTripMs))), 0, 100);
 }
@@ -65,10 +56,11 @@ QString Tlobby_form1::Ring_Selected_TableName() const {
 
 void Tlobby_form1::Timer_UpdateTimer() {
     if (App_Closing) return;
-    if (Connection_Lost) {
+    if (Session->Connection_Lost) {
         // Both connections come back before the lists are asked for again.
-        if (ClientGame && !ClientGame->GetHost().isEmpty()) ClientGame->Connect(true);
-        if (ClientLobby) ClientLobby->Connect(true);
+        if (Session->ClientGame && !Session->ClientGame->GetHost().isEmpty())
+            Session->ClientGame->Connect(true);
+        if (Session->ClientLobby) Session->ClientLobby->Connect(true);
         return;
     }
     if (!isVisible()) return;
@@ -76,12 +68,12 @@ void Tlobby_form1::Timer_UpdateTimer() {
 }
 
 void Tlobby_form1::Timer_connectionTimer() {
-    if (!ClientGame) return;
-    if (Ping_State == u"PING") {
+    if (!Session->ClientGame) return;
+    if (Session->Ping_State == u"PING") {
         // The last PING went unanswered: the connection is lost.
         Timer_connection->stop();
-        Connection_Lost = true;
-        ClientGame->Disconnect(false);
+        Session->Connection_Lost = true;
+        Session->ClientGame->Disconnect(false);
         UserName = QStringLiteral("GUEST");
         Reset_Lobby_To_Guest();
         if (Message_Bye_form && Message_Bye_form->isVisible()) Message_Bye_form->close();
@@ -89,17 +81,17 @@ void Tlobby_form1::Timer_connectionTimer() {
         if (!TfrmReconnectDialog::Instance()) new TfrmReconnectDialog(this);
         Close_TablesForReconnect();
         Free_Notes_Forms();
-        ClientGame->Connect(false);
+        Session->ClientGame->Connect(false);
         Timer_connection->start();
         return;
     }
-    if (ClientGame->GetConnected()) {
+    if (Session->ClientGame->GetConnected()) {
         // Connected, but its connect report (which opens the session with "PROTOCOL 4") is
         // still on its way: the keep-alive waits for the next tick.
-        if (!Game_Protocol_Sent) return;
-        PingTick = Tick_Count();
+        if (!Session->Game_Protocol_Sent) return;
+        Session->PingTick = Tick_Count();
         Sending_socket(QStringLiteral("PING ") + QTime::currentTime().toString(kPingTimeFormat));
-        Ping_State = QStringLiteral("PING");
+        Session->Ping_State = QStringLiteral("PING");
         const QString table = Ring_Selected_TableName();
         if (!Ring_Controls_Disabled && isVisible() && !table.trimmed().isEmpty()) {
             // The replies are shown for the table asked about.
@@ -109,17 +101,17 @@ void Tlobby_form1::Timer_connectionTimer() {
         return;
     }
     // The session's end is still to be handled: that end reconnects.
-    if (Game_End_Unhandled()) return;
-    ClientGame->Disconnect(true);
+    if (Session->Game_End_Unhandled()) return;
+    Session->ClientGame->Disconnect(true);
     UserName = QStringLiteral("GUEST");
     Logged_In = false;
-    ClientGame->Connect(false);
+    Session->ClientGame->Connect(false);
 }
 
 void Tlobby_form1::Handle_Pong(const QString& line) {
     // A PONG that answers no PING of ours says nothing about the round trip.
-    if (Ping_State != u"PING") return;
-    Ping_RoundTrip_Ms = std::max<qint64>(1, Tick_Count() - PingTick);
+    if (Session->Ping_State != u"PING") return;
+    Ping_RoundTrip_Ms = std::max<qint64>(1, Tick_Count() - Session->PingTick);
     Ping_Quality = Ping_Quality_Of(Ping_RoundTrip_Ms);
     if (auto* gauge = findChild<QProgressBar*>(QStringLiteral("spSkinGaugeSpeed"))) {
         gauge->setRange(0, 100);
@@ -131,7 +123,7 @@ void Tlobby_form1::Handle_Pong(const QString& line) {
 }
 
 void Tlobby_form1::Message_Pong(const QString& echo) {
-    Ping_State = QStringLiteral("PONG");
+    Session->Ping_State = QStringLiteral("PONG");
     if (ListTables.isEmpty()) return;
     const QTime sent = QTime::fromString(echo.trimmed(), kPingTimeFormat);
     if (!sent.isValid()) return;
@@ -143,29 +135,19 @@ void Tlobby_form1::Message_Pong(const QString& echo) {
 
 void Tlobby_form1::tmrGUIDTimer() {
     tmrGUID->stop();
-    Guid_Due = true;
-    Send_Guid_When_Ready();
-}
-
-void Tlobby_form1::Send_Guid_When_Ready() {
-    // The GUID follows "PROTOCOL 4" on the game connection, never precedes it.
-    if (!Guid_Due || !Game_Protocol_Sent) return;
-    Guid_Due = false;
-    QFile f(Identity_File_Path());
-    if (!f.open(QIODevice::ReadOnly)) return;
-    const QString guid = QString::fromUtf8(f.readAll()).trimmed();
-    if (!guid.isEmpty()) Sending_socket(QStringLiteral("GUID ") + guid);
+    Session->Guid_Due = true;
+    Session->Send_Guid_When_Ready();
 }
 
 void Tlobby_form1::Quit_Application() {
     if (Timer_connection) Timer_connection->stop();
-    Reconnect_List = Reconnect_Game = false;
-    if (ClientLobby) ClientLobby->Disconnect(false);
-    if (ClientGame) ClientGame->Disconnect(false);
+    Session->Reconnect_List = Session->Reconnect_Game = false;
+    if (Session->ClientLobby) Session->ClientLobby->Disconnect(false);
+    if (Session->ClientGame) Session->ClientGame->Disconnect(false);
     UserName = QStringLiteral("GUEST");
     QThread::msleep(30);
-    if (ClientLobby) ClientLobby->Terminate();
-    if (ClientGame) ClientGame->Terminate();
+    if (Session->ClientLobby) Session->ClientLobby->Terminate();
+    if (Session->ClientGame) Session->ClientGame->Terminate();
     App_Closing = true;
     hide();
     platform::RequestTerminate(0);

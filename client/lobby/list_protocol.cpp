@@ -94,7 +94,7 @@ const List_Context& Context(Tlobby_form1* form) {
 class Form_Transport : public Transport {
 public:
     bool List_Connected(Tlobby_form1* f) override {
-        return f->ClientLobby && f->ClientLobby->GetConnected();
+        return f->Session->ClientLobby && f->Session->ClientLobby->GetConnected();
     }
     void Send_List(Tlobby_form1* f, const QString& line) override { f->Sending_list_socket(line); }
     void Send_Game(Tlobby_form1* f, const QString& line) override { f->Sending_socket(line); }
@@ -119,7 +119,7 @@ void Send_Game(Tlobby_form1* f, const QString& line) {
 // The burst ends (and the view sorts again) once the list drain has caught up, not between
 // the slices of one drain: a flood would otherwise sort the whole list at every slice.
 void End_Burst_When_Drained(Tlobby_form1* form, TList_View_Model* rows) {
-    if (form->List_Drain_Queued) {
+    if (form->Session->List_Drain_Queued) {
         QTimer::singleShot(0, form, [form, rows] { End_Burst_When_Drained(form, rows); });
         return;
     }
@@ -140,24 +140,25 @@ void Tlobby_form1::Traiter_socket_Lobby(const QString& line) {
     const QString w1 = Parse(QStringLiteral(" "), line, 1);
 
     if (w1 == u"QUIT" && Parse(QStringLiteral(" "), line, 2) == u"connection") {
-        if (ClientGame) ClientGame->Disconnect(true);
+        if (Session->ClientGame) Session->ClientGame->Disconnect(true);
         UserName = QStringLiteral("GUEST");
         Reset_Lobby_To_Guest();
-        List_Cycle_Asked = true;
-        if (ClientLobby) ClientLobby->Disconnect(true);
-        if (ClientGame) ClientGame->Connect(false);
-        if (ClientLobby) ClientLobby->Connect(false);
+        Session->List_Cycle_Asked = true;
+        if (Session->ClientLobby) Session->ClientLobby->Disconnect(true);
+        if (Session->ClientGame) Session->ClientGame->Connect(false);
+        if (Session->ClientLobby) Session->ClientLobby->Connect(false);
         return;
     }
 
-    if (Balancer_Phase) {
+    if (Session->Balancer_Phase) {
         Get_The_Ip(line);
         // The game connection starts once the balancer has named the game server. A session
         // whose end is not yet reported (or is held for the lines before it) is not followed
         // by a new one here: that end decides.
-        if (ClientGame && !ClientGame->GetHost().isEmpty() && !Game_Protocol_Sent &&
-            !Game_Disconnect_Deferred && !Game_Error_Deferred)
-            ClientGame->Connect(false);
+        if (Session->ClientGame && !Session->ClientGame->GetHost().isEmpty() &&
+            !Session->Game_Protocol_Sent && !Session->Game_Disconnect_Deferred &&
+            !Session->Game_Error_Deferred)
+            Session->ClientGame->Connect(false);
         return;
     }
 

@@ -25,6 +25,6 @@ void Tlobby_form1::Log_In_New_Account(const QString& user, const QString& passwo
     Password = password;
     FBFlag = QStringLiteral("0");
     Free_Notes_Forms();
-    Send_Login(QStringLiteral("LOGIN ") + user + u' ' + password + u' ' + ClientConfig.Name +
-               u' ' + FBFlag);
+    Session->Send_Login(QStringLiteral("LOGIN ") + user + u' ' + password + u' ' +
+                        ClientConfig.Name + u' ' + FBFlag);
 }

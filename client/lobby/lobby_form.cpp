@@ -52,159 +52,16 @@
 Tlobby_form1* lobby_form1 = nullptr;
 
 QString Password;
-bool Balancer_Phase = true;
-bool List_Never_Connected = true;
-bool Connection_Lost = true;
-bool Reconnect_List = true;
-bool Reconnect_Game = true;
 bool App_Closing = false;
-QString List_Request = QStringLiteral("LIST POKER 0 0");
-QString Ping_State = QStringLiteral("PONG");
-QString Ping_Echo;
-QStringList List_Queue;
-std::unique_ptr<QStringList> Game_Queue;
-std::unique_ptr<QStringList> Chat_Queue;
 qint64 Chip_Values[14] = {};
 qint64 TimeZone_Bias = 0;
 QString AppPath;
 
 namespace {
 
-// Game lines received before the balancer named the list server; they move into the game
-// queue when it is created instead of being lost.
-QStringList Early_Game_Lines;
-// The balancer's "C" line has named the game server.
-bool Game_Address_Known = false;
-// The balancer named the list server; its session ends with the next disconnect report.
-bool Balancer_Handover = false;
-
 constexpr int kMinWidth = 926;
 // The lobby's size at creation, its design size: never below its minimum.
 constexpr int kStartHeight = 600;
-
-// Splits received text at "\n" only; the text holds complete lines. Returns the characters
-// appended.
-// Room for n more lines, growing by doubling: a queue fed by many reads is copied a few times
-// in all, not at every read.
-void Make_Room(QStringList& queue, qsizetype n) {
-    const qsizetype need = queue.size() + n;
-    if (need > queue.capacity()) queue.reserve(std::max(need, 2 * queue.capacity()));
-}
-
-qint64 Append_Lines(QStringList& queue, const QString& text) {
-    Make_Room(queue, text.count(u'\n') + 1);
-    qint64 chars = 0;
-    for (qsizetype from = 0; from < text.size();) {
-        qsizetype end = text.indexOf(u'\n', from);
-        if (end < 0) end = text.size();
-        if (end > from) {
-            queue.append(text.mid(from, end - from));
-            chars += end - from;
-        }
-        from = end + 1;
-    }
-    return chars;
-}
-
-// Text received but not yet handled, in characters, per connection; a game line counts until
-// the chat pass has had it too.
-qint64 List_Pending = 0;
-qint64 Game_Pending = 0;
-
-// Received text moves from a connection into its queue in pieces of about this many bytes,
-// and only while less than this waits in the queue. The rest waits in the connection, whose
-// full window holds the server back: a flood of valid lines costs bounded memory and never
-// makes the client cut its own connection.
-constexpr qsizetype kTakeBytes = 256 * 1024;
-
-// The keep-alive words as the connections see them, before decoding.
-bool Word_Is(const char* line, qsizetype len, const char* word) {
-    if (len < 4 || std::memcmp(line, word, 4) != 0) return false;
-    return len == 4 || line[4] == ' ' || line[4] == '\r';
-}
-bool List_Keep_Alive(const char* line, qsizetype len) {
-    return len >= 4 && std::memcmp(line, "PING", 4) == 0;
-}
-bool Game_Keep_Alive(const char* line, qsizetype len) {
-    return Word_Is(line, len, "PING") || Word_Is(line, len, "PONG");
-}
-
-void Handled(qint64& pending, const QString& line) {
-    pending = std::max<qint64>(0, pending - line.size());
-}
-
-// Game lines wait to be handled: queued, early (before the queues exist), or still in the
-// connection.
-bool Game_Lines_Wait(TmidClient& game) {
-    const bool queued = Game_Queue ? !Game_Queue->isEmpty() : !Early_Game_Lines.isEmpty();
-    return queued || game.Received_Bytes() > 0;
-}
-
-// A drain hands the event loop back after this long or this many lines and goes on in a
-// queued call, so the other connection, the timers and a stop signal keep their turn.
-constexpr qint64 kDrainSliceNs = 4'000'000;
-constexpr int kDrainSliceLines = 1000;
-
-// A keep-alive line (a PING to answer, the PONG of our own PING) with more lines than one
-// slice ahead of it in its queue is handled as it arrives: the other side measures the
-// connection, and a backlog of table or list lines must not make it look dead. With a shorter
-// queue it keeps its place, so it still follows the lines sent before it.
-constexpr qsizetype kKeepAliveBacklog = kDrainSliceLines;
-
-bool Is_Keep_Alive(const QString& line, bool list) {
-    if (list) return line.startsWith(QLatin1StringView("PING"));
-    const QStringView w0 = QStringView(line).left(line.indexOf(u' '));
-    return w0 == u"PING" || w0 == u"PONG";
-}
-
-// Takes the keep-alive lines that arrived behind a backlog out of queue[from..]; returns them.
-QStringList Take_Overtaking(QStringList& queue, qsizetype from, bool list, qint64& chars) {
-    QStringList taken;
-    for (qsizetype i = std::max(from, kKeepAliveBacklog); i < queue.size();) {
-        if (Is_Keep_Alive(queue[i], list)) {
-            chars -= queue[i].size();
-            taken << queue.takeAt(i);
-        } else {
-            ++i;
-        }
-    }
-    return taken;
-}
-
-// A drain whose queue has not been empty for this long lets the keep-alive lines in it go
-// first: a backlog of slow lines (table windows opening) is not measured in lines.
-// Such a drain also takes bigger pieces, so a keep-alive line just behind the piece it is
-// working on comes into its queue; and it looks through the queue at most this often.
-constexpr qint64 kKeepAliveWaitMs = 500;
-constexpr qsizetype kBusyTakeBytes = 4 * 1024 * 1024;
-constexpr qint64 kKeepAliveScanMs = 100;
-struct TBusy {
-    qint64 Since = -1;
-    qint64 Scanned = -1;
-    bool Long() const { return Since >= 0 && Tlobby_form1::Tick_Count() - Since >= kKeepAliveWaitMs; }
-};
-TBusy List_Busy, Game_Busy;
-
-QStringList Take_Waiting(QStringList& queue, bool list, TBusy& busy, qint64* chars) {
-    QStringList taken;
-    const qint64 now = Tlobby_form1::Tick_Count();
-    if (queue.isEmpty()) {
-        busy.Since = -1;
-        return taken;
-    }
-    if (busy.Since < 0) busy.Since = now;
-    if (!busy.Long() || now - busy.Scanned < kKeepAliveScanMs) return taken;
-    busy.Scanned = now;
-    for (qsizetype i = 0; i < queue.size();) {
-        if (Is_Keep_Alive(queue[i], list)) {
-            if (chars) *chars = std::max<qint64>(0, *chars - queue[i].size());
-            taken << queue.takeAt(i);
-        } else {
-            ++i;
-        }
-    }
-    return taken;
-}
 
 }  // namespace
 
@@ -213,6 +70,7 @@ Tlobby_form1::Tlobby_form1(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_QuitOnClose, false);
     Session_View = std::make_unique<TLobby_For_Session>(*this);
     Dispatch = std::make_unique<TGame_Dispatch>(Session_View->Effects());
+    Session = new TLobby_Session({*this, *this, *this, *this, *this}, this);
     Create_Service_Menus();
     Create_MyLists();
     Set_Lobby_Link(this);
@@ -233,7 +91,8 @@ QString Tlobby_form1::Link_UserName() const {
 bool Tlobby_form1::Link_Connection_Lost() const {
     // Text sent while the game connection is down would wait for the next session.
     // A session whose connect report has not opened it ("PROTOCOL 4") is not up either.
-    return Connection_Lost || !ClientGame || !ClientGame->GetConnected() || !Game_Protocol_Sent;
+    return Session->Connection_Lost || !Session->ClientGame ||
+           !Session->ClientGame->GetConnected() || !Session->Game_Protocol_Sent;
 }
 
 const TGameOptions& Tlobby_form1::Link_Options() const {
@@ -248,12 +107,12 @@ void Tlobby_form1::Log_Line(const QString& arrow, const QString& line) {
 void Tlobby_form1::FormCreate() {
     // 1. Lists and initial values.
     UserName = QStringLiteral("GUEST");
-    Balancer_Phase = true;
-    List_Never_Connected = true;
-    Connection_Lost = true;
-    Reconnect_List = Reconnect_Game = true;
-    List_Request = QStringLiteral("LIST POKER 0 0");
-    Ping_State = QStringLiteral("PONG");
+    Session->Balancer_Phase = true;
+    Session->List_Never_Connected = true;
+    Session->Connection_Lost = true;
+    Session->Reconnect_List = Session->Reconnect_Game = true;
+    Session->List_Request = QStringLiteral("LIST POKER 0 0");
+    Session->Ping_State = QStringLiteral("PONG");
     Design_Width = kMinWidth;
     Design_Height = kStartHeight;
 
@@ -277,12 +136,7 @@ void Tlobby_form1::FormCreate() {
         box->setChecked(Read_QuickHelp_Hidden(QStringLiteral("GUEST")));
 
     // 4. The two connections, switched to line mode before their first connect.
-    ClientLobby = std::make_unique<TmidClient>(this, 0);
-    ClientGame = std::make_unique<TmidClient>(this, 1);
-    ClientLobby->SetLineMode(true);
-    ClientGame->SetLineMode(true);
-    ClientLobby->SetUrgent(List_Keep_Alive);
-    ClientGame->SetUrgent(Game_Keep_Alive);
+    Session->Create_Connections();
     Create_Lobby_Timers();
 
     // 6. Settings, the TLS roots and the colours they name.
@@ -333,19 +187,19 @@ void Tlobby_form1::FormCreate() {
     }
 
     // 12. First connect of the list connection, unless the start is already ending.
-    ClientLobby->SetHost(host);
+    Session->ClientLobby->SetHost(host);
     bool portOk = false;
     const int portNumber = port.toInt(&portOk);
     portOk = portOk && portNumber >= 1 && portNumber <= 65535;
-    ClientLobby->SetPort(portNumber);
-    Balancer_Phase = true;
-    List_Queue.clear();
+    Session->ClientLobby->SetPort(portNumber);
+    Session->Balancer_Phase = true;
+    Session->List_Queue.clear();
     if (!platform::TerminateRequested()) {
         show();
         if (!portOk) {
             Fatal_End(GetLangText(QStringLiteral("SWeAreSorryOurServersAreDownForUp")));
         } else {
-            ClientLobby->Connect(true);
+            Session->ClientLobby->Connect(true);
         }
     }
 
@@ -376,10 +230,10 @@ void Tlobby_form1::FormCreate() {
 }
 
 void Tlobby_form1::FormShow() {
-    Connection_Lost = false;
+    Session->Connection_Lost = false;
     // Without a list server the banner comes a while after the show.
     if (!Web_Panels_Started) QTimer::singleShot(3000, this, [this] { Start_Web_Panels(); });
-    if (!List_Never_Connected) Show_Login_For_Guest();
+    if (!Session->List_Never_Connected) Show_Login_For_Guest();
 }
 
 void Tlobby_form1::Show_Login_For_Guest() {
@@ -471,20 +325,20 @@ void Tlobby_form1::FormClose() {
     if (App_Closing) return;
     if (game_options && game_options->isVisible()) game_options->hide();
     if (login) login->close();
-    if (!ClientLobby || !ClientGame) return;
-    if (!ClientLobby->GetConnected() || !ClientGame->GetConnected()) {
-        ClientLobby->Terminate();
-        ClientGame->Terminate();
+    if (!Session->ClientLobby || !Session->ClientGame) return;
+    if (!Session->ClientLobby->GetConnected() || !Session->ClientGame->GetConnected()) {
+        Session->ClientLobby->Terminate();
+        Session->ClientGame->Terminate();
         return;
     }
     Sending_socket(QStringLiteral("QUIT leaving morvelant"));
     if (Timer_connection) Timer_connection->stop();
-    Reconnect_List = Reconnect_Game = false;
-    ClientLobby->Disconnect(false);
-    ClientGame->Disconnect(false);
+    Session->Reconnect_List = Session->Reconnect_Game = false;
+    Session->ClientLobby->Disconnect(false);
+    Session->ClientGame->Disconnect(false);
     QThread::msleep(30);
-    ClientLobby->Terminate();
-    ClientGame->Terminate();
+    Session->ClientLobby->Terminate();
+    Session->ClientGame->Terminate();
 }
 
 void Tlobby_form1::FormDestroy() {
@@ -495,13 +349,13 @@ void Tlobby_form1::FormDestroy() {
     for (auto& t : ListTables) delete t.data();
     ListTournaments.clear();
     ListTables.clear();
-    for (auto* c : {ClientLobby.get(), ClientGame.get()}) {
+    for (auto* c : {Session->ClientLobby.get(), Session->ClientGame.get()}) {
         if (!c) continue;
         if (!c->Terminated()) c->Disconnect(false);
         c->Terminate();
     }
-    ClientLobby.reset();
-    ClientGame.reset();
+    Session->ClientLobby.reset();
+    Session->ClientGame.reset();
     delete PictureLoader;
     PictureLoader = nullptr;
 }
@@ -532,18 +386,6 @@ bool Tlobby_form1::event(QEvent* e) {
     if (platform::WindowMessage::Is(e)) {
         const auto* m = static_cast<platform::WindowMessage*>(e);
         switch (m->msg()) {
-            case WM_SOCKET_READ:
-                OnSocketRead(m->wParam());
-                return true;
-            case WM_SOCKET_CONNECT:
-                OnSocketConnect(m->wParam());
-                return true;
-            case WM_SOCKET_DISCONNECT:
-                OnSocketDisconnect(m->wParam());
-                return true;
-            case WM_SOCKET_ERROR:
-                OnSocketError(m->wParam());
-                return true;
             case WM_SHOW_LOBBY:
                 WM_Show_Lobby(m->wParam());
                 return true;
@@ -564,22 +406,15 @@ bool Tlobby_form1::event(QEvent* e) {
 // --- Sending and parsing -------------------------------------------------------------------
 
 void Tlobby_form1::Sending_socket(const QString& line) {
-    const QString clean = Blank_Controls(line);
-    if (clean.trimmed().isEmpty() || !ClientGame) return;
-    ClientGame->SendLine(clean.toUtf8());
+    Session->Sending_socket(line);
 }
 
 void Tlobby_form1::Sending_chat_socket(const QString& text) {
-    const QString clean = Blank_Controls(text);
-    if (clean.isEmpty() || !ClientGame) return;
-    ClientGame->SendLine(clean.toUtf8());
+    Session->Sending_chat_socket(text);
 }
 
 void Tlobby_form1::Sending_list_socket(const QString& line) {
-    if (!ClientLobby) return;
-    const QString clean = Blank_Controls(line);
-    ClientLobby->Send((clean + u'\n').toUtf8());
-    Log_Line(QStringLiteral(" <- "), clean);
+    Session->Sending_list_socket(line);
 }
 
 QString Tlobby_form1::Parse(const QString& sep, const QString& text, int n) {
@@ -595,216 +430,13 @@ QString Tlobby_form1::Parse_new(const QString& sep, const QString& text, int n) 
 void Tlobby_form1::Fatal_End(const QString& text, platform::DialogKind kind) {
     if (App_Closing) return;
     App_Closing = true;
-    Reconnect_List = Reconnect_Game = false;
+    Session->Reconnect_List = Session->Reconnect_Game = false;
     if (Timer_connection) Timer_connection->stop();
     if (login && login->isVisible()) login->close();
     platform::ShowMessageDialog(kind, ClientConfig.Designation, text, {}, this);
-    for (auto* c : {ClientLobby.get(), ClientGame.get()})
+    for (auto* c : {Session->ClientLobby.get(), Session->ClientGame.get()})
         if (c) c->Terminate();
     platform::RequestTerminate(0);
-}
-
-void Tlobby_form1::OnSocketConnect(quintptr handle) {
-    if (ClientLobby && handle == ClientLobby->Handle()) {
-        if (!ClientLobby->GetConnected()) {
-            // The message box returns at once: the connection's reports go on meanwhile.
-            Display_message_Tournament(QStringLiteral("Warning"),
-                                       GetLangText(QStringLiteral("SMessageYourConnectionHasBeen")),
-                                       this);
-            return;
-        }
-        List_Backoff.Session_Start = Tick_Count();
-        // An update asked on the last connection is never answered on this one.
-        Update_Open = false;
-        if (!Balancer_Phase && !App_Closing) {
-            // Back after a loss: the dialog closes now and the game connection comes back too.
-            if (TfrmReconnectDialog* dialog = TfrmReconnectDialog::Instance())
-                dialog->TimerCheckTimer();
-            if (Game_Address_Known && ClientGame && ClientGame->State() == TmidClient::kIdle &&
-                Reconnect_Game && !Game_End_Unhandled())
-                ClientGame->Connect(false);
-        }
-        // The window was shown before this first connect: its show step for a guest runs now.
-        if (std::exchange(List_Never_Connected, false))
-            QTimer::singleShot(0, this, [this] { Offer_Login(); });
-        if (Balancer_Phase) {
-            Sending_list_socket(QStringLiteral("LOBBY4"));
-        } else {
-            Sending_list_socket(QStringLiteral("PROTOCOL ") + Protocol_Version);
-            Sending_list_socket(List_Request);
-            // The web panels start once the first list request is out.
-            if (!Web_Panels_Started) QTimer::singleShot(0, this, [this] { Start_Web_Panels(); });
-        }
-    } else if (ClientGame && handle == ClientGame->Handle()) {
-        Game_Backoff.Session_Start = Tick_Count();
-        Ping_State = QStringLiteral("PONG");
-        Ping_Echo.clear();
-        Sending_socket(QStringLiteral("PROTOCOL 4"));
-        Game_Protocol_Sent = true;
-        if (ClientGame->GetConnected()) {
-            Sending_socket(QStringLiteral("PROMOINFO"));
-            Send_Pending_Login();
-            Game_Session_Back();
-        }
-        Send_Guid_When_Ready();
-    }
-}
-
-void Tlobby_form1::OnSocketRead(quintptr handle) {
-    Last_Socket_Read = Tick_Count();
-    const bool list = ClientLobby && handle == ClientLobby->Handle();
-    if (!list && !(ClientGame && handle == ClientGame->Handle())) return;
-    Connection_Lost = false;
-    Take_Lines(list);
-    if (list)
-        Launch_Traiter_socket_Lobby();
-    else
-        Launch_Traiter_socket();
-}
-
-void Tlobby_form1::Take_Lines(bool list) {
-    TmidClient* client = list ? ClientLobby.get() : ClientGame.get();
-    if (!client) return;
-    // The keep-alive lines that overtook a backlog in the connection are handled first.
-    if (const QByteArray urgent = client->TakeUrgent(); !urgent.isEmpty()) {
-        QStringList lines;
-        Append_Lines(lines, QString::fromUtf8(urgent));
-        for (const QString& line : lines) {
-            if (list)
-                Traiter_socket_Lobby(line);
-            else
-                Traiter_List_Message(line);
-        }
-    }
-    qint64& pending = list ? List_Pending : Game_Pending;
-    // Nothing waits: the count starts again from exact.
-    if (list ? List_Queue.isEmpty()
-             : (Game_Queue ? Chat_Queue->isEmpty() && Game_Queue->isEmpty()
-                           : Early_Game_Lines.isEmpty()))
-        pending = 0;
-    const qsizetype piece = (list ? List_Busy : Game_Busy).Long() ? kBusyTakeBytes : kTakeBytes;
-    if (pending >= piece || client->Received_Bytes() == 0) return;
-    // Text taken is text read, for whoever waits for the lines to pause.
-    Last_Socket_Read = Tick_Count();
-    const QString text = QString::fromUtf8(client->TakeReceived(piece));
-    if (list) {
-        const qsizetype from = List_Queue.size();
-        qint64 chars = Append_Lines(List_Queue, text);
-        const QStringList now =
-            Balancer_Phase ? QStringList() : Take_Overtaking(List_Queue, from, true, chars);
-        pending += chars;
-        for (const QString& line : now) Traiter_socket_Lobby(line);
-        return;
-    }
-    if (!Game_Queue || !Chat_Queue) {
-        pending += Append_Lines(Early_Game_Lines, text);
-        return;
-    }
-    // Both queues share each line's text.
-    const qsizetype from = Game_Queue->size();
-    qint64 chars = Append_Lines(*Game_Queue, text);
-    const QStringList now = Take_Overtaking(*Game_Queue, from, false, chars);
-    pending += chars;
-    Make_Room(*Chat_Queue, Game_Queue->size() - from);
-    for (qsizetype i = from; i < Game_Queue->size(); ++i) Chat_Queue->append(Game_Queue->at(i));
-    for (const QString& line : now) Traiter_List_Message(line);
-}
-
-void Tlobby_form1::Queue_Drain(bool list) {
-    bool& queued = list ? List_Drain_Queued : Game_Drain_Queued;
-    if (queued) return;
-    queued = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this, list] {
-            if (list) {
-                List_Drain_Queued = false;
-                Launch_Traiter_socket_Lobby();
-            } else {
-                Game_Drain_Queued = false;
-                Launch_Traiter_socket();
-            }
-        },
-        Qt::QueuedConnection);
-}
-
-void Tlobby_form1::Launch_Traiter_socket_Lobby() {
-    QMutexLocker lock(&ListQueueLock);
-    QElapsedTimer slice;
-    slice.start();
-    // A line leaves the queue before its handler runs, so a nested drain never sees it again.
-    for (int n = 0;; ++n) {
-        if (List_Queue.isEmpty()) {
-            Take_Lines(true);
-            if (List_Queue.isEmpty()) {
-                List_Busy.Since = -1;
-                break;
-            }
-        }
-        if (n >= kDrainSliceLines || slice.nsecsElapsed() >= kDrainSliceNs) {
-            for (const QString& line : Take_Waiting(List_Queue, true, List_Busy, &List_Pending))
-                Traiter_socket_Lobby(line);
-            Take_Lines(true);
-            Queue_Drain(true);
-            return;
-        }
-        const QString line = List_Queue.takeFirst();
-        Handled(List_Pending, line);
-        Traiter_socket_Lobby(line);
-    }
-    if (List_Error_Deferred && ClientLobby) {
-        List_Error_Deferred = false;
-        OnSocketError(ClientLobby->Handle());
-    }
-}
-
-void Tlobby_form1::Launch_Traiter_socket() {
-    // The tables update their controls once for the whole slice, after the queue's lock.
-    ++Game_Drain_Slices;
-    const auto apply = qScopeGuard([this] {
-        for (const auto& table : ListTables)
-            if (table) table->Apply_Updates();
-    });
-    QMutexLocker lock(&GameQueueLock);
-    QElapsedTimer slice;
-    slice.start();
-    int n = 0;
-    const auto spent = [&] {
-        if (++n <= kDrainSliceLines && slice.nsecsElapsed() < kDrainSliceNs) return false;
-        // Still counted until the chat pass, which passes them by.
-        if (Game_Queue)
-            for (const QString& line : Take_Waiting(*Game_Queue, false, Game_Busy, nullptr))
-                Traiter_List_Message(line);
-        Take_Lines(false);
-        Queue_Drain(false);
-        return true;
-    };
-    for (;;) {
-        while (Game_Queue && !Game_Queue->isEmpty()) {
-            if (spent()) return;
-            Traiter_List_Message(Game_Queue->takeFirst());
-        }
-        Game_Busy.Since = -1;
-        if (Game_Error_Deferred && ClientGame &&
-            !(Game_Queue && ClientGame->Received_Bytes() > 0)) {
-            Game_Error_Deferred = false;
-            OnSocketError(ClientGame->Handle());
-        }
-        if (Game_Disconnect_Deferred && ClientGame &&
-            !(Game_Queue && ClientGame->Received_Bytes() > 0)) {
-            Game_Disconnect_Deferred = false;
-            OnSocketDisconnect(ClientGame->Handle());
-        }
-        while (Chat_Queue && !Chat_Queue->isEmpty()) {
-            if (spent()) return;
-            const QString line = Chat_Queue->takeFirst();
-            Handled(Game_Pending, line);
-            Traiter_List_chat_Message(line);
-        }
-        if (!Game_Queue || !ClientGame || ClientGame->Received_Bytes() == 0) return;
-        Take_Lines(false);
-        if (Game_Queue->isEmpty() && Chat_Queue->isEmpty()) return;
-    }
 }
 
 void Tlobby_form1::Get_The_Ip(const QString& line) {
@@ -823,19 +455,19 @@ void Tlobby_form1::Get_The_Ip(const QString& line) {
         return;
     }
     if (kind == u"C") {
-        ClientGame->SetHost(host);
-        ClientGame->SetPort(port);
-        Game_Address_Known = true;
+        Session->ClientGame->SetHost(host);
+        Session->ClientGame->SetPort(port);
+        Session->Game_Address_Known = true;
         return;
     }
     // The list server: the balancer session ends. Lines of that session still queued (a "C"
     // line after this one) are balancer lines too, so the phase ends with its disconnect report.
-    if (Balancer_Handover) return;
-    Balancer_Handover = true;
+    if (Session->Balancer_Handover) return;
+    Session->Balancer_Handover = true;
     // A game server line the balancer sends after this one still arrives.
-    ClientLobby->Disconnect(false, true);
-    ClientLobby->SetHost(host);
-    ClientLobby->SetPort(port);
+    Session->ClientLobby->Disconnect(false, true);
+    Session->ClientLobby->SetHost(host);
+    Session->ClientLobby->SetPort(port);
     After_server_balance();
 }
 
@@ -871,14 +503,7 @@ void Tlobby_form1::After_server_balance() {
 
     // 6. The game queues (lines that arrived earlier move in) and the game names.
     Game_Names.clear();
-    Game_Queue = std::make_unique<QStringList>();
-    Chat_Queue = std::make_unique<QStringList>();
-    *Game_Queue = Early_Game_Lines;
-    *Chat_Queue = Early_Game_Lines;
-    Early_Game_Lines.clear();
-    // Handled now, not at the next data; a close or failure behind them after them.
-    if (!Game_Queue->isEmpty() || Game_Disconnect_Deferred || Game_Error_Deferred)
-        Queue_Drain(false);
+    Session->Open_Game_Queues();
     UserName = QStringLiteral("GUEST");
     Logged_In = false;  // a new game session knows no login yet
     Password.clear();
@@ -903,83 +528,7 @@ void Tlobby_form1::After_server_balance() {
 
     // Game lines that came before the queues existed are handled now, not at the next read,
     // and then a close or failure that came behind them.
-    if (!Game_Queue->isEmpty() || Game_Disconnect_Deferred || Game_Error_Deferred)
-        Launch_Traiter_socket();
-}
-
-void Tlobby_form1::OnSocketDisconnect(quintptr handle) {
-    if (ClientLobby && handle == ClientLobby->Handle()) {
-        if (Balancer_Handover) {
-            // Moving from the balancer to the list server is no loss: the game connection
-            // the balancer named stays up.
-            Balancer_Handover = false;
-            Balancer_Phase = false;
-            // A game session whose end is not yet reported, or is held for the lines before it,
-            // is followed by no new one here: that end decides.
-            if (Game_Address_Known && ClientGame && ClientGame->State() == TmidClient::kIdle &&
-                !Game_End_Unhandled())
-                ClientGame->Connect(false);
-            ClientLobby->Connect(false);
-            return;
-        }
-        const bool asked = std::exchange(List_Cycle_Asked, false);
-        if (App_Closing) return;
-        if (ClientGame) ClientGame->Disconnect(false);
-        UserName = QStringLiteral("GUEST");
-        Reset_Lobby_To_Guest();
-        // The server ending the session is a lost list connection, as a failure is.
-        if (!asked && Reconnect_List && !List_Never_Connected && !Connection_Lost)
-            Lose_List_Connection();
-        if (Reconnect_List) Schedule_Reconnect(true);
-    }
-    if (ClientGame && handle == ClientGame->Handle()) {
-        Game_Protocol_Sent = false;
-        if (App_Closing) return;
-        // Lines that came before the close are handled first: a "QUIT KICK" keeps its road,
-        // also when it came before the list server was named (handled at the hand-over).
-        if (Game_Lines_Wait(*ClientGame)) {
-            Game_Disconnect_Deferred = true;
-            if (Game_Queue) Queue_Drain(false);
-            return;
-        }
-        Lose_Game_Session();
-        // A login typed while this end was on its way goes out on a new session now.
-        if (!Pending_Login.isEmpty() && Game_Address_Known &&
-            ClientGame->State() == TmidClient::kIdle)
-            ClientGame->Connect(false);
-        else if (Reconnect_Game && Game_Address_Known)
-            Schedule_Reconnect(false);
-    }
-}
-
-void Tlobby_form1::Lose_Game_Session() {
-    // A lost list connection, or a loss already under way, has its own road.
-    if (App_Closing || Connection_Lost || !ClientLobby || !ClientLobby->GetConnected()) return;
-    const bool player = Logged_In;
-    const bool kept = ReconnectTables.has_value();
-    bool open = false;
-    for (const auto& t : ListTables)
-        if (t && !QueueClosedTables.contains(t)) open = true;
-    if (!player && !open) return;
-    // The next game connection knows neither the login nor the seats.
-    UserName = QStringLiteral("GUEST");
-    Reset_Lobby_To_Guest();
-    // The tables first: closing the login dialog connects the game connection again.
-    Close_TablesForReconnect();
-    Free_Notes_Forms();
-    if (Message_Bye_form && Message_Bye_form->isVisible()) Message_Bye_form->close();
-    if (login && login->isVisible()) login->close();
-    if (player) {
-        Login_After_Game_Loss = true;
-        Rejoin_As_Guest = false;
-    } else if (!kept && !Login_After_Game_Loss) {
-        Rejoin_As_Guest = true;
-    }
-}
-
-void Tlobby_form1::Game_Session_Back() {
-    if (std::exchange(Rejoin_As_Guest, false)) Rejoin_Tables();
-    if (std::exchange(Login_After_Game_Loss, false)) Offer_Login_After_Loss();
+    Session->Drain_Early_Game_Lines();
 }
 
 void Tlobby_form1::Offer_Login_After_Loss() {
@@ -991,106 +540,4 @@ void Tlobby_form1::Offer_Login_After_Loss() {
     login->show();
     login->raise();
     login->activateWindow();
-}
-
-int Tlobby_form1::Next_Reconnect_Delay(bool list) {
-    TReconnect_Backoff& b = list ? List_Backoff : Game_Backoff;
-    // A session that lived a while starts the waits again from the shortest.
-    if (b.Session_Start > 0 && Tick_Count() - b.Session_Start >= kBackoffResetMs)
-        b.Next_Ms = kBackoffFirstMs;
-    b.Session_Start = 0;
-    const int delay = b.Next_Ms;
-    b.Next_Ms = std::min(2 * b.Next_Ms, kBackoffMaxMs);
-    return delay;
-}
-
-void Tlobby_form1::Schedule_Reconnect(bool list) {
-    TReconnect_Backoff& b = list ? List_Backoff : Game_Backoff;
-    if (!b.Timer) {
-        b.Timer = new QTimer(this);
-        b.Timer->setSingleShot(true);
-        connect(b.Timer, &QTimer::timeout, this, [this, list] {
-            TmidClient* c = list ? ClientLobby.get() : ClientGame.get();
-            if (!c || App_Closing || !(list ? Reconnect_List : Reconnect_Game)) return;
-            if (c->State() == TmidClient::kIdle) c->Connect(false);
-        });
-    }
-    const int delay = Next_Reconnect_Delay(list);
-    if (!b.Timer->isActive()) b.Timer->start(delay);
-}
-
-void Tlobby_form1::OnSocketError(quintptr handle) {
-    const bool list = ClientLobby && handle == ClientLobby->Handle();
-    const bool game = ClientGame && handle == ClientGame->Handle();
-    if (!list && !game) return;
-    // Lines the connection delivered before it failed (a last "QUIT" or "ERR:") are handled
-    // first: the drain reports the failure once its queue is empty.
-    if (list && (!List_Queue.isEmpty() || ClientLobby->Received_Bytes() > 0)) {
-        List_Error_Deferred = true;
-        return;
-    }
-    if (game && Game_Lines_Wait(*ClientGame)) {
-        Game_Error_Deferred = true;
-        return;
-    }
-    if (game) Game_Protocol_Sent = false;
-    // Once the program is ending (a fatal box is up), nothing reconnects.
-    if (App_Closing) return;
-    if (List_Never_Connected) {
-        UserName = QStringLiteral("GUEST");
-        Fatal_End(GetLangText(QStringLiteral("SWeAreSorryOurServersAreDownForUp")));
-        return;
-    }
-    if (Connection_Lost) return;
-    if (list) {
-        ClientGame->SetConnected(false);
-        ClientLobby->SetConnected(false);
-        Lose_List_Connection();
-        return;
-    }
-    // A game failure that comes with a lost list connection is the list's loss (the whole
-    // server went away), whichever of the two was reported first.
-    if (!ClientLobby->GetConnected()) {
-        ClientGame->SetConnected(false);
-        Lose_List_Connection();
-        return;
-    }
-    if (!Game_Failure_Timer) {
-        Game_Failure_Timer = new QTimer(this);
-        Game_Failure_Timer->setSingleShot(true);
-        connect(Game_Failure_Timer, &QTimer::timeout, this, &Tlobby_form1::Game_Failure_Verdict);
-    }
-    if (!Game_Failure_Timer->isActive()) Game_Failure_Timer->start(kGameFailureGraceMs);
-}
-
-void Tlobby_form1::Game_Failure_Verdict() {
-    if (App_Closing || Connection_Lost) return;  // the list road was taken meanwhile
-    if (!ClientLobby || !ClientLobby->GetConnected()) {
-        if (ClientGame) ClientGame->SetConnected(false);
-        Lose_List_Connection();
-        return;
-    }
-    // The list connection stayed up: the game server alone failed.
-    ClientGame->SetConnected(false);
-    UserName = QStringLiteral("GUEST");
-    ClientLobby->SetConnected(false);
-    Connection_Lost = true;
-    if (Message_Bye_form && Message_Bye_form->isVisible()) Message_Bye_form->close();
-    if (!TfrmReconnectDialog::Instance()) new TfrmReconnectDialog(this);
-    Close_TablesForReconnect();
-    Free_Notes_Forms();
-    Fatal_End(GetLangText(QStringLiteral("SMessageC008YourConnectionHasBeen")));
-}
-
-void Tlobby_form1::Lose_List_Connection() {
-    if (App_Closing) return;
-    Connection_Lost = true;
-    UserName = QStringLiteral("GUEST");
-    if (Message_Bye_form && Message_Bye_form->isVisible()) Message_Bye_form->close();
-    // Nothing can log in now; the dialog comes back once the reconnect dialog has closed.
-    if (login && login->isVisible()) login->close();
-    if (!TfrmReconnectDialog::Instance()) new TfrmReconnectDialog(this);
-    Close_TablesForReconnect();
-    Free_Notes_Forms();
-    Reset_Lobby_To_Guest();
 }

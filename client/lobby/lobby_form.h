@@ -18,6 +18,7 @@
 #include "client/services/lang_texts.h"
 #include "client/services/lobby_link.h"
 #include "client/services/player_identity.h"
+#include "client/session/lobby_session.h"
 #include "client/table/table_lobby.h"
 #include "client/tournament/tourn_lobby.h"
 #include "common/lang_file.h"
@@ -48,22 +49,11 @@ namespace platform {
 class TWebView;
 }
 
-// Connection state shared by the lobby's handlers (globals of the lobby module).
+// The player's password while a login is under way.
 extern QString Password;
-extern bool Balancer_Phase;
-extern bool List_Never_Connected;
-extern bool Connection_Lost;
-extern bool Reconnect_List;
-extern bool Reconnect_Game;
+// The program is ending (a fatal box is up, or the reconnect dialog's quit): nothing
+// reconnects.
 extern bool App_Closing;
-extern QString List_Request;
-extern QString Ping_State;
-extern QString Ping_Echo;
-// Received lines not yet handled. The game and chat queues exist once the balancer has named
-// the list server; game lines that arrive earlier wait in Early_Game_Lines.
-extern QStringList List_Queue;
-extern std::unique_ptr<QStringList> Game_Queue;
-extern std::unique_ptr<QStringList> Chat_Queue;
 extern qint64 Chip_Values[14];
 extern qint64 TimeZone_Bias;       // seconds: UTC minus local time
 extern QString Short_Date_Format;  // of the message log's dates, once the balancer is done
@@ -73,7 +63,12 @@ class Tlobby_form1 : public QWidget,
                      public TLobbyLink,
                      public TTourn_Lobby,
                      public TTable_Lobby,
-                     public TDialogs_Lobby {
+                     public TDialogs_Lobby,
+                     public TSession_Lines,
+                     public TList_Effects,
+                     public TReconnect_Effects,
+                     public TLogin_Effects,
+                     public TEnd_Effects {
     Q_OBJECT
 public:
     explicit Tlobby_form1(QWidget* parent = nullptr);
@@ -85,7 +80,7 @@ public:
     // The show step for a guest: the login dialog (not while minimised).
     void Show_Login_For_Guest();
     // That step once more when the first connect report arrives (the window was shown before).
-    void Offer_Login(int tries = 0);
+    void Offer_Login(int tries);
     void FormActivate();
     bool FormCloseQuery();
     // Set by a stop signal: the close asks no question.
@@ -124,69 +119,36 @@ public:
     static QString Parse(const QString& sep, const QString& text, int n);
     static QString Parse_new(const QString& sep, const QString& text, int n);
 
-    // Connection life cycle.
-    void OnSocketConnect(quintptr handle);
-    void OnSocketRead(quintptr handle);
-    void OnSocketDisconnect(quintptr handle);
-    void OnSocketError(quintptr handle);
-    // Each drain handles a bounded slice of its queues and continues in a queued call.
-    void Launch_Traiter_socket_Lobby();
-    void Launch_Traiter_socket();
-    void Queue_Drain(bool list);
-    // Handles the keep-alive lines that overtook the connection's text, and moves a piece of
-    // its text into the queue when the queue is short.
-    void Take_Lines(bool list);
-    bool List_Drain_Queued = false;
-    bool Game_Drain_Queued = false;
-    int Game_Drain_Slices = 0;  // slices of the game drain run so far (tests read it)
-    // A connection failed while lines it delivered wait in its queue.
-    bool List_Error_Deferred = false;
-    bool Game_Error_Deferred = false;
-    // The game server closed while lines it sent wait in the queue (a last "QUIT KICK").
-    bool Game_Disconnect_Deferred = false;
-    // A closed game connection ended the session: the next one is a guest's. A player who was
-    // logged in is told and offered the login dialog once it is up; a guest's watched tables
-    // are joined again at once.
-    bool Login_After_Game_Loss = false;
-    bool Rejoin_As_Guest = false;
-    void Lose_Game_Session();
-    void Game_Session_Back();
-    // A connection that dropped, or failed to connect, is tried again after a wait that doubles
-    // from kBackoffFirstMs up to kBackoffMaxMs; a session that lived kBackoffResetMs resets it.
-    static constexpr int kBackoffFirstMs = 500;
-    static constexpr int kBackoffMaxMs = 5000;
-    static constexpr int kBackoffResetMs = 10000;
-    struct TReconnect_Backoff {
-        QTimer* Timer = nullptr;
-        int Next_Ms = kBackoffFirstMs;
-        qint64 Session_Start = 0;  // tick of the session's connect, 0 when none
-    };
-    TReconnect_Backoff List_Backoff, Game_Backoff;
-    int Next_Reconnect_Delay(bool list);
-    void Schedule_Reconnect(bool list);
-    void Traiter_socket_Lobby(const QString& line);
-    void Traiter_List_Message(const QString& line);
-    void Traiter_List_chat_Message(const QString& line);
+    // The connections, their queues and drains, the back-off and the connection state.
+    TLobby_Session* Session = nullptr;
+    void Traiter_socket_Lobby(const QString& line) override;
+    void Traiter_List_Message(const QString& line) override;
+    void Traiter_List_chat_Message(const QString& line) override;
+    // The session's effects (lobby_for_session.cpp).
+    void Game_Slice_Done() override;
+    void List_Connected() override;
+    void List_Request_Sent() override;
+    void Show_Reconnect_Dialog() override;
+    void Check_Reconnect_Dialog() override;
+    void Close_Goodbye() override;
+    void Close_Tables_For_Reconnect() override;
+    bool Tables_Open() override;
+    bool Tables_Kept() override;
+    void Offer_Login() override { Offer_Login(0); }
+    void Close_Login() override;
+    void Login_Sent() override;
+    bool Player_Logged_In() override { return Logged_In; }
+    void Fatal_End_Text(const QString& key) override { Fatal_End(GetLangText(key)); }
+    void Warning_Text(const QString& key) override;
+    bool App_Ending() override { return App_Closing; }
     void Get_The_Ip(const QString& line);
     void After_server_balance();
     // Ends the application once, after at most one box; later calls do nothing.
     void Fatal_End(const QString& text, platform::DialogKind kind = platform::DialogKind::Warning);
-    // The list connection is lost: the reconnect dialog until it is up again, the tables closed
-    // to be joined again after the next login, the lobby a guest's.
-    void Lose_List_Connection();
     // The login dialog after a loss, with its line; once the reconnect dialog is gone.
-    void Offer_Login_After_Loss();
+    void Offer_Login_After_Loss() override;
     // The lobby as a guest finds it: no name, no balances, the login controls back.
-    void Reset_Lobby_To_Guest();
-    // A game connection that fails while the list connection still looks up: the list gets a
-    // moment to go down too (the whole server went away) before the failure ends the program.
-    static constexpr int kGameFailureGraceMs = 3000;
-    QTimer* Game_Failure_Timer = nullptr;
-    void Game_Failure_Verdict();
-    // The lobby itself ends the list session now (QUIT connection, too much text waiting):
-    // its disconnect report is no loss.
-    bool List_Cycle_Asked = false;
-
+    void Reset_Lobby_To_Guest() override;
     void Free_Notes_Forms();
     // The player notes and the lobby's turn pointer over the open tables.
     void Read_notes();
@@ -199,21 +161,15 @@ public:
     void Timer_connectionTimer();
     void Timer_UpdateTimer();
     void Handle_Pong(const QString& line);
-    static qint64 Tick_Count();  // ms, monotonic, 64-bit
+    static qint64 Tick_Count() { return TLobby_Session::Tick_Count(); }
     static qint64 Ping_Quality_Of(qint64 roundTripMs);
     void Message_Pong(const QString& echo);
     void Show_Connection_Quality(int delaySeconds);
     void tmrGUIDTimer();
-    void Send_Guid_When_Ready();
     // The reconnect dialog's quit: both connections down, then the end.
     void Quit_Application();
     // The table name of the ring grid's focused row.
     QString Ring_Selected_TableName() const;
-
-    std::unique_ptr<TmidClient> ClientLobby;
-    std::unique_ptr<TmidClient> ClientGame;
-    QRecursiveMutex GameQueueLock;
-    QRecursiveMutex ListQueueLock;
 
     QList<QPointer<TfrmTable>> ListTables;
     QList<QPointer<TfHistory>> ListHistories;
@@ -223,12 +179,9 @@ public:
 
     QTimer* Timer_connection = nullptr;
     QTimer* tmrGUID = nullptr;
-    qint64 PingTick = 0;           // tick of the last PING, ms
     qint64 Ping_RoundTrip_Ms = 0;  // of the last answered PING
     qint64 Ping_Quality = 0;       // percent, 0..100
     int Ping_Delay = 0;            // whole seconds of the echoed time
-    bool Guid_Due = false;         // the GUID timer fired; the GUID waits for "PROTOCOL 4"
-    bool Game_Protocol_Sent = false;
     Browser_Mouse_Hook* Mouse_Hook = nullptr;
 
     QString Version;
@@ -473,7 +426,7 @@ public:
     QStringList My_Tournaments() const;
     QStringList Get_OpenGMTournaments();
     void Close_TablesForReconnect();
-    void Rejoin_Tables();
+    void Rejoin_Tables() override;
     void Open_Cashier() {}
     void Create_MyLists();
 
@@ -490,13 +443,6 @@ public:
     void login_menuClick();
     void Login_Accepted(const QStringList& words);
     void Login_Denied(const QString& line);
-    // Sends a LOGIN line now when the game connection is up, else after its connect report.
-    void Send_Login(const QString& line);
-    // Called by the game connection's connect report.
-    void Send_Pending_Login();
-    // The last game session is over but its end is not handled yet (its report is on its way
-    // or held for the lines before it): a session started now would be ended with it.
-    bool Game_End_Unhandled();
     void Remember_Login(const QString& typedName);
     QString PlayerId;
     QString FBFlag = QStringLiteral("0");
@@ -505,7 +451,6 @@ public:
     bool Popup_Data_Received = false;  // the first POPUPDATA of the run was read
     bool Accepted_Once = false;        // a login was accepted during this run
     TCompanyMsg CompanyMsg;
-    QString Pending_Login;  // holds a password: never logged
     // The promotion and notification lines' handlers (promo_lines.cpp, notification_panel.cpp).
     void Read_PopupData(const QStringList& words);
     void Read_PromoData(const QStringList& words);
@@ -523,7 +468,6 @@ public:
     QUrl Banner_Next;  // the promotion's banner page, once one came
     bool Web_Start_Queued = false;
     qint64 Web_Start_Asked = 0;
-    qint64 Last_Socket_Read = 0;  // Tick_Count of the last data from a server
     bool Banner_Loaded = false;
     bool WebBrowser1BeforeNavigate2(platform::TWebView* browser, const QUrl& url, bool mainFrame,
                                     bool userClick);

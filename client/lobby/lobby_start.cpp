@@ -86,10 +86,10 @@ void Tlobby_form1::Verify_Updated() {
     if (check.flag == UpdateFlag::Accepted) return;
 
     // The hand-over: no connection outlives it.
-    for (auto* c : {ClientLobby.get(), ClientGame.get()})
+    for (auto* c : {Session->ClientLobby.get(), Session->ClientGame.get()})
         if (c) c->Disconnect(false);
     QThread::msleep(30);
-    for (auto* c : {ClientLobby.get(), ClientGame.get()})
+    for (auto* c : {Session->ClientLobby.get(), Session->ClientGame.get()})
         if (c) c->Terminate();
 
     const int handOvers = qEnvironmentVariableIntValue(kHandOverCountVariable);

@@ -176,11 +176,12 @@ void Tlogin::done(int result) {
 void Tlogin::FormClose() {
     ImgBtn1_Tag = 0;
     // A program that is ending (its fatal box closed the dialog) connects nothing.
-    if (App_Closing || !lobby_form1 || !lobby_form1->ClientGame) return;
+    if (App_Closing || !lobby_form1 || !lobby_form1->Session->ClientGame) return;
     // A session whose end is not yet reported, or is held for the lines before it (a last
     // "QUIT KICK"), is followed by no new one here: that end decides.
-    if (lobby_form1->Game_End_Unhandled()) return;
-    if (!lobby_form1->ClientGame->GetConnected()) lobby_form1->ClientGame->Connect(false);
+    if (lobby_form1->Session->Game_End_Unhandled()) return;
+    if (!lobby_form1->Session->ClientGame->GetConnected())
+        lobby_form1->Session->ClientGame->Connect(false);
 }
 
 void Tlogin::acLogInUpdate() {
@@ -239,13 +240,13 @@ void Tlogin::ImgBtn1Click() {
     if (ImgBtn1_Tag == 1) return;
     ImgBtn1_Tag = 1;
     lobby_form1->Free_Notes_Forms();
-    lobby_form1->Send_Login(QStringLiteral("LOGIN ") + UserName + u' ' + Password + u' ' +
-                            ClientConfig.Name + u' ' + lobby_form1->FBFlag);
+    lobby_form1->Session->Send_Login(QStringLiteral("LOGIN ") + UserName + u' ' + Password + u' ' +
+                                     ClientConfig.Name + u' ' + lobby_form1->FBFlag);
 }
 
 void Tlogin::lbCancelClick() {
-    TmidClient* game = lobby_form1 ? lobby_form1->ClientGame.get() : nullptr;
-    if (lobby_form1) lobby_form1->Pending_Login.clear();
+    TmidClient* game = lobby_form1 ? lobby_form1->Session->ClientGame.get() : nullptr;
+    if (lobby_form1) lobby_form1->Session->Pending_Login.clear();
     if (UserName.toUpper() == u"GUEST" && game && game->GetConnected()) {
         close();
         if (sign_up) sign_up->close();

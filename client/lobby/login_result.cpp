@@ -50,33 +50,6 @@ void Tlobby_form1::login_menuClick() {
     login->activateWindow();
 }
 
-void Tlobby_form1::Send_Login(const QString& line) {
-    // The session opens with "PROTOCOL 4" (its connect report): a LOGIN never goes before it.
-    if (ClientGame && ClientGame->GetConnected() && Game_Protocol_Sent) {
-        Pending_Login.clear();
-        if (login) login->Refusal_Count = 0;
-        Sending_socket(line);
-        return;
-    }
-    // Text queued on a connection that is down would be dropped with its session: the line
-    // waits for the next connect report instead. The last session's end comes first: its
-    // handling connects again for this line.
-    Pending_Login = line;
-    if (ClientGame && !Game_End_Unhandled()) ClientGame->Connect(false);
-}
-
-bool Tlobby_form1::Game_End_Unhandled() {
-    if (!ClientGame || ClientGame->GetConnected()) return false;
-    return Game_Protocol_Sent || Game_Disconnect_Deferred || Game_Error_Deferred;
-}
-
-void Tlobby_form1::Send_Pending_Login() {
-    if (Pending_Login.isEmpty()) return;
-    const QString line = std::exchange(Pending_Login, QString());
-    if (login) login->Refusal_Count = 0;
-    Sending_socket(line);
-}
-
 void Tlobby_form1::Login_Denied(const QString& line) {
     const QStringList words = Line_Words(line);
     bool facebookBox = false;
@@ -97,8 +70,9 @@ void Tlobby_form1::Login_Denied(const QString& line) {
                                     {}, this);
         if (!FB_Signup_Failed) {
             // The refusal ends this session below; the retry goes out on the next one.
-            Pending_Login = QStringLiteral("LOGIN ") + FBUserName + u' ' + FBUserId + u' ' +
-                            ClientConfig.Name + u' ' + FBFlag + u' ' + FBAccessToken;
+            Session->Pending_Login = QStringLiteral("LOGIN ") + FBUserName + u' ' + FBUserId +
+                                     u' ' + ClientConfig.Name + u' ' + FBFlag + u' ' +
+                                     FBAccessToken;
             if (FB_Login_Retried) FB_Signup_Failed = true;
             FB_Login_Retried = true;
         }
@@ -107,7 +81,7 @@ void Tlobby_form1::Login_Denied(const QString& line) {
     } else {
         error("SYouTypedAWrongUsernameOrPassword");
     }
-    if (ClientGame) ClientGame->SetConnected(false);
+    if (Session->ClientGame) Session->ClientGame->SetConnected(false);
     ScreenName = UserName = QStringLiteral("GUEST");
     Logged_In = false;
     Password.clear();

@@ -358,8 +358,7 @@ void Tlobby_form1::Stack_Notif_Entries() {
     constexpr qint64 kLongestWaitMs = 1000, kRetryMs = 100;
     const qint64 now = Tick_Count();
     if (Notif_Stack_Asked == 0) Notif_Stack_Asked = now;
-    if ((Game_Drain_Queued || (Game_Queue && !Game_Queue->isEmpty())) &&
-        now - Notif_Stack_Asked < kLongestWaitMs) {
+    if (Session->Game_Lines_Waiting() && now - Notif_Stack_Asked < kLongestWaitMs) {
         Notif_Stack_Queued = true;
         QTimer::singleShot(kRetryMs, this, [this] { Stack_Notif_Entries(); });
         return;

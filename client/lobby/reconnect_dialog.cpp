@@ -116,8 +116,8 @@ void TfrmReconnectDialog::TimerCheckTimer() {
         return;
     }
     if (!isVisible()) show();
-    if (!lobby_form1 || !lobby_form1->ClientLobby) return;
-    TmidClient& list = *lobby_form1->ClientLobby;
+    if (!lobby_form1 || !lobby_form1->Session->ClientLobby) return;
+    TmidClient& list = *lobby_form1->Session->ClientLobby;
     if (list.GetConnected()) {
         TimerCheck->stop();
         close();

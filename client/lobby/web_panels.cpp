@@ -70,9 +70,7 @@ void Tlobby_form1::Start_Web_Panels() {
     constexpr qint64 kQuietMs = 500, kLongestWaitMs = 120000;
     const qint64 now = Tick_Count();
     if (Web_Start_Asked == 0) Web_Start_Asked = now;
-    const bool busy = now - Last_Socket_Read < kQuietMs || List_Drain_Queued ||
-                      Game_Drain_Queued || !List_Queue.isEmpty() ||
-                      (Game_Queue && !Game_Queue->isEmpty());
+    const bool busy = now - Session->Last_Socket_Read < kQuietMs || Session->Lines_Waiting();
     if (busy && now - Web_Start_Asked < kLongestWaitMs) {
         if (!std::exchange(Web_Start_Queued, true))
             QTimer::singleShot(kQuietMs, this, [this] {
@@ -289,8 +287,8 @@ void Tlobby_form1::FBLoginClick() {
     Log_Page_Line(QStringLiteral("FBUserID: ") + FBUserId);
     Log_Page_Line(kStars57);
     if (FBUserId.isEmpty() || FBAccessToken.isEmpty()) return;
-    Send_Login(QStringLiteral("LOGIN XXX ") + FBUserId + u' ' + ClientConfig.Name + u' ' +
-               FBFlag.trimmed() + u' ' + FBAccessToken);
+    Session->Send_Login(QStringLiteral("LOGIN XXX ") + FBUserId + u' ' + ClientConfig.Name + u' ' +
+                        FBFlag.trimmed() + u' ' + FBAccessToken);
 }
 
 void Tlobby_form1::Save_Page_Log() {

@@ -63,12 +63,13 @@ public:
 
 protected:
     bool eventFilter(QObject* target, QEvent* e) override {
-        if (target != lobby_ || !platform::WindowMessage::Is(e)) return false;
+        // The connections report to the lobby's session.
+        if (target != lobby_->Session || !platform::WindowMessage::Is(e)) return false;
         const auto* m = static_cast<platform::WindowMessage*>(e);
-        if (m->msg() != WM_SOCKET_READ || !lobby_->ClientGame ||
-            m->wParam() != lobby_->ClientGame->Handle())
+        if (m->msg() != WM_SOCKET_READ || !lobby_->Session->ClientGame ||
+            m->wParam() != lobby_->Session->ClientGame->Handle())
             return false;
-        const QString text = QString::fromUtf8(lobby_->ClientGame->TakeReceived());
+        const QString text = QString::fromUtf8(lobby_->Session->ClientGame->TakeReceived());
         for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
             Lines.append(line);
             const QString w0 = line.section(u' ', 0, 0);
@@ -98,21 +99,21 @@ protected:
         lobby_form1 = lobby;
         lobby->show();
         tap = new Game_Lines_Tap(lobby);
-        lobby->installEventFilter(tap);
+        lobby->Session->installEventFilter(tap);
 
         bool ok = false;
         const int port = qEnvironmentVariable("ZENTAK_GAME_PORT").toInt(&ok);
         ASSERT_TRUE(ok) << "ZENTAK_GAME_PORT is not set";
-        lobby->ClientGame = std::make_unique<TmidClient>(lobby, 1);
-        lobby->ClientGame->SetLineMode(true);
-        lobby->ClientGame->SetHost(QStringLiteral("127.0.0.1"));
-        lobby->ClientGame->SetPort(port);
-        lobby->ClientGame->Connect(true);
+        lobby->Session->ClientGame = std::make_unique<TmidClient>(lobby->Session, 1);
+        lobby->Session->ClientGame->SetLineMode(true);
+        lobby->Session->ClientGame->SetHost(QStringLiteral("127.0.0.1"));
+        lobby->Session->ClientGame->SetPort(port);
+        lobby->Session->ClientGame->Connect(true);
         // The lobby's connect handler sends its first lines; joins come after them.
-        ASSERT_TRUE(Wait_Until([this] { return lobby->Game_Protocol_Sent; }));
+        ASSERT_TRUE(Wait_Until([this] { return lobby->Session->Game_Protocol_Sent; }));
     }
     void TearDown() override {
-        lobby->ClientGame->Disconnect(true);
+        lobby->Session->ClientGame->Disconnect(true);
         lobby->removeEventFilter(tap);
         delete tap;
         for (auto& h : lobby->ListHistories) delete h.data();

@@ -54,12 +54,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     for (const QString& line : text.split(u'\n')) {
         if (line.isEmpty()) continue;
-        Game_Queue->append(line);
-        Chat_Queue->append(line);
+        lobby_form1->Session->Game_Queue->append(line);
+        lobby_form1->Session->Chat_Queue->append(line);
     }
     // Each drain handles a slice; a bounded number of them empties the queues.
-    for (int k = 0; k < 100000 && (!Game_Queue->isEmpty() || !Chat_Queue->isEmpty()); ++k)
-        lobby_form1->Launch_Traiter_socket();
-    if (!Game_Queue->isEmpty() || !Chat_Queue->isEmpty()) __builtin_trap();
+    for (int k = 0; k < 100000 && (!lobby_form1->Session->Game_Queue->isEmpty() ||
+                                   !lobby_form1->Session->Chat_Queue->isEmpty());
+         ++k)
+        lobby_form1->Session->Launch_Traiter_socket();
+    if (!lobby_form1->Session->Game_Queue->isEmpty() ||
+        !lobby_form1->Session->Chat_Queue->isEmpty())
+        __builtin_trap();
     return 0;
 }

@@ -11,7 +11,7 @@ void Set_Up() {
     Set_Up_Offscreen_Lobby("fuzz_list_connection");
     lobby_form1->Create_Lobby_Layout();
     lobby_form1->After_server_balance();
-    Balancer_Phase = false;
+    lobby_form1->Session->Balancer_Phase = false;
 }
 
 }  // namespace
@@ -21,13 +21,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)ready;
     Settle_Between_Inputs();
     App_Closing = false;
-    Balancer_Phase = false;
+    lobby_form1->Session->Balancer_Phase = false;
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     for (const QString& line : text.split(u'\n'))
-        if (!line.isEmpty()) List_Queue.append(line);
+        if (!line.isEmpty()) lobby_form1->Session->List_Queue.append(line);
     // Each drain handles a slice; a bounded number of them empties the queue.
-    for (int k = 0; k < 100000 && !List_Queue.isEmpty(); ++k)
-        lobby_form1->Launch_Traiter_socket_Lobby();
-    if (!List_Queue.isEmpty()) __builtin_trap();
+    for (int k = 0; k < 100000 && !lobby_form1->Session->List_Queue.isEmpty(); ++k)
+        lobby_form1->Session->Launch_Traiter_socket_Lobby();
+    if (!lobby_form1->Session->List_Queue.isEmpty()) __builtin_trap();
     return 0;
 }

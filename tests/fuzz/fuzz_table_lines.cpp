@@ -18,7 +18,8 @@ TfrmTable* table = nullptr;
 
 // Each drain handles a slice; a bounded number of them empties the queue.
 void Drain() {
-    for (int k = 0; k < 100000 && !Game_Queue->isEmpty(); ++k) lobby_form1->Launch_Traiter_socket();
+    for (int k = 0; k < 100000 && !lobby_form1->Session->Game_Queue->isEmpty(); ++k)
+        lobby_form1->Session->Launch_Traiter_socket();
 }
 
 void Seat_Players() {
@@ -32,7 +33,7 @@ void Seat_Players() {
           "GR 0 poker state player seat=2 name=fuzzer balance=5000 out= bet=200",
           "GR 0 poker state player seat=4 name=Nadia balance=8000 out=1 bet=",
           "GR 0 poker state cards seat=2 cards=AhKd", "GR 0 poker state end"})
-        Game_Queue->append(QString::fromLatin1(line));
+        lobby_form1->Session->Game_Queue->append(QString::fromLatin1(line));
     Drain();
 }
 
@@ -60,10 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int n = 0;
     for (const QString& line : text.split(u'\n')) {
         if (line.isEmpty()) continue;
-        Game_Queue->append(QString::fromLatin1(kPrefixes[n++ % 3]) + line);
+        lobby_form1->Session->Game_Queue->append(QString::fromLatin1(kPrefixes[n++ % 3]) + line);
     }
     Drain();
-    if (!Game_Queue->isEmpty()) __builtin_trap();
+    if (!lobby_form1->Session->Game_Queue->isEmpty()) __builtin_trap();
     if (lobby_form1->ListTables.value(0) != table) __builtin_trap();
     if (table->Side_Pots.size() > kChairs) __builtin_trap();
     for (const TPlayer& p : table->Players) {

@@ -15,8 +15,10 @@ TfrmTable* table = nullptr;
 
 // Each drain handles a slice; a bounded number of them empties both queues.
 void Drain() {
-    for (int k = 0; k < 100000 && (!Game_Queue->isEmpty() || !Chat_Queue->isEmpty()); ++k)
-        lobby_form1->Launch_Traiter_socket();
+    for (int k = 0; k < 100000 && (!lobby_form1->Session->Game_Queue->isEmpty() ||
+                                   !lobby_form1->Session->Chat_Queue->isEmpty());
+         ++k)
+        lobby_form1->Session->Launch_Traiter_socket();
 }
 
 void Set_Up() {
@@ -35,7 +37,7 @@ void Set_Up() {
           "GR 0 poker state player seat=4 name=Nadia balance=8000 out= bet= folded= allin= "
           "country=- avatar=no_avatar level=0 key=7004 rank=null",
           "GR 0 poker state end"})
-        Game_Queue->append(QString::fromLatin1(line));
+        lobby_form1->Session->Game_Queue->append(QString::fromLatin1(line));
     Drain();
 }
 
@@ -58,11 +60,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const QString& line : text.split(u'\n')) {
         if (line.isEmpty()) continue;
         const QString full = QString::fromLatin1(kPrefixes[n++ % 3]) + line;
-        Game_Queue->append(full);
-        Chat_Queue->append(full);
+        lobby_form1->Session->Game_Queue->append(full);
+        lobby_form1->Session->Chat_Queue->append(full);
     }
     Drain();
-    if (!Game_Queue->isEmpty() || !Chat_Queue->isEmpty()) __builtin_trap();
+    if (!lobby_form1->Session->Game_Queue->isEmpty() ||
+        !lobby_form1->Session->Chat_Queue->isEmpty())
+        __builtin_trap();
     if (lobby_form1->ListTables.value(0) != table) __builtin_trap();
     for (const auto* gauge : {table->GaugeStarsProfile, table->GaugeRankProfile})
         if (gauge->value() > gauge->maximum() || gauge->minimum() != 0) __builtin_trap();

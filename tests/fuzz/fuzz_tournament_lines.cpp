@@ -10,7 +10,8 @@
 namespace {
 
 void Drain() {
-    for (int k = 0; k < 100000 && !Game_Queue->isEmpty(); ++k) lobby_form1->Launch_Traiter_socket();
+    for (int k = 0; k < 100000 && !lobby_form1->Session->Game_Queue->isEmpty(); ++k)
+        lobby_form1->Session->Launch_Traiter_socket();
     // Released windows are freed once the loop is idle.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
@@ -39,10 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     for (const QString& line : text.split(u'\n')) {
         if (line.isEmpty()) continue;
-        Game_Queue->append(QStringLiteral("GR 0 tournament ") + line);
+        lobby_form1->Session->Game_Queue->append(QStringLiteral("GR 0 tournament ") + line);
     }
     Drain();
-    if (!Game_Queue->isEmpty()) __builtin_trap();
+    if (!lobby_form1->Session->Game_Queue->isEmpty()) __builtin_trap();
     if (lobby_form1->Get_TournamentsCount() > 1) __builtin_trap();
     const TTournament_State& s = Window()->State();
     if (s.Prize_Payout_List.size() > 100000 || s.Finish_Rows.size() > s.Player_List.size() + 100000)

@@ -80,11 +80,11 @@ protected:
         lobby->Lobby_Activated = true;
         login = new Tlogin;
         ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-        lobby->ClientGame = std::make_unique<TmidClient>(lobby, 1);
-        lobby->ClientGame->SetLineMode(true);
-        lobby->ClientGame->SetHost("127.0.0.1");
-        lobby->ClientGame->SetPort(server.serverPort());
-        lobby->ClientGame->Connect(true);
+        lobby->Session->ClientGame = std::make_unique<TmidClient>(lobby->Session, 1);
+        lobby->Session->ClientGame->SetLineMode(true);
+        lobby->Session->ClientGame->SetHost("127.0.0.1");
+        lobby->Session->ClientGame->SetPort(server.serverPort());
+        lobby->Session->ClientGame->Connect(true);
         ASSERT_TRUE(QTest::qWaitFor([&] { return server.hasPendingConnections() || peer; }, 5000));
         if (!peer) peer = server.nextPendingConnection();
         // The connect report's own lines.
@@ -119,7 +119,7 @@ protected:
     // Everything sent so far: a mark sent after it arrives last, so nothing the lobby sent
     // before the call is still on its way. A closed connection has said all it will.
     QStringList Sent() {
-        if (lobby->ClientGame && lobby->ClientGame->GetConnected()) {
+        if (lobby->Session->ClientGame && lobby->Session->ClientGame->GetConnected()) {
             const QString mark = "ECHO mark " + QString::number(++marks);
             lobby->Sending_socket(mark);
             EXPECT_TRUE(Wait_Sent(mark, 10000)) << "the mark never arrived";

@@ -279,7 +279,7 @@ TEST_F(DispatchTest, TableConnectionLostOnTheServer) {
     t->Table_Name = "Amberwood";
     t->My_Seat = 3;
     t->show();
-    Connection_Lost = false;  // the window sends only on a live connection
+    lobby_form1->Session->Connection_Lost = false;  // the window sends only on a live connection
     lobby->Traiter_List_Message("MPEXIT 1");
     lobby->Traiter_List_Message("PING 7");
     EXPECT_TRUE(Wait_Sent("PONG 7"));
@@ -366,28 +366,30 @@ TEST_F(DispatchTest, OnlyTheFirstPopupOfTheRunIsRead) {
 }  // namespace
 
 TEST_F(DispatchTest, AFailedGameConnectionHasItsDeliveredLinesHandledFirst) {
-    List_Never_Connected = false;
-    Connection_Lost = false;
-    lobby->ClientLobby = std::make_unique<TmidClient>(lobby, 0);  // never connected
-    Game_Queue = std::make_unique<QStringList>();
-    Chat_Queue = std::make_unique<QStringList>();
+    lobby_form1->Session->List_Never_Connected = false;
+    lobby_form1->Session->Connection_Lost = false;
+    lobby->Session->ClientLobby =
+        std::make_unique<TmidClient>(lobby->Session, 0);  // never connected
+    lobby_form1->Session->Game_Queue = std::make_unique<QStringList>();
+    lobby_form1->Session->Chat_Queue = std::make_unique<QStringList>();
     // More than one slice of lines, the last of them a PING.
-    for (int k = 0; k < 3000; ++k) Game_Queue->append(QString("ZZ %1").arg(k));
-    Game_Queue->append("PING 07:07:07");
-    *Chat_Queue = *Game_Queue;
-    lobby->Launch_Traiter_socket();  // one slice; the rest goes on in queued calls
-    EXPECT_FALSE(Game_Queue->isEmpty());
-    platform::PostMessage(lobby, WM_SOCKET_ERROR, lobby->ClientGame->Handle(), 0);
+    for (int k = 0; k < 3000; ++k)
+        lobby_form1->Session->Game_Queue->append(QString("ZZ %1").arg(k));
+    lobby_form1->Session->Game_Queue->append("PING 07:07:07");
+    *lobby_form1->Session->Chat_Queue = *lobby_form1->Session->Game_Queue;
+    lobby->Session->Launch_Traiter_socket();  // one slice; the rest goes on in queued calls
+    EXPECT_FALSE(lobby_form1->Session->Game_Queue->isEmpty());
+    platform::PostMessage(lobby->Session, WM_SOCKET_ERROR, lobby->Session->ClientGame->Handle(), 0);
     // With the list connection down too, the failure is a lost connection: the reconnect
     // dialog, no end.
-    ASSERT_TRUE(QTest::qWaitFor([] { return Connection_Lost; }, 5000));
-    EXPECT_TRUE(Game_Queue->isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([] { return lobby_form1->Session->Connection_Lost; }, 5000));
+    EXPECT_TRUE(lobby_form1->Session->Game_Queue->isEmpty());
     EXPECT_TRUE(Wait_Sent("PONG 07:07:07"));
     EXPECT_FALSE(App_Closing);
     EXPECT_NE(TfrmReconnectDialog::Instance(), nullptr);
     EXPECT_TRUE(platform::TakeShownDialogs().isEmpty());
-    Connection_Lost = true;
-    Game_Queue.reset();
-    Chat_Queue.reset();
-    List_Never_Connected = true;
+    lobby_form1->Session->Connection_Lost = true;
+    lobby_form1->Session->Game_Queue.reset();
+    lobby_form1->Session->Chat_Queue.reset();
+    lobby_form1->Session->List_Never_Connected = true;
 }

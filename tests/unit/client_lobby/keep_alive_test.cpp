@@ -49,10 +49,10 @@ TEST(PingQuality, PercentOfAHundredMillisecondsClampedToAHundred) {
 }
 
 TEST_F(KeepAlive, PongAfterPingShowsRoundTripAndQualityApart) {
-    Ping_State = "PING";
-    lobby->PingTick = Tlobby_form1::Tick_Count() - 250;
+    lobby_form1->Session->Ping_State = "PING";
+    lobby->Session->PingTick = Tlobby_form1::Tick_Count() - 250;
     lobby->Handle_Pong("PONG 10:00:00 ");
-    EXPECT_EQ(Ping_State, "PONG");
+    EXPECT_EQ(lobby_form1->Session->Ping_State, "PONG");
     EXPECT_GE(lobby->Ping_RoundTrip_Ms, 250);
     EXPECT_EQ(lobby->Ping_Quality, Tlobby_form1::Ping_Quality_Of(lobby->Ping_RoundTrip_Ms));
     EXPECT_EQ(gauge->value(), lobby->Ping_Quality);
@@ -61,7 +61,7 @@ TEST_F(KeepAlive, PongAfterPingShowsRoundTripAndQualityApart) {
 }
 
 TEST_F(KeepAlive, PongThatAnswersNoPingIsIgnored) {
-    Ping_State = "PONG";
+    lobby_form1->Session->Ping_State = "PONG";
     lobby->Ping_RoundTrip_Ms = 77;
     lobby->Handle_Pong("PONG 10:00:00 ");
     EXPECT_EQ(lobby->Ping_RoundTrip_Ms, 77);
@@ -83,7 +83,7 @@ TEST_F(KeepAlive, EchoedTimeSetsEveryTablesConnectionLabel) {
     for (const C& c : {C{0, "sSGoodConnection", true}, C{3, "sSMediumConnection", false},
                        C{9, "sSBadConnection", false}}) {
         good->setVisible(true);
-        Ping_State = "PING";
+        lobby_form1->Session->Ping_State = "PING";
         lobby->Message_Pong(QTime::currentTime().addSecs(-c.secondsAgo).toString("HH:mm:ss"));
         EXPECT_EQ(label->text(), lobby->GetLangText(c.key)) << c.secondsAgo;
         EXPECT_EQ(!good->isHidden(), c.goodVisible) << c.secondsAgo;
@@ -142,20 +142,20 @@ struct Peer {
 TEST_F(KeepAlive, UnansweredPingOpensTheReconnectDialogAndCyclesTheGameConnection) {
     Peer list, game;
     lobby->Create_Lobby_Timers();
-    lobby->ClientLobby = std::make_unique<TmidClient>(lobby, 0);
-    lobby->ClientGame = std::make_unique<TmidClient>(lobby, 1);
-    list.Point(*lobby->ClientLobby);
-    game.Point(*lobby->ClientGame);
-    lobby->ClientLobby->Connect(true);
-    lobby->ClientGame->Connect(true);
+    lobby->Session->ClientLobby = std::make_unique<TmidClient>(lobby->Session, 0);
+    lobby->Session->ClientGame = std::make_unique<TmidClient>(lobby->Session, 1);
+    list.Point(*lobby->Session->ClientLobby);
+    game.Point(*lobby->Session->ClientGame);
+    lobby->Session->ClientLobby->Connect(true);
+    lobby->Session->ClientGame->Connect(true);
     ASSERT_TRUE(list.Wait_Connections(1));
     ASSERT_TRUE(game.Wait_Connections(1));
-    Connection_Lost = false;
+    lobby_form1->Session->Connection_Lost = false;
     // The connect report opens the session with "PROTOCOL 4"; only then does the PING go.
-    QTRY_VERIFY_WITH_TIMEOUT_GTEST(lobby->Game_Protocol_Sent);
+    QTRY_VERIFY_WITH_TIMEOUT_GTEST(lobby->Session->Game_Protocol_Sent);
 
     lobby->Timer_connectionTimer();  // sends the PING
-    EXPECT_EQ(Ping_State, "PING");
+    EXPECT_EQ(lobby_form1->Session->Ping_State, "PING");
     const QStringList sent = game.Lines(0);
     ASSERT_EQ(sent.size(), 3);
     EXPECT_EQ(sent.mid(0, 2), (QStringList{"PROTOCOL 4", "PROMOINFO"}));
@@ -164,7 +164,7 @@ TEST_F(KeepAlive, UnansweredPingOpensTheReconnectDialogAndCyclesTheGameConnectio
     EXPECT_EQ(TfrmReconnectDialog::Instance(), nullptr);
 
     lobby->Timer_connectionTimer();  // no PONG came: the connection is lost
-    EXPECT_TRUE(Connection_Lost);
+    EXPECT_TRUE(lobby_form1->Session->Connection_Lost);
     EXPECT_EQ(UserName, "GUEST");
     ASSERT_NE(TfrmReconnectDialog::Instance(), nullptr);
     EXPECT_TRUE(game.Wait_Connections(2)) << "the game connection is made again";
@@ -177,8 +177,8 @@ TEST_F(KeepAlive, UnansweredPingOpensTheReconnectDialogAndCyclesTheGameConnectio
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(dialog.isNull());
     EXPECT_EQ(TfrmReconnectDialog::Instance(), nullptr);
-    lobby->ClientLobby->Terminate();
-    lobby->ClientGame->Terminate();
+    lobby->Session->ClientLobby->Terminate();
+    lobby->Session->ClientGame->Terminate();
 }
 
 }  // namespace

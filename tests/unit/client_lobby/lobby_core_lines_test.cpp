@@ -22,12 +22,12 @@ protected:
         DispatchTest::SetUp();
         if (HasFatalFailure()) return;
         // The queues exist once the balancer named the list server.
-        Game_Queue = std::make_unique<QStringList>();
-        Chat_Queue = std::make_unique<QStringList>();
+        lobby_form1->Session->Game_Queue = std::make_unique<QStringList>();
+        lobby_form1->Session->Chat_Queue = std::make_unique<QStringList>();
     }
     void TearDown() override {
-        Game_Queue.reset();
-        Chat_Queue.reset();
+        lobby_form1->Session->Game_Queue.reset();
+        lobby_form1->Session->Chat_Queue.reset();
         DispatchTest::TearDown();
     }
     // A line from the game server, as the socket delivers it.

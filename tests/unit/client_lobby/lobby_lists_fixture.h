@@ -50,7 +50,6 @@ protected:
         Test_App();
         // The lobby's texts come from the shipped language file.
         folder.Copy_Asset(QStringLiteral("files/lang_en.txt"));
-        Balancer_Phase = false;
         Protocol_Version = QStringLiteral("5");
         ClientConfig.Name = QStringLiteral("VZD");
         ClientConfig.Domain_name = QStringLiteral("https://www.example.test");

@@ -565,14 +565,14 @@ TEST_F(LobbyUserRoad, PasswordRetypedBeforeTheRefusedSessionEndsStaysLoggedIn) {
     // else is handled.
     QObject::connect(login->Edit_username, &QLineEdit::selectionChanged, login, [&] {
         if (clicked || login->Edit_username->selectedText() != "ann" || ScreenName != "GUEST" ||
-            !login->Edit_password->text().isEmpty() || !lobby_form1->ClientGame ||
-            lobby_form1->ClientGame->GetConnected())
+            !login->Edit_password->text().isEmpty() || !lobby_form1->Session->ClientGame ||
+            lobby_form1->Session->ClientGame->GetConnected())
             return;
         clicked = true;
         QTest::keyClicks(login->Edit_password, "right");
         QTest::mouseClick(login->ImgBtn1, Qt::LeftButton);
-        startedBeforeTheEnd = lobby_form1->Game_Protocol_Sent &&
-                              lobby_form1->ClientGame->State() != TmidClient::kIdle;
+        startedBeforeTheEnd = lobby_form1->Session->Game_Protocol_Sent &&
+                              lobby_form1->Session->ClientGame->State() != TmidClient::kIdle;
     });
     Log_In("ann", "wrong");
     ASSERT_TRUE(QTest::qWaitFor([&] { return clicked; }, 20000)) << Report();
@@ -581,8 +581,9 @@ TEST_F(LobbyUserRoad, PasswordRetypedBeforeTheRefusedSessionEndsStaysLoggedIn) {
     EXPECT_EQ(ScreenName, "ann") << Report();
     EXPECT_EQ(server.Scenario("game")["connections"].toArray().size(), 2);
     // No end of the first session is left to handle after the accept.
-    EXPECT_FALSE(lobby_form1->Game_Disconnect_Deferred || lobby_form1->Game_Error_Deferred);
-    EXPECT_TRUE(lobby_form1->ClientGame->GetConnected());
+    EXPECT_FALSE(lobby_form1->Session->Game_Disconnect_Deferred ||
+                 lobby_form1->Session->Game_Error_Deferred);
+    EXPECT_TRUE(lobby_form1->Session->ClientGame->GetConnected());
 }
 
 TEST_F(LobbyUserRoad, RememberUncheckedForgetsTheNameForTheNextStart) {
@@ -620,15 +621,17 @@ TEST_F(LobbyUserRoad, BalancerErrorReconnectsNothingWhileItsBoxIsUp) {
         QMessageBox* box = Shown_Box();
         if (!box || checked) return;
         // The balancer has closed its end and the thread has reported it.
-        if (lobby_form1->ClientLobby->State() != TmidClient::kIdle) return;
+        if (lobby_form1->Session->ClientLobby->State() != TmidClient::kIdle) return;
         QCoreApplication::sendPostedEvents();
         // A failure report of that connection changes nothing either.
-        platform::PostMessage(lobby_form1, WM_SOCKET_ERROR, lobby_form1->ClientLobby->Handle(), 0);
+        platform::PostMessage(lobby_form1->Session, WM_SOCKET_ERROR,
+                              lobby_form1->Session->ClientLobby->Handle(), 0);
         QCoreApplication::sendPostedEvents();
         checked = true;
         EXPECT_EQ(TfrmReconnectDialog::Instance(), nullptr);
-        EXPECT_FALSE(lobby_form1->List_Backoff.Timer && lobby_form1->List_Backoff.Timer->isActive());
-        EXPECT_EQ(lobby_form1->ClientLobby->State(), TmidClient::kIdle);
+        EXPECT_FALSE(lobby_form1->Session->List_Backoff.Timer &&
+                     lobby_form1->Session->List_Backoff.Timer->isActive());
+        EXPECT_EQ(lobby_form1->Session->ClientLobby->State(), TmidClient::kIdle);
         EXPECT_TRUE(box->text().startsWith(QString::fromUtf8("We’re sorry, our servers")));
         QTest::mouseClick(box->buttons().first(), Qt::LeftButton);
     });
@@ -651,7 +654,7 @@ TEST_F(LobbyUserRoad, GameServerFailingWhileTheListStaysUpEndsWithC008) {
     ASSERT_TRUE(QTest::qWaitFor([] { return App_Closing; }, 20000)) << Report();
     EXPECT_EQ(platform::TakeShownDialogs().last(),
               "Your connection to the game server has been lost (C008). Please restart the client.");
-    EXPECT_TRUE(lobby_form1->ClientLobby->Terminated());
+    EXPECT_TRUE(lobby_form1->Session->ClientLobby->Terminated());
 }
 
 TEST_F(LobbyUserRoad, DropToGuestResetsTheLobbyAndAnEmptyFilterEmptiesTheTabs) {

@@ -320,14 +320,14 @@ TEST_F(Lobby_Fixture, ColumnsFitTheGridAndLabelsTheirText) {
 TEST_F(Lobby_Fixture, DoubleClickAndEnterJoinTheRowOnTheGameConnection) {
     QTcpServer game;
     ASSERT_TRUE(game.listen(QHostAddress::LocalHost, 0));
-    form->ClientGame = std::make_unique<TmidClient>(form.get(), 1);
-    form->ClientGame->SetLineMode(true);
-    form->ClientGame->SetHost("127.0.0.1");
-    form->ClientGame->SetPort(game.serverPort());
-    form->ClientGame->Connect(true);
+    form->Session->ClientGame = std::make_unique<TmidClient>(form->Session, 1);
+    form->Session->ClientGame->SetLineMode(true);
+    form->Session->ClientGame->SetHost("127.0.0.1");
+    form->Session->ClientGame->SetPort(game.serverPort());
+    form->Session->ClientGame->Connect(true);
     ASSERT_TRUE(game.hasPendingConnections() || game.waitForNewConnection(5000));
     QTcpSocket* peer = game.nextPendingConnection();
-    ASSERT_TRUE(form->ClientGame->GetConnected());
+    ASSERT_TRUE(form->Session->ClientGame->GetConnected());
     // The next JOIN line (the connect report's own lines come first).
     auto nextLine = [&] {
         QElapsedTimer t;
@@ -361,5 +361,5 @@ TEST_F(Lobby_Fixture, DoubleClickAndEnterJoinTheRowOnTheGameConnection) {
     view->setFocus();
     QTest::keyClick(view, Qt::Key_Return);
     EXPECT_EQ(nextLine(), "JOIN 0 poker Amber");  // no table window yet: slot 0 is still free
-    form->ClientGame->Terminate();
+    form->Session->ClientGame->Terminate();
 }

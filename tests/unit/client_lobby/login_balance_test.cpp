@@ -63,7 +63,7 @@ TEST_F(LoginTest, BlankInsideTheNameIsRefusedAndNothingIsSent) {
 }
 
 TEST_F(LoginTest, LoginWhileTheConnectionIsDownWaitsForItsConnectReport) {
-    lobby->ClientGame->Disconnect(true);
+    lobby->Session->ClientGame->Disconnect(true);
     login->show();
     Type_Login("ann", "pw");
     QTest::mouseClick(login->ImgBtn1, Qt::LeftButton);
@@ -162,7 +162,7 @@ TEST_F(LoginTest, RefusalsShowTheirTextAndMakeAGuestAgain) {
         EXPECT_EQ(Password, "");
         EXPECT_EQ(login->ImgBtn1_Tag, 0);
         EXPECT_TRUE(login->isVisible()) << c.line;
-        EXPECT_FALSE(lobby->ClientGame->GetConnected());
+        EXPECT_FALSE(lobby->Session->ClientGame->GetConnected());
     }
     EXPECT_EQ(login->Refusal_Count, 4);
 }
@@ -177,8 +177,12 @@ TEST_F(LoginTest, FacebookRefusalRetriesTwiceOnTheNextConnection) {
         platform::TakeShownDialogs(),
         QStringList{Replace_First(lobby->GetLangText("SYouAreNotSignedUpWithFB"), "..", "\n")});
     EXPECT_FALSE(login->isVisible());
-    EXPECT_TRUE(Sent().filter("LOGIN").isEmpty());  // not on the session the refusal ends
-    lobby->ClientGame->Connect(true);
+    // Not on the session the refusal ends: it has said all it will once it is closed.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return peer->state() == QAbstractSocket::UnconnectedState; }, 10000));
+    Read_Peer();
+    EXPECT_TRUE(sent.filter("LOGIN").isEmpty());
+    // That end's handling connects again for the retry.
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.hasPendingConnections(); }, 5000));
     peer = server.nextPendingConnection();
     sent.clear();

@@ -551,11 +551,13 @@ TEST_F(Registry, JoinWithoutAConnectionIsRefused) {
 }  // namespace
 
 TEST_F(Registry, AConnectReportOfADownListConnectionWarnsInTheMessageBox) {
-    lobby->ClientLobby = std::make_unique<TmidClient>(lobby, 0);  // never connected
-    platform::PostMessage(lobby, WM_SOCKET_CONNECT, lobby->ClientLobby->Handle(), 0);
+    lobby->Session->ClientLobby =
+        std::make_unique<TmidClient>(lobby->Session, 0);  // never connected
+    platform::PostMessage(lobby->Session, WM_SOCKET_CONNECT, lobby->Session->ClientLobby->Handle(),
+                          0);
     Idle();
     // The program's own box, which returns at once: no modal dialog was opened.
     EXPECT_EQ(Message(), lobby->GetLangText("SMessageYourConnectionHasBeen"));
     EXPECT_TRUE(platform::TakeShownDialogs().isEmpty());
-    EXPECT_TRUE(List_Never_Connected);
+    EXPECT_TRUE(lobby_form1->Session->List_Never_Connected);
 }

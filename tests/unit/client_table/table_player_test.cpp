@@ -210,7 +210,7 @@ TEST_F(TablePlayer, ActionButtonsSliderAndEditAnswerThePrompt) {
 TEST_F(TablePlayer, ABurstOfPromptsUpdatesTheControlsOncePerDrainSliceToTheLastOne) {
     Take_Seat_Four();
     const int before = t->Lines_Count, updates = t->Control_Updates;
-    const int slices = lobby_form1->Game_Drain_Slices;
+    const int slices = lobby_form1->Session->Game_Drain_Slices;
     constexpr int kPrompts = 300;
     for (int k = 1; k <= kPrompts; ++k)
         lobby_form1->Sending_socket(
@@ -226,7 +226,7 @@ TEST_F(TablePlayer, ABurstOfPromptsUpdatesTheControlsOncePerDrainSliceToTheLastO
     // each slice of the drain that handled the burst.
     const int applied = t->Control_Updates - updates;
     EXPECT_GE(applied, 1);
-    EXPECT_LE(applied, lobby_form1->Game_Drain_Slices - slices);
+    EXPECT_LE(applied, lobby_form1->Session->Game_Drain_Slices - slices);
 }
 
 // A game without blinds (Stud) has no big blind to wait for: no box, no line.

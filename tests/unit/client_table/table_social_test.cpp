@@ -82,7 +82,7 @@ protected:
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return server.All("game").contains("PROMOINFO"); }, 20000));
         Max_Tables = 4;
-        Connection_Lost = false;
+        lobby_form1->Session->Connection_Lost = false;
         UserName = "Marta";
         ScreenName = "Marta";
     }
@@ -90,7 +90,7 @@ protected:
     void TearDown() override {
         UserName = "GUEST";
         ScreenName.clear();
-        Connection_Lost = false;
+        lobby_form1->Session->Connection_Lost = false;
         lobby_form1->Free_Notes_Forms();
         delete lobby_form1;
         lobby_form1 = nullptr;

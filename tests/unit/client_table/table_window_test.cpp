@@ -60,11 +60,11 @@ protected:
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return server.All("game").contains("PROMOINFO"); }, 20000));
         Max_Tables = 4;
-        Connection_Lost = false;
+        lobby_form1->Session->Connection_Lost = false;
     }
 
     void TearDown() override {
-        Connection_Lost = false;
+        lobby_form1->Session->Connection_Lost = false;
         delete lobby_form1;
         lobby_form1 = nullptr;
         delete frmLogs;
@@ -306,10 +306,10 @@ TEST_F(TableWindow, RingCloses) {
 
     // A close while the connection is lost sends nothing into the next session.
     t = Open("Amber");
-    Connection_Lost = true;
+    lobby_form1->Session->Connection_Lost = true;
     t->close();
     EXPECT_FALSE(t->isVisible());
-    Connection_Lost = false;
+    lobby_form1->Session->Connection_Lost = false;
     EXPECT_EQ(Sent(), QStringList{});
 }
 

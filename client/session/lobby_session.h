@@ -1,0 +1,165 @@
+#pragma once
+// The lobby session: both connections, their line queues and drains, the back-off and the
+// reconnects, and the connection state the lobby's handlers share. Qt Core and Network only:
+// what must happen in a window goes through the effects it is handed (session_effects.h).
+#include <QObject>
+#include <QRecursiveMutex>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "client/net/mid_client.h"
+#include "client/session/session_effects.h"
+
+class QTimer;
+
+class TLobby_Session : public QObject {
+    Q_OBJECT
+public:
+    struct TEffects {
+        TSession_Lines& Lines;
+        TList_Effects& Lists;
+        TReconnect_Effects& Reconnect;
+        TLogin_Effects& Login;
+        TEnd_Effects& End;
+    };
+    TLobby_Session(const TEffects& effects, QObject* parent = nullptr);
+    ~TLobby_Session() override;
+
+    static qint64 Tick_Count();  // ms, monotonic, 64-bit
+
+    // The two connections, switched to line mode before their first connect; posted reports
+    // come to this object.
+    void Create_Connections();
+    std::unique_ptr<TmidClient> ClientLobby;
+    std::unique_ptr<TmidClient> ClientGame;
+
+    // Sending on the game connection: blank texts send nothing; control characters become
+    // blanks so no text can add a protocol line.
+    void Sending_socket(const QString& line);
+    void Sending_chat_socket(const QString& text);
+    // Sending on the list connection, straight to its thread, with a log entry.
+    void Sending_list_socket(const QString& line);
+
+    // Connection life cycle.
+    void OnSocketConnect(quintptr handle);
+    void OnSocketRead(quintptr handle);
+    void OnSocketDisconnect(quintptr handle);
+    void OnSocketError(quintptr handle);
+    // Each drain handles a bounded slice of its queues and continues in a queued call.
+    void Launch_Traiter_socket_Lobby();
+    void Launch_Traiter_socket();
+    void Queue_Drain(bool list);
+    // Handles the keep-alive lines that overtook the connection's text, and moves a piece of
+    // its text into the queue when the queue is short.
+    void Take_Lines(bool list);
+    // The balancer named the list server: the game queues exist from now on, with the lines
+    // that came earlier in them, handled at the next turn of the event loop.
+    void Open_Game_Queues();
+    // Those lines now, then a close or failure that came behind them.
+    void Drain_Early_Game_Lines();
+    // Lines wait in a queue, or a drain is on its way (the web panels and notes wait for it).
+    bool Lines_Waiting() const;
+    bool Game_Lines_Waiting() const;
+    qint64 Last_Socket_Read = 0;  // Tick_Count of the last data from a server
+
+    // Received lines not yet handled. The game and chat queues exist once the balancer has
+    // named the list server; game lines that arrive earlier wait in Early_Game_Lines.
+    QStringList List_Queue;
+    std::unique_ptr<QStringList> Game_Queue;
+    std::unique_ptr<QStringList> Chat_Queue;
+    QStringList Early_Game_Lines;
+    QRecursiveMutex GameQueueLock;
+    QRecursiveMutex ListQueueLock;
+    bool List_Drain_Queued = false;
+    bool Game_Drain_Queued = false;
+    int Game_Drain_Slices = 0;  // slices of the game drain run so far (tests read it)
+    // A connection failed while lines it delivered wait in its queue.
+    bool List_Error_Deferred = false;
+    bool Game_Error_Deferred = false;
+    // The game server closed while lines it sent wait in the queue (a last "QUIT KICK").
+    bool Game_Disconnect_Deferred = false;
+
+    // Connection state.
+    bool Balancer_Phase = true;
+    bool List_Never_Connected = true;
+    bool Connection_Lost = true;
+    bool Reconnect_List = true;
+    bool Reconnect_Game = true;
+    QString List_Request = QStringLiteral("LIST POKER 0 0");
+    // The balancer's "C" line has named the game server.
+    bool Game_Address_Known = false;
+    // The balancer named the list server; its session ends with the next disconnect report.
+    bool Balancer_Handover = false;
+    // The lobby itself ends the list session now (QUIT connection, too much text waiting):
+    // its disconnect report is no loss.
+    bool List_Cycle_Asked = false;
+    bool Game_Protocol_Sent = false;
+    // The keep-alive: the state of the last PING and its echo.
+    QString Ping_State = QStringLiteral("PONG");
+    QString Ping_Echo;
+    qint64 PingTick = 0;    // tick of the last PING, ms
+    bool Guid_Due = false;  // the GUID timer fired; the GUID waits for "PROTOCOL 4"
+    void Send_Guid_When_Ready();
+
+    // A closed game connection ended the session: the next one is a guest's. A player who was
+    // logged in is told and offered the login dialog once it is up; a guest's watched tables
+    // are joined again at once.
+    bool Login_After_Game_Loss = false;
+    bool Rejoin_As_Guest = false;
+    void Lose_Game_Session();
+    void Game_Session_Back();
+    // The list connection is lost: the reconnect dialog until it is up again, the tables closed
+    // to be joined again after the next login, the lobby a guest's.
+    void Lose_List_Connection();
+    // A game connection that fails while the list connection still looks up: the list gets a
+    // moment to go down too (the whole server went away) before the failure ends the program.
+    static constexpr int kGameFailureGraceMs = 3000;
+    QTimer* Game_Failure_Timer = nullptr;
+    void Game_Failure_Verdict();
+
+    // A connection that dropped, or failed to connect, is tried again after a wait that doubles
+    // from kBackoffFirstMs up to kBackoffMaxMs; a session that lived kBackoffResetMs resets it.
+    static constexpr int kBackoffFirstMs = 500;
+    static constexpr int kBackoffMaxMs = 5000;
+    static constexpr int kBackoffResetMs = 10000;
+    struct TReconnect_Backoff {
+        QTimer* Timer = nullptr;
+        int Next_Ms = kBackoffFirstMs;
+        qint64 Session_Start = 0;  // tick of the session's connect, 0 when none
+    };
+    TReconnect_Backoff List_Backoff, Game_Backoff;
+    int Next_Reconnect_Delay(bool list);
+    void Schedule_Reconnect(bool list);
+
+    // Login: a LOGIN line goes now when the game connection is up, else after its connect
+    // report.
+    void Send_Login(const QString& line);
+    // Called by the game connection's connect report.
+    void Send_Pending_Login();
+    // The last game session is over but its end is not handled yet (its report is on its way
+    // or held for the lines before it): a session started now would be ended with it.
+    bool Game_End_Unhandled();
+    // Once that end is handled, on whichever road: a waiting login gets its connect (once).
+    // False when no login waits.
+    bool Connect_For_Waiting_Login();
+    QString Pending_Login;  // holds a password: never logged
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    bool Game_Lines_Wait() const;
+    TEffects fx_;
+    // Text received but not yet handled, in characters, per connection; a game line counts
+    // until the chat pass has had it too.
+    qint64 List_Pending = 0;
+    qint64 Game_Pending = 0;
+    struct TBusy {
+        qint64 Since = -1;
+        qint64 Scanned = -1;
+        bool Long() const;
+    };
+    TBusy List_Busy, Game_Busy;
+    QStringList Take_Waiting(QStringList& queue, bool list, TBusy& busy, qint64* chars);
+};
