@@ -8,13 +8,19 @@ beside the benchmark's, which counts CPU time, on a loaded machine).
     python3 bench/bench_program_lines.py [HANDS]                 # headless
     QT_QPA_PLATFORM=xcb xvfb-run -a python3 bench/bench_program_lines.py [HANDS]
 
-ZENTAK_CLIENT_DIR names the program folder (default build/client). Compare with
-build/bench/bench_table_lines, the same kind of lines through the widget-free table state.
+ZENTAK_CLIENT_DIR names the program folder (default build/client). Its limit, in the same run:
+the same lines (the table's opening lines, then the hands) through the widget-free table state
+alone (build/bench/bench_table_lines --lines-from, ZENTAK_BENCH_DIR names its folder), once
+before the program and once after, wall-clock on both sides; "vs_state" is the program's rate
+over the mean of the two.
 """
 
 import os
 import pathlib
+import re
+import subprocess
 import sys
+import tempfile
 
 HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE.parent / "tests" / "e2e"))
@@ -22,6 +28,11 @@ sys.path.insert(0, str(HERE.parent / "tests" / "e2e"))
 import test_floods as floods  # noqa: E402
 from client import ClientFolder, ScenarioServer  # noqa: E402
 from login_scenarios import BALANCER  # noqa: E402
+
+sys.path.insert(0, str(HERE.parent / "tests" / "server"))
+from hostile import seated_table  # noqa: E402
+
+BENCH_DIR = pathlib.Path(os.environ.get("ZENTAK_BENCH_DIR", HERE.parent / "build" / "bench"))
 
 
 def cpu_seconds(pid):
@@ -31,8 +42,21 @@ def cpu_seconds(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
+def state_alone(lines_file):
+    """Lines per second of the widget-free state fed the program's lines, wall clock."""
+    out = subprocess.run([str(BENCH_DIR / "bench_table_lines"), f"--lines-from={lines_file}",
+                          f"--user={floods.USER}"], check=True, capture_output=True,
+                         text=True).stdout
+    return float(re.search(r"([0-9.]+) lines/s", out).group(1))
+
+
 def main():
     hands = int(sys.argv[1]) if len(sys.argv) > 1 else 10000
+    hand = floods.HAND.split("\\n")
+    with tempfile.NamedTemporaryFile("w", suffix=".lines", delete=False) as f:
+        f.write("".join(line + "\n" for line in seated_table("0", floods.USER) + hand * hands))
+        lines_file = f.name
+    state_before = state_alone(lines_file)
     game = (floods.GAME_HEAD + "mark start\n" + f"flood {hands} 0 {floods.HAND}\n" +
             floods.DRAINED.format(timeout=600))
     with ClientFolder() as folder, ScenarioServer(
@@ -50,11 +74,15 @@ def main():
         marks = server.live_report()["hostile"]["marks"]
         folder.stop(lobby)
         server.stop()
+    state = (state_before + state_alone(lines_file)) / 2
+    os.unlink(lines_file)
     lines = hands * floods.HAND_LINES
     seconds = marks["drained"] - marks["start"]
-    print(f"{lines} table lines in {seconds:.2f} s: {lines / seconds:,.0f} lines/s, "
+    rate = lines / seconds
+    print(f"{lines} table lines in {seconds:.2f} s: {rate:,.0f} lines/s, "
           f"{lines / cpu:,.0f} per CPU second of the lobby "
-          f"({os.environ.get('QT_QPA_PLATFORM', 'offscreen')})")
+          f"({os.environ.get('QT_QPA_PLATFORM', 'offscreen')}); "
+          f"state alone {state:,.0f} lines/s; vs_state {rate / state:.2f}")
 
 
 if __name__ == "__main__":

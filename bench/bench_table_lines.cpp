@@ -1,10 +1,14 @@
 // The lines of 100 seeded hands through the game drain and dispatch of a logged-in lobby into
 // a table window's state and canvas (the canvas is asked to update, not painted), and the same
 // lines through the widget-free table state alone. The real program's figure, with its event
-// loop, sounds and painting, comes from bench_program_lines.py.
+// loop, sounds and painting, comes from bench_program_lines.py, which sets beside it the same
+// lines through the state alone (--lines-from).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QFile>
+#include <chrono>
+#include <cstdio>
 
 #include "client/lobby/gr_words.h"
 #include "client/lobby/lobby_form.h"
@@ -172,6 +176,54 @@ void BM_HundredHandsStateAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_HundredHandsStateAlone)->Unit(benchmark::kMillisecond);
 
+// bench_program_lines.py's limit: the lines it sends the real program, one per line of the
+// file, through the widget-free state alone; wall-clock time, as the program's side is timed.
+int State_Alone_From_File(const QString& path, const QString& user) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return 2;
+    QStringList lines;
+    for (const QByteArray& l : file.readAll().split('\n'))
+        if (!l.isEmpty()) lines << QString::fromUtf8(l);
+    UserName = ScreenName = Login_UserName = user;
+    Quiet_Host host;
+    Quiet_Effects effects;
+    TTable_Game g(host, effects);
+    g.Table_Index = QStringLiteral("0");
+    const auto start = std::chrono::steady_clock::now();
+    for (const QString& line : lines) {
+        if (line.startsWith(u"GRB "))
+            g.Message_grb(Line_Words(line));
+        else if (line.startsWith(u"GBO "))
+            g.message_GBO(Line_Words(line));
+        else
+            g.Message_gr(line);
+    }
+    const double s =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%lld lines in %.3f s: %.0f lines/s (state alone, wall clock)\n",
+                static_cast<long long>(lines.size()), s, double(lines.size()) / s);
+    return 0;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+// bench_table_lines --lines-from=FILE [--user=NAME]: State_Alone_From_File; otherwise the
+// benchmarks.
+int main(int argc, char** argv) {
+    QString from, user = QStringLiteral("watcher");
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a.startsWith(u"--lines-from=")) from = a.mid(13);
+        if (a.startsWith(u"--user=")) user = a.mid(7);
+    }
+    if (!from.isEmpty()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        return State_Alone_From_File(from, user);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
