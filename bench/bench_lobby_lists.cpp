@@ -89,20 +89,50 @@ void With_Log(benchmark::State& state) {
     if (logs) logs->Lines->Clear();
 }
 
+// The limit: each record of the burst split into its fields, each field a string of its own
+// (what a row keeps), nothing else.
+qsizetype Split_Alone(const QStringList& burst) {
+    qsizetype fields = 0;
+    for (const QString& line : burst) {
+        const QStringList f = line.split(u'|');
+        fields += f.size();
+        benchmark::DoNotOptimize(f.constData());
+    }
+    return fields;
+}
+
+double Seconds_Since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The burst into the data sets, and beside it in each iteration its limit, the same records
+// split alone: "vs_split" is the burst's time / the split's (the goal is at most 2).
 void BM_RingBurstIntoDataSets(benchmark::State& state) {
     Lobby& lobby = The_Lobby();
     With_Log(state);
     const QStringList burst = Lines(10000, 0, Ring);
+    double into = 0, split = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         lobby.form->JvData->Clear();
-        state.ResumeTiming();
+        auto start = std::chrono::steady_clock::now();
         lobby.Feed(burst);
+        const double s = Seconds_Since(start);
+        into += s;
+        start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(Split_Alone(burst));
+        split += Seconds_Since(start);
+        state.SetIterationTime(s);
     }
     frmLogs = nullptr;
     state.SetItemsProcessed(state.iterations() * 10000);
+    state.counters["ms_split_alone"] = 1000 * split / double(state.iterations());
+    state.counters["vs_split"] = split > 0 ? into / split : 0;
 }
-BENCHMARK(BM_RingBurstIntoDataSets)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RingBurstIntoDataSets)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_TournBurstIntoDataSets(benchmark::State& state) {
     Lobby& lobby = The_Lobby();

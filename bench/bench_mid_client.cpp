@@ -5,7 +5,8 @@
 //     thread reading a socket of the same kind and splitting at "\n") on the same amount, so
 //     vs_baseline = TmidClient's rate / the baseline's rate, measured side by side.
 //   LineLatency: ping-pong; the time from the peer's write of one line to the owner's handling
-//     of WM_SOCKET_READ, median and 99th percentile over all samples.
+//     of WM_SOCKET_READ, median and 99th percentile over all samples; beside it (untimed) the
+//     same exchange read straight off a plain socket, plain_median_us, and vs_plain.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -143,6 +144,14 @@ protected:
     }
 };
 
+// The game connection's keep-alive test, as the lobby sets it: every line is looked at.
+bool Keep_Alive(const char* line, qsizetype len) {
+    const auto word = [&](const char* w) {
+        return len >= 4 && std::memcmp(line, w, 4) == 0 && (len == 4 || line[4] == ' ');
+    };
+    return word("PING") || word("PONG");
+}
+
 struct Connection {
     Listener listener;
     Owner owner;
@@ -151,6 +160,7 @@ struct Connection {
     Connection() {
         owner.client = &client;
         client.SetLineMode(true);
+        client.SetUrgent(Keep_Alive);
         client.SetHost(QStringLiteral("127.0.0.1"));
         client.SetPort(listener.port());
         client.Connect(true);
@@ -211,6 +221,27 @@ void ReceiveLines(benchmark::State& state) {
     ::close(plainPeer);
 }
 
+// The peer's side of the ping-pong: every "NEXT" is answered with one line, stamped with the
+// moment it is written.
+void AnswerEachNext(int fd, std::atomic<qint64>* sentAt) {
+    char buf[256];
+    const QByteArray line = "GR 1 poker can call 200 raise 400 fold\n";
+    for (;;) {
+        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n <= 0) return;
+        for (ssize_t i = 0; i < n; ++i) {
+            if (buf[i] != '\n') continue;
+            *sentAt = Clock::now().time_since_epoch().count();
+            WriteAll(fd, line.constData(), size_t(line.size()));
+        }
+    }
+}
+
+double Median(std::vector<double> s) {
+    std::sort(s.begin(), s.end());
+    return s[s.size() / 2];
+}
+
 void LineLatency(benchmark::State& state) {
     Connection c;
     if (!c.client.GetConnected()) {
@@ -219,36 +250,48 @@ void LineLatency(benchmark::State& state) {
     }
     std::atomic<qint64> sentAt{0};
     c.owner.sentAt = &sentAt;
-    // The peer answers every "NEXT" with one line, stamping the moment it writes it.
-    std::thread peer([&] {
-        char buf[256];
-        const QByteArray line = "GR 1 poker can call 200 raise 400 fold\n";
-        for (;;) {
-            const ssize_t n = ::recv(c.peer, buf, sizeof buf, 0);
-            if (n <= 0) return;
-            for (ssize_t i = 0; i < n; ++i) {
-                if (buf[i] != '\n') continue;
-                sentAt = Clock::now().time_since_epoch().count();
-                WriteAll(c.peer, line.constData(), size_t(line.size()));
-            }
-        }
-    });
+    std::thread peer(AnswerEachNext, c.peer, &sentAt);
+
+    // The limit, beside it: the same exchange on a plain socket read by this thread at once.
+    Listener plainListener;
+    const int plain = ConnectPlain(plainListener.port());
+    const int plainPeer = plainListener.Accept();
+    std::atomic<qint64> plainSentAt{0};
+    std::thread plainAnswers(AnswerEachNext, plainPeer, &plainSentAt);
+    std::vector<double> plainSamples;
+
     for (auto _ : state) {
         const size_t want = c.owner.samples.size() + 1;
         c.client.SendLine("NEXT");
         while (c.owner.samples.size() < want)
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+
+        state.PauseTiming();
+        WriteAll(plain, "NEXT\n", 5);
+        for (char buf[256];;) {
+            const ssize_t n = ::recv(plain, buf, sizeof buf, 0);
+            if (n <= 0 || buf[n - 1] == '\n') break;
+        }
+        plainSamples.push_back(double(Clock::now().time_since_epoch().count() - plainSentAt) /
+                               1000.0);
+        state.ResumeTiming();
     }
     c.client.Disconnect(false);
     c.client.Terminate();
     ::shutdown(c.peer, SHUT_RDWR);
     peer.join();
+    ::shutdown(plainPeer, SHUT_RDWR);
+    plainAnswers.join();
+    ::close(plain);
+    ::close(plainPeer);
 
     auto s = c.owner.samples;
-    if (s.empty()) return;
+    if (s.empty() || plainSamples.empty()) return;
+    state.counters["median_us"] = Median(s);
     std::sort(s.begin(), s.end());
-    state.counters["median_us"] = s[s.size() / 2];
     state.counters["p99_us"] = s[std::min(s.size() - 1, s.size() * 99 / 100)];
+    state.counters["plain_median_us"] = Median(plainSamples);
+    state.counters["vs_plain"] = Median(s) / Median(plainSamples);
     state.counters["samples"] = double(s.size());
 }
 

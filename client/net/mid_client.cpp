@@ -16,7 +16,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <deque>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -180,8 +179,9 @@ struct TmidClient::Impl {
     std::recursive_mutex lock;  // the owner may take it through Lock() and still call Send
     std::atomic<bool> locked{false};
     QByteArray sendBuffer;  // under lock
-    // Framed text not taken yet, in the reads it came in (under lock); its size in received.
-    std::deque<QByteArray> receiveBuffer;
+    // Framed lines not taken yet, one block (under lock): a take of all of it moves it out
+    // without a copy. Its size in received.
+    QByteArray receiveBuffer;
     std::atomic<qsizetype> received{0};
     QByteArray urgentBuffer;  // under lock
     Urgent_Test urgentTest = nullptr;
@@ -579,18 +579,14 @@ bool TmidClient::Impl::Publish(qsizetype n) {
     {
         // Framed straight into the receive buffer: one copy of each byte on the way in.
         std::lock_guard g(lock);
-        if (receiveBuffer.empty() || receiveBuffer.back().size() >= kReadChunk)
-            receiveBuffer.emplace_back();
-        QByteArray& into = receiveBuffer.back();
-        const qsizetype before = into.size();
+        QByteArray& into = receiveBuffer;
         const qsizetype urgentBefore = urgentBuffer.size();
         // Keep-alive words are found here, before any line is handled, however few or many
         // lines came before them. Bounded too: past that size they keep their place.
         const bool overtake = urgentBuffer.size() < kUrgentBacklog;
         lines = framer.Feed(chunk.get(), n, into, overtake ? &urgentBuffer : nullptr, urgentTest);
-        received += into.size() - before;
+        received = into.size();
         urgent = urgentBuffer.size() > urgentBefore;
-        if (into.isEmpty()) receiveBuffer.pop_back();
         // Decided under the lock that the takes clear them under: a take that empties the
         // buffer between this text and its message can never leave the flag set.
         post = (lines > 0 && !readPosted.exchange(true)) ||
@@ -737,18 +733,21 @@ QByteArray TmidClient::TakeReceived(qsizetype max) {
     bool wake;
     {
         std::lock_guard g(d_->lock);
-        auto& buffer = d_->receiveBuffer;
+        QByteArray& buffer = d_->receiveBuffer;
         wake = d_->received >= kReceiveWindow;
-        if (!buffer.empty()) {
-            taken = std::move(buffer.front());
-            buffer.pop_front();
+        if (max < 0 || buffer.size() <= max) {
+            taken = std::exchange(buffer, QByteArray());
+        } else {
+            // The lines that fit in max, or the first line alone when it is longer.
+            const char* const b = buffer.constData();
+            const auto* nl = static_cast<const char*>(::memrchr(b, '\n', size_t(max)));
+            if (!nl) nl = static_cast<const char*>(std::memchr(b, '\n', size_t(buffer.size())));
+            const qsizetype cut = nl - b + 1;
+            taken = buffer.first(cut);
+            buffer.remove(0, cut);  // the front dropped, the rest not moved
         }
-        while (!buffer.empty() && (max < 0 || taken.size() + buffer.front().size() <= max)) {
-            taken.append(buffer.front());
-            buffer.pop_front();
-        }
-        d_->received -= taken.size();
-        if (buffer.empty()) d_->readPosted = false;
+        d_->received = buffer.size();
+        if (buffer.isEmpty()) d_->readPosted = false;
     }
     if (wake) d_->Wake();  // it stopped reading at the window
     return taken;

@@ -78,12 +78,13 @@ public:
     // disconnected is dropped, never written into the next session.
     void Send(const QByteArray& utf8);
     void SendLine(const QByteArray& utf8);
-    // Complete lines (each with "\n") from the front of the receive buffer: whole reads up to
-    // about max bytes, at least one read when there is any (max < 0: all). At most one
-    // WM_SOCKET_READ waits for a take that empties the buffer; text arriving after it is
-    // announced anew, so a read message may find the buffer already empty. While the buffer
-    // holds kReceiveWindow bytes the thread reads nothing more: the peer waits (TCP's own flow
-    // control) and no connection is cut for text the owner has not taken yet.
+    // Complete lines (each with "\n") from the front of the receive buffer: as many whole lines
+    // as fit in max bytes, at least one line when there is any (max < 0: all). Taking all of it
+    // hands the buffer over without a copy. At most one WM_SOCKET_READ waits for a take that
+    // empties the buffer; text arriving after it is announced anew, so a read message may find
+    // the buffer already empty. While the buffer holds kReceiveWindow bytes the thread reads
+    // nothing more: the peer waits (TCP's own flow control) and no connection is cut for text
+    // the owner has not taken yet.
     QByteArray TakeReceived(qsizetype max = -1);
     qsizetype Received_Bytes() const;
     // The lines that overtook the receive buffer (see SetUrgent), emptied; a WM_SOCKET_READ

@@ -242,6 +242,27 @@ TEST_F(MidClient, AtMostOneReadMessageWaitsForTheOwner) {
     EXPECT_TRUE(all.endsWith("L99\n"));
 }
 
+TEST_F(MidClient, ATakeOfAtMostMaxBytesEndsAtALineEndAndKeepsTheRestInOrder) {
+    owner.take = false;
+    Open();
+    const QByteArray longLine = QByteArray(300, 'y') + '\n';
+    const QByteArray sent = "A 1\nB 22\nC 333\n" + longLine + "D\n";
+    peer.Write(sent);
+    ASSERT_TRUE(WaitUntil([&] { return client->Received_Bytes() == sent.size(); }));
+    EXPECT_EQ(client->TakeReceived(10), "A 1\nB 22\n");  // 14 would cut "C 333"
+    EXPECT_EQ(client->TakeReceived(6), "C 333\n");       // exactly at its end
+    EXPECT_EQ(client->TakeReceived(6), longLine);         // longer than max: alone
+    EXPECT_EQ(client->Received_Bytes(), 2);
+    peer.Write("E\n");
+    ASSERT_TRUE(WaitUntil([&] { return client->Received_Bytes() == 4; }));
+    EXPECT_EQ(client->TakeReceived(), "D\nE\n");
+    EXPECT_EQ(client->TakeReceived(), "");
+    // A block taken whole and let go is framed into again: what it held never shows.
+    peer.Write("F\n");
+    ASSERT_TRUE(WaitUntil([&] { return client->Received_Bytes() == 2; }));
+    EXPECT_EQ(client->TakeReceived(), "F\n");
+}
+
 TEST_F(MidClient, NonAsciiTextBothWays) {
     Open();
     const QByteArray in = QStringLiteral(u"CHAT 1 José 你好 😀\n").toUtf8();
