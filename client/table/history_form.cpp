@@ -2,6 +2,7 @@
 
 #include <xlsxwriter.h>
 
+#include <QAbstractTableModel>
 #include <QAction>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -17,7 +18,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSlider>
-#include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QStyle>
@@ -26,7 +26,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QValueAxis>
+#include <algorithm>
+#include <deque>
+#include <numeric>
+#include <vector>
 
+#include "client/services/display_text.h"
 #include "client/services/lang_texts.h"
 #include "client/services/logs_form.h"
 #include "client/services/message_form.h"
@@ -34,7 +39,6 @@
 #include "client/table/msg_table.h"
 #include "client/table/table_lobby.h"
 #include "platform/file_dialogs.h"
-#include "client/services/display_text.h"
 #include "platform/window_place.h"
 
 TfHistory* fHistory = nullptr;
@@ -43,29 +47,132 @@ namespace {
 
 enum Column { kDealer, kPlayer, kGame, kComment, kNro, kColumns };
 
-QStandardItemModel* Row_Model(QObject* owner, const QString& name) {
-    auto* m = new QStandardItemModel(0, kColumns, owner);
-    m->setObjectName(name);
-    m->setHorizontalHeaderLabels({QStringLiteral("Dealer"), QStringLiteral("Player"),
-                                  QStringLiteral("Game"), QStringLiteral("Comments"),
-                                  QStringLiteral("Nro")});
-    return m;
-}
+}  // namespace
+
+// The rows of one grid, kept in insertion order and shown with the highest "Nro" on top. Adding
+// a row and dropping the oldest cost the same however many rows are held: a flood of dealer
+// lines reaches every table's history, shown or not.
+class THistory_Rows : public QAbstractTableModel {
+public:
+    explicit THistory_Rows(QObject* owner) : QAbstractTableModel(owner) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(rows_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : kColumns;
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
+        const Row& row = rows_[Stored(index.row())];
+        const int c = index.column();
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return c == kNro ? QString::number(row.Raw.IdOrder) : row.Shown[c];
+        if (role != Qt::UserRole) return {};
+        if (c == kNro) return row.Raw.IdOrder;
+        return c == kDealer   ? row.Raw.Dealer
+               : c == kPlayer ? row.Raw.Player
+               : c == kGame   ? row.Raw.Game
+                              : row.Raw.Comment;
+    }
+    QVariant headerData(int section, Qt::Orientation o, int role) const override {
+        static const char* const captions[kColumns] = {"Dealer", "Player", "Game", "Comments",
+                                                       "Nro"};
+        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kColumns)
+            return QString::fromLatin1(captions[section]);
+        return QAbstractTableModel::headerData(section, o, role);
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
+    }
+
+    int Last_Nro() const { return rows_.empty() ? 0 : rows_.back().Raw.IdOrder; }
+
+    void Append(const THistoryRow& raw) {
+        Row row{raw, {}};
+        const QString* texts[] = {&raw.Dealer, &raw.Player, &raw.Game, &raw.Comment};
+        for (int c = 0; c < kNro; ++c) row.Shown[c] = Displayable_Text(*texts[c]);
+        if (!Descending() || raw.IdOrder <= Last_Nro()) {
+            // Out of order (a saved set written by hand): shown sorted, as the grid sorts.
+            beginResetModel();
+            rows_.push_back(std::move(row));
+            Sort();
+            endResetModel();
+            return;
+        }
+        beginInsertRows({}, 0, 0);
+        rows_.push_back(std::move(row));
+        endInsertRows();
+    }
+
+    // Drops the oldest rows, down to keep.
+    void Keep_Newest(int keep) {
+        const int n = int(rows_.size());
+        if (n <= keep) return;
+        if (!Descending()) {
+            beginResetModel();
+            rows_.erase(rows_.begin(), rows_.begin() + (n - keep));
+            Sort();
+            endResetModel();
+            return;
+        }
+        beginRemoveRows({}, keep, n - 1);
+        rows_.erase(rows_.begin(), rows_.begin() + (n - keep));
+        endRemoveRows();
+    }
+
+    void Clear() {
+        beginResetModel();
+        rows_.clear();
+        shown_.clear();
+        endResetModel();
+    }
+
+    QList<THistoryRow> Rows() const {
+        QList<THistoryRow> out;
+        out.reserve(qsizetype(rows_.size()));
+        for (const Row& r : rows_) out << r.Raw;
+        return out;
+    }
+
+private:
+    struct Row {
+        THistoryRow Raw;
+        QString Shown[kNro];  // what the cells show
+    };
+    // Rows in insertion order; the newest (last) is shown on top.
+    std::deque<Row> rows_;
+    // Set only while the numbers are out of insertion order: the stored row of each grid row.
+    std::vector<int> shown_;
+
+    bool Descending() const { return shown_.empty(); }
+    int Stored(int r) const { return shown_.empty() ? int(rows_.size()) - 1 - r : shown_[r]; }
+    void Sort() {
+        shown_.clear();
+        bool ordered = true;
+        for (size_t i = 1; i < rows_.size(); ++i)
+            if (rows_[i].Raw.IdOrder <= rows_[i - 1].Raw.IdOrder) ordered = false;
+        if (ordered) return;
+        shown_.resize(rows_.size());
+        std::iota(shown_.begin(), shown_.end(), 0);
+        std::stable_sort(shown_.begin(), shown_.end(), [this](int a, int b) {
+            return rows_[size_t(a)].Raw.IdOrder > rows_[size_t(b)].Raw.IdOrder;
+        });
+    }
+};
+
+namespace {
 
 // A read-only grid over model, the highest "Nro" on top.
-QTableView* Row_Grid(QWidget* parent, const QString& name, QStandardItemModel* model) {
-    auto* proxy = new QSortFilterProxyModel(parent);
-    proxy->setSourceModel(model);
-    proxy->setSortRole(Qt::UserRole);
+QTableView* Row_Grid(QWidget* parent, const QString& name, THistory_Rows* model) {
     auto* view = new QTableView(parent);
     view->setObjectName(name);
-    view->setModel(proxy);
+    view->setModel(model);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setWordWrap(true);
     view->verticalHeader()->hide();
     view->setColumnHidden(kNro, true);
-    view->sortByColumn(kNro, Qt::DescendingOrder);
     view->setColumnWidth(kComment, 200);
     return view;
 }
@@ -73,15 +180,6 @@ QTableView* Row_Grid(QWidget* parent, const QString& name, QStandardItemModel* m
 QString Text_Of(const char* key, const char* fallback) {
     const QString t = Lang_Text(QString::fromLatin1(key)).trimmed();
     return t.isEmpty() ? QString::fromUtf8(fallback) : t;
-}
-
-QList<THistoryRow> Rows_Of(const QStandardItemModel* m) {
-    QList<THistoryRow> out;
-    for (int r = 0; r < m->rowCount(); ++r)
-        out << THistoryRow{m->item(r, kDealer)->text(), m->item(r, kPlayer)->text(),
-                           m->item(r, kGame)->text(), m->item(r, kComment)->text(),
-                           m->item(r, kNro)->data(Qt::UserRole).toInt()};
-    return out;
 }
 
 QString Percent_Text(double v) {
@@ -96,8 +194,10 @@ TfHistory::TfHistory(QWidget* parent) : QWidget(parent) {
     setWindowFlag(Qt::Window);
     resize(640, 420);
 
-    ViewHistory = Row_Model(this, QStringLiteral("ViewHistory"));
-    ViewChat = Row_Model(this, QStringLiteral("ViewChat"));
+    ViewHistory = new THistory_Rows(this);
+    ViewHistory->setObjectName(QStringLiteral("ViewHistory"));
+    ViewChat = new THistory_Rows(this);
+    ViewChat->setObjectName(QStringLiteral("ViewChat"));
     PivotModel = new QStandardItemModel(this);
 
     TrackBar1 = new QSlider(Qt::Horizontal, this);
@@ -207,38 +307,20 @@ void TfHistory::JvSpeedButton1Click() {
     close();
 }
 
-void TfHistory::Append(QStandardItemModel* model, const THistoryRow& row) {
-    QList<QStandardItem*> items;
-    for (const QString& t : {row.Dealer, row.Player, row.Game, row.Comment}) {
-        auto* item = new QStandardItem(Displayable_Text(t));
-        item->setData(t, Qt::UserRole);
-        items << item;
-    }
-    auto* nro = new QStandardItem(QString::number(row.IdOrder));
-    nro->setData(row.IdOrder, Qt::UserRole);
-    items << nro;
-    model->appendRow(items);
-}
-
 void TfHistory::Add_ViewHistory_Row(const QString& dealer, const QString& player,
                                     const QString& game, const QString& comment) {
-    const int rows = ViewHistory->rowCount();
-    const int nro = rows ? ViewHistory->item(rows - 1, 4)->data(Qt::UserRole).toInt() + 1 : 1;
-    Append(ViewHistory, {dealer, player, game, comment, nro});
-    // The oldest go in batches, so that the cost of a removal is spread over many rows.
+    ViewHistory->Append({dealer, player, game, comment, ViewHistory->Last_Nro() + 1});
+    // The oldest go in batches, so that the grid redraws its rows once per batch.
     if (ViewHistory->rowCount() > kHistory_Rows_Kept + kHistory_Rows_Kept / 10)
-        ViewHistory->removeRows(0, ViewHistory->rowCount() - kHistory_Rows_Kept);
+        ViewHistory->Keep_Newest(kHistory_Rows_Kept);
     Refresh_Footer();
 }
 
 void TfHistory::Add_ViewChat_Row(const QString& dealer, const QString& player, const QString& game,
                                  const QString& comment) {
-    const int rows = ViewChat->rowCount();
-    const int nro = rows ? ViewChat->item(rows - 1, 4)->data(Qt::UserRole).toInt() + 1 : 1;
-    Append(ViewChat, {dealer, player, game, comment, nro});
+    ViewChat->Append({dealer, player, game, comment, ViewChat->Last_Nro() + 1});
     // The chat tab keeps the table grid's rows, not every line of a long session.
-    if (ViewChat->rowCount() > kChat_Rows_Kept)
-        ViewChat->removeRows(0, ViewChat->rowCount() - kChat_Rows_Kept);
+    ViewChat->Keep_Newest(kChat_Rows_Kept);
 }
 
 void TfHistory::Add_setHistory(const QString& player, const QString& game, int quantity) {
@@ -247,18 +329,18 @@ void TfHistory::Add_setHistory(const QString& player, const QString& game, int q
 }
 
 THistorySet TfHistory::History_Set() const {
-    return {Rows_Of(ViewHistory), setHistory, Rows_Of(ViewChat)};
+    return {ViewHistory->Rows(), setHistory, ViewChat->Rows()};
 }
 
 void TfHistory::Set_History_Set(const THistorySet& set) {
-    ViewHistory->removeRows(0, ViewHistory->rowCount());
-    ViewChat->removeRows(0, ViewChat->rowCount());
+    ViewHistory->Clear();
+    ViewChat->Clear();
     for (qsizetype i = std::max<qsizetype>(0, set.Hands.size() - kHistory_Rows_Kept);
          i < set.Hands.size(); ++i)
-        Append(ViewHistory, set.Hands[i]);
+        ViewHistory->Append(set.Hands[i]);
     for (qsizetype i = std::max<qsizetype>(0, set.Chat.size() - kChat_Rows_Kept);
          i < set.Chat.size(); ++i)
-        Append(ViewChat, set.Chat[i]);
+        ViewChat->Append(set.Chat[i]);
     setHistory = set.Stats;
     Refresh_Footer();
     Stats_Changed();

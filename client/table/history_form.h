@@ -10,11 +10,11 @@ class QAction;
 class QLabel;
 class QPushButton;
 class QSlider;
-class QSortFilterProxyModel;
 class QStandardItemModel;
 class QTabWidget;
 class QTableView;
 class QChartView;
+class THistory_Rows;
 
 // Chat rows kept in the table's grid and in this window's chat tab: what a player scrolls back
 // to, whatever a session (or a flood) sends.
@@ -77,12 +77,11 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void Append(QStandardItemModel* model, const THistoryRow& row);
     void Refresh_Footer();
     void Refresh_Stats();
     void Stats_Changed();
-    QStandardItemModel* ViewHistory = nullptr;
-    QStandardItemModel* ViewChat = nullptr;
+    THistory_Rows* ViewHistory = nullptr;
+    THistory_Rows* ViewChat = nullptr;
     QStandardItemModel* PivotModel = nullptr;
     QList<THistoryStat> setHistory;
     bool stats_dirty_ = false;

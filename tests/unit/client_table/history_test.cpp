@@ -262,6 +262,46 @@ TEST_F(HistoryWindow, RowsShowNewestFirstWithTheFooterAndTheChatTab) {
     EXPECT_FALSE(h->isVisible());
 }
 
+TEST_F(HistoryWindow, GridsKeepTheNewestRowsAndShowASavedSetByItsNumbers) {
+    TfHistory* h = Live("Gold");
+    const int added = kHistory_Rows_Kept + kHistory_Rows_Kept / 10 + 1;
+    for (int i = 1; i <= added; ++i)
+        h->Add_ViewHistory_Row("Dealer", "Ann", "bet", QString::number(i));
+    for (int i = 1; i <= kChat_Rows_Kept + 1; ++i)
+        h->Add_ViewChat_Row("", "Ann:", "", QString::number(i));
+    QTableView* hands = Find<QTableView>(h, "cxGridChat");
+    ASSERT_EQ(hands->model()->rowCount(), kHistory_Rows_Kept);
+    EXPECT_EQ(Cell(hands, 0, 3), QString::number(added));
+    EXPECT_EQ(Cell(hands, 0, 4), QString::number(added));
+    EXPECT_EQ(Cell(hands, kHistory_Rows_Kept - 1, 3),
+              QString::number(added - kHistory_Rows_Kept + 1));
+    EXPECT_EQ(Find<QLabel>(h, "ViewHistoryFooter")->text(),
+              QString("Play = %1").arg(kHistory_Rows_Kept));
+    QTableView* chat = Find<QTableView>(h, "cxGridChatText");
+    ASSERT_EQ(chat->model()->rowCount(), kChat_Rows_Kept);
+    EXPECT_EQ(Cell(chat, 0, 3), QString::number(kChat_Rows_Kept + 1));
+    EXPECT_EQ(Cell(chat, kChat_Rows_Kept - 1, 3), "2");
+    const THistorySet kept = h->History_Set();
+    ASSERT_EQ(kept.Hands.size(), kHistory_Rows_Kept);
+    EXPECT_EQ(kept.Hands.first().IdOrder, added - kHistory_Rows_Kept + 1);  // insertion order
+
+    // A set whose numbers are out of order (written by hand) shows by its numbers, and is
+    // saved again in the order it was read; the next row is numbered after the last read.
+    THistorySet odd;
+    odd.Hands = {{"", "a", "", "a", 2}, {"", "b", "", "b", 1}, {"", "c", "", "c", 3}};
+    h->Set_History_Set(odd);
+    ASSERT_EQ(hands->model()->rowCount(), 3);
+    EXPECT_EQ(Cell(hands, 0, 3), "c");
+    EXPECT_EQ(Cell(hands, 1, 3), "a");
+    EXPECT_EQ(Cell(hands, 2, 3), "b");
+    EXPECT_EQ(h->History_Set().Hands, odd.Hands);
+    h->Add_ViewHistory_Row("", "d", "", "d");
+    EXPECT_EQ(Cell(hands, 0, 3), "d");
+    EXPECT_EQ(Cell(hands, 0, 4), "4");
+    EXPECT_EQ(Cell(hands, 3, 3), "b");
+    EXPECT_EQ(chat->model()->rowCount(), 0);
+}
+
 TEST_F(HistoryWindow, StatsTabShowsThePivotAndItsChart) {
     TfHistory* h = Live("Gold");
     h->show();
