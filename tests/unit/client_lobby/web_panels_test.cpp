@@ -433,8 +433,10 @@ const char kTournList[] =
     "send CHANNEL POKER|FUN|Amberwood|1/2 NL|Texas Hold'em|3|6|1250|0|all\n"
     "send TS ${now}\nsend #END\n"
     "stay-open\n";
+// The keep-alive is answered: on a loaded machine the test outlasts an unanswered PING.
 const char kTournGame[] =
-    "ignore PING .*\nignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore PROMOINFO\n"
+    "on PING (?P<time>.*)\nreply PONG ${time}\n"
+    "ignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore PROMOINFO\n"
     "on TOURNINFO 5101\n"
     "reply TR 0 tournament info stats tourn_id=5101 cur_time=${now} start=${t0+5400} "
     "tourn_min_players=4 tourn_name=Northwind_Deepstack started=no tourn_img=(null)\n"
