@@ -121,8 +121,7 @@ TfrmReferAFriend::TfrmReferAFriend(QWidget* parent) : QDialog(parent) {
     ImgShareTourn->setScaledContents(true);
     ImgShareTourn->setCursor(Qt::PointingHandCursor);
     ImgShareTourn->hide();
-    spSkinPanelFBLike = new QWidget(this);
-    spSkinPanelFBLike->setObjectName(QStringLiteral("spSkinPanelFBLike"));
+    spSkinPanelFBLike = new TLike_Panel(this);
     spSkinPanelFBLike->setGeometry(135, 315, 135, 56);
     spSkinPanelFBLike->hide();
     // The lobby's like entry: its click is the lobby's like, for this window.
@@ -130,6 +129,7 @@ TfrmReferAFriend::TfrmReferAFriend(QWidget* parent) : QDialog(parent) {
                   ? qobject_cast<QLabel*>(Dialogs_Lobby()->Make_Like_Image(spSkinPanelFBLike))
                   : nullptr;
     if (!ImgLike) ImgLike = Add_Label(spSkinPanelFBLike, "ImgLike", QRect(0, 0, 135, 56));
+    spSkinPanelFBLike->Set_Image(ImgLike);
     CheckPromotion = new QCheckBox(this);
     CheckPromotion->setObjectName(QStringLiteral("CheckPromotion"));
     CheckPromotion->move(104, 361);

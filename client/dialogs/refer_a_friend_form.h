@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+#include "client/dialogs/like_panel.h"
+
 class QCheckBox;
 class QLabel;
 class QTimer;
@@ -22,7 +24,7 @@ QString Promo_Picture_File(const QString& url);
 // The promotion popup: a promotion's picture, logo, text and action button (or, by its mode, a
 // like box or a share icon), and the box that asks to hide it. Losing the focus closes it after
 // TimerClose; closing reports the box's state to the server once per showing.
-class TfrmReferAFriend : public QDialog {
+class TfrmReferAFriend : public QDialog, public TLike_Window {
     Q_OBJECT
 public:
     explicit TfrmReferAFriend(QWidget* parent = nullptr);
@@ -48,6 +50,7 @@ public:
     // A social token arrived: a like entry on show becomes the like box, the popup back in
     // front.
     void FB_Connected();
+    TLike_Panel* Like_Panel() override { return spSkinPanelFBLike; }
 
     QWidget* pnUp = nullptr;
     QLabel* spSkinImageCompanyTable = nullptr;
@@ -57,7 +60,7 @@ public:
     TShape_Button* shpReferAFriend = nullptr;
     QLabel* lbReferAFriend = nullptr;
     QLabel* ImgShareTourn = nullptr;
-    QWidget* spSkinPanelFBLike = nullptr;
+    TLike_Panel* spSkinPanelFBLike = nullptr;
     QLabel* ImgLike = nullptr;
     QCheckBox* CheckPromotion = nullptr;
     QWidget* spSkinPanelTwButton = nullptr;

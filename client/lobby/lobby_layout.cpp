@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/dialogs/like_panel.h"
 #include "client/lobby/list_models.h"
 #include "client/lobby/list_standins.h"
 #include "client/lobby/lobby_form.h"
@@ -616,7 +617,8 @@ void Tlobby_form1::Create_Lobby_Layout() {
     QLabel* orLabel = Label("lbOr", {}, loginArea);
     orLabel->setAlignment(Qt::AlignCenter);
     la->addWidget(orLabel);
-    QWidget* like = Panel("spSkinPanelFBLike", loginArea);
+    auto* like = new TLike_Panel(loginArea);
+    like->setAttribute(Qt::WA_StyledBackground, true);
     like->setFixedHeight(28);
     la->addWidget(like);
     info->addWidget(loginArea);

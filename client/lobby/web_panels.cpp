@@ -15,6 +15,7 @@
 #include <QUuid>
 #include <QVBoxLayout>
 
+#include "client/dialogs/like_panel.h"
 #include "client/dialogs/refer_a_friend_form.h"
 #include "client/dialogs/web_browser_form.h"
 #include "client/lobby/lobby_form.h"
@@ -420,32 +421,19 @@ void Tlobby_form1::FB_Token_Received(const QString& token) {
 }
 
 void Tlobby_form1::Show_FBLike(QWidget* form, const QString& url) {
-    if (!form) form = this;
-    QWidget* panel = Child<QWidget>(form, "spSkinPanelFBLike");
+    // The lobby's own panel, or the one the window offers through its interface.
+    TLike_Panel* panel = nullptr;
+    if (!form || form == this)
+        panel = Child<TLike_Panel>(this, "spSkinPanelFBLike");
+    else if (auto* window = dynamic_cast<TLike_Window*>(form))
+        panel = window->Like_Panel();
     if (!panel) return;
-    QWidget* image = Child<QWidget>(panel, "ImgLike");
-    if (!image) image = Make_Like_Image(panel);
-    auto* browser = Child<platform::TWebView>(panel, "WebBrowserFBLike");
-    if (!browser) {
-        browser = new platform::TWebView(panel);
-        browser->setObjectName(QStringLiteral("WebBrowserFBLike"));
-        browser->hide();
-    }
-    panel->setFixedWidth(Like_Panel_Width(FBLocale));
-    panel->setFixedHeight(20);
-    if (!FBConnected) {
-        if (image) {
-            image->move(0, 0);
-            image->show();
-        }
-        browser->hide();
-    } else {
-        if (image) image->hide();
-        browser->setGeometry(0, 0, 400, 400);
-        browser->show();
-        Build_LikeBox(browser, url.isEmpty() ? MainUrlToLikeShare : url);
-    }
-    panel->show();
+    if (!panel->Image()) panel->Set_Image(Make_Like_Image(panel));
+    const int width = Like_Panel_Width(FBLocale);
+    if (!FBConnected)
+        panel->Show_Image(width);
+    else
+        Build_LikeBox(panel->Show_Box(width), url.isEmpty() ? MainUrlToLikeShare : url);
 }
 
 void Tlobby_form1::Build_LikeBox(platform::TWebView* browser, const QString& url) {

@@ -33,7 +33,7 @@ public:
     virtual bool Lobby_Closing() = 0;
     // The login dialog for a guest who wants to register.
     virtual void Show_Login() = 0;
-    // The like panel of a window (filled by the web panels).
+    // The like panel the window offers as a TLike_Window (filled by the web panels).
     virtual void Show_FBLike(QWidget* window, const QString& likeQuery) = 0;
     // The share popup below the window's Share button (the lobby's web panels); a lobby
     // without them logs the request.

@@ -233,8 +233,7 @@ void TfrmTournament::Build_Controls() {
     spSkinStdLabelDescription = Make_Label(this, "spSkinStdLabelDescription", {405, 98, 390, 56});
     spSkinStdLabelDescription->setWordWrap(true);
     spSkinStdLabelDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    spSkinPanelFBLike = new QWidget(this);
-    spSkinPanelFBLike->setObjectName(QStringLiteral("spSkinPanelFBLike"));
+    spSkinPanelFBLike = new TLike_Panel(this);
     // On the buy-in line: the description below may fill all its four lines.
     spSkinPanelFBLike->setGeometry(600, 56, 110, 24);
     spSkinPanelFBLike->hide();

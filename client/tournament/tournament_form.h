@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "client/dialogs/like_panel.h"
 #include "client/table/table_tourn_link.h"
 #include "client/tournament/tournament_state.h"
 
@@ -18,7 +19,8 @@ class TTourn_Grid_Model;
 class TfrmTournament : public QWidget,
                        public TTourn_Effects,
                        public TTourn_Grid_Listener,
-                       public TTable_Tourn_Link {
+                       public TTable_Tourn_Link,
+                       public TLike_Window {
     Q_OBJECT
     Q_PROPERTY(bool Closed_From_Lobby MEMBER Closed_From_Lobby)
 
@@ -93,7 +95,8 @@ public:
     QLabel* lTournNameValue = nullptr;
     QLabel *Label12 = nullptr, *Label_Game = nullptr, *Label7 = nullptr, *Label_Buyin = nullptr;
     QLabel *Label6 = nullptr, *spSkinStdLabelDescription = nullptr;
-    QWidget* spSkinPanelFBLike = nullptr;
+    TLike_Panel* spSkinPanelFBLike = nullptr;
+    TLike_Panel* Like_Panel() override { return spSkinPanelFBLike; }
     QPushButton* spSkinBtnShare = nullptr;
     QWidget* spSkinPanel5 = nullptr;
     QLabel *lCurrBlind = nullptr, *lBreak = nullptr, *lbPlayerRegistered = nullptr,

@@ -28,6 +28,7 @@
 #include "client/lobby/list_models.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
+#include "client/lobby/web_texts.h"
 #include "client/lobby/login_form.h"
 #include "client/services/config.h"
 #include "client/services/logs_form.h"
@@ -432,8 +433,10 @@ const char kTournList[] =
     "send CHANNEL POKER|FUN|Amberwood|1/2 NL|Texas Hold'em|3|6|1250|0|all\n"
     "send TS ${now}\nsend #END\n"
     "stay-open\n";
+// The keep-alive is answered: on a loaded machine the test outlasts an unanswered PING.
 const char kTournGame[] =
-    "ignore PING .*\nignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore PROMOINFO\n"
+    "on PING (?P<time>.*)\nreply PONG ${time}\n"
+    "ignore INFO .*\nignore GUID .*\nignore POPUPINFO\nignore PROMOINFO\n"
     "on TOURNINFO 5101\n"
     "reply TR 0 tournament info stats tourn_id=5101 cur_time=${now} start=${t0+5400} "
     "tourn_min_players=4 tourn_name=Northwind_Deepstack started=no tourn_img=(null)\n"
@@ -493,6 +496,32 @@ TEST_F(WebPanels, TournamentHeaderJoinsOnAClickAndTheWindowShares) {
     EXPECT_EQ(Item(tweet, "button_hashtag"), "NorthwindDeepstack");
     EXPECT_EQ(Item(tweet, "url"), op + "/tourney.php?id=5101");
     EXPECT_EQ(lobby_form1->ShareUrlTw, MainUrlToLikeShare);
+
+    // The window's own like panel, filled by the lobby: the like image before a social login,
+    // clicked at its place; after the login, the like box of this tournament.
+    auto* like = t->findChild<QWidget*>("spSkinPanelFBLike");
+    ASSERT_TRUE(like);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return like->isVisible(); }, kWait));
+    EXPECT_EQ(like->size(), QSize(Like_Panel_Width(lobby_form1->FBLocale), 20));
+    auto* image = like->findChild<QWidget*>("ImgLike");
+    ASSERT_TRUE(image && image->isVisible());
+    EXPECT_EQ(image->pos(), QPoint(0, 0));
+    ASSERT_NO_FATAL_FAILURE(Click_At(image));
+    ASSERT_TRUE(QTest::qWaitFor([] { return frmWebBrowserF2->CurrentBrowser(); }, kWait));
+    ASSERT_TRUE(Sign_In(frmWebBrowserF2->CurrentBrowser()));
+    ASSERT_TRUE(QTest::qWaitFor([] { return lobby_form1->FBConnected; }, kWait));
+    auto* box = like->findChild<platform::TWebView*>("WebBrowserFBLike");
+    ASSERT_TRUE(box);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->isVisible(); }, kWait));
+    EXPECT_TRUE(image->isHidden());
+    EXPECT_EQ(like->size(), QSize(Like_Panel_Width(lobby_form1->FBLocale), 20));
+    const auto liked = [&] {
+        for (const QString& p : server.Requests("op"))
+            if (p.startsWith("/like.php?") && Item(p, "ogTitle") == "Northwind Deepstack")
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(liked, kWait)) << server.Requests("op").join(' ').toStdString();
 }
 
 // One dealt table of the demo, and a game connection that answers the keep-alive.
