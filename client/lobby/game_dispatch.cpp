@@ -286,9 +286,9 @@ void Tlobby_form1::handle_message(const QString& line) {
             Display_message_Tournament(
                 QStringLiteral("Error"),
                 Format_Text(GetLangText(QStringLiteral("STheConnectionToTableHasBeenLost")),
-                            {table->Table_Name}),
+                            {table->Game().Table_Name}),
                 this);
-            table->My_Seat = 12;
+            table->Game().My_Seat = 12;
             // The window's close sends "CLIENT <slot> leave", once (a window closed before
             // sent it then).
             table->close();

@@ -231,7 +231,7 @@ void Tlobby_form1::Message_GR(const QString& line) {
             Pending_Joins.remove(*slot);
         }
         TfrmTable* created = Create_TableWindow(*slot);
-        if (created && name) created->Table_Name = *name;
+        if (created && name) created->Game().Table_Name = *name;
         return;
     }
     // A refused join names no window: its pending name goes.
@@ -249,7 +249,7 @@ void Tlobby_form1::Message_GR(const QString& line) {
             return;
         }
         Sending_socket(QStringLiteral("JOIN ") + QString::number(*slot) +
-                       QStringLiteral(" poker ") + table->Table_Name);
+                       QStringLiteral(" poker ") + table->Game().Table_Name);
         return;
     }
     if (!table) Drop(line, slot ? "no table window in the slot" : "not a table slot");
