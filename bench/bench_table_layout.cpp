@@ -24,7 +24,8 @@ TfrmTable* Seated_Table() {
         p.Deal_Card(i, QStringLiteral("Ah"));
         p.Player_Bet(i, 2575 + 100 * i);  // several chip kinds per seat
     }
-    for (int k = 0; k < 5; ++k) t->Game().Player(kBoardSeat).Deal_Card(kBoardSeat, QStringLiteral("Td"));
+    for (int k = 0; k < 5; ++k)
+        t->Game().Player(kBoardSeat).Deal_Card(kBoardSeat, QStringLiteral("Td"));
     t->Game().Player(kBoardSeat).Draw_Chips(kBoardSeat, false, 123456);
     t->Game().Dealer_Visible = true;
     t->show();

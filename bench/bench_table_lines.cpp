@@ -144,8 +144,7 @@ struct Quiet_Host : TTable_Client, TTable_Link, TTable_View, TTable_Prompt_View,
     void Load_Avatar(int, const QString&, const QString&) override {}
     void Hide_Gauge1() override {}
     void Dealer_Chat_Message(const QString&, const QString&, const QString&) override {}
-    void AddTextToMemoGame_chat_Message(const QString&, const QString&,
-                                        const QString&) override {}
+    void AddTextToMemoGame_chat_Message(const QString&, const QString&, const QString&) override {}
     void Capture_Last_Hand() override {}
     void Set_Actions_invisible() override {}
     void Hide_PrePlayButtons() override {}

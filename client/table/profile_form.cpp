@@ -90,7 +90,8 @@ void TfrmTable::spSkinPopupAvatarMenuItemClick() {
 void TfrmTable::Image12Click(int seat) {
     if (seat < 0 || seat >= kChairs || game_.Player(seat).Profile_Key.isEmpty()) return;
     LbPointsProfile->setText(QStringLiteral("Loading"));
-    Send(QStringLiteral("USERPROFILE ") + game_.Table_Index + u' ' + game_.Player(seat).Profile_Key);
+    Send(QStringLiteral("USERPROFILE ") + game_.Table_Index + u' ' +
+         game_.Player(seat).Profile_Key);
     QRect avatar = Seat_Items(game_.Points, seat).Avatar;
     avatar.moveTopLeft(PanelMesa->mapTo(this, avatar.topLeft()));
     spSkinPanelProfile->move(Profile_Panel_Pos(seat, avatar, spSkinPanelProfile->size()));
@@ -103,8 +104,8 @@ void TfrmTable::Message_UserProfile(const QStringList& words) {
     // Every number is read first: a bad answer changes nothing.
     const std::optional<TUser_Profile> profile = Read_User_Profile(words);
     if (!profile) {
-        Log_Note(QStringLiteral("table ") + game_.Table_Index + QStringLiteral(": profile refused: ") +
-                 words.join(u' ').left(120));
+        Log_Note(QStringLiteral("table ") + game_.Table_Index +
+                 QStringLiteral(": profile refused: ") + words.join(u' ').left(120));
         return;
     }
     int seat = -1;

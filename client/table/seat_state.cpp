@@ -166,8 +166,8 @@ void TPlayer::Set_Seated(int seat, const QString& name, bool out, const QString&
     Join_Enabled = false;
     Join_Visible = false;
     Balance = Cents_Of(balanceText);
-    Balance_Text =
-        out ? Table->Effects.Client.Text(QStringLiteral("table_out_caption")) : Table->Shown_Amount(Balance);
+    Balance_Text = out ? Table->Effects.Client.Text(QStringLiteral("table_out_caption"))
+                       : Table->Shown_Amount(Balance);
     Balance_Visible = true;
     Show_Note();
     Table->Count_Seated();
@@ -237,8 +237,8 @@ void TPlayer::Player_Bet(int seat, qint64 amount) {
     Table->Pot = Sum(Table->Pot, amount);
     const QString shown = Table->Shown_Amount(amount);
     if (Dealer_Lines())
-        Table->Effects.View.Dealer_Chat_Message(Name, Table->Effects.Client.Text(QStringLiteral("table_player_bets")),
-                                        shown);
+        Table->Effects.View.Dealer_Chat_Message(
+            Name, Table->Effects.Client.Text(QStringLiteral("table_player_bets")), shown);
     Balance_Text = Table->Effects.Client.Text(QStringLiteral("table_bet_caption")) + u' ' + shown;
     Take_Money(seat, amount);
     Bet = Sum(Bet, amount);
@@ -342,18 +342,20 @@ void TPlayer::Player_Win(int seat, qint64 amount, const QString& potId) {
     Table->Effects.Prompt.Hide_PrePlayButtons();
     Table->Effects.View.Hide_Gauge1();
     const QString potText =
-        potId == u"0" ? u' ' + Table->Effects.Client.Text(QStringLiteral("table_from_main_pot"))
-                      : u' ' + Table->Effects.Client.Text(QStringLiteral("table_from_side_pot")) + potId;
+        potId == u"0"
+            ? u' ' + Table->Effects.Client.Text(QStringLiteral("table_from_main_pot"))
+            : u' ' + Table->Effects.Client.Text(QStringLiteral("table_from_side_pot")) + potId;
     if (!Table->Effects.Client.Option_On(3))
-        Table->Effects.View.Dealer_Chat_Message(Name, Table->Effects.Client.Text(QStringLiteral("table_player_wins")),
-                                        Table->Shown_Amount(amount) + potText);
+        Table->Effects.View.Dealer_Chat_Message(
+            Name, Table->Effects.Client.Text(QStringLiteral("table_player_wins")),
+            Table->Shown_Amount(amount) + potText);
     Table->Pot = 0;
     Balance = Sum(Balance, amount);
     Balance_Text = Table->Shown_Amount(Balance);
     if (seat == Table->My_Seat)
         Table->Effects.Client.Play_Sound(Table->Table_Mode == u"Tournament"
-                                   ? QStringLiteral("\\sounds\\Congrats.Wav")
-                                   : QStringLiteral("\\sounds\\Winner.Wav"));
+                                             ? QStringLiteral("\\sounds\\Congrats.Wav")
+                                             : QStringLiteral("\\sounds\\Winner.Wav"));
     Table->Effects.View.Redraw();
 }
 
@@ -372,11 +374,12 @@ void TPlayer::Deposit(int seat, qint64 amount) {
 
 TCard* TPlayer::Card_Numbered(int number, const char* what) {
     if (number >= 1 && number <= kCardsPerSeat) return &Cards[size_t(number - 1)];
-    Table->Effects.Client.Log(QStringLiteral("%1: card %2 of seat %3 dropped, a seat holds %4 cards")
-                        .arg(QLatin1String(what))
-                        .arg(number)
-                        .arg(Number)
-                        .arg(kCardsPerSeat));
+    Table->Effects.Client.Log(
+        QStringLiteral("%1: card %2 of seat %3 dropped, a seat holds %4 cards")
+            .arg(QLatin1String(what))
+            .arg(number)
+            .arg(Number)
+            .arg(kCardsPerSeat));
     return nullptr;
 }
 
@@ -402,9 +405,10 @@ void TPlayer::Deal_Card(int seat, const QString& code) {
                 }
             }
             if (!card) {
-                Table->Effects.Client.Log(QStringLiteral("deal: replacement for seat %1 without a discarded "
-                                               "card, dropped")
-                                    .arg(Number));
+                Table->Effects.Client.Log(
+                    QStringLiteral("deal: replacement for seat %1 without a discarded "
+                                   "card, dropped")
+                        .arg(Number));
                 return;
             }
         }
@@ -556,6 +560,7 @@ void TSeat_Table::Update_Waiting_List() {
 void TSeat_Table::Report_Missing_Picture(const QString& file) {
     if (Missing_Reported) return;
     Missing_Reported = true;
-    Effects.Client.Log(QStringLiteral("Card filename missing ") + file +
-             QStringLiteral(" (further missing card pictures of this table are not reported)"));
+    Effects.Client.Log(
+        QStringLiteral("Card filename missing ") + file +
+        QStringLiteral(" (further missing card pictures of this table are not reported)"));
 }

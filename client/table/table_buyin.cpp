@@ -343,8 +343,8 @@ void TfrmTable::Display_buy() {
     Label_min_buy->setText(Buy_Text(game_.Min_Buyin, false));
     Amount_Radio->setChecked(true);
     // What "Full" sends: the balance, no more than the table takes.
-    Label_Full->setText(
-        Buy_Text(game_.Max_Buyin > 0 ? std::min(Buyin_Balance, game_.Max_Buyin) : Buyin_Balance, false));
+    Label_Full->setText(Buy_Text(
+        game_.Max_Buyin > 0 ? std::min(Buyin_Balance, game_.Max_Buyin) : Buyin_Balance, false));
     const QString none = QStringLiteral("None");
     if (game_.Max_Buyin == 0 && game_.Min_Buyin == 0) {
         Label_min_buy->setText(none);
@@ -439,9 +439,11 @@ void TfrmTable::Ok_buttonClick() {
     } else {
         // The edit may show the currency signs the panel put there.
         QString text = Edit_buy->text().trimmed();
-        if (!game_.Currency_Prefix.trimmed().isEmpty() && text.startsWith(game_.Currency_Prefix.trimmed()))
+        if (!game_.Currency_Prefix.trimmed().isEmpty() &&
+            text.startsWith(game_.Currency_Prefix.trimmed()))
             text = text.mid(game_.Currency_Prefix.trimmed().size());
-        if (!game_.Currency_Suffix.trimmed().isEmpty() && text.endsWith(game_.Currency_Suffix.trimmed()))
+        if (!game_.Currency_Suffix.trimmed().isEmpty() &&
+            text.endsWith(game_.Currency_Suffix.trimmed()))
             text.chop(game_.Currency_Suffix.trimmed().size());
         const Amount_Result typed = Parse_Amount_Cents(text.trimmed());
         if (!typed.cents || *typed.cents <= 0)
@@ -451,7 +453,8 @@ void TfrmTable::Ok_buttonClick() {
             return refuse(Lang_Text(QStringLiteral("SYouHaveInsufficientFundsPleaseGo")), true);
     }
     game_.Buyin_Amount = QString::number(amount);
-    const bool inRange = game_.Max_Buyin > 0 && game_.Min_Buyin <= amount && amount <= game_.Max_Buyin;
+    const bool inRange =
+        game_.Max_Buyin > 0 && game_.Min_Buyin <= amount && amount <= game_.Max_Buyin;
     if (inRange && !Rebuy_Requested)
         Show_Message_Bar(QStringLiteral("I"),
                          Lang_Text(QStringLiteral("SMessageBigBlindChecked"))
@@ -462,13 +465,15 @@ void TfrmTable::Ok_buttonClick() {
     Rebuy_Panel = false;
     if (game_.Between_Hands || !rebuy) {
         game_.Buyin_Deferred = false;
-        Send(QStringLiteral("CLIENT ") + game_.Table_Index + QStringLiteral(" buyin ") + game_.Buyin_Amount +
-             u' ' + QString::number(game_.My_Seat));
+        Send(QStringLiteral("CLIENT ") + game_.Table_Index + QStringLiteral(" buyin ") +
+             game_.Buyin_Amount + u' ' + QString::number(game_.My_Seat));
         Ok_button->setEnabled(true);
-        const QString head = Format_Text(QStringLiteral("%s %s %s Table: %s"),
-                                         {game_.Game_Name, game_.Table_Mode, QString(), game_.Table_Name});
-        setWindowTitle(Displayable_Text(head + QStringLiteral(" - Stakes: ") + game_.Selected_Stakes +
-                                        QStringLiteral(" (") + ::UserName + u')'));
+        const QString head =
+            Format_Text(QStringLiteral("%s %s %s Table: %s"),
+                        {game_.Game_Name, game_.Table_Mode, QString(), game_.Table_Name});
+        setWindowTitle(Displayable_Text(head + QStringLiteral(" - Stakes: ") +
+                                        game_.Selected_Stakes + QStringLiteral(" (") + ::UserName +
+                                        u')'));
         if (History_Form)
             History_Form->setWindowTitle(Displayable_Text(
                 Lang_Text(QStringLiteral("sInstantHandHistory")) + QStringLiteral(" - ") + head));
@@ -557,7 +562,8 @@ void TfrmTable::Timer_buyingTimer() {
     Panel_buy->hide();
     Rebuy_Panel = false;
     Refresh();
-    if (game_.My_Seat >= 0 && game_.My_Seat < kChairs && game_.Player(game_.My_Seat).Is_Me) return;  // seated meanwhile
+    if (game_.My_Seat >= 0 && game_.My_Seat < kChairs && game_.Player(game_.My_Seat).Is_Me)
+        return;  // seated meanwhile
     game_.My_Seat = kNoSeat;
 }
 
@@ -607,7 +613,8 @@ void TfrmTable::Timer_TbuyinTimer() {
     Timer_Tbuyin->stop();
     Panel_TBuy->hide();
     // The offer ran out; a player who still holds his seat keeps it.
-    if (!(game_.My_Seat >= 0 && game_.My_Seat < kChairs && game_.Player(game_.My_Seat).Is_Me)) game_.My_Seat = kNoSeat;
+    if (!(game_.My_Seat >= 0 && game_.My_Seat < kChairs && game_.Player(game_.My_Seat).Is_Me))
+        game_.My_Seat = kNoSeat;
 }
 
 // ---------------------------------------------------------------- waiting list

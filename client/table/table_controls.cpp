@@ -179,7 +179,8 @@ void TfrmTable::Create_Player_Controls() {
                              QRect(8 + column * 176, 8 + row * 34, 168, 28));
         box->setProperty("Tag", tag);
         PrePlay_Box_Controls[size_t(tag)] = box;
-        connect(box, &QCheckBox::clicked, this, [this, tag](bool on) { game_.Set_PrePlay_Box(tag, on); });
+        connect(box, &QCheckBox::clicked, this,
+                [this, tag](bool on) { game_.Set_PrePlay_Box(tag, on); });
     }
 
     // Commands of the toolbar and the menu.
@@ -350,7 +351,8 @@ void TfrmTable::Join800Click(int seat) {
     if (!lobby || !login) return;
     lobby->Set_Pending_Buyin_Table(slot);
     if (game_.Table_Mode == u"Tournament" || game_.Tourn_Index >= 0)
-        Send(QStringLiteral("TOURN ") + QString::number(game_.Tourn_Index) + QStringLiteral(" leave"));
+        Send(QStringLiteral("TOURN ") + QString::number(game_.Tourn_Index) +
+             QStringLiteral(" leave"));
     if (!lobby->Lobby_Is_Activated()) Send(QStringLiteral("POPUPINFO"));
     // The login answer arrives while the dialog is up; what follows it runs once the dialog
     // closed and the lobby has taken the new name.
@@ -379,8 +381,10 @@ void TfrmTable::After_Guest_Login() {
     }
     for (TfrmTable* table : lobby->Table_Windows()) table->Request_Buyin();
     // The window's own game and stakes, not whatever row the lobby shows now.
-    const QString format = QStringLiteral("%s %s %s ") + game_.Word_user_table + QStringLiteral(": %s");
-    const QString head = Format_Text(format, {game_.Game_Name, game_.Table_Mode, QString(), game_.Table_Name});
+    const QString format =
+        QStringLiteral("%s %s %s ") + game_.Word_user_table + QStringLiteral(": %s");
+    const QString head =
+        Format_Text(format, {game_.Game_Name, game_.Table_Mode, QString(), game_.Table_Name});
     QString caption = head + QStringLiteral(" - Stakes: ") + game_.Selected_Stakes +
                       QStringLiteral(" (") + ::UserName + u')';
     if (!game_.Blinds_Text.trimmed().isEmpty() && game_.Selected_Stakes.contains(u' ')) {
@@ -401,7 +405,8 @@ void TfrmTable::Rebuy_buttonClick() {
         QWidget* t = link ? link->Link_Window() : nullptr;
         if (!t) return;
         Rebuy_Requested = true;
-        if (!game_.Tourn_Id.trimmed().isEmpty()) Send(QStringLiteral("TOURNINFO ") + game_.Tourn_Id);
+        if (!game_.Tourn_Id.trimmed().isEmpty())
+            Send(QStringLiteral("TOURNINFO ") + game_.Tourn_Id);
         // Shown first: its own show places it under the lobby, and beside the table is where
         // the player looks.
         t->show();
@@ -410,7 +415,8 @@ void TfrmTable::Rebuy_buttonClick() {
     }
     // Not seated or sitting out: nothing is asked, and no later panel counts as a rebuy.
     if (game_.My_Seat < 0 || game_.My_Seat >= kChairs) return;
-    if (game_.Player(game_.My_Seat).Balance_Text == Lang_Text(QStringLiteral("table_out_caption"))) return;
+    if (game_.Player(game_.My_Seat).Balance_Text == Lang_Text(QStringLiteral("table_out_caption")))
+        return;
     Rebuy_Requested = true;
     BuyinTarget = TBuyinTarget::Table(game_.Table_Index.toInt());
     // Only an OK in this panel during a hand waits for the hand's end; the panel alone buys
@@ -513,7 +519,7 @@ void TfrmTable::Set_Captions() {
 
 QString TfrmTable::Auto_Ante_Caption() const {
     return Lang_Text(game_.Has_Blind ? QStringLiteral("table_label_autoblind")
-                               : QStringLiteral("table_label_autoante"));
+                                     : QStringLiteral("table_label_autoante"));
 }
 
 void TfrmTable::Capture_Table() {

@@ -74,8 +74,7 @@ QImage Program_Picture(const QString& name) {
 
 }  // namespace
 
-TfrmTable::TfrmTable(QWidget* parent)
-    : QWidget(parent, Qt::Window), Pictures(Program_Picture) {
+TfrmTable::TfrmTable(QWidget* parent) : QWidget(parent, Qt::Window), Pictures(Program_Picture) {
     setObjectName(QStringLiteral("frmTable"));
     setAttribute(Qt::WA_QuitOnClose, false);
     // Labels on the dark table read light; a panel with its own text colour keeps it.
@@ -567,8 +566,10 @@ void TfrmTable::Standup_ButtonClick() {
 
 void TfrmTable::Message_accepted() {
     if (game_.Tourn_Index >= 0)
-        Send(QStringLiteral("TOURNJOIN ") + QString::number(game_.Tourn_Index) + u' ' + game_.Tourn_Id);
-    Send(QStringLiteral("JOIN ") + game_.Table_Index + QStringLiteral(" poker ") + game_.Table_Name);
+        Send(QStringLiteral("TOURNJOIN ") + QString::number(game_.Tourn_Index) + u' ' +
+             game_.Tourn_Id);
+    Send(QStringLiteral("JOIN ") + game_.Table_Index + QStringLiteral(" poker ") +
+         game_.Table_Name);
 }
 
 void TfrmTable::Send(const QString& line) {
@@ -636,8 +637,9 @@ void TfrmTable::FormShow() {
     Show_Waiting(false);
     Apply_Seat_Shape();
     const QString user = Lobby_Link() ? Lobby_Link()->Link_UserName() : QStringLiteral("GUEST");
-    Waiting_List_button->setVisible(game_.Max_Players == game_.Seated_Count && game_.My_Seat == 12 &&
-                                    user != u"GUEST" && game_.Tourn_Index < 0);
+    Waiting_List_button->setVisible(game_.Max_Players == game_.Seated_Count &&
+                                    game_.My_Seat == 12 && user != u"GUEST" &&
+                                    game_.Tourn_Index < 0);
     // Step 13: tournament tables.
     if (game_.Table_Mode == u"Tournament" || game_.Tourn_Index >= 0) {
         // A Sit&Go's table comes forward too: its first hand is dealt within seconds.

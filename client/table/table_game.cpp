@@ -80,7 +80,7 @@ std::optional<int> TTable_Game::Seat_Word(const QStringList& w, int i, bool comm
     const auto n = Int_Of(word);
     if (n && *n >= 0 && *n < kChairs) return int(*n);
     Effects.Client.Log(QStringLiteral("table ") + Table_Index + u' ' + QLatin1String(what) +
-             QStringLiteral(": seat word refused, line dropped: ") + word.left(16));
+                       QStringLiteral(": seat word refused, line dropped: ") + word.left(16));
     return std::nullopt;
 }
 
@@ -164,8 +164,8 @@ bool TTable_Game::Message_gr(const QString& line) {
 bool TTable_Game::Gr_rebuy(const QStringList& w) {
     const QDateTime now = QDateTime::currentDateTime();
     Effects.Client.Message_Log(now.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(", ") +
-                        now.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" -> ") +
-                        w.join(u' '));
+                               now.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" -> ") +
+                               w.join(u' '));
     Tbuyin_Countdown = 15;
     Effects.Buyin.Show_Tbuy();
     return false;
@@ -220,7 +220,7 @@ bool TTable_Game::Gr_time_expired(const QStringList&) {
     if (!Tourn_Id.trimmed().isEmpty()) {
         Set_Option_Box(&TOption_Boxes::Auto_Fold, true);  // its click sets Taken_Out
         Effects.Link.Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" autofold") +
-                     u' ' + QString::number(My_Seat) + u' ' + u'1');
+                          u' ' + QString::number(My_Seat) + u' ' + u'1');
     }
     Effects.View.Redraw();
     return true;
@@ -276,7 +276,8 @@ bool TTable_Game::Gr_deal(const QStringList& w) {
 bool TTable_Game::Gr_can_buyin(const QStringList& w) {
     const auto seat = Seat_Word(w, 5, false, "can buyin");
     if (!seat) return true;
-    Effects.Buyin.Can_buyin(*seat, int(std::clamp<qint64>(Int_Of(w.value(6)).value_or(0), -1, 3600)));
+    Effects.Buyin.Can_buyin(*seat,
+                            int(std::clamp<qint64>(Int_Of(w.value(6)).value_or(0), -1, 3600)));
     return true;
 }
 
@@ -442,7 +443,8 @@ void TTable_Game::GR_poker_state_room(const QStringList& w) {
                 Dealer_Seat = int(*n);
                 Dealer_Visible = true;
             } else {
-                Effects.Client.Log(QStringLiteral("state room: dealer seat refused: ") + value.left(16));
+                Effects.Client.Log(QStringLiteral("state room: dealer seat refused: ") +
+                                   value.left(16));
             }
         } else if (key == u"pot" && n) {
             Pot = *n;
@@ -506,7 +508,7 @@ void TTable_Game::GR_poker_state_player(const QStringList& w) {
     const auto n = Int_Of(seatText);
     if (!n || *n < 0 || *n >= kChairs) {
         Effects.Client.Log(QStringLiteral("state player: seat word refused, line dropped: ") +
-                 seatText.left(16));
+                           seatText.left(16));
         return;
     }
     const int seat = int(*n);
@@ -523,7 +525,7 @@ void TTable_Game::GR_poker_state_player(const QStringList& w) {
     }
     if (const auto b = Int_Of(balance); !b || *b < 0) {
         Effects.Client.Log(QStringLiteral("state player: balance refused, line dropped: ") +
-                 balance.left(16));
+                           balance.left(16));
         return;
     }
     if (Is_User(name)) {
@@ -570,9 +572,10 @@ void TTable_Game::GR_State_Allin_cards(const QStringList& w) {
     TPlayer& p = Player(*seat);
     if (!(p.All_In || !p.Folded)) return;
     // The faces stay out of the message log until they are shown.
-    Effects.Client.Message_Log(QStringLiteral("------------------> Llegan cartas de Allin del Player ") +
-                        QString::number(*seat) + QStringLiteral(" (") +
-                        QString(int(std::min<qsizetype>(codes.size(), 14)), u'x') + u')');
+    Effects.Client.Message_Log(
+        QStringLiteral("------------------> Llegan cartas de Allin del Player ") +
+        QString::number(*seat) + QStringLiteral(" (") +
+        QString(int(std::min<qsizetype>(codes.size(), 14)), u'x') + u')');
     for (int i = 0; i < kCardsPerSeat && 2 * i + 1 < codes.size(); ++i)
         p.Cards[size_t(i)].Face = codes.mid(2 * i, 2);
 }
@@ -695,7 +698,8 @@ void TTable_Game::Grb_timer_start(const QStringList& w) {
         Label_Panel_Tournament_Tag = 1;
         Effects.View.Show_Countdown_Bar(
             QStringLiteral("I"),
-            Format_Text(Effects.Client.Text(QStringLiteral("STheGameWillStartInSeconds")), {seconds}),
+            Format_Text(Effects.Client.Text(QStringLiteral("STheGameWillStartInSeconds")),
+                        {seconds}),
             seconds);
         Countdown_On = true;
     }
@@ -851,8 +855,8 @@ void TTable_Game::Grb_stage_ante(const QStringList& w) {
     GRB_Stage_Ante();
     In_Round = true;
     Timer_NoGame_On = false;
-    Label_rake_Text = Effects.Client.Text(QStringLiteral("table_label_rake")) + u' ' + Currency_Prefix +
-                      QStringLiteral("0.00") + Currency_Suffix;
+    Label_rake_Text = Effects.Client.Text(QStringLiteral("table_label_rake")) + u' ' +
+                      Currency_Prefix + QStringLiteral("0.00") + Currency_Suffix;
     Effects.View.Texts_Changed();
 }
 
@@ -962,12 +966,14 @@ void TTable_Game::Grb_raise(const QStringList& w) {
 void TTable_Game::Grb_join(const QStringList& w) {
     const auto seat = Int_Of(w.value(5));
     if (!seat) {
-        Effects.Client.Log(QStringLiteral("join: seat word refused, line dropped: ") + w.value(5).left(16));
+        Effects.Client.Log(QStringLiteral("join: seat word refused, line dropped: ") +
+                           w.value(5).left(16));
         return;
     }
     if (*seat >= 0) {
         if (*seat >= kChairs) {
-            Effects.Client.Log(QStringLiteral("join: seat word refused, line dropped: ") + w.value(5));
+            Effects.Client.Log(QStringLiteral("join: seat word refused, line dropped: ") +
+                               w.value(5));
             return;
         }
         Avatar_Step(int(*seat), w.value(6), w.value(7), w.value(8));
@@ -1026,7 +1032,8 @@ void TTable_Game::Grb_discard(const QStringList& w) {
         if (w[k].isEmpty()) continue;
         const auto n = Int_Of(w[k].section(u',', 0, 0));
         if (!n || *n < 1 || *n > kCardsPerSeat) {
-            Effects.Client.Log(QStringLiteral("discard: card word refused, line dropped: ") + w[k].left(16));
+            Effects.Client.Log(QStringLiteral("discard: card word refused, line dropped: ") +
+                               w[k].left(16));
             return;
         }
         numbers.append(int(*n));
@@ -1052,8 +1059,8 @@ void TTable_Game::Grb_deal(const QStringList& w) {
 }
 
 void TTable_Game::Grb_cut(const QStringList& w) {
-    Label_rake_Text =
-        Effects.Client.Text(QStringLiteral("table_label_rake")) + u' ' + Shown_Amount(Amount_Of(w.value(5)));
+    Label_rake_Text = Effects.Client.Text(QStringLiteral("table_label_rake")) + u' ' +
+                      Shown_Amount(Amount_Of(w.value(5)));
     Effects.View.Texts_Changed();
 }
 

@@ -60,7 +60,8 @@ void TTable_Game::can_ante(const QStringList& w) {
     const bool seated = My_Seat >= 0 && My_Seat < kChairs;
     if (Option_Boxes.Sit_Out || Taken_Out) {
         Effects.Link.Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" ante 0"));
-        if (seated) Player(My_Seat).Balance_Text = Effects.Client.Text(QStringLiteral("table_out_caption"));
+        if (seated)
+            Player(My_Seat).Balance_Text = Effects.Client.Text(QStringLiteral("table_out_caption"));
         Effects.View.Redraw();
         return;
     }
@@ -74,7 +75,8 @@ void TTable_Game::can_ante(const QStringList& w) {
     for (TAction_Button* b : {&Actions.Button9, &Actions.Button2, &Actions.Button3, &Actions.AllIn})
         b->Visible = false;
     Actions.Slider_Visible = Actions.Min_Visible = Actions.Edit_Visible = false;
-    if (Effects.Client.Option_On(1)) Effects.Client.Play_Sound(QStringLiteral("\\sounds\\Myturn.Wav"));
+    if (Effects.Client.Option_On(1))
+        Effects.Client.Play_Sound(QStringLiteral("\\sounds\\Myturn.Wav"));
     const QString kind = w.value(6).section(u'=', 1);
     const qint64 amount = Server_Amount(Ante_Text).value_or(0);
     // A kind the table does not know is asked as an ante: the answer is "ante 1" either way,
@@ -86,8 +88,8 @@ void TTable_Game::can_ante(const QStringList& w) {
     Actions.Button7 = {true, Effects.Client.Text(key) + u' ' + Shown_Amount(amount),
                        blind ? TAction::Post : TAction::Ante, amount};
     Actions.Button7_Tag = blind ? 2 : 1;
-    Actions.Button3 = {true, Effects.Client.Text(QStringLiteral("table_button_sitout")), TAction::Sit_Out,
-                       std::nullopt};
+    Actions.Button3 = {true, Effects.Client.Text(QStringLiteral("table_button_sitout")),
+                       TAction::Sit_Out, std::nullopt};
     Effects.Prompt.Actions_Changed();
     // The blind runs out on the server's turn clock as a bet does: the seat shows it.
     if (seated) Start_Turn_Clock(My_Seat);
@@ -157,7 +159,8 @@ void TTable_Game::Can_others(const QStringList& w) {
         }
     }
 
-    if (Effects.Client.Option_On(1)) Effects.Client.Play_Sound(QStringLiteral("\\sounds\\Myturn.Wav"));
+    if (Effects.Client.Option_On(1))
+        Effects.Client.Play_Sound(QStringLiteral("\\sounds\\Myturn.Wav"));
     // Nobody's balance is read while the user only watches.
     const bool seated = My_Seat >= 0 && My_Seat < kChairs;
     const qint64 balance = seated ? Player(My_Seat).Balance : 0;
@@ -167,8 +170,8 @@ void TTable_Game::Can_others(const QStringList& w) {
         const QString& word = w[k];
         const QString key = Key_Of(word);
         if (word == u"fold") {
-            Actions.Button7 = {true, Effects.Client.Text(QStringLiteral("table_player_fold")), TAction::Fold,
-                               std::nullopt};
+            Actions.Button7 = {true, Effects.Client.Text(QStringLiteral("table_player_fold")),
+                               TAction::Fold, std::nullopt};
             Actions.Button7_Tag = 3;
         } else if (word == u"check") {
             Actions.Button3 = {true, Effects.Client.Text(QStringLiteral("table_player_check")),
@@ -176,16 +179,18 @@ void TTable_Game::Can_others(const QStringList& w) {
         } else if (key == u"call") {
             const qint64 a = Server_Amount(First_Value(word)).value_or(0);
             Call_Amount = a;
-            Actions.Button9 = {true,
-                               a < balance ? Effects.Client.Text(QStringLiteral("table_call_caption")) +
-                                                 u' ' + Shown_Amount(a)
-                                           : Effects.Client.Text(QStringLiteral("table_call_all_in_caption")),
-                               TAction::Call, a};
+            Actions.Button9 = {
+                true,
+                a < balance ? Effects.Client.Text(QStringLiteral("table_call_caption")) + u' ' +
+                                  Shown_Amount(a)
+                            : Effects.Client.Text(QStringLiteral("table_call_all_in_caption")),
+                TAction::Call, a};
         } else if (key == u"bringin") {
             const qint64 a = Server_Amount(First_Value(word)).value_or(0);
-            Actions.Button9 = {
-                true, Effects.Client.Text(QStringLiteral("table_bring_in_caption")) + u' ' + Shown_Amount(a),
-                TAction::Bring_In, a};
+            Actions.Button9 = {true,
+                               Effects.Client.Text(QStringLiteral("table_bring_in_caption")) +
+                                   u' ' + Shown_Amount(a),
+                               TAction::Bring_In, a};
         } else if (key == u"bet" || key == u"raise") {
             const bool raise = key == u"raise";
             const QStringList v = Value_Of(word).split(u',');
@@ -193,7 +198,7 @@ void TTable_Game::Can_others(const QStringList& w) {
             const auto step = Cents_Of(v.value(2)), extra = Cents_Of(v.value(3));
             if (v.size() < 4 || !low || !high || (raise && !step)) {
                 Effects.Client.Log(QStringLiteral("table ") + Table_Index +
-                         QStringLiteral(": prompt option refused: ") + word.left(64));
+                                   QStringLiteral(": prompt option refused: ") + word.left(64));
                 Effects.Prompt.Actions_Changed();
                 Effects.Prompt.Prompt_Ends();
                 return;  // the turn runs out on the server
@@ -203,8 +208,8 @@ void TTable_Game::Can_others(const QStringList& w) {
             // A step of 0 or less would divide by nothing: one cent.
             Bet_Step = step && *step > 0 ? *step : 1;
             Pot_Extra = extra.value_or(1);
-            const QString caption = Effects.Client.Text(raise ? QStringLiteral("table_player_raise")
-                                                    : QStringLiteral("table_bet_caption"));
+            const QString caption = Effects.Client.Text(
+                raise ? QStringLiteral("table_player_raise") : QStringLiteral("table_bet_caption"));
             const TAction action = raise ? TAction::Raise : TAction::Bet;
             Actions.Button2 = {true, caption + u' ' + Shown_Amount(Bet_Min), action, Bet_Min};
             // A later bet or raise word in the same prompt replaces what an earlier one offered.
@@ -260,8 +265,9 @@ void TTable_Game::Set_Actions_invisible() {
 void TTable_Game::Send_Muck() {
     // Sent on the game connection, so that is the one that must be up.
     if (Table_Index.isEmpty() || !Effects.Link.Game_Connected()) return;
-    Effects.Link.Send(QStringLiteral("CLIENT ") + Table_Index +
-                 (Effects.Client.Option_On(6) ? QStringLiteral(" muck 1") : QStringLiteral(" muck 0")));
+    Effects.Link.Send(
+        QStringLiteral("CLIENT ") + Table_Index +
+        (Effects.Client.Option_On(6) ? QStringLiteral(" muck 1") : QStringLiteral(" muck 0")));
 }
 
 void TTable_Game::Button7Click() {
@@ -289,8 +295,9 @@ void TTable_Game::Button7Click() {
                 if (Ring_Table())
                     Effects.View.Show_Message_Bar(
                         QStringLiteral("I"),
-                        Effects.Client.Text(Has_Blind ? QStringLiteral("SYouMaySelectTheAutoBlindCheckbox")
-                                            : QStringLiteral("SYouMaySelectTheAutoAnteCheckboxT")),
+                        Effects.Client.Text(
+                            Has_Blind ? QStringLiteral("SYouMaySelectTheAutoBlindCheckbox")
+                                      : QStringLiteral("SYouMaySelectTheAutoAnteCheckboxT")),
                         10);
             }
             return;
@@ -311,15 +318,15 @@ void TTable_Game::Button7Click() {
 void TTable_Game::Free_Fold_Answer(bool yes) {
     Set_Actions_invisible();
     Effects.Link.Send(QStringLiteral("CLIENT ") + Table_Index +
-                 (yes ? QStringLiteral(" fold") : QStringLiteral(" check")));
+                      (yes ? QStringLiteral(" fold") : QStringLiteral(" check")));
 }
 
 void TTable_Game::Button3Click() {
     if (Actions.Button3.Action != TAction::Check && Actions.Button3.Action != TAction::Sit_Out)
         return;
     Effects.Link.Send(QStringLiteral("CLIENT ") + Table_Index +
-                 (Actions.Button3.Action == TAction::Sit_Out ? QStringLiteral(" ante 0")
-                                                             : QStringLiteral(" check")));
+                      (Actions.Button3.Action == TAction::Sit_Out ? QStringLiteral(" ante 0")
+                                                                  : QStringLiteral(" check")));
     if (Actions.Button3.Action == TAction::Sit_Out) Stop_My_Clock();
     Set_Actions_invisible();
 }
@@ -339,7 +346,7 @@ void TTable_Game::Button9Click() {
         Effects.Link.Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" call"));
     } else if (b.Action == TAction::Bring_In && b.Amount) {
         Effects.Link.Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" bet ") +
-                     QString::number(*b.Amount));
+                          QString::number(*b.Amount));
     } else {
         return;
     }
@@ -418,7 +425,7 @@ void TTable_Game::TrackBar1Change(int position) {
     const QString amount = Slider_Text(cents, Table_Mode == u"Tournament");
     const bool raise = Actions.Button2.Action == TAction::Raise;
     Actions.Button2.Caption = Effects.Client.Text(raise ? QStringLiteral("table_player_raise")
-                                              : QStringLiteral("table_bet_caption")) +
+                                                        : QStringLiteral("table_bet_caption")) +
                               u' ' + Currency_Prefix + amount + Currency_Suffix;
     Actions.Button2.Action = raise ? TAction::Raise : TAction::Bet;
     Actions.Button2.Amount = cents;
@@ -440,7 +447,7 @@ void TTable_Game::Edit_betChange(const QString& text) {
         typedCents == Bet_Max ? Bet_Max : std::max(typedCents / step * step, Bet_Min);
     const bool raise = Actions.Button2.Action == TAction::Raise;
     Actions.Button2.Caption = Effects.Client.Text(raise ? QStringLiteral("table_player_raise")
-                                              : QStringLiteral("table_bet_caption")) +
+                                                        : QStringLiteral("table_bet_caption")) +
                               u' ' + Currency_Prefix + Slider_Text(cents, tournament) +
                               Currency_Suffix;
     Actions.Button2.Action = raise ? TAction::Raise : TAction::Bet;
@@ -458,7 +465,7 @@ void TTable_Game::Set_Option_Box(bool TOption_Boxes::*box, bool checked) {
     Option_Boxes.*box = checked;
     if (box == &TOption_Boxes::Wait_BB)
         Effects.Link.Send(QStringLiteral("CLIENT ") + Table_Index +
-                     (checked ? QStringLiteral(" wait_BB 1") : QStringLiteral(" wait_BB 0")));
+                          (checked ? QStringLiteral(" wait_BB 1") : QStringLiteral(" wait_BB 0")));
     else if (box == &TOption_Boxes::Auto_Fold)
         Taken_Out = checked;
     Effects.Prompt.Actions_Changed();
@@ -475,8 +482,8 @@ void TTable_Game::Sitting_Out_Controls(bool out, const QStringList&) {
     Option_Boxes.Sit_Out_Enabled = Option_Boxes.Auto_Ante_Enabled = !out;
     if (out) {
         Hide_PrePlayButtons();
-        Actions.Button7 = {true, Effects.Client.Text(QStringLiteral("table_button_im_back")), TAction::Back,
-                           std::nullopt};
+        Actions.Button7 = {true, Effects.Client.Text(QStringLiteral("table_button_im_back")),
+                           TAction::Back, std::nullopt};
         Actions.Button7_Tag = 0;
         Actions.Button3.Visible = false;
     } else {

@@ -58,7 +58,7 @@ void TTable_Game::Grb_distribute(const QStringList& w) {
     const auto amount = Int_Of(w.value(6));
     if (!amount || *amount < 0) {
         Effects.Client.Log(QStringLiteral("distribute: amount refused, line dropped: ") +
-                 w.value(6).left(16));
+                           w.value(6).left(16));
         return;
     }
     const QString potId = w.value(7);
@@ -75,8 +75,8 @@ void TTable_Game::Grb_distribute(const QStringList& w) {
                                           : QStringLiteral(" from side pot # ") + potId;
     if (!Effects.Client.Option_On(3))
         Effects.View.Dealer_Chat_Message(p.Name, QString(),
-                                 QStringLiteral(" wins ") + Shown_Amount(*amount) +
-                                     QStringLiteral(" on a Low Hand") + potText);
+                                         QStringLiteral(" wins ") + Shown_Amount(*amount) +
+                                             QStringLiteral(" on a Low Hand") + potText);
     Low_Winners.append(QString::number(*seat));
     p.Balance = Add_Cents(p.Balance, *amount);
     p.Balance_Text = Shown_Amount(p.Balance);
@@ -88,7 +88,8 @@ void TTable_Game::Grb_winner(const QStringList& w) {
     if (!seat) return;
     const auto amount = Int_Of(w.value(5));
     if (!amount || *amount < 0) {
-        Effects.Client.Log(QStringLiteral("winner: amount refused, line dropped: ") + w.value(5).left(16));
+        Effects.Client.Log(QStringLiteral("winner: amount refused, line dropped: ") +
+                           w.value(5).left(16));
         return;
     }
     Player(*seat).Draw_Chips(*seat, false, *amount);
@@ -115,7 +116,8 @@ void TTable_Game::Traiter_hand(const QStringList& w) {
     const QString kindText = w.value(5).contains(u'=') ? Value_Of(w.value(5)) : w.value(5);
     const auto kind = Int_Of(kindText);
     if (!kind) {
-        Effects.Client.Log(QStringLiteral("hand: kind refused, line dropped: ") + kindText.left(16));
+        Effects.Client.Log(QStringLiteral("hand: kind refused, line dropped: ") +
+                           kindText.left(16));
         return;
     }
     if (*kind == 0) return;
@@ -183,7 +185,7 @@ void TTable_Game::Grb_end_game() {
     Between_Hands = true;
     if (Buyin_Deferred) {
         Effects.Link.Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" buyin ") +
-                     Buyin_Amount + u' ' + QString::number(My_Seat));
+                          Buyin_Amount + u' ' + QString::number(My_Seat));
         Buyin_Deferred = false;
     }
     TPlayer& board = Player(kBoardSeat);
@@ -227,8 +229,9 @@ void TTable_Game::Grb_end_game() {
                     c.Set_Size(Card_Width, Card_Height, true, 5, 3);
                 c.Pos.setY(Points.Card_Pos[size_t(searched)].y() -
                            int(std::lround((c.Panel_Height + 4) / 5.0)));
-                Effects.Client.Message_Log(QStringLiteral("--------------->subiendo carta player ") +
-                                    QString::number(searched) + QStringLiteral(",  ") + code);
+                Effects.Client.Message_Log(
+                    QStringLiteral("--------------->subiendo carta player ") +
+                    QString::number(searched) + QStringLiteral(",  ") + code);
                 ++raised;
                 break;
             }

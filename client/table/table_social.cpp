@@ -188,7 +188,8 @@ void TfrmTable::Social_Close() {
     for (QTimer* t : {WalkerTimer, Timer_out, Timer_Expire, Timer_NoGame, TimerLefTime,
                       TimerMsgTable, TimerUserProfile, Timer_chat})
         t->stop();
-    game_.Timer_out_On = game_.Timer_NoGame_On = game_.Timer_Expire_On = game_.Timer_LefTime_On = false;
+    game_.Timer_out_On = game_.Timer_NoGame_On = game_.Timer_Expire_On = game_.Timer_LefTime_On =
+        false;
 }
 
 void TfrmTable::Sync_Timers() {

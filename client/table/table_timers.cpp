@@ -78,8 +78,8 @@ void TTable_Game::WalkerTimerTimer() {
             ++p.Gauge_Value;
             changed = true;
         }
-        if (Gauge_Percent(p.Gauge_Value, p.Gauge_Max) > kAlertPercent && Effects.Client.Option_On(1) &&
-            Get_OnTurn())
+        if (Gauge_Percent(p.Gauge_Value, p.Gauge_Max) > kAlertPercent &&
+            Effects.Client.Option_On(1) && Get_OnTurn())
             Effects.Client.Play_Sound(QStringLiteral("sounds\\Alert.wav"));
     }
     if (changed) Effects.View.Redraw();

@@ -124,7 +124,8 @@ TEST_F(TableBuyin, BuyInShowdownAndWaitingListAgainstTheDealer) {
         [&] { return !t->Panel_buy->isVisible() && t->Game().Player(seat).Name == "ann"; }, 10000));
     // The chips arrive on their own line, and a blind may follow it at once.
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return t->Game().Player(seat).Balance + t->Game().Player(seat).Bet == 100000; }, 10000))
+        [&] { return t->Game().Player(seat).Balance + t->Game().Player(seat).Bet == 100000; },
+        10000))
         << t->Game().Player(seat).Balance << " + " << t->Game().Player(seat).Bet;
     const QString valid = QString("CLIENT 0 buyin 100000 %1").arg(seat);
     EXPECT_TRUE(QTest::qWaitFor([&] { return server.All("game").contains(valid); }, 5000));
@@ -272,7 +273,8 @@ TEST_F(TableBuyin, TheLobbysMoneyFollowsEveryMoveAndARebuyWaitsForTheHandsEnd) {
                      Child<QLabel>(marsh, "Label_My_balance")->text() == "4000.00f"; },
         10000));
     Type_Amount(marsh, "400");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return marsh->Game().Player(marshSeat).Name == "ann"; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return marsh->Game().Player(marshSeat).Name == "ann"; }, 10000));
     EXPECT_TRUE(QTest::qWaitFor([] { return Lobby_Shows(360000); }, 10000)) << Lobby_Figure();
 
     // A rebuy asked for while the hand waits for this seat goes out only after its end.

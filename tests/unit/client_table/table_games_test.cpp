@@ -130,7 +130,8 @@ protected:
             return nullptr;
         }
         QTest::mouseClick(t->Join_Buttons[size_t(seat)], Qt::LeftButton);
-        if (!QTest::qWaitFor([&] { return t->Panel_buy->isVisible() && t->Game().Max_Buyin > 0; }, 10000)) {
+        if (!QTest::qWaitFor([&] { return t->Panel_buy->isVisible() && t->Game().Max_Buyin > 0; },
+                             10000)) {
             ADD_FAILURE() << "no buy-in panel";
             return nullptr;
         }
@@ -406,7 +407,8 @@ TEST(TableStud, TheSharedLastCardLandsInTheMiddle) {
     EXPECT_EQ(t->Game().Player(kBoardSeat).Card_Count, 0);
     for (int s : {0, 3}) {
         EXPECT_EQ(t->Game().Player(s).Card_Count, 6) << s;
-        EXPECT_EQ(t->Game().Player(s).Cards[2].Code, s == 0 ? "Kc" : "2c") << s;  // up cards face up
+        EXPECT_EQ(t->Game().Player(s).Cards[2].Code, s == 0 ? "Kc" : "2c")
+            << s;  // up cards face up
     }
     EXPECT_EQ(t->Game().Max_Players, 8);
     delete lobby_form1;

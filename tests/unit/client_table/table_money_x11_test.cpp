@@ -232,9 +232,9 @@ TEST(TableMoneyX11, AllInTheSliderAndABustPlayersPanelThatBuysOnlyOnOk) {
                     << "the slider sent a line";
             }
             ASSERT_TRUE(Click(b));
-            ASSERT_TRUE(Wait([&] {
-                return t->Button2->text().endsWith(t->Game().Shown_Amount(maximum));
-            }, 5000)) << t->Button2->text().toStdString() << " for a maximum of " << maximum;
+            ASSERT_TRUE(Wait(
+                [&] { return t->Button2->text().endsWith(t->Game().Shown_Amount(maximum)); }, 5000))
+                << t->Button2->text().toStdString() << " for a maximum of " << maximum;
             ASSERT_TRUE(Click(t->Button2));
             const QString line = QString(" %1").arg(maximum);
             ASSERT_TRUE(Wait([&] {
@@ -323,9 +323,12 @@ TEST(TableMoneyX11, ADrawReplacesTheDealersDiscardsInPlaceWhateverIsClicked) {
             [&] {
                 if (t->Game().Discard_Open) return true;
                 QPushButton* b = nullptr;
-                if (t->Button7->isVisible() && t->Button7->text().startsWith("Post")) b = t->Button7;
-                else if (t->Button3->isVisible() && t->Button3->text() == "Check") b = t->Button3;
-                else if (t->Button9->isVisible()) b = t->Button9;
+                if (t->Button7->isVisible() && t->Button7->text().startsWith("Post"))
+                    b = t->Button7;
+                else if (t->Button3->isVisible() && t->Button3->text() == "Check")
+                    b = t->Button3;
+                else if (t->Button9->isVisible())
+                    b = t->Button9;
                 if (b && On_Top(b)) Click(b);
                 return false;
             },
@@ -353,7 +356,8 @@ TEST(TableMoneyX11, ADrawReplacesTheDealersDiscardsInPlaceWhateverIsClicked) {
         if (kept) ASSERT_TRUE(Click_Card(t, me.Cards[size_t(kept - 1)]));
         for (int k = 1; k <= 5; ++k)
             EXPECT_EQ(me.Cards[size_t(k - 1)].Selected, named.contains(k)) << "card " << k;
-        ASSERT_TRUE(Wait([&] { return !t->Game().Discard_Replace; }, 30000)) << "the draw did not end";
+        ASSERT_TRUE(Wait([&] { return !t->Game().Discard_Replace; }, 30000))
+            << "the draw did not end";
         EXPECT_EQ(me.Card_Count, 5);
         for (int k = 6; k <= kCardsPerSeat; ++k)
             EXPECT_FALSE(me.Cards[size_t(k - 1)].Visible) << "card " << k << " shown";

@@ -92,7 +92,8 @@ TEST(TablePlay, SeededHandsPlayedWithTheButtons) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return t->Game().Min_Buyin > 0; }, 10000));
     // The buy-in panel's OK is the buy-in work's; its line is sent as that OK sends it.
     t->Send(QStringLiteral("CLIENT 0 buyin %1 %2").arg(t->Game().Min_Buyin).arg(seat));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return t->Game().Player(seat).Balance == t->Game().Min_Buyin; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return t->Game().Player(seat).Balance == t->Game().Min_Buyin; }, 10000));
     EXPECT_EQ(t->Game().Player(seat).Name, "Tester");
 
     // Play: post every blind, then call, raise and fold in turn, until each was done and

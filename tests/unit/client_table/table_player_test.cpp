@@ -349,7 +349,8 @@ TEST_F(TablePlayer, RebuyAndSupport) {
     Click("Rebuy_button1");
     EXPECT_EQ(Sent(), (QStringList{"CLIENT 0 canbuy", "UPBAL ALL"}));
     EXPECT_TRUE(t->Rebuy_Requested);
-    EXPECT_FALSE(t->Game().Buyin_Deferred);  // only the player's OK holds an amount for the hand's end
+    EXPECT_FALSE(
+        t->Game().Buyin_Deferred);  // only the player's OK holds an amount for the hand's end
 
     TOpened_Urls opened;
     QDesktopServices::setUrlHandler("https", &opened, "open");

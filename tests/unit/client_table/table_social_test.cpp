@@ -469,7 +469,8 @@ TEST_F(TableSocial, AvatarClickAsksForTheProfileAndTheAnswerFillsThePanel) {
     QWidget* panel = t->findChild<QWidget*>("spSkinPanelProfile");
     ASSERT_TRUE(panel);
     // An empty seat's avatar: nothing.
-    QTest::mouseClick(t->PanelMesa, Qt::LeftButton, {}, Seat_Items(t->Game().Points, 2).Avatar.center());
+    QTest::mouseClick(t->PanelMesa, Qt::LeftButton, {},
+                      Seat_Items(t->Game().Points, 2).Avatar.center());
     EXPECT_FALSE(panel->isVisible());
 
     QRect avatar = Seat_Items(t->Game().Points, 7).Avatar;
@@ -613,7 +614,8 @@ TEST(TableChatE2E, BotsChatAndThePlayersChatComesBack) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             for (int i = 0; i < kChairs; ++i)
-                if (!t->Game().Player(i).Name.isEmpty() && !chatRows(t->Game().Player(i).Name).isEmpty())
+                if (!t->Game().Player(i).Name.isEmpty() &&
+                    !chatRows(t->Game().Player(i).Name).isEmpty())
                     return true;
             return false;
         },

@@ -235,7 +235,7 @@ TEST_F(TableWindow, ResizeScalesTheTableAndKeepsFourToThree) {
     EXPECT_EQ(t->Panel_buy->pos(), QPoint(340, 33));
     EXPECT_EQ(t->PanelMesa->geometry(), QRect(0, 0, 1000, 590));
     EXPECT_EQ(t->Layout.seats[0].name_label, QPoint(594, 58));
-    EXPECT_EQ(t->Game().Points.Seat_Pos[0], t->Layout.Seat_Pos[0]);             // the canvas paints there
+    EXPECT_EQ(t->Game().Points.Seat_Pos[0], t->Layout.Seat_Pos[0]);      // the canvas paints there
     EXPECT_EQ(t->findChild<QPushButton*>("Join9")->isVisible(), false);  // nine seats
     EXPECT_EQ(t->findChild<QPushButton*>("Join8")->isVisible(), true);
 

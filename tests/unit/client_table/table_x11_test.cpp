@@ -353,10 +353,11 @@ TEST_F(TableX11, AvatarsWaitingListHistoryOptionsAndAResizedTable) {
         ASSERT_TRUE(Wait([&] {
             const QString file = duel->Game().Player(seat).Avatar_File;
             return file.contains("tempAvatarImages") && !file.endsWith("no_img.png");
-        })) << "seat " << seat << ": " << duel->Game().Player(seat).Avatar_File.toStdString();
-        const QImage picture = QImage(duel->Game().Player(seat).Avatar_File)
-                                   .scaled(Avatar_Size, Avatar_Size, Qt::IgnoreAspectRatio,
-                                           Qt::SmoothTransformation);
+        })) << "seat "
+            << seat << ": " << duel->Game().Player(seat).Avatar_File.toStdString();
+        const QImage picture =
+            QImage(duel->Game().Player(seat).Avatar_File)
+                .scaled(Avatar_Size, Avatar_Size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         ASSERT_FALSE(picture.isNull());
         const QColor face = picture.pixelColor(Avatar_Size / 2, Avatar_Size / 2);
         EXPECT_GT(std::max({face.red(), face.green(), face.blue()}) -

@@ -108,10 +108,13 @@ TEST_F(TournamentDirector, SitAndGoWindowStaysHiddenWhileItsTableCarriesTheGame)
     EXPECT_EQ(table->Game().Tourn_Id, "5201");
     EXPECT_EQ(table->Tournament, t);
     // The server's report trails the wire.
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        return server.All("game").contains("JOIN " + QString::number(slot) + " poker " +
-                                           table->Game().Table_Name);
-    }, 60000)) << server.All("game").join(" | ").toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return server.All("game").contains("JOIN " + QString::number(slot) + " poker " +
+                                               table->Game().Table_Name);
+        },
+        60000))
+        << server.All("game").join(" | ").toStdString();
     EXPECT_FALSE(t->isVisible());
 }
 

@@ -160,7 +160,8 @@ TEST_F(TournamentPlay, SitAndGoRegisteredAtItsTablePlayedToItsEndAndClosed) {
     int seat = -1;
     ASSERT_TRUE(Wait([&] {
         for (int i = 0; i < t->Game().Max_Players && seat < 0; ++i)
-            if (t->Game().Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible()) seat = i;
+            if (t->Game().Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible())
+                seat = i;
         return seat >= 0;
     }));
     QTest::mouseClick(t->Join_Buttons[size_t(seat)], Qt::LeftButton);
@@ -187,7 +188,8 @@ TEST_F(TournamentPlay, SitAndGoRegisteredAtItsTablePlayedToItsEndAndClosed) {
                t->lNextBreakValue0->text() == tourn->findChild<QLabel*>("lbNextBlindValue")->text();
     })) << t->lNextBreakValue0->text().toStdString();
     // Chips are whole, and a Sit&Go has no re-buy.
-    EXPECT_FALSE(t->Game().Player(seat).Balance_Text.contains('.')) << t->Game().Player(seat).Balance_Text.toStdString();
+    EXPECT_FALSE(t->Game().Player(seat).Balance_Text.contains('.'))
+        << t->Game().Player(seat).Balance_Text.toStdString();
     EXPECT_FALSE(t->Rebuy_button1->isVisible());
 
     // Played by the table's buttons until the player's result is in.
@@ -300,7 +302,8 @@ TEST_F(TournamentPlay, WinningAHandAtATournamentTableSoundsTheCongratulation) {
     int seat = -1;
     ASSERT_TRUE(Wait([&] {
         for (int i = 0; i < t->Game().Max_Players && seat < 0; ++i)
-            if (t->Game().Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible()) seat = i;
+            if (t->Game().Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible())
+                seat = i;
         return seat >= 0;
     }));
     QTest::mouseClick(t->Join_Buttons[size_t(seat)], Qt::LeftButton);
@@ -456,8 +459,8 @@ TEST_F(TournamentPlay, MovedAtATableBreakIntoTheOtherTablesWindow) {
     const auto seated = [&](const QString& notName) -> TfrmTable* {
         for (const auto& w : lobby_form1->ListTables)
             if (w && w->isVisible() && w->Tournament == tourn && w->Game().Table_Name != notName &&
-                !w->Game().Table_Name.isEmpty() && w->Game().My_Seat >= 0 && w->Game().My_Seat < 10 &&
-                w->Game().Player(w->Game().My_Seat).Name == "ann")
+                !w->Game().Table_Name.isEmpty() && w->Game().My_Seat >= 0 &&
+                w->Game().My_Seat < 10 && w->Game().Player(w->Game().My_Seat).Name == "ann")
                 return w;
         return nullptr;
     };
@@ -502,8 +505,12 @@ TEST_F(TournamentPlay, AnotherTableIsWatchedFromTheTablesGridWithItsPlayers) {
     ASSERT_TRUE(Wait([&] { return tourn->Panel_buy->isVisible(); }));
     QTest::mouseClick(tourn->Ok_button, Qt::LeftButton);
     // Seated at one of the two tables.
-    ASSERT_TRUE(Wait([&] { return tourn->Table_Index() >= 0 && lobby_form1->TableExists(tourn->Table_Index()) &&
-                                  lobby_form1->ListTables[tourn->Table_Index()]->Game().My_Seat < 10; }, 60000));
+    ASSERT_TRUE(Wait(
+        [&] {
+            return tourn->Table_Index() >= 0 && lobby_form1->TableExists(tourn->Table_Index()) &&
+                   lobby_form1->ListTables[tourn->Table_Index()]->Game().My_Seat < 10;
+        },
+        60000));
     TfrmTable* own = lobby_form1->ListTables[tourn->Table_Index()];
     QTableView* tables = tourn->cxGridTables;
     ASSERT_TRUE(Wait([&] { return tables->model()->rowCount() == 2; }));
@@ -513,7 +520,8 @@ TEST_F(TournamentPlay, AnotherTableIsWatchedFromTheTablesGridWithItsPlayers) {
     for (int r = 0; r < 2; ++r) {
         const QString name = tables->model()->index(r, 0).data().toString();
         for (const TTourn_Table& e : tourn->State().Table_List)
-            if (e.Display_Name == name && e.Server_Name != own->Game().Table_Name && other < 0) other = r;
+            if (e.Display_Name == name && e.Server_Name != own->Game().Table_Name && other < 0)
+                other = r;
     }
     ASSERT_GE(other, 0);
     const QRect cell = tables->visualRect(tables->model()->index(other, 0));
@@ -528,7 +536,8 @@ TEST_F(TournamentPlay, AnotherTableIsWatchedFromTheTablesGridWithItsPlayers) {
         return watched != nullptr;
     }));
     ASSERT_TRUE(Wait([&] { return Sent("ECHO 2381", mark); }));
-    EXPECT_TRUE(Sent("JOIN " + watched->Game().Table_Index + " poker " + watched->Game().Table_Name, mark));
+    EXPECT_TRUE(
+        Sent("JOIN " + watched->Game().Table_Index + " poker " + watched->Game().Table_Name, mark));
     // A watcher holds no seat of the tournament: no Take Out box, no seat.
     EXPECT_FALSE(watched->Game().Tourn_Registered);
     EXPECT_EQ(watched->Game().My_Seat, 12);
@@ -550,7 +559,8 @@ TEST_F(TournamentPlay, ClosingASitAndGoTableBeforeItsStartUnregistersOnlyOnYes) 
     int seat = -1;
     ASSERT_TRUE(Wait([&] {
         for (int i = 0; i < t->Game().Max_Players && seat < 0; ++i)
-            if (t->Game().Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible()) seat = i;
+            if (t->Game().Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible())
+                seat = i;
         return seat >= 0;
     }));
     QTest::mouseClick(t->Join_Buttons[size_t(seat)], Qt::LeftButton);
@@ -597,7 +607,8 @@ TEST_F(TournamentPlay, AGuestTakingASitAndGoSeatLeavesTheTournamentLogsInAndRegi
     int seat = -1;
     ASSERT_TRUE(Wait([&] {
         for (int i = 0; i < t->Game().Max_Players && seat < 0; ++i)
-            if (t->Game().Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible()) seat = i;
+            if (t->Game().Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible())
+                seat = i;
         return seat >= 0;
     }));
     const int mark = int(server.All("game").size());
@@ -622,8 +633,9 @@ TEST_F(TournamentPlay, AGuestTakingASitAndGoSeatLeavesTheTournamentLogsInAndRegi
     QTest::mouseClick(t->findChild<QPushButton*>("Ok_button"), Qt::LeftButton);
     const QString register_line = "TOURN 0 register " + QString::number(seat);
     ASSERT_TRUE(Wait([&] { return Sent(register_line, mark); }));
-    ASSERT_TRUE(Wait([&] { return t->Game().Tourn_Registered && t->Tourn_Assigned && t->Game().My_Seat == seat; }))
-        << Log_Tail();
+    ASSERT_TRUE(Wait([&] {
+        return t->Game().Tourn_Registered && t->Tourn_Assigned && t->Game().My_Seat == seat;
+    })) << Log_Tail();
     const QStringList since = Sent_Since(mark);
     EXPECT_LT(since.indexOf("TOURN 0 leave"), since.indexOf("LOGIN ann pw VZD 0"));
     EXPECT_LT(since.indexOf("TOURNJOIN 0 5201"), since.indexOf(register_line));
@@ -645,9 +657,13 @@ TEST_F(TournamentPlay, AScheduledTablesRebuyShowsItsTournamentAndItsCloseLeavesO
     QTest::mouseClick(tourn->Register_Button, Qt::LeftButton);
     ASSERT_TRUE(Wait([&] { return tourn->Panel_buy->isVisible(); }));
     QTest::mouseClick(tourn->Ok_button, Qt::LeftButton);
-    ASSERT_TRUE(Wait([&] { return tourn->Table_Index() >= 0 && lobby_form1->TableExists(tourn->Table_Index()) &&
-                                  lobby_form1->ListTables[tourn->Table_Index()]->Game().My_Seat < 10 &&
-                                  lobby_form1->ListTables[tourn->Table_Index()]->isVisible(); }, 60000));
+    ASSERT_TRUE(Wait(
+        [&] {
+            return tourn->Table_Index() >= 0 && lobby_form1->TableExists(tourn->Table_Index()) &&
+                   lobby_form1->ListTables[tourn->Table_Index()]->Game().My_Seat < 10 &&
+                   lobby_form1->ListTables[tourn->Table_Index()]->isVisible();
+        },
+        60000));
     QPointer<TfrmTable> own = lobby_form1->ListTables[tourn->Table_Index()].data();
     ASSERT_TRUE(Wait([&] { return tourn->cxGridTables->model()->rowCount() == 2; }));
     // The caption names the tournament's stakes.
@@ -854,7 +870,8 @@ TEST_F(TournamentPlay, ASitAndGoRefusalForMoneyShowsReadablyOnThePanelThatSentIt
     int seat = -1;
     ASSERT_TRUE(Wait([&] {
         for (int i = 0; i < t->Game().Max_Players && seat < 0; ++i)
-            if (t->Game().Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible()) seat = i;
+            if (t->Game().Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible())
+                seat = i;
         return seat >= 0;
     }));
     QTest::mouseClick(t->Join_Buttons[size_t(seat)], Qt::LeftButton);
@@ -1299,7 +1316,8 @@ TEST_F(TournamentPlay, AWatchedTablesBoardGoesWithItsCloseAndTheFocusedRowStaysS
             if (w && w->isVisible() && w->Game().Table_Name == "T62") watched = w.data();
         return watched && watched->Game().Player(kBoardSeat).Cards[2].Code == "7c";
     })) << Log_Tail();
-    for (int k = 0; k < 3; ++k) EXPECT_TRUE(watched->Game().Player(kBoardSeat).Cards[k].Visible) << k;
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(watched->Game().Player(kBoardSeat).Cards[k].Visible) << k;
 
     // The tournament closes it: its board goes with its seats, and the row left is the one
     // highlighted.
@@ -1342,7 +1360,8 @@ TEST_F(TournamentPlay, ARefusedSecondReBuyIsReadAtTheTableAndNothingIsBoughtBefo
     int seat = -1;
     ASSERT_TRUE(Wait([&] {
         for (int i = 0; i < t->Game().Max_Players && seat < 0; ++i)
-            if (t->Game().Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible()) seat = i;
+            if (t->Game().Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible())
+                seat = i;
         return seat >= 0;
     }));
     QTest::mouseClick(t->Join_Buttons[size_t(seat)], Qt::LeftButton);
@@ -1435,7 +1454,8 @@ TEST_F(TournamentPlay, ATournamentTablesDealerRowsWrapAndKeepALongNameWhole) {
     int seat = -1;
     ASSERT_TRUE(Wait([&] {
         for (int i = 0; i < t->Game().Max_Players && seat < 0; ++i)
-            if (t->Game().Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible()) seat = i;
+            if (t->Game().Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible())
+                seat = i;
         return seat >= 0;
     }));
     QTest::mouseClick(t->Join_Buttons[size_t(seat)], Qt::LeftButton);
