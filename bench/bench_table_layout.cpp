@@ -14,19 +14,20 @@ namespace {
 TfrmTable* Seated_Table() {
     auto* t = new TfrmTable;
     t->setMaximumSize(4000, 3000);
-    t->Max_Players = 10;
-    t->Community_Cards = 5;
+    t->Game().Max_Players = 10;
+    t->Game().Community_Cards = 5;
     for (int i = 0; i < kSeats; ++i) {
-        TPlayer& p = t->Player(i);
+        TPlayer& p = t->Game().Player(i);
         p.Set_Seated(i, QStringLiteral("player%1").arg(i), false, QStringLiteral("123456"));
         p.Avatar_Visible = p.Rank_Visible = true;
         p.Deal_Card(i, QStringLiteral("xx"));
         p.Deal_Card(i, QStringLiteral("Ah"));
         p.Player_Bet(i, 2575 + 100 * i);  // several chip kinds per seat
     }
-    for (int k = 0; k < 5; ++k) t->Player(kBoardSeat).Deal_Card(kBoardSeat, QStringLiteral("Td"));
-    t->Player(kBoardSeat).Draw_Chips(kBoardSeat, false, 123456);
-    t->Dealer_Visible = true;
+    for (int k = 0; k < 5; ++k)
+        t->Game().Player(kBoardSeat).Deal_Card(kBoardSeat, QStringLiteral("Td"));
+    t->Game().Player(kBoardSeat).Draw_Chips(kBoardSeat, false, 123456);
+    t->Game().Dealer_Visible = true;
     t->show();
     QCoreApplication::processEvents();
     return t;

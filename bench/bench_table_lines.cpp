@@ -84,7 +84,7 @@ struct Table {
         lobby->After_server_balance();
         UserName = ScreenName = Login_UserName = QStringLiteral("watcher");
         table = new TfrmTable;
-        table->Table_Index = QStringLiteral("0");
+        table->Game().Table_Index = QStringLiteral("0");
         lobby->ListTables.append(table);
         setup = QStringList{
             "GR 0 poker state rules max_player=6 watching=1 has_blind=1 community_cards=5",
@@ -130,38 +130,45 @@ void BM_HundredHands(benchmark::State& state) {
 BENCHMARK(BM_HundredHands)->Unit(benchmark::kMillisecond);
 
 // The widget-free state with hosts that do nothing: words, dispatch tables and seat arithmetic.
-struct Quiet_Host : TSeat_Host {
+struct Quiet_Host : TTable_Client, TTable_Link, TTable_View, TTable_Prompt_View, TTable_Buyin_View {
+    TTable_Effects Effects() { return {*this, *this, *this, *this, *this}; }
     QString Text(const QString& key) override { return key; }
     bool Option_On(int) override { return true; }
     void Play_Sound(const QString&) override {}
-    void Dealer_Chat_Message(const QString&, const QString&, const QString&) override {}
-    void Set_Actions_invisible() override {}
-    void Hide_PrePlayButtons() override {}
-    void Hide_Gauge1() override {}
-    void Set_Waiting_List_Visible(bool) override {}
     bool Picture_Exists(const QString&) override { return true; }
     int Tables_Count() override { return 1; }
     void Log(const QString&) override {}
-    void Redraw() override {}
-};
-
-struct Quiet_Effects : TTable_Effects {
     void Send(const QString&) override {}
     void Message_Log(const QString&) override {}
+    void Stand_In(const QString&, const QStringList&) override {}
+    quint64 Tick_Count() override { return 0; }
+    std::optional<TTourn_Info> Tournament_Info() override { return std::nullopt; }
+    void Redraw() override {}
     void Texts_Changed() override {}
     void Show_Message_Bar(const QString&, const QString&, int) override {}
     void Hide_Message_Bar() override {}
     void Load_Avatar(int, const QString&, const QString&) override {}
-    std::optional<TTourn_Info> Tournament_Info() override { return std::nullopt; }
-    void Stand_In(const QString&, const QStringList&) override {}
-    quint64 Tick_Count() override { return 0; }
+    void Hide_Gauge1() override {}
+    void Dealer_Chat_Message(const QString&, const QString&, const QString&) override {}
+    void AddTextToMemoGame_chat_Message(const QString&, const QString&, const QString&) override {}
+    void Capture_Last_Hand() override {}
+    void Set_Actions_invisible() override {}
+    void Hide_PrePlayButtons() override {}
+    void Display_buy() override {}
+    void Can_buyin(int, int) override {}
+    void Show_Tbuy() override {}
+    void Buy_Error(const QString&) override {}
+    void Message_erreur(const QStringList&) override {}
+    void ok_waiting(int) override {}
+    void Set_WaitingCount(int) override {}
+    void Set_Waiting_List_Visible(bool) override {}
+    void Bust_Rebuy() override {}
 };
 
 void BM_HundredHandsStateAlone(benchmark::State& state) {
     Table& t = The_Table();  // the same lines
     Quiet_Host host;
-    Quiet_Effects effects;
-    TTable_Game g(host, effects);
+    TTable_Game g(host.Effects());
     g.Table_Index = QStringLiteral("0");
     for (const QString& line : t.setup) g.Message_gr(line);
     for (auto _ : state)
@@ -188,8 +195,7 @@ int State_Alone_From_File(const QString& path, const QString& user) {
         if (!l.isEmpty()) lines << QString::fromUtf8(l);
     UserName = ScreenName = Login_UserName = user;
     Quiet_Host host;
-    Quiet_Effects effects;
-    TTable_Game g(host, effects);
+    TTable_Game g(host.Effects());
     g.Table_Index = QStringLiteral("0");
     const auto start = std::chrono::steady_clock::now();
     for (const QString& line : lines) {

@@ -12,7 +12,7 @@ void BM_Full_Repaint(benchmark::State& state) {
     const QSize size(int(state.range(0)), int(state.range(0)) * 3 / 4);
     platform::SetProgramFolder(QStringLiteral(ZENTAK_CLIENT_DIR));
     TRecording_Host host;
-    TSeat_Table table(host);
+    TSeat_Table table(host.Effects());
     table.Points = Sample_Points(size);
     Deal_Full_Table(table);
     TTable_Pictures pictures(Folder_Loader());

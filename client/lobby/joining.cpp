@@ -188,7 +188,7 @@ void Tlobby_form1::Close_TablesForReconnect() {
         const QPointer<TfrmTable> table = ListTables[slot];
         if (!table || QueueClosedTables.contains(table)) continue;  // already closed
         table->Reconnect_Close = true;
-        const QString entry = QString::number(slot) + u'=' + table->Table_Name;
+        const QString entry = QString::number(slot) + u'=' + table->Game().Table_Name;
         if (!ReconnectTables->contains(entry)) ReconnectTables->append(entry);
         table->close();
     }

@@ -45,7 +45,7 @@ public:
     TLobby_Table_Route(Tlobby_form1& lobby, int slot) : lobby_(lobby), slot_(slot) {}
     TfrmTable* T() const { return In_List(lobby_.ListTables, slot_); }
 
-    QString Table_Name() override { return T() ? T()->Table_Name : QString(); }
+    QString Table_Name() override { return T() ? T()->Game().Table_Name : QString(); }
     bool Message_gr(const QString& line) override { return T() && T()->Message_gr(line); }
     void Message_grb(const QStringList& w) override {
         if (TfrmTable* t = T()) t->Message_grb(w);
@@ -71,7 +71,7 @@ public:
     void Connection_Lost() override {
         TfrmTable* t = T();
         if (!t) return;
-        t->My_Seat = 12;
+        t->Game().My_Seat = 12;
         // The window's close sends "CLIENT <slot> leave", once (a window closed before sent
         // it then).
         t->close();
@@ -401,7 +401,7 @@ TRouted_Table* TLobby_For_Session::Create_Table(int slot, const std::optional<QS
     if (joinName) Joining_TableName = *joinName;
     TfrmTable* created = lobby_.Create_TableWindow(slot);
     if (!created) return nullptr;
-    if (joinName) created->Table_Name = *joinName;
+    if (joinName) created->Game().Table_Name = *joinName;
     return Table_At(int(lobby_.ListTables.indexOf(created)));
 }
 

@@ -12,8 +12,8 @@
 
 bool Tlobby_form1::Table_Turn_Waits() {
     for (const auto& t : ListTables)
-        if (t && t->isVisible() && t->My_Seat >= 0 && t->My_Seat < kChairs &&
-            t->Turn_Seat == t->My_Seat)
+        if (t && t->isVisible() && t->Game().My_Seat >= 0 && t->Game().My_Seat < kChairs &&
+            t->Game().Turn_Seat == t->Game().My_Seat)
             return true;
     return false;
 }

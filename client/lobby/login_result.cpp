@@ -183,8 +183,8 @@ void Tlobby_form1::Login_Accepted(const QStringList& w) {
         if (!Word_user_enter.isEmpty())
             table->setWindowTitle(
                 Displayable_Text(table->windowTitle().replace(Word_user_enter, UserName)));
-        if (table->Seated_Count == table->Max_Players && table->My_Seat == 12 &&
-            table->Table_Mode != u"Tournament")
+        if (table->Game().Seated_Count == table->Game().Max_Players &&
+            table->Game().My_Seat == 12 && table->Game().Table_Mode != u"Tournament")
             table->Waiting_List_button->show();
     }
     // 13.

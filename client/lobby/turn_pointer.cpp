@@ -20,16 +20,16 @@ void Tlobby_form1::Start_Timer_pointeur() {
 void Tlobby_form1::Timer_pointeurTimer() {
     try {
         for (const auto& t : ListTables)
-            if (t && t->Countdown_On) t->Tick_StartCountdown();
+            if (t && t->Game().Countdown_On) t->Tick_StartCountdown();
         TfrmTable* longest = nullptr;
         quint64 oldest = std::numeric_limits<quint64>::max();
         for (const auto& t : ListTables) {
-            if (!t || !t->Get_OnTurn()) continue;
+            if (!t || !t->Game().Get_OnTurn()) continue;
             t->Timer_pointeurTimer();
             if (t->isActiveWindow() && t->Pointer_Count > -10) t->Pointer_Count = 0;
-            if (!longest || t->Turn_Tick < oldest) {
+            if (!longest || t->Game().Turn_Tick < oldest) {
                 longest = t;
-                oldest = t->Turn_Tick;
+                oldest = t->Game().Turn_Tick;
             }
         }
         if (longest && longest->Pointer_Count > 10 && GameOptions[6] == u"on") {

@@ -100,7 +100,7 @@ TfrmTournament* Tlobby_form1::Get_TournamentByIndex(int slot) const {
 
 int Tlobby_form1::Get_TableIndex(const QString& name) const {
     for (int i = 0; i < ListTables.size(); ++i)
-        if (ListTables[i] && ListTables[i]->Table_Name == name) return i;
+        if (ListTables[i] && ListTables[i]->Game().Table_Name == name) return i;
     return -1;
 }
 
@@ -138,7 +138,7 @@ TfrmTable* Tlobby_form1::Create_TableWindow(int slot) {
     table->Hist_TableName = Joining_TableName;
     // The stakes of the row the player joined, for the window's caption (a tournament table
     // takes its tournament's).
-    table->Selected_Stakes = Selected_Stakes;
+    table->Game().Selected_Stakes = Selected_Stakes;
 
     TfHistory* history = nullptr;
     for (const auto& h : ListHistories)
@@ -158,7 +158,7 @@ TfrmTable* Tlobby_form1::Create_TableWindow(int slot) {
     }
     table->History_Form = history;
 
-    table->Table_Index = QString::number(slot);
+    table->Game().Table_Index = QString::number(slot);
     table->Closing = false;
     history->Table_Index = QString::number(slot);
     return table;
@@ -175,7 +175,7 @@ void Tlobby_form1::Queue_Closed_Table(TfrmTable* table) {
     // A join still waiting for this slot's answer is not this window's.
     if (table) {
         bool ok = false;
-        const int slot = table->Table_Index.toInt(&ok);
+        const int slot = table->Game().Table_Index.toInt(&ok);
         if (ok) Dispatch->Routing.Join_Answered(slot);
     }
     QueueClosedTables.append(table);
@@ -251,7 +251,7 @@ TfrmTable* Tlobby_form1::Table_At(int slot) {
 TfrmTable* Tlobby_form1::Create_Table(const QString& serverName) {
     Joining_TableName = serverName;
     TfrmTable* table = Create_TableWindow();
-    if (table) table->Table_Name = serverName;
+    if (table) table->Game().Table_Name = serverName;
     return table;
 }
 

@@ -74,8 +74,8 @@ void Store_Notes_Forms() {
 // ---------------------------------------------------------------- the table's side
 
 void TfrmTable::ShowNotes(int seat) {
-    if (seat < 0 || seat >= kChairs || !Player(seat).Name_Visible) return;
-    const QString name = Player(seat).Name;
+    if (seat < 0 || seat >= kChairs || !game_.Player(seat).Name_Visible) return;
+    const QString name = game_.Player(seat).Name;
     if (name.isEmpty()) return;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* open = qobject_cast<TNotes_form*>(w);
@@ -84,10 +84,10 @@ void TfrmTable::ShowNotes(int seat) {
             open->activateWindow();
             return;
         }
-    auto* notes = new TNotes_form(name, Table_Index.toInt());
+    auto* notes = new TNotes_form(name, game_.Table_Index.toInt());
     notes->setWindowTitle(QStringLiteral(" Notes for ") + Displayable_Text(name));
     // The name's spot on the table, as a position on the screen, kept inside the lobby's screen.
-    const QRect label = Seat_Items(Points, seat).Name;
+    const QRect label = Seat_Items(game_.Points, seat).Name;
     QWidget* lobbyWindow = Table_Lobby() ? Table_Lobby()->Lobby_Widget() : this;
     platform::Place_Window(notes, PanelMesa->mapToGlobal(label.topLeft() + QPoint(20, 20)),
                            lobbyWindow);
@@ -97,7 +97,7 @@ void TfrmTable::ShowNotes(int seat) {
 
 void TfrmTable::Note_Changed(const QString& name, const QString& text) {
     for (int seat = 0; seat < kChairs; ++seat) {
-        TPlayer& p = Player(seat);
+        TPlayer& p = game_.Player(seat);
         if (p.Name != name) continue;
         p.Note_Visible = !text.trimmed().isEmpty();
         p.Note_Hint = p.Note_Visible ? text : QString();

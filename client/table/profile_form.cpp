@@ -88,10 +88,11 @@ void TfrmTable::spSkinPopupAvatarMenuItemClick() {
 }
 
 void TfrmTable::Image12Click(int seat) {
-    if (seat < 0 || seat >= kChairs || Player(seat).Profile_Key.isEmpty()) return;
+    if (seat < 0 || seat >= kChairs || game_.Player(seat).Profile_Key.isEmpty()) return;
     LbPointsProfile->setText(QStringLiteral("Loading"));
-    Send(QStringLiteral("USERPROFILE ") + Table_Index + u' ' + Player(seat).Profile_Key);
-    QRect avatar = Seat_Items(Points, seat).Avatar;
+    Send(QStringLiteral("USERPROFILE ") + game_.Table_Index + u' ' +
+         game_.Player(seat).Profile_Key);
+    QRect avatar = Seat_Items(game_.Points, seat).Avatar;
     avatar.moveTopLeft(PanelMesa->mapTo(this, avatar.topLeft()));
     spSkinPanelProfile->move(Profile_Panel_Pos(seat, avatar, spSkinPanelProfile->size()));
     Set_RoundRect_Region(spSkinPanelProfile, 16, 16);
@@ -103,15 +104,15 @@ void TfrmTable::Message_UserProfile(const QStringList& words) {
     // Every number is read first: a bad answer changes nothing.
     const std::optional<TUser_Profile> profile = Read_User_Profile(words);
     if (!profile) {
-        Log_Note(QStringLiteral("table ") + Table_Index + QStringLiteral(": profile refused: ") +
-                 words.join(u' ').left(120));
+        Log_Note(QStringLiteral("table ") + game_.Table_Index +
+                 QStringLiteral(": profile refused: ") + words.join(u' ').left(120));
         return;
     }
     int seat = -1;
     for (int i = 0; i < kChairs; ++i)
-        if (Player(i).Profile_Key == profile->Key) seat = i;
+        if (game_.Player(i).Profile_Key == profile->Key) seat = i;
     if (seat < 0) return;
-    const TPlayer& p = Player(seat);
+    const TPlayer& p = game_.Player(seat);
     LbPlayerProfile->setText(p.Name);
     // The seat's own pictures, copied in memory.
     ImageRankProfile->setPixmap(
@@ -143,12 +144,12 @@ void TfrmTable::TimerUserProfileTimer() {
 
 void TfrmTable::Image12MouseEnter(int seat) {
     if (seat < 0 || seat >= kChairs) return;
-    Player(seat).Rank_Large = true;
+    game_.Player(seat).Rank_Large = true;
     PanelMesa->update();
 }
 
 void TfrmTable::Image12MouseLeave(int seat) {
     if (seat < 0 || seat >= kChairs) return;
-    Player(seat).Rank_Large = false;
+    game_.Player(seat).Rank_Large = false;
     PanelMesa->update();
 }

@@ -72,7 +72,7 @@ qint64 Cents_Of(const QString& text) {
 void TCard::Show_Code(const QString& code) {
     if (code == Code) return;
     if (!code.isEmpty() && code != u"cardback" && !Is_Card_Code(code)) {
-        Player->Table->Host.Log(QStringLiteral("card code refused: ") + code.left(16));
+        Player->Table->Effects.Client.Log(QStringLiteral("card code refused: ") + code.left(16));
         return;
     }
     Code = code;
@@ -93,7 +93,7 @@ bool TCard::Reveal(bool faceUp) {
     const QString name = (!faceUp && !Player->Is_Me) ? QStringLiteral("cardback") : Face;
     const QString file = name.startsWith(u"cardback") ? Card_File(name, QStringLiteral(".gif"))
                                                       : Card_File(name, QStringLiteral(".emf"));
-    if (!table.Host.Picture_Exists(file)) return false;
+    if (!table.Effects.Client.Picture_Exists(file)) return false;
     Reset_Size();
     Set_Dimmed(false);
     Load_Picture(file);
@@ -106,7 +106,7 @@ bool TCard::Load_Picture(const QString& file) {
     TSeat_Table& table = *Player->Table;
     const QString code = Code.trimmed();
     Suit = code.startsWith(u"cardback") || code.isEmpty() ? QChar() : code.back();
-    if (table.Host.Picture_Exists(file)) {
+    if (table.Effects.Client.Picture_Exists(file)) {
         Picture = file;
         return true;
     }
@@ -138,14 +138,14 @@ void TCard::Image_Click() {
     if (!table.Discard_Mode || !table.Discard_Open || Player->Number != table.My_Seat) return;
     Pos.ry() += Selected ? 10 : -10;
     Selected = !Selected;
-    Player->Table->Host.Redraw();
+    Player->Table->Effects.View.Redraw();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Seats
 
 bool TPlayer::Dealer_Lines() const {
-    return !Table->Host.Option_On(3) && !Table->Host.Option_On(8);
+    return !Table->Effects.Client.Option_On(3) && !Table->Effects.Client.Option_On(8);
 }
 
 void TPlayer::Show_Note() {
@@ -166,13 +166,13 @@ void TPlayer::Set_Seated(int seat, const QString& name, bool out, const QString&
     Join_Enabled = false;
     Join_Visible = false;
     Balance = Cents_Of(balanceText);
-    Balance_Text =
-        out ? Table->Host.Text(QStringLiteral("table_out_caption")) : Table->Shown_Amount(Balance);
+    Balance_Text = out ? Table->Effects.Client.Text(QStringLiteral("table_out_caption"))
+                       : Table->Shown_Amount(Balance);
     Balance_Visible = true;
     Show_Note();
     Table->Count_Seated();
     Table->Update_Waiting_List();
-    Table->Host.Redraw();
+    Table->Effects.View.Redraw();
 }
 
 void TPlayer::Set_Name(const QString& name) {
@@ -180,7 +180,7 @@ void TPlayer::Set_Name(const QString& name) {
     Name_Visible = true;
     Table->Count_Seated();
     Table->Update_Waiting_List();
-    Table->Host.Redraw();
+    Table->Effects.View.Redraw();
 }
 
 void TPlayer::Clear_Seat(int seat, bool showJoin) {
@@ -210,8 +210,8 @@ void TPlayer::Clear_Seat(int seat, bool showJoin) {
         card.Hide();
     }
     Table->Count_Seated();
-    Table->Host.Set_Waiting_List_Visible(false);
-    Table->Host.Redraw();
+    Table->Effects.Buyin.Set_Waiting_List_Visible(false);
+    Table->Effects.View.Redraw();
 }
 
 void TPlayer::Start_Action(bool hideTurnFrame) {
@@ -233,13 +233,13 @@ void TPlayer::Take_Money(int seat, qint64 paid) {
 
 void TPlayer::Player_Bet(int seat, qint64 amount) {
     Start_Action(true);
-    Table->Host.Play_Sound(QStringLiteral("\\sounds\\Bet.Wav"));
+    Table->Effects.Client.Play_Sound(QStringLiteral("\\sounds\\Bet.Wav"));
     Table->Pot = Sum(Table->Pot, amount);
     const QString shown = Table->Shown_Amount(amount);
     if (Dealer_Lines())
-        Table->Host.Dealer_Chat_Message(Name, Table->Host.Text(QStringLiteral("table_player_bets")),
-                                        shown);
-    Balance_Text = Table->Host.Text(QStringLiteral("table_bet_caption")) + u' ' + shown;
+        Table->Effects.View.Dealer_Chat_Message(
+            Name, Table->Effects.Client.Text(QStringLiteral("table_player_bets")), shown);
+    Balance_Text = Table->Effects.Client.Text(QStringLiteral("table_bet_caption")) + u' ' + shown;
     Take_Money(seat, amount);
     Bet = Sum(Bet, amount);
     Round_In = Sum(Round_In, amount);
@@ -248,13 +248,13 @@ void TPlayer::Player_Bet(int seat, qint64 amount) {
 
 void TPlayer::Player_Call(int seat, qint64 amount) {
     Start_Action(true);
-    Table->Host.Play_Sound(QStringLiteral("\\sounds\\Call.Wav"));
+    Table->Effects.Client.Play_Sound(QStringLiteral("\\sounds\\Call.Wav"));
     Table->Pot = Sum(Table->Pot, amount);
     const QString shown = Table->Shown_Amount(amount);
     if (Dealer_Lines())
-        Table->Host.Dealer_Chat_Message(
-            Name, Table->Host.Text(QStringLiteral("table_player_calls")), shown);
-    Balance_Text = Table->Host.Text(QStringLiteral("table_call_caption")) + u' ' + shown;
+        Table->Effects.View.Dealer_Chat_Message(
+            Name, Table->Effects.Client.Text(QStringLiteral("table_player_calls")), shown);
+    Balance_Text = Table->Effects.Client.Text(QStringLiteral("table_call_caption")) + u' ' + shown;
     Take_Money(seat, amount);
     Bet = Sum(Bet, amount);
     Round_In = Sum(Round_In, amount);
@@ -263,23 +263,23 @@ void TPlayer::Player_Call(int seat, qint64 amount) {
 
 void TPlayer::Player_Ante(int seat, const QStringList& words, qint64 amount) {
     if (amount == 0) {
-        Balance_Text = Table->Host.Text(QStringLiteral("table_out_caption"));
-        Table->Host.Redraw();
+        Balance_Text = Table->Effects.Client.Text(QStringLiteral("table_out_caption"));
+        Table->Effects.View.Redraw();
         return;
     }
     Start_Action(true);
-    Table->Host.Play_Sound(QStringLiteral("\\sounds\\Money.Wav"));
+    Table->Effects.Client.Play_Sound(QStringLiteral("\\sounds\\Money.Wav"));
     bool ok = false;
     const int kind = words.value(6).section(u'=', 1).toInt(&ok);
     QString label;
     if (ok && kind == 0)
-        label = u' ' + Table->Host.Text(QStringLiteral("table_player_ante"));
+        label = u' ' + Table->Effects.Client.Text(QStringLiteral("table_player_ante"));
     else if (ok && kind == 1)
-        label = u' ' + Table->Host.Text(QStringLiteral("table_player_post_sb"));
+        label = u' ' + Table->Effects.Client.Text(QStringLiteral("table_player_post_sb"));
     else if (ok && kind == 2)
-        label = u' ' + Table->Host.Text(QStringLiteral("table_player_post_bb"));
+        label = u' ' + Table->Effects.Client.Text(QStringLiteral("table_player_post_bb"));
     const QString text = label + u' ' + Table->Shown_Amount(amount);
-    if (Dealer_Lines()) Table->Host.Dealer_Chat_Message(Name, QString(), text);
+    if (Dealer_Lines()) Table->Effects.View.Dealer_Chat_Message(Name, QString(), text);
     Balance_Text = text;
     Table->Pot = Sum(Table->Pot, amount);
     Take_Money(seat, amount);
@@ -290,13 +290,13 @@ void TPlayer::Player_Ante(int seat, const QStringList& words, qint64 amount) {
 
 void TPlayer::Player_Raise(int seat, qint64 callPart, qint64 raisePart, qint64 newBet) {
     Start_Action(true);
-    Table->Host.Play_Sound(QStringLiteral("\\sounds\\Money.Wav"));
+    Table->Effects.Client.Play_Sound(QStringLiteral("\\sounds\\Money.Wav"));
     Table->Pot = Sum(Table->Pot, Sum(callPart, raisePart));
     const QString shown = Table->Shown_Amount(raisePart);
     if (Dealer_Lines())
-        Table->Host.Dealer_Chat_Message(
-            Name, Table->Host.Text(QStringLiteral("table_player_raises")), shown);
-    Balance_Text = Table->Host.Text(QStringLiteral("table_player_raise")) + u' ' + shown;
+        Table->Effects.View.Dealer_Chat_Message(
+            Name, Table->Effects.Client.Text(QStringLiteral("table_player_raises")), shown);
+    Balance_Text = Table->Effects.Client.Text(QStringLiteral("table_player_raise")) + u' ' + shown;
     const qint64 moved = Sum(callPart, raisePart);
     Take_Money(seat, moved);
     // The chips in front are what the seat moved since the pot was last gathered: the new
@@ -308,53 +308,55 @@ void TPlayer::Player_Raise(int seat, qint64 callPart, qint64 raisePart, qint64 n
 
 void TPlayer::Player_Check() {
     Start_Action(true);
-    Balance_Text = Table->Host.Text(QStringLiteral("table_player_check"));
+    Balance_Text = Table->Effects.Client.Text(QStringLiteral("table_player_check"));
     if (Dealer_Lines())
-        Table->Host.Dealer_Chat_Message(
-            Name, Table->Host.Text(QStringLiteral("table_player_checks")), QString());
-    Table->Host.Play_Sound(QStringLiteral("\\sounds\\Check.Wav"));
-    Table->Host.Redraw();
+        Table->Effects.View.Dealer_Chat_Message(
+            Name, Table->Effects.Client.Text(QStringLiteral("table_player_checks")), QString());
+    Table->Effects.Client.Play_Sound(QStringLiteral("\\sounds\\Check.Wav"));
+    Table->Effects.View.Redraw();
 }
 
 void TPlayer::Player_Fold(int seat) {
     Start_Action(false);
     const bool mine = seat == Table->My_Seat;
-    if (mine) Table->Host.Set_Actions_invisible();
-    Table->Host.Play_Sound(QStringLiteral("\\sounds\\Fold.Wav"));
+    if (mine) Table->Effects.Prompt.Set_Actions_invisible();
+    Table->Effects.Client.Play_Sound(QStringLiteral("\\sounds\\Fold.Wav"));
     Card_Count = 0;
-    const bool keepGreyed = mine && Table->Host.Option_On(10);
+    const bool keepGreyed = mine && Table->Effects.Client.Option_On(10);
     for (TCard& card : Cards) {
         if (keepGreyed)
             card.Set_Dimmed(true);
         else
             card.Hide();
     }
-    Balance_Text = Table->Host.Text(QStringLiteral("table_player_fold"));
+    Balance_Text = Table->Effects.Client.Text(QStringLiteral("table_player_fold"));
     if (Dealer_Lines())
-        Table->Host.Dealer_Chat_Message(
-            Name, Table->Host.Text(QStringLiteral("table_player_folds")), QString());
+        Table->Effects.View.Dealer_Chat_Message(
+            Name, Table->Effects.Client.Text(QStringLiteral("table_player_folds")), QString());
     Folded = true;
-    Table->Host.Redraw();
+    Table->Effects.View.Redraw();
 }
 
 void TPlayer::Player_Win(int seat, qint64 amount, const QString& potId) {
     Start_Action(true);
-    Table->Host.Hide_PrePlayButtons();
-    Table->Host.Hide_Gauge1();
+    Table->Effects.Prompt.Hide_PrePlayButtons();
+    Table->Effects.View.Hide_Gauge1();
     const QString potText =
-        potId == u"0" ? u' ' + Table->Host.Text(QStringLiteral("table_from_main_pot"))
-                      : u' ' + Table->Host.Text(QStringLiteral("table_from_side_pot")) + potId;
-    if (!Table->Host.Option_On(3))
-        Table->Host.Dealer_Chat_Message(Name, Table->Host.Text(QStringLiteral("table_player_wins")),
-                                        Table->Shown_Amount(amount) + potText);
+        potId == u"0"
+            ? u' ' + Table->Effects.Client.Text(QStringLiteral("table_from_main_pot"))
+            : u' ' + Table->Effects.Client.Text(QStringLiteral("table_from_side_pot")) + potId;
+    if (!Table->Effects.Client.Option_On(3))
+        Table->Effects.View.Dealer_Chat_Message(
+            Name, Table->Effects.Client.Text(QStringLiteral("table_player_wins")),
+            Table->Shown_Amount(amount) + potText);
     Table->Pot = 0;
     Balance = Sum(Balance, amount);
     Balance_Text = Table->Shown_Amount(Balance);
     if (seat == Table->My_Seat)
-        Table->Host.Play_Sound(Table->Table_Mode == u"Tournament"
-                                   ? QStringLiteral("\\sounds\\Congrats.Wav")
-                                   : QStringLiteral("\\sounds\\Winner.Wav"));
-    Table->Host.Redraw();
+        Table->Effects.Client.Play_Sound(Table->Table_Mode == u"Tournament"
+                                             ? QStringLiteral("\\sounds\\Congrats.Wav")
+                                             : QStringLiteral("\\sounds\\Winner.Wav"));
+    Table->Effects.View.Redraw();
 }
 
 void TPlayer::Deposit(int seat, qint64 amount) {
@@ -367,23 +369,24 @@ void TPlayer::Deposit(int seat, qint64 amount) {
     Back_Visible = true;
     Back_Shaded = true;
     Show_Note();
-    Table->Host.Redraw();
+    Table->Effects.View.Redraw();
 }
 
 TCard* TPlayer::Card_Numbered(int number, const char* what) {
     if (number >= 1 && number <= kCardsPerSeat) return &Cards[size_t(number - 1)];
-    Table->Host.Log(QStringLiteral("%1: card %2 of seat %3 dropped, a seat holds %4 cards")
-                        .arg(QLatin1String(what))
-                        .arg(number)
-                        .arg(Number)
-                        .arg(kCardsPerSeat));
+    Table->Effects.Client.Log(
+        QStringLiteral("%1: card %2 of seat %3 dropped, a seat holds %4 cards")
+            .arg(QLatin1String(what))
+            .arg(number)
+            .arg(Number)
+            .arg(kCardsPerSeat));
     return nullptr;
 }
 
 void TPlayer::Deal_Card(int seat, const QString& code) {
     if (code == u"00") return;
     if (!Is_Card_Code(code)) {
-        Table->Host.Log(QStringLiteral("deal: card code refused: ") + code.left(16));
+        Table->Effects.Client.Log(QStringLiteral("deal: card code refused: ") + code.left(16));
         return;
     }
     const TTable_Points& points = Table->Points;
@@ -402,9 +405,10 @@ void TPlayer::Deal_Card(int seat, const QString& code) {
                 }
             }
             if (!card) {
-                Table->Host.Log(QStringLiteral("deal: replacement for seat %1 without a discarded "
-                                               "card, dropped")
-                                    .arg(Number));
+                Table->Effects.Client.Log(
+                    QStringLiteral("deal: replacement for seat %1 without a discarded "
+                                   "card, dropped")
+                        .arg(Number));
                 return;
             }
         }
@@ -418,7 +422,7 @@ void TPlayer::Deal_Card(int seat, const QString& code) {
     }
     const QString shown = code == u"xx" ? QStringLiteral("cardback") : code;
     card->Set_Visible(false);
-    Table->Host.Play_Sound(QStringLiteral("\\sounds\\Deal.Wav"));
+    Table->Effects.Client.Play_Sound(QStringLiteral("\\sounds\\Deal.Wav"));
     card->Show_Code(shown);
     card->Selected = false;
     const bool faceUp = shown != u"cardback";
@@ -438,11 +442,11 @@ void TPlayer::Deal_Card(int seat, const QString& code) {
         card->Set_Size(Card_Width, Card_Height, false, 2, 1);
     }
     card->Set_Visible(true);
-    Table->Host.Redraw();
+    Table->Effects.View.Redraw();
 }
 
 void TPlayer::Draw_Chips(int seat, bool redraw, qint64 amount) {
-    if (Table->Host.Tables_Count() == 0) return;
+    if (Table->Effects.Client.Tables_Count() == 0) return;
     if (redraw) {
         if (Chips.isEmpty()) return;
         amount = Chips_Amount;
@@ -454,7 +458,7 @@ void TPlayer::Draw_Chips(int seat, bool redraw, qint64 amount) {
     Bet_Label_Pos = spot + QPoint(0, 17);
     if (amount <= 0) {
         Bet_Visible = false;
-        Table->Host.Redraw();
+        Table->Effects.View.Redraw();
         return;
     }
     Bet_Text = Table->Shown_Amount(amount);
@@ -478,13 +482,13 @@ void TPlayer::Draw_Chips(int seat, bool redraw, qint64 amount) {
         amount -= n * value;
         ++column;
     }
-    Table->Host.Redraw();
+    Table->Effects.View.Redraw();
 }
 
 // ---------------------------------------------------------------------------------------------
 // The table
 
-TSeat_Table::TSeat_Table(TSeat_Host& host) : Host(host) {
+TSeat_Table::TSeat_Table(const TTable_Effects& effects) : Effects(effects) {
     for (int i = 0; i < kSeatCount; ++i) {
         Players[size_t(i)].Table = this;
         Players[size_t(i)].Number = i;
@@ -517,7 +521,7 @@ void TSeat_Table::ini_chip_array() {
         p.Bet_Visible = false;
         p.Chips.clear();
     }
-    Host.Redraw();
+    Effects.View.Redraw();
 }
 
 void TSeat_Table::Apply_Points(const TTable_Points& points) {
@@ -536,7 +540,7 @@ void TSeat_Table::Apply_Points(const TTable_Points& points) {
         p.Bet_Label_Pos = points.Bet_Pos[size_t(seat)] + QPoint(0, 17);
         if (p.Bet_Visible) p.Draw_Chips(seat, true, 0);
     }
-    Host.Redraw();
+    Effects.View.Redraw();
 }
 
 void TSeat_Table::Count_Seated() {
@@ -550,12 +554,13 @@ void TSeat_Table::Update_Waiting_List() {
     if (UserName == u"GUEST") return;
     if (!On_Waiting_List && My_Seat == kNoSeat && Table_Mode != u"Tournament" &&
         Seated_Count >= Max_Players)
-        Host.Set_Waiting_List_Visible(true);
+        Effects.Buyin.Set_Waiting_List_Visible(true);
 }
 
 void TSeat_Table::Report_Missing_Picture(const QString& file) {
     if (Missing_Reported) return;
     Missing_Reported = true;
-    Host.Log(QStringLiteral("Card filename missing ") + file +
-             QStringLiteral(" (further missing card pictures of this table are not reported)"));
+    Effects.Client.Log(
+        QStringLiteral("Card filename missing ") + file +
+        QStringLiteral(" (further missing card pictures of this table are not reported)"));
 }

@@ -7,12 +7,15 @@
 #include <QStringList>
 #include <array>
 
+#include "client/table/table_effects.h"
+
 class QImage;
 
 // The seats of a table window without any widget: eleven TPlayer (chairs 0 to 9, seat 10 the
 // board and the pot), their cards and chip stacks, money in cents. The server lines call the
 // seat operations; what an operation makes happen outside the seats (a sound, a dealer line, a
-// control of the window) goes through TSeat_Host. The canvas paints from these numbers.
+// control of the window) goes through the table's TTable_Effects. The canvas paints from these
+// numbers.
 
 constexpr int kChairs = 10;
 constexpr int kBoardSeat = 10;
@@ -48,25 +51,6 @@ struct TTable_Points {
         Gauge_Pos{}, Turn_Frame_Pos{};
     QSize Table_Size{800, 600};
     int Plate_Width = kPlateWidth;
-};
-
-// What a seat operation asks of its window.
-class TSeat_Host {
-public:
-    virtual ~TSeat_Host() = default;
-    virtual QString Text(const QString& key) = 0;  // language text
-    virtual bool Option_On(int slot) = 0;          // player option slot 1 to 10 is "on"
-    virtual void Play_Sound(const QString& literal) = 0;
-    virtual void Dealer_Chat_Message(const QString& name, const QString& phrase,
-                                     const QString& amount) = 0;
-    virtual void Set_Actions_invisible() = 0;
-    virtual void Hide_PrePlayButtons() = 0;
-    virtual void Hide_Gauge1() = 0;
-    virtual void Set_Waiting_List_Visible(bool visible) = 0;
-    virtual bool Picture_Exists(const QString& file) = 0;  // a card picture can be loaded
-    virtual int Tables_Count() = 0;                        // open table windows of the lobby
-    virtual void Log(const QString& text) = 0;
-    virtual void Redraw() = 0;
 };
 
 class TPlayer;
@@ -183,11 +167,11 @@ private:
 
 class TSeat_Table {
 public:
-    explicit TSeat_Table(TSeat_Host& host);
+    explicit TSeat_Table(const TTable_Effects& effects);
     TSeat_Table(const TSeat_Table&) = delete;
     TSeat_Table& operator=(const TSeat_Table&) = delete;
 
-    TSeat_Host& Host;
+    TTable_Effects Effects;
     std::array<TPlayer, kSeatCount> Players;
     TTable_Points Points;
 

@@ -86,8 +86,8 @@ QLabel* Caption_Label(QWidget* parent, const QString& text, const QRect& at) {
 
 QString TfrmTable::Buy_Text(qint64 cents, bool cut) const {
     QString text = Two_Decimals(cents);
-    if (cut && Table_Mode == u"Tournament") text = text.section(u'.', 0, 0);
-    return Currency_Prefix + text + Currency_Suffix;
+    if (cut && game_.Table_Mode == u"Tournament") text = text.section(u'.', 0, 0);
+    return game_.Currency_Prefix + text + game_.Currency_Suffix;
 }
 
 namespace {
@@ -271,10 +271,10 @@ void TfrmTable::Create_Buy_Panel() {
 // ---------------------------------------------------------------- the panel
 
 void TfrmTable::Display_buy() {
-    const bool tournament = Table_Mode == u"Tournament";
+    const bool tournament = game_.Table_Mode == u"Tournament";
     Buyin_Balance_Known = false;
     for (int i = 0; i <= Money_High; ++i) {
-        if (Money[i].code.isEmpty() || Money[i].code != Currency) continue;
+        if (Money[i].code.isEmpty() || Money[i].code != game_.Currency) continue;
         Buyin_Balance = Money[i].balance;
         Buyin_Balance_Known = Money[i].balance >= 0;  // -1: the reply did not carry it
         Points_Balance = Money[3].balance;
@@ -287,10 +287,10 @@ void TfrmTable::Display_buy() {
         }
         break;
     }
-    PanelWaringHandPoint->setVisible(PanelWaringHandPoint_Visible);
+    PanelWaringHandPoint->setVisible(game_.PanelWaringHandPoint_Visible);
     Panel_Error_Buy->hide();
-    Label_Game_name->setText(Game_Name);
-    State_Cards_On = false;
+    Label_Game_name->setText(game_.Game_Name);
+    game_.State_Cards_On = false;
 
     // The captions of the kind of panel shown.
     for (const char* name : {"Caption_min_buy", "Caption_max_buy"})
@@ -309,9 +309,9 @@ void TfrmTable::Display_buy() {
             c->hide();
         for (QLabel* l : {Label_tourn_buy, Label_tourn_fee, Label_tourn_total}) l->show();
         Label_mode->setText(QStringLiteral("Tournament"));
-        Label_tourn_buy->setText(Buy_Text(Tourn_Buyin, false));
-        Label_tourn_fee->setText(Buy_Text(Tourn_Fee, false));
-        Label_tourn_total->setText(Buy_Text(Tourn_Buyin + Tourn_Fee, false));
+        Label_tourn_buy->setText(Buy_Text(game_.Tourn_Buyin, false));
+        Label_tourn_fee->setText(Buy_Text(game_.Tourn_Fee, false));
+        Label_tourn_total->setText(Buy_Text(game_.Tourn_Buyin + game_.Tourn_Fee, false));
         Label_My_Points->setText(Buy_Text(Points_Balance, true));
         Ok_button->setEnabled(true);
         if (!Prize_List.isEmpty()) {
@@ -338,29 +338,29 @@ void TfrmTable::Display_buy() {
     // An amount already confirmed still waits for the hand's end; showing the panel again
     // neither sends nor drops it.
     Edit_buy->clear();
-    Label_table_name->setText(Table_Name);
-    Label_mode->setText(Table_Mode);
-    Label_min_buy->setText(Buy_Text(Min_Buyin, false));
+    Label_table_name->setText(game_.Table_Name);
+    Label_mode->setText(game_.Table_Mode);
+    Label_min_buy->setText(Buy_Text(game_.Min_Buyin, false));
     Amount_Radio->setChecked(true);
     // What "Full" sends: the balance, no more than the table takes.
-    Label_Full->setText(
-        Buy_Text(Max_Buyin > 0 ? std::min(Buyin_Balance, Max_Buyin) : Buyin_Balance, false));
+    Label_Full->setText(Buy_Text(
+        game_.Max_Buyin > 0 ? std::min(Buyin_Balance, game_.Max_Buyin) : Buyin_Balance, false));
     const QString none = QStringLiteral("None");
-    if (Max_Buyin == 0 && Min_Buyin == 0) {
+    if (game_.Max_Buyin == 0 && game_.Min_Buyin == 0) {
         Label_min_buy->setText(none);
         Label_max_buy->setText(none);
         Full_Radio->setChecked(true);
         Edit_buy->setText(Buy_Text(0, false));
-    } else if (Max_Buyin == 0) {
+    } else if (game_.Max_Buyin == 0) {
         Label_max_buy->setText(none);
-        Edit_buy->setText(Two_Decimals(std::min(Buyin_Balance, 5 * Min_Buyin)));
-    } else if (Max_Buyin == -1) {
+        Edit_buy->setText(Two_Decimals(std::min(Buyin_Balance, 5 * game_.Min_Buyin)));
+    } else if (game_.Max_Buyin == -1) {
         Ok_button->setEnabled(false);
         Edit_buy->setText(QStringLiteral("0.00"));
         Label_max_buy->setText(Buy_Text(0, false));
     } else {
-        Label_max_buy->setText(Buy_Text(Max_Buyin, false));
-        const bool possible = std::min(Buyin_Balance, Max_Buyin) >= 0;
+        Label_max_buy->setText(Buy_Text(game_.Max_Buyin, false));
+        const bool possible = std::min(Buyin_Balance, game_.Max_Buyin) >= 0;
         Edit_buy->setText(possible ? Label_min_buy->text() : Buy_Text(0, false));
         Edit_buy->setEnabled(possible);
         Ok_button->setEnabled(possible);
@@ -381,7 +381,7 @@ void TfrmTable::Update_Combo_Prizes() {
         if (ok) amounts.append(v);
     }
     std::sort(amounts.begin(), amounts.end());
-    const qint64 total = Tourn_Buyin + Tourn_Fee;
+    const qint64 total = game_.Tourn_Buyin + game_.Tourn_Fee;
     qint64 d = amounts.isEmpty() ? 0 : amounts.last();
     for (qint64 a : std::as_const(amounts))
         if (a >= total) {
@@ -417,12 +417,12 @@ void TfrmTable::Buy_Error(const QString& text) {
 }
 
 void TfrmTable::Ok_buttonClick() {
-    const bool tournament = Table_Mode == u"Tournament";
+    const bool tournament = game_.Table_Mode == u"Tournament";
     Ok_button->setEnabled(false);
     Timer_buying->stop();  // the player answered the offer
     if (tournament) {
-        Send(QStringLiteral("TOURN ") + QString::number(Tourn_Index) +
-             QStringLiteral(" register ") + QString::number(My_Seat));
+        Send(QStringLiteral("TOURN ") + QString::number(game_.Tourn_Index) +
+             QStringLiteral(" register ") + QString::number(game_.My_Seat));
         return;
     }
     auto refuse = [this](const QString& text, bool hand) {
@@ -433,16 +433,18 @@ void TfrmTable::Ok_buttonClick() {
     if (!Buyin_Balance_Known) return;  // OK stays disabled until a balance arrives
     qint64 amount = 0;
     if (Full_Radio->isChecked()) {
-        amount = Max_Buyin > 0 ? std::min(Buyin_Balance, Max_Buyin) : Buyin_Balance;
+        amount = game_.Max_Buyin > 0 ? std::min(Buyin_Balance, game_.Max_Buyin) : Buyin_Balance;
         if (amount <= 0)
             return refuse(Lang_Text(QStringLiteral("SYouHaveInsufficientFundsPleaseGo")), true);
     } else {
         // The edit may show the currency signs the panel put there.
         QString text = Edit_buy->text().trimmed();
-        if (!Currency_Prefix.trimmed().isEmpty() && text.startsWith(Currency_Prefix.trimmed()))
-            text = text.mid(Currency_Prefix.trimmed().size());
-        if (!Currency_Suffix.trimmed().isEmpty() && text.endsWith(Currency_Suffix.trimmed()))
-            text.chop(Currency_Suffix.trimmed().size());
+        if (!game_.Currency_Prefix.trimmed().isEmpty() &&
+            text.startsWith(game_.Currency_Prefix.trimmed()))
+            text = text.mid(game_.Currency_Prefix.trimmed().size());
+        if (!game_.Currency_Suffix.trimmed().isEmpty() &&
+            text.endsWith(game_.Currency_Suffix.trimmed()))
+            text.chop(game_.Currency_Suffix.trimmed().size());
         const Amount_Result typed = Parse_Amount_Cents(text.trimmed());
         if (!typed.cents || *typed.cents <= 0)
             return refuse(Lang_Text(QStringLiteral("SPleaseEnterAValidAmount")), false);
@@ -450,8 +452,9 @@ void TfrmTable::Ok_buttonClick() {
         if (amount > Buyin_Balance)
             return refuse(Lang_Text(QStringLiteral("SYouHaveInsufficientFundsPleaseGo")), true);
     }
-    Buyin_Amount = QString::number(amount);
-    const bool inRange = Max_Buyin > 0 && Min_Buyin <= amount && amount <= Max_Buyin;
+    game_.Buyin_Amount = QString::number(amount);
+    const bool inRange =
+        game_.Max_Buyin > 0 && game_.Min_Buyin <= amount && amount <= game_.Max_Buyin;
     if (inRange && !Rebuy_Requested)
         Show_Message_Bar(QStringLiteral("I"),
                          Lang_Text(QStringLiteral("SMessageBigBlindChecked"))
@@ -460,15 +463,17 @@ void TfrmTable::Ok_buttonClick() {
     Rebuy_Requested = false;
     const bool rebuy = Rebuy_Panel;
     Rebuy_Panel = false;
-    if (Between_Hands || !rebuy) {
-        Buyin_Deferred = false;
-        Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" buyin ") + Buyin_Amount +
-             u' ' + QString::number(My_Seat));
+    if (game_.Between_Hands || !rebuy) {
+        game_.Buyin_Deferred = false;
+        Send(QStringLiteral("CLIENT ") + game_.Table_Index + QStringLiteral(" buyin ") +
+             game_.Buyin_Amount + u' ' + QString::number(game_.My_Seat));
         Ok_button->setEnabled(true);
-        const QString head = Format_Text(QStringLiteral("%s %s %s Table: %s"),
-                                         {Game_Name, Table_Mode, QString(), Table_Name});
-        setWindowTitle(Displayable_Text(head + QStringLiteral(" - Stakes: ") + Selected_Stakes +
-                                        QStringLiteral(" (") + ::UserName + u')'));
+        const QString head =
+            Format_Text(QStringLiteral("%s %s %s Table: %s"),
+                        {game_.Game_Name, game_.Table_Mode, QString(), game_.Table_Name});
+        setWindowTitle(Displayable_Text(head + QStringLiteral(" - Stakes: ") +
+                                        game_.Selected_Stakes + QStringLiteral(" (") + ::UserName +
+                                        u')'));
         if (History_Form)
             History_Form->setWindowTitle(Displayable_Text(
                 Lang_Text(QStringLiteral("sInstantHandHistory")) + QStringLiteral(" - ") + head));
@@ -479,12 +484,12 @@ void TfrmTable::Ok_buttonClick() {
         return;
     }
     // The amount the player confirmed goes out at the end of the running hand.
-    Buyin_Deferred = true;
+    game_.Buyin_Deferred = true;
     Panel_buy->hide();
 }
 
 void TfrmTable::Ok_buttonTClick() {
-    Send(QStringLiteral("TOURN ") + QString::number(Tourn_Index) +
+    Send(QStringLiteral("TOURN ") + QString::number(game_.Tourn_Index) +
          QStringLiteral(" tourn_rebuy 0"));
     Timer_Tbuyin->stop();
     Panel_TBuy->hide();
@@ -494,8 +499,8 @@ void TfrmTable::Cancel_ButtonClick() {
     Panel_buy->hide();
     Timer_buying->stop();
     Refresh();
-    if (Show_Join) My_Seat = kNoSeat;
-    Buyin_Deferred = false;
+    if (game_.Show_Join) game_.My_Seat = kNoSeat;
+    game_.Buyin_Deferred = false;
     Rebuy_Panel = false;
 }
 
@@ -503,13 +508,13 @@ void TfrmTable::Cancel_ButtonTClick() {
     Timer_Tbuyin->stop();
     Panel_TBuy->hide();
     Refresh();
-    if (Show_Join) My_Seat = kNoSeat;
-    Buyin_Deferred = false;
+    if (game_.Show_Join) game_.My_Seat = kNoSeat;
+    game_.Buyin_Deferred = false;
 }
 
 void TfrmTable::Edit_buyEnter() {
     Amount_Radio->setChecked(true);
-    Ok_button->setEnabled(Buyin_Balance_Known && Max_Buyin != -1);
+    Ok_button->setEnabled(Buyin_Balance_Known && game_.Max_Buyin != -1);
 }
 
 void TfrmTable::Cashier_ButtonClick() {
@@ -518,7 +523,7 @@ void TfrmTable::Cashier_ButtonClick() {
     if (Cashier_Tag == 1) {
         Send(QStringLiteral("FREEBAL 1000"));
         Send(QStringLiteral("UPBAL ALL"));
-        BuyinTarget = TBuyinTarget::Table(Table_Index.toInt());
+        BuyinTarget = TBuyinTarget::Table(game_.Table_Index.toInt());
         Buyin_Pending = true;
     } else if (TTable_Lobby* lobby = Table_Lobby()) {
         lobby->Open_Cashier_Page();
@@ -538,11 +543,11 @@ void TfrmTable::LabelWaringHandPointClick() {
 
 void TfrmTable::Can_buyin(int seat, int seconds) {
     if (!isActiveWindow()) show();
-    My_Seat = seat;
+    game_.My_Seat = seat;
     Show_Waiting(false);
-    Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" canbuy"));
+    Send(QStringLiteral("CLIENT ") + game_.Table_Index + QStringLiteral(" canbuy"));
     Send(QStringLiteral("UPBAL ALL"));
-    BuyinTarget = TBuyinTarget::Table(Table_Index.toInt());
+    BuyinTarget = TBuyinTarget::Table(game_.Table_Index.toInt());
     Buyin_Pending = true;
     // An offer without time left stays until the player answers it.
     if (seconds > 0) {
@@ -557,8 +562,9 @@ void TfrmTable::Timer_buyingTimer() {
     Panel_buy->hide();
     Rebuy_Panel = false;
     Refresh();
-    if (My_Seat >= 0 && My_Seat < kChairs && Player(My_Seat).Is_Me) return;  // seated meanwhile
-    My_Seat = kNoSeat;
+    if (game_.My_Seat >= 0 && game_.My_Seat < kChairs && game_.Player(game_.My_Seat).Is_Me)
+        return;  // seated meanwhile
+    game_.My_Seat = kNoSeat;
 }
 
 void TfrmTable::Buyin_Accepted() {
@@ -578,9 +584,9 @@ void TfrmTable::Buyin_Accepted() {
 void TfrmTable::Show_Tbuy() {
     // What OK buys and what it costs, as the tournament tells them now.
     qint64 chips = 0;
-    if (Tourn_Index >= 0 && Table_Lobby())
-        if (TTable_Tourn_Link* t = Table_Lobby()->Tourn_Link_At(Tourn_Index)) {
-            Tourn_Buyin = t->Link_Buyin();
+    if (game_.Tourn_Index >= 0 && Table_Lobby())
+        if (TTable_Tourn_Link* t = Table_Lobby()->Tourn_Link_At(game_.Tourn_Index)) {
+            game_.Tourn_Buyin = t->Link_Buyin();
             chips = t->Link_Rebuy_Chips();
         }
     QString text;
@@ -590,48 +596,49 @@ void TfrmTable::Show_Tbuy() {
                u'\n';
     Label_TBuy->setText(
         text + Text_Or(QStringLiteral("tour_lab_tour_buyin"), QStringLiteral("Buy-in:")).trimmed() +
-        u' ' + Buy_Text(Tourn_Buyin, false));
+        u' ' + Buy_Text(game_.Tourn_Buyin, false));
     Panel_TBuy->raise();
     Panel_TBuy->show();
     Panel_TBuy->setEnabled(true);
     Refresh();
     Timer_Tbuyin->start(Ms_Per_Second);
-    Ok_buttonT->setText(QStringLiteral("Ok (") + QString::number(Tbuyin_Countdown) + u')');
+    Ok_buttonT->setText(QStringLiteral("Ok (") + QString::number(game_.Tbuyin_Countdown) + u')');
     Ok_buttonT->setFocus();
 }
 
 void TfrmTable::Timer_TbuyinTimer() {
-    --Tbuyin_Countdown;
-    Ok_buttonT->setText(QStringLiteral("Ok (") + QString::number(Tbuyin_Countdown) + u')');
-    if (Tbuyin_Countdown > 0) return;
+    --game_.Tbuyin_Countdown;
+    Ok_buttonT->setText(QStringLiteral("Ok (") + QString::number(game_.Tbuyin_Countdown) + u')');
+    if (game_.Tbuyin_Countdown > 0) return;
     Timer_Tbuyin->stop();
     Panel_TBuy->hide();
     // The offer ran out; a player who still holds his seat keeps it.
-    if (!(My_Seat >= 0 && My_Seat < kChairs && Player(My_Seat).Is_Me)) My_Seat = kNoSeat;
+    if (!(game_.My_Seat >= 0 && game_.My_Seat < kChairs && game_.Player(game_.My_Seat).Is_Me))
+        game_.My_Seat = kNoSeat;
 }
 
 // ---------------------------------------------------------------- waiting list
 
 void TfrmTable::Waiting_List_buttonClick() {
-    Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" wait"));
+    Send(QStringLiteral("CLIENT ") + game_.Table_Index + QStringLiteral(" wait"));
 }
 
 void TfrmTable::Show_Waiting(bool on) {
-    On_Waiting_List = on;
+    game_.On_Waiting_List = on;
     Label_ImWaiting->setVisible(on);
 }
 
 void TfrmTable::Set_WaitingPosition(int pos) {
     Waiting_Position = pos;
     Show_Waiting(0 < pos && pos <= Waiting_Count);
-    if (On_Waiting_List)
+    if (game_.On_Waiting_List)
         Label_ImWaiting->setText(
             Format_Text(Lang_Text(QStringLiteral("SYouAreInTheWaitingListAtPosition")), {pos}));
 }
 
 void TfrmTable::Set_WaitingCount(int count) {
     Waiting_Count = count;
-    if (On_Waiting_List && count < Waiting_Position) Set_WaitingPosition(count);
+    if (game_.On_Waiting_List && count < Waiting_Position) Set_WaitingPosition(count);
 }
 
 void TfrmTable::ok_waiting(int count) {
@@ -644,10 +651,10 @@ void TfrmTable::ok_waiting(int count) {
 
 void TfrmTable::Message_erreur(const QStringList& w) {
     const QString code = w.value(4).left(5);
-    const bool full = Seated_Count == Max_Players && Table_Mode != u"Tournament";
+    const bool full = game_.Seated_Count == game_.Max_Players && game_.Table_Mode != u"Tournament";
     Ok_button->setEnabled(Buyin_Balance_Known);  // the player may try another amount
     auto seat_back = [&](bool offerList) {
-        My_Seat = kNoSeat;
+        game_.My_Seat = kNoSeat;
         if (offerList && full) Waiting_List_button->show();
     };
     auto box = [this](const QString& text) {
@@ -768,9 +775,9 @@ void TfrmTable::Bust_Rebuy() {
     QPointer<TfrmTable> self(this);
     QTimer::singleShot(Bust_Wait_Ms, this, [self] {
         if (!self || !self->isVisible()) return;
-        if (self->Tourn_Index >= 0 || self->Table_Mode == u"Tournament") return;
-        const int seat = self->My_Seat;
-        if (seat < 0 || seat >= kChairs || self->Player(seat).Balance != 0) return;
+        if (self->Game().Tourn_Index >= 0 || self->Game().Table_Mode == u"Tournament") return;
+        const int seat = self->Game().My_Seat;
+        if (seat < 0 || seat >= kChairs || self->Game().Player(seat).Balance != 0) return;
         ++self->Bust_Rebuys;
         self->Rebuy_buttonClick();
     });

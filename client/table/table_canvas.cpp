@@ -17,19 +17,19 @@ void TTable_Canvas::paintEvent(QPaintEvent*) {
     // The screen's ratio now: a window moved to another screen paints its pictures anew.
     table_->Pictures.Set_Ratio(devicePixelRatioF());
     QPainter p(this);
-    Paint_Table(p, *table_, table_->Pictures, table_->Seat_Host.Option_On(9));
+    Paint_Table(p, table_->Game(), table_->Pictures, table_->Option_On(9));
 }
 
 void TTable_Canvas::mousePressEvent(QMouseEvent* e) {
-    if (TCard* card = Card_At(*table_, e->position().toPoint())) {
+    if (TCard* card = Card_At(table_->Game(), e->position().toPoint())) {
         card->Image_Click();
         update();
     } else if (e->button() == Qt::LeftButton) {
         // A seat's avatar (Image12Click) asks for the player's profile.
         const QPoint at = e->position().toPoint();
         for (int seat = 0; seat < kChairs; ++seat)
-            if (table_->Player(seat).Avatar_Visible &&
-                Seat_Items(table_->Points, seat).Avatar.contains(at)) {
+            if (table_->Game().Player(seat).Avatar_Visible &&
+                Seat_Items(table_->Game().Points, seat).Avatar.contains(at)) {
                 table_->Image12Click(seat);
                 break;
             }

@@ -65,8 +65,8 @@ void TfrmTable::Add_Chat_Row(const QString& dealer, const QString& player, const
     // makes the window slow to close.
     if (ViewChat->rowCount() > kChat_Rows_Kept)
         ViewChat->removeRows(kChat_Rows_Kept, ViewChat->rowCount() - kChat_Rows_Kept);
-    Last_Chat_Player = player;  // the hand results read the chat's last row
-    Last_Chat_Comment = text;
+    game_.Last_Chat_Player = player;  // the hand results read the chat's last row
+    game_.Last_Chat_Comment = text;
 
     if (History_Form) {
         if (target == Chat_Target::Chat)
@@ -87,12 +87,12 @@ void TfrmTable::Send_ButtonClick() {
     TLobbyLink* link = Lobby_Link();
     TTable_Lobby* lobby = Table_Lobby();
     if (!lobby || !link || link->Link_Connection_Lost()) {
-        Log_Note(QStringLiteral("table ") + Table_Index +
+        Log_Note(QStringLiteral("table ") + game_.Table_Index +
                  QStringLiteral(": chat not sent, no connection"));
         return;
     }
     // Sending_chat_socket blanks control characters: the text stays one line.
-    lobby->Send_Chat_Line(QStringLiteral("CHAT ") + Table_Index + u' ' + text);
+    lobby->Send_Chat_Line(QStringLiteral("CHAT ") + game_.Table_Index + u' ' + text);
     Edit_chat_new->clear();
     Timer_chat->start();
     Send_button->hide();

@@ -48,7 +48,7 @@ class TWhole_Chips_Filter : public QObject {
 public:
     TWhole_Chips_Filter(TfrmTable* table) : QObject(table), table(table) {}
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::KeyPress && table->Table_Mode == u"Tournament") {
+        if (e->type() == QEvent::KeyPress && table->Game().Table_Mode == u"Tournament") {
             const QString text = static_cast<QKeyEvent*>(e)->text();
             if (text == u"," || text == u".") return true;
         }
@@ -119,16 +119,16 @@ void TfrmTable::Create_Player_Controls() {
     Label_Min_bet->setGeometry(540, 48, 100, 18);
     Label_Min_bet->hide();
 
-    connect(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    connect(Button9, &QPushButton::clicked, this, [this] { Button9Click(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
-    connect(spSkinBtnAllIn, &QPushButton::clicked, this, [this] { spSkinBtnAllInClick(); });
-    connect(Button10, &QPushButton::clicked, this, [this] { Button10Click(); });
+    connect(Button7, &QPushButton::clicked, this, [this] { game_.Button7Click(); });
+    connect(Button3, &QPushButton::clicked, this, [this] { game_.Button3Click(); });
+    connect(Button9, &QPushButton::clicked, this, [this] { game_.Button9Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { game_.Button2Click(); });
+    connect(Button4, &QPushButton::clicked, this, [this] { game_.Button4Click(); });
+    connect(spSkinBtnAllIn, &QPushButton::clicked, this, [this] { game_.spSkinBtnAllInClick(); });
+    connect(Button10, &QPushButton::clicked, this, [this] { game_.Button10Click(); });
     // The mirror sets the slider with its signals blocked: a change here is the player's.
     connect(TrackBar1, &QSlider::valueChanged, this, [this](int v) {
-        if (!Syncing_Actions) TrackBar1Change(v);
+        if (!Syncing_Actions) game_.TrackBar1Change(v);
     });
     // A press on the groove moves one page, however long the button is held: the toolkit's
     // repeat would run the handle on to the pointer. A drag of the handle is left alone.
@@ -148,7 +148,7 @@ void TfrmTable::Create_Player_Controls() {
     // Once the handle is let go, it shows the amount again whatever came meanwhile.
     connect(TrackBar1, &QSlider::sliderReleased, this, [this] { Actions_Changed(); });
     connect(Edit_bet, &QLineEdit::textEdited, this,
-            [this](const QString& t) { Edit_betChange(t); });
+            [this](const QString& t) { game_.Edit_betChange(t); });
 
     // Option boxes on the left.
     CheckSitOut = Box(p, "CheckSitOut", QStringLiteral("Deal Me Out"), QRect(8, 38, 164, 19));
@@ -162,7 +162,7 @@ void TfrmTable::Create_Player_Controls() {
         {chkAutoFold, &TOption_Boxes::Auto_Fold}};
     for (const auto& [box, field] : options)
         connect(box, &QCheckBox::clicked, this,
-                [this, field = field](bool on) { Set_Option_Box(field, on); });
+                [this, field = field](bool on) { game_.Set_Option_Box(field, on); });
 
     // The pre-play boxes, two columns over the action buttons' place.
     Panel_PrePlayButtons = new QWidget(p);
@@ -179,7 +179,8 @@ void TfrmTable::Create_Player_Controls() {
                              QRect(8 + column * 176, 8 + row * 34, 168, 28));
         box->setProperty("Tag", tag);
         PrePlay_Box_Controls[size_t(tag)] = box;
-        connect(box, &QCheckBox::clicked, this, [this, tag](bool on) { Set_PrePlay_Box(tag, on); });
+        connect(box, &QCheckBox::clicked, this,
+                [this, tag](bool on) { game_.Set_PrePlay_Box(tag, on); });
     }
 
     // Commands of the toolbar and the menu.
@@ -231,7 +232,7 @@ void TfrmTable::Create_Player_Controls() {
         Join_Buttons[i]->setEnabled(true);
         connect(Join_Buttons[i], &QPushButton::clicked, this, [this, i] { Join800Click(i); });
     }
-    Set_Actions_invisible();
+    game_.Set_Actions_invisible();
 }
 
 // ---------------------------------------------------------------- the mirror
@@ -247,52 +248,52 @@ void TfrmTable::Mirror_Actions() {
         b->setText(s.Caption);
         b->setVisible(s.Visible);
     };
-    apply(Button7, Actions.Button7);
-    apply(Button3, Actions.Button3);
-    apply(Button9, Actions.Button9);
-    apply(Button2, Actions.Button2);
-    apply(Button4, Actions.Button4);
-    apply(spSkinBtnAllIn, Actions.AllIn);
-    Button10->setVisible(Actions.Button10_Visible);
+    apply(Button7, game_.Actions.Button7);
+    apply(Button3, game_.Actions.Button3);
+    apply(Button9, game_.Actions.Button9);
+    apply(Button2, game_.Actions.Button2);
+    apply(Button4, game_.Actions.Button4);
+    apply(spSkinBtnAllIn, game_.Actions.AllIn);
+    Button10->setVisible(game_.Actions.Button10_Visible);
     {
         const QSignalBlocker block(TrackBar1);
         // The handle the player holds is his: its range and place wait for its release.
         if (!TrackBar1->isSliderDown()) {
             TrackBar1->setSingleStep(1);
-            TrackBar1->setRange(Actions.Slider_Min,
-                                std::max(Actions.Slider_Min, Actions.Slider_Max));
-            TrackBar1->setValue(Actions.Slider_Pos);
+            TrackBar1->setRange(game_.Actions.Slider_Min,
+                                std::max(game_.Actions.Slider_Min, game_.Actions.Slider_Max));
+            TrackBar1->setValue(game_.Actions.Slider_Pos);
         }
-        TrackBar1->setVisible(Actions.Slider_Visible);
+        TrackBar1->setVisible(game_.Actions.Slider_Visible);
     }
-    if (Edit_bet->text() != Actions.Edit_Text) Edit_bet->setText(Actions.Edit_Text);
-    Edit_bet->setVisible(Actions.Edit_Visible);
-    Label_Min_bet->setText(Actions.Min_Text);
-    Label_Min_bet->setVisible(Actions.Min_Visible);
-    const std::pair<QCheckBox*, bool> boxes[] = {{CheckSitOut, Option_Boxes.Sit_Out},
-                                                 {chkAutoAnte, Option_Boxes.Auto_Ante},
-                                                 {chkWaitbb, Option_Boxes.Wait_BB},
-                                                 {chkAutoFold, Option_Boxes.Auto_Fold}};
+    if (Edit_bet->text() != game_.Actions.Edit_Text) Edit_bet->setText(game_.Actions.Edit_Text);
+    Edit_bet->setVisible(game_.Actions.Edit_Visible);
+    Label_Min_bet->setText(game_.Actions.Min_Text);
+    Label_Min_bet->setVisible(game_.Actions.Min_Visible);
+    const std::pair<QCheckBox*, bool> boxes[] = {{CheckSitOut, game_.Option_Boxes.Sit_Out},
+                                                 {chkAutoAnte, game_.Option_Boxes.Auto_Ante},
+                                                 {chkWaitbb, game_.Option_Boxes.Wait_BB},
+                                                 {chkAutoFold, game_.Option_Boxes.Auto_Fold}};
     for (const auto& [box, on] : boxes) {
         const QSignalBlocker block(box);
         box->setChecked(on);
     }
-    CheckSitOut->setEnabled(Option_Boxes.Sit_Out_Enabled);
-    chkAutoAnte->setEnabled(Option_Boxes.Auto_Ante_Enabled);
-    CheckSitOut->setVisible(Option_Boxes.Sit_Out_Visible);
-    chkAutoAnte->setVisible(Option_Boxes.Auto_Ante_Visible);
-    chkWaitbb->setVisible(Option_Boxes.Wait_BB_Visible);
-    chkAutoFold->setVisible(Option_Boxes.Auto_Fold_Visible);
+    CheckSitOut->setEnabled(game_.Option_Boxes.Sit_Out_Enabled);
+    chkAutoAnte->setEnabled(game_.Option_Boxes.Auto_Ante_Enabled);
+    CheckSitOut->setVisible(game_.Option_Boxes.Sit_Out_Visible);
+    chkAutoAnte->setVisible(game_.Option_Boxes.Auto_Ante_Visible);
+    chkWaitbb->setVisible(game_.Option_Boxes.Wait_BB_Visible);
+    chkAutoFold->setVisible(game_.Option_Boxes.Auto_Fold_Visible);
     for (int tag = kCheckFold; tag <= kRaiseAny; ++tag) {
         QCheckBox* box = PrePlay_Box_Controls[size_t(tag)];
-        const TPrePlay_Box& s = PrePlay.Box[size_t(tag)];
+        const TPrePlay_Box& s = game_.PrePlay.Box[size_t(tag)];
         const QSignalBlocker block(box);
         box->setChecked(s.Checked);
         box->setEnabled(s.Enabled);
         box->setVisible(s.Visible);
         box->setText(Lang_Text(s.Caption_Key));
     }
-    Panel_PrePlayButtons->setVisible(PrePlay.Panel_Visible);
+    Panel_PrePlayButtons->setVisible(game_.PrePlay.Panel_Visible);
     Syncing_Actions = false;
 }
 
@@ -310,7 +311,7 @@ void TfrmTable::Ask_Free_Fold() {
     Fold_Question->setWindowFlag(Qt::Window);
     Fold_Question->setAttribute(Qt::WA_DeleteOnClose);
     connect(Fold_Question, &TfrmMsgTable::Answered, this,
-            [this](bool yes) { Free_Fold_Answer(yes); });
+            [this](bool yes) { game_.Free_Fold_Answer(yes); });
     Fold_Question->show();
 }
 
@@ -334,12 +335,12 @@ void TfrmTable::Prompt_Ends() {
 // ---------------------------------------------------------------- seats and buy-ins
 
 void TfrmTable::Join800Click(int seat) {
-    if (!Show_Join || seat < 0 || seat >= kSeats) return;
-    My_Seat = seat;
-    const int slot = Table_Index.toInt();
+    if (!game_.Show_Join || seat < 0 || seat >= kSeats) return;
+    game_.My_Seat = seat;
+    const int slot = game_.Table_Index.toInt();
     const QString user = Lobby_Link() ? Lobby_Link()->Link_UserName() : QStringLiteral("GUEST");
     if (user != u"GUEST") {
-        Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" canbuy"));
+        Send(QStringLiteral("CLIENT ") + game_.Table_Index + QStringLiteral(" canbuy"));
         Send(QStringLiteral("UPBAL ALL"));
         BuyinTarget = TBuyinTarget::Table(slot);
         Buyin_Pending = true;
@@ -349,8 +350,9 @@ void TfrmTable::Join800Click(int seat) {
     QDialog* login = lobby ? lobby->Login_Dialog() : nullptr;
     if (!lobby || !login) return;
     lobby->Set_Pending_Buyin_Table(slot);
-    if (Table_Mode == u"Tournament" || Tourn_Index >= 0)
-        Send(QStringLiteral("TOURN ") + QString::number(Tourn_Index) + QStringLiteral(" leave"));
+    if (game_.Table_Mode == u"Tournament" || game_.Tourn_Index >= 0)
+        Send(QStringLiteral("TOURN ") + QString::number(game_.Tourn_Index) +
+             QStringLiteral(" leave"));
     if (!lobby->Lobby_Is_Activated()) Send(QStringLiteral("POPUPINFO"));
     // The login answer arrives while the dialog is up; what follows it runs once the dialog
     // closed and the lobby has taken the new name.
@@ -372,36 +374,39 @@ void TfrmTable::After_Guest_Login() {
     if (!lobby) return;
     if (::UserName.isEmpty() || ::UserName == u"GUEST") {
         // Cancelled: no buy-in is asked for and the seat is not held.
-        if (lobby->Pending_Buyin_Table() == Table_Index.toInt())
+        if (lobby->Pending_Buyin_Table() == game_.Table_Index.toInt())
             lobby->Set_Pending_Buyin_Table(-1);
-        My_Seat = kNoSeat;
+        game_.My_Seat = kNoSeat;
         return;
     }
     for (TfrmTable* table : lobby->Table_Windows()) table->Request_Buyin();
     // The window's own game and stakes, not whatever row the lobby shows now.
-    const QString format = QStringLiteral("%s %s %s ") + Word_user_table + QStringLiteral(": %s");
-    const QString head = Format_Text(format, {Game_Name, Table_Mode, QString(), Table_Name});
-    QString caption = head + QStringLiteral(" - Stakes: ") + Selected_Stakes +
+    const QString format =
+        QStringLiteral("%s %s %s ") + game_.Word_user_table + QStringLiteral(": %s");
+    const QString head =
+        Format_Text(format, {game_.Game_Name, game_.Table_Mode, QString(), game_.Table_Name});
+    QString caption = head + QStringLiteral(" - Stakes: ") + game_.Selected_Stakes +
                       QStringLiteral(" (") + ::UserName + u')';
-    if (!Blinds_Text.trimmed().isEmpty() && Selected_Stakes.contains(u' ')) {
-        const QString old = Selected_Stakes.section(u' ', 0, 0).trimmed();
-        if (!old.isEmpty()) caption.replace(old, Blinds_Text);
+    if (!game_.Blinds_Text.trimmed().isEmpty() && game_.Selected_Stakes.contains(u' ')) {
+        const QString old = game_.Selected_Stakes.section(u' ', 0, 0).trimmed();
+        if (!old.isEmpty()) caption.replace(old, game_.Blinds_Text);
     }
-    Caption = caption;
-    History_Caption = QStringLiteral("Instant hand history - ") + head + u' ';
+    game_.Caption = caption;
+    game_.History_Caption = QStringLiteral("Instant hand history - ") + head + u' ';
     Texts_Changed();
 }
 
 void TfrmTable::Rebuy_buttonClick() {
     if (auto* error = findChild<QWidget*>(QStringLiteral("Panel_Error_Buy"))) error->hide();
     if (Panel_buy->isVisible()) return;
-    const bool tournament = Table_Mode == u"Tournament" || Tourn_Index >= 0;
-    if (tournament && Tourn_Type != u"GS" && Table_Lobby()) {
-        TTable_Tourn_Link* link = Table_Lobby()->Tourn_Link_Of(Tourn_Id);
+    const bool tournament = game_.Table_Mode == u"Tournament" || game_.Tourn_Index >= 0;
+    if (tournament && game_.Tourn_Type != u"GS" && Table_Lobby()) {
+        TTable_Tourn_Link* link = Table_Lobby()->Tourn_Link_Of(game_.Tourn_Id);
         QWidget* t = link ? link->Link_Window() : nullptr;
         if (!t) return;
         Rebuy_Requested = true;
-        if (!Tourn_Id.trimmed().isEmpty()) Send(QStringLiteral("TOURNINFO ") + Tourn_Id);
+        if (!game_.Tourn_Id.trimmed().isEmpty())
+            Send(QStringLiteral("TOURNINFO ") + game_.Tourn_Id);
         // Shown first: its own show places it under the lobby, and beside the table is where
         // the player looks.
         t->show();
@@ -409,14 +414,15 @@ void TfrmTable::Rebuy_buttonClick() {
         return;
     }
     // Not seated or sitting out: nothing is asked, and no later panel counts as a rebuy.
-    if (My_Seat < 0 || My_Seat >= kChairs) return;
-    if (Player(My_Seat).Balance_Text == Lang_Text(QStringLiteral("table_out_caption"))) return;
+    if (game_.My_Seat < 0 || game_.My_Seat >= kChairs) return;
+    if (game_.Player(game_.My_Seat).Balance_Text == Lang_Text(QStringLiteral("table_out_caption")))
+        return;
     Rebuy_Requested = true;
-    BuyinTarget = TBuyinTarget::Table(Table_Index.toInt());
+    BuyinTarget = TBuyinTarget::Table(game_.Table_Index.toInt());
     // Only an OK in this panel during a hand waits for the hand's end; the panel alone buys
     // nothing.
     Rebuy_Panel = true;
-    Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" canbuy"));
+    Send(QStringLiteral("CLIENT ") + game_.Table_Index + QStringLiteral(" canbuy"));
     Send(QStringLiteral("UPBAL ALL"));
     Buyin_Pending = true;
 }
@@ -508,12 +514,12 @@ void TfrmTable::Set_Captions() {
     for (int tag = kCheckFold; tag <= kRaiseAny; ++tag)
         if (PrePlay_Box_Controls[size_t(tag)])
             PrePlay_Box_Controls[size_t(tag)]->setText(
-                Lang_Text(PrePlay.Box[size_t(tag)].Caption_Key));
+                Lang_Text(game_.PrePlay.Box[size_t(tag)].Caption_Key));
 }
 
 QString TfrmTable::Auto_Ante_Caption() const {
-    return Lang_Text(Has_Blind ? QStringLiteral("table_label_autoblind")
-                               : QStringLiteral("table_label_autoante"));
+    return Lang_Text(game_.Has_Blind ? QStringLiteral("table_label_autoblind")
+                                     : QStringLiteral("table_label_autoante"));
 }
 
 void TfrmTable::Capture_Table() {
@@ -552,10 +558,10 @@ void TfrmTable::spSkinButtonLastHandClick() {
     }
     showNormal();
     frmWindowHistory->setWindowFlag(Qt::WindowStaysOnTopHint);
-    frmWindowHistory->Show_Last_Hand(Last_Hand_Picture, Table_Name, Game_Name,
+    frmWindowHistory->Show_Last_Hand(Last_Hand_Picture, game_.Table_Name, game_.Game_Name,
                                      Table_Lobby() ? Table_Lobby()->Lobby_Widget() : this, this);
     // Where the picture had to cover the table, it does not stay over it during the player's turn.
-    if (My_Seat >= 0 && My_Seat < kChairs && Turn_Seat == My_Seat &&
+    if (game_.My_Seat >= 0 && game_.My_Seat < kChairs && game_.Turn_Seat == game_.My_Seat &&
         frmWindowHistory->frameGeometry().intersects(frameGeometry())) {
         platform::Uncover(this);
         raise();
@@ -563,7 +569,7 @@ void TfrmTable::spSkinButtonLastHandClick() {
 }
 
 void TfrmTable::spSkinSpeedButton3Click() {
-    if (!Table_Lobby() || !Table_Lobby()->Tourn_Link_Of(Tourn_Id) || !Tournament) return;
+    if (!Table_Lobby() || !Table_Lobby()->Tourn_Link_Of(game_.Tourn_Id) || !Tournament) return;
     if (Tournament->isMinimized()) Tournament->showNormal();
     Tournament->show();
     Tournament->raise();

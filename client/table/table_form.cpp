@@ -74,29 +74,13 @@ QImage Program_Picture(const QString& name) {
 
 }  // namespace
 
-TTable_Services::TTable_Services() : Pictures(Program_Picture), Seat_Host(Pictures) {}
-
-TfrmTable::TfrmTable(QWidget* parent)
-    : QWidget(parent, Qt::Window),
-      TTable_Game(static_cast<TTable_Services*>(this)->Seat_Host,
-                  *static_cast<TTable_Effects*>(this)) {
+TfrmTable::TfrmTable(QWidget* parent) : QWidget(parent, Qt::Window), Pictures(Program_Picture) {
     setObjectName(QStringLiteral("frmTable"));
     setAttribute(Qt::WA_QuitOnClose, false);
     // Labels on the dark table read light; a panel with its own text colour keeps it.
     QPalette light = palette();
     light.setColor(QPalette::WindowText, kPanelText);
     setPalette(light);
-    Seat_Host.On_Redraw = [this] { PanelMesa->update(); };
-    Seat_Host.On_Dealer_Chat = [this](const QString& name, const QString& phrase,
-                                      const QString& amount) {
-        Dealer_Chat_Message(name, phrase, amount);
-    };
-    Seat_Host.On_Set_Actions_invisible = [this] { Set_Actions_invisible(); };
-    Seat_Host.On_Hide_PrePlayButtons = [this] { Hide_PrePlayButtons(); };
-    Seat_Host.On_Hide_Gauge1 = [] {};          // the window's clock gauge comes with the timers
-    Seat_Host.On_Waiting_List = [this](bool visible) {
-        Waiting_List_button->setVisible(visible);
-    };
     FormCreate();
 }
 
@@ -206,20 +190,20 @@ void TfrmTable::FormCreate() {
     addAction(Standup_button);
 
     // Step 7: initial values.
-    Between_Hands = true;
-    Taken_Out = false;
-    My_Seat = 12;
-    Tourn_Index = -1;
+    game_.Between_Hands = true;
+    game_.Taken_Out = false;
+    game_.My_Seat = 12;
+    game_.Tourn_Index = -1;
     Pointer_Count = 0;
-    Turn_Time = 30;
-    Countdown_Seconds = 10;
-    Countdown_Phase = 1;
-    Countdown_On = false;
-    Show_Join = true;
-    State_Initial = true;
+    game_.Turn_Time = 30;
+    game_.Countdown_Seconds = 10;
+    game_.Countdown_Phase = 1;
+    game_.Countdown_On = false;
+    game_.Show_Join = true;
+    game_.State_Initial = true;
     Tourn_Assigned = false;
     Tournament = nullptr;
-    Side_Pots.clear();
+    game_.Side_Pots.clear();
 
     // Step 8.
     Create_players();
@@ -230,8 +214,8 @@ void TfrmTable::FormCreate() {
     if (!IconFile.isEmpty()) setWindowIcon(QIcon(IconFile));
 
     // Step 11.
-    State_Cards_On = true;
-    Room_Known = false;
+    game_.State_Cards_On = true;
+    game_.Room_Known = false;
 
     // Step 12: captions.
     Set_Captions();
@@ -333,7 +317,7 @@ void TfrmTable::MovePosInTable() {
     in.panel = PanelMesa->size();
     in.Width_Ratio = Width_Ratio;
     in.Stud_Shift = Stud_Shift;
-    in.Dealer_Seat = Dealer_Seat;
+    in.Dealer_Seat = game_.Dealer_Seat;
     in.Label_round = Label_round->size();
     in.Panel_tournament = Panel_tournament->size();
     Layout = Compute_Table_Layout(design, in);
@@ -357,18 +341,18 @@ void TfrmTable::MovePosInTable() {
         points.Gauge_Pos[size_t(i)] = Layout.Gauge_Pos[size_t(i)];
         points.Turn_Frame_Pos[size_t(i)] = Layout.Turn_Frame_Pos[size_t(i)];
     }
-    Apply_Points(points);
+    game_.Apply_Points(points);
     // Bets and the pot are painted from the state's cents at their new spots.
     PanelMesa->update();
 }
 
 void TfrmTable::Sync_Identity() {
-    TSeat_Table::UserName = ::UserName;
-    TTable_Game::ScreenName = ::UserName == u"GUEST" ? QString() : ::ScreenName;
-    if (::Hand_Names.size() == Hand_Names.size()) Hand_Names = ::Hand_Names;
+    game_.UserName = ::UserName;
+    game_.ScreenName = ::UserName == u"GUEST" ? QString() : ::ScreenName;
+    if (::Hand_Names.size() == game_.Hand_Names.size()) game_.Hand_Names = ::Hand_Names;
     if (TTable_Lobby* lobby = Table_Lobby()) {
-        Word_user_table = lobby->Word_User_Table();
-        Word_user_enter = lobby->Word_User_Enter();
+        game_.Word_user_table = lobby->Word_User_Table();
+        game_.Word_user_enter = lobby->Word_User_Enter();
     }
 }
 
@@ -422,9 +406,9 @@ bool TfrmTable::Message_gr(const QString& line) {
     ++Lines_Count;
     Last_Line = line;
     const int stud = Stud_Shift;
-    const bool handled = TTable_Game::Message_gr(line);
+    const bool handled = game_.Message_gr(line);
     // The plates widen on a stud table: the stud shift follows this table's own game.
-    Stud_Shift = Game_Name.contains(QStringLiteral("7 Card Stud")) ? 30 : 0;
+    Stud_Shift = game_.Game_Name.contains(QStringLiteral("7 Card Stud")) ? 30 : 0;
     if (Stud_Shift != stud) MovePosInTable();
     After_Line();
     return handled;
@@ -434,15 +418,15 @@ void TfrmTable::Message_trb(const QStringList& words) {
     const TLine_Scope scope(In_Line);
     ++Trb_Count;
     Last_Trb = words;
-    TTable_Game::Message_trb(words);
+    game_.Message_trb(words);
     After_Line();
 }
 
 void TfrmTable::After_Line() {
     Sync_Timers();
-    if (Want_Show) {
-        Want_Show = false;
-        Shown_Once = true;
+    if (game_.Want_Show) {
+        game_.Want_Show = false;
+        game_.Shown_Once = true;
         show();
         if (TTable_Lobby* lobby = Table_Lobby())
             platform::PostMessage(lobby->Lobby_Widget(), WM_HIDE_LOBBY, 0, 0);
@@ -458,18 +442,18 @@ void TfrmTable::Texts_Changed() {
 }
 
 void TfrmTable::Mirror_Texts() {
-    if (!Caption.isEmpty()) setWindowTitle(Displayable_Text(Caption));
-    if (History_Form) History_Form->setWindowTitle(Displayable_Text(History_Caption));
-    Label_round->setText(Label_round_Text);
-    Label_round->setVisible(Label_round_Visible);
+    if (!game_.Caption.isEmpty()) setWindowTitle(Displayable_Text(game_.Caption));
+    if (History_Form) History_Form->setWindowTitle(Displayable_Text(game_.History_Caption));
+    Label_round->setText(game_.Label_round_Text);
+    Label_round->setVisible(game_.Label_round_Visible);
     // The count alone read as a stray number: the label says what it counts.
     Label_Watching->setText(Lang_Text(QStringLiteral("SWatching")) + QStringLiteral(": ") +
-                            QString::number(Watching));
+                            QString::number(game_.Watching));
     Label_Watching->show();
-    Label_rake->setText(Label_rake_Text);
-    Label_rake->setVisible(!Label_rake_Text.isEmpty());
-    Label_Expire->setText(Label_Expire_Text);
-    Label_Expire->setVisible(Label_Expire_Visible && !Label_Expire_Text.isEmpty());
+    Label_rake->setText(game_.Label_rake_Text);
+    Label_rake->setVisible(!game_.Label_rake_Text.isEmpty());
+    Label_Expire->setText(game_.Label_Expire_Text);
+    Label_Expire->setVisible(game_.Label_Expire_Visible && !game_.Label_Expire_Text.isEmpty());
 }
 
 void TfrmTable::Message_Log(const QString& line) {
@@ -503,12 +487,12 @@ void TfrmTable::Load_Avatar(int seat, const QString& avatar, const QString& rank
     Image_Cache().Download_Image(Avatar_Images[seat], avatarPath, avatar, folder,
                                  [self, seat, avatarFile](bool ok) {
                                      if (!self || !ok) return;
-                                     self->Player(seat).Avatar_File = avatarFile;
+                                     self->Game().Player(seat).Avatar_File = avatarFile;
                                      self->PanelMesa->update();
                                  });
     // "null" stands for the plain rank picture.
     if (rank.isEmpty() || rank == u"null") {
-        Player(seat).Rank_File = QStringLiteral("images\\no_rank.png");
+        game_.Player(seat).Rank_File = QStringLiteral("images\\no_rank.png");
         return;
     }
     const QString rankFile = TImage_Cache::Cache_File(rankPath, rank, folder);
@@ -516,7 +500,7 @@ void TfrmTable::Load_Avatar(int seat, const QString& avatar, const QString& rank
     Image_Cache().Download_Image(Rank_Images[seat], rankPath, rank, folder,
                                  [self, seat, rankFile](bool ok) {
                                      if (!self || !ok) return;
-                                     self->Player(seat).Rank_File = rankFile;
+                                     self->Game().Player(seat).Rank_File = rankFile;
                                      self->PanelMesa->update();
                                  });
 }
@@ -526,11 +510,11 @@ TTable_Tourn_Link* TfrmTable::Tourn_Link() const {
 }
 
 std::optional<TTourn_Info> TfrmTable::Tournament_Info() {
-    if (Tourn_Index < 0 || !Table_Lobby()) return std::nullopt;
-    const TTable_Tourn_Link* t = Table_Lobby()->Tourn_Link_At(Tourn_Index);
+    if (game_.Tourn_Index < 0 || !Table_Lobby()) return std::nullopt;
+    const TTable_Tourn_Link* t = Table_Lobby()->Tourn_Link_At(game_.Tourn_Index);
     if (!t) return std::nullopt;
     TTourn_Info info;
-    info.Registered = Tourn_Registered;
+    info.Registered = game_.Tourn_Registered;
     info.Buyin = t->Link_Buyin();
     info.Fee = t->Link_Fee();
     info.Blind_Small = t->Link_Blind_Small();
@@ -545,7 +529,7 @@ void TfrmTable::Stand_In(const QString& what, const QStringList& words) {
     static QSet<QString> noted;
     if (noted.contains(what) || noted.size() > 64) return;
     noted.insert(what);
-    Log_Note(QStringLiteral("table ") + Table_Index + u' ' + what +
+    Log_Note(QStringLiteral("table ") + game_.Table_Index + u' ' + what +
              QStringLiteral(" not built yet: ") + words.join(u' ').left(120));
 }
 
@@ -556,17 +540,17 @@ quint64 TfrmTable::Tick_Count() {
 void TfrmTable::Request_Buyin() {
     ++Buyin_Requests;
     TTable_Lobby* lobby = Table_Lobby();
-    if (!lobby || lobby->Pending_Buyin_Table() != Table_Index.toInt()) return;
-    Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" canbuy"));
+    if (!lobby || lobby->Pending_Buyin_Table() != game_.Table_Index.toInt()) return;
+    Send(QStringLiteral("CLIENT ") + game_.Table_Index + QStringLiteral(" canbuy"));
     Send(QStringLiteral("UPBAL ALL"));
-    BuyinTarget = TBuyinTarget::Table(Table_Index.toInt());
+    BuyinTarget = TBuyinTarget::Table(game_.Table_Index.toInt());
     Buyin_Pending = true;
     lobby->Set_Pending_Buyin_Table(-1);
 }
 
 void TfrmTable::GR_state_end() {
     const TLine_Scope scope(In_Line);
-    TTable_Game::GR_state_end();
+    game_.GR_state_end();
     After_Line();
 }
 
@@ -581,16 +565,18 @@ void TfrmTable::Standup_ButtonClick() {
 }
 
 void TfrmTable::Message_accepted() {
-    if (Tourn_Index >= 0)
-        Send(QStringLiteral("TOURNJOIN ") + QString::number(Tourn_Index) + u' ' + Tourn_Id);
-    Send(QStringLiteral("JOIN ") + Table_Index + QStringLiteral(" poker ") + Table_Name);
+    if (game_.Tourn_Index >= 0)
+        Send(QStringLiteral("TOURNJOIN ") + QString::number(game_.Tourn_Index) + u' ' +
+             game_.Tourn_Id);
+    Send(QStringLiteral("JOIN ") + game_.Table_Index + QStringLiteral(" poker ") +
+         game_.Table_Name);
 }
 
 void TfrmTable::Send(const QString& line) {
     TLobbyLink* link = Lobby_Link();
     // A line sent while the connection is lost would wait and reach the next session.
     if (!link || link->Link_Connection_Lost()) {
-        Log_Note(QStringLiteral("table ") + Table_Index +
+        Log_Note(QStringLiteral("table ") + game_.Table_Index +
                  QStringLiteral(": not sent, no connection: ") + line);
         return;
     }
@@ -599,13 +585,13 @@ void TfrmTable::Send(const QString& line) {
 
 void TfrmTable::Apply_Seat_Shape() {
     // Steps 9, 10 and 15 of the show: which seats keep their join buttons.
-    if (Is_Stud_Game(Game_Name)) Max_Players = 8;
+    if (Is_Stud_Game(game_.Game_Name)) game_.Max_Players = 8;
     for (int i = 0; i < kSeats; ++i) {
-        const bool empty = Player(i).Name.isEmpty();
-        Player(i).Join_Visible = i < Max_Players && empty;
+        const bool empty = game_.Player(i).Name.isEmpty();
+        game_.Player(i).Join_Visible = i < game_.Max_Players && empty;
     }
     First_Seat = 0;
-    switch (Max_Players) {
+    switch (game_.Max_Players) {
         case 8:
             Last_Seat = 7;
             break;
@@ -620,17 +606,17 @@ void TfrmTable::Apply_Seat_Shape() {
             break;
     }
     for (int i = 0; i < kSeats; ++i)
-        if (i >= Max_Players) Player(i).Join_Visible = false;
-    if (My_Seat < 12)
-        for (int i = 0; i < kSeats; ++i) Player(i).Join_Visible = false;
+        if (i >= game_.Max_Players) game_.Player(i).Join_Visible = false;
+    if (game_.My_Seat < 12)
+        for (int i = 0; i < kSeats; ++i) game_.Player(i).Join_Visible = false;
     Sync_Join_Buttons();
 }
 
 void TfrmTable::FormShow() {
     ++Show_Count;
     // Step 2.
-    if (Option_Boxes.Wait_BB)
-        Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" wait_BB 1"));
+    if (game_.Option_Boxes.Wait_BB)
+        Send(QStringLiteral("CLIENT ") + game_.Table_Index + QStringLiteral(" wait_BB 1"));
     // Step 3.
     if (Form_Loading && Form_Loading->isVisible()) Form_Loading->close();
     // Step 7: beside the lobby, on the lobby's screen and inside it.
@@ -651,47 +637,48 @@ void TfrmTable::FormShow() {
     Show_Waiting(false);
     Apply_Seat_Shape();
     const QString user = Lobby_Link() ? Lobby_Link()->Link_UserName() : QStringLiteral("GUEST");
-    Waiting_List_button->setVisible(Max_Players == Seated_Count && My_Seat == 12 &&
-                                    user != u"GUEST" && Tourn_Index < 0);
+    Waiting_List_button->setVisible(game_.Max_Players == game_.Seated_Count &&
+                                    game_.My_Seat == 12 && user != u"GUEST" &&
+                                    game_.Tourn_Index < 0);
     // Step 13: tournament tables.
-    if (Table_Mode == u"Tournament" || Tourn_Index >= 0) {
+    if (game_.Table_Mode == u"Tournament" || game_.Tourn_Index >= 0) {
         // A Sit&Go's table comes forward too: its first hand is dealt within seconds.
-        if (Tourn_Type != u"GS") {
-            for (int i = 0; i < kSeats; ++i) Player(i).Join_Visible = false;
+        if (game_.Tourn_Type != u"GS") {
+            for (int i = 0; i < kSeats; ++i) game_.Player(i).Join_Visible = false;
             Sync_Join_Buttons();
         }
         platform::Bring_To_Front(this);
-        if (Tourn_Index >= 0 && Table_Lobby()) {
-            if (TTable_Tourn_Link* t = Table_Lobby()->Tourn_Link_At(Tourn_Index)) {
-                Tourn_Fee = t->Link_Fee();
-                Tourn_Buyin = t->Link_Buyin();
+        if (game_.Tourn_Index >= 0 && Table_Lobby()) {
+            if (TTable_Tourn_Link* t = Table_Lobby()->Tourn_Link_At(game_.Tourn_Index)) {
+                game_.Tourn_Fee = t->Link_Fee();
+                game_.Tourn_Buyin = t->Link_Buyin();
                 Tourn_Total = t->Link_Total();
                 Prize_List = t->Link_Prize_List();  // a copy: the tournament may go first
             }
         }
     }
     // Step 13: "Take Out" belongs to a registered tournament player only.
-    Option_Boxes.Auto_Fold_Visible =
-        (Table_Mode == u"Tournament" || Tourn_Index >= 0) && Tourn_Registered;
+    game_.Option_Boxes.Auto_Fold_Visible =
+        (game_.Table_Mode == u"Tournament" || game_.Tourn_Index >= 0) && game_.Tourn_Registered;
     // Step 14: the auto-ante box names the blinds where there are some, unchecked; the pot at
     // its current amount.
     chkAutoAnte->setText(Auto_Ante_Caption());
-    Set_Option_Box(&TOption_Boxes::Auto_Ante, false);
-    Taken_Out = false;
-    Set_Option_Box(&TOption_Boxes::Auto_Fold, false);
+    game_.Set_Option_Box(&TOption_Boxes::Auto_Ante, false);
+    game_.Taken_Out = false;
+    game_.Set_Option_Box(&TOption_Boxes::Auto_Fold, false);
     PanelMesa->update();
     // Step 17.
     Panel_tournament->raise();
-    spSkinSpeedButton3->setVisible(Table_Mode == u"Tournament" || Tourn_Index >= 0);
+    spSkinSpeedButton3->setVisible(game_.Table_Mode == u"Tournament" || game_.Tourn_Index >= 0);
     Social_Show();
 }
 
 bool TfrmTable::May_Close_Without_Question(QString* question) const {
-    if (My_Seat == 12 || Reconnect_Close) return true;
-    const bool sitAndGo = Tourn_Type == u"GS";
+    if (game_.My_Seat == 12 || Reconnect_Close) return true;
+    const bool sitAndGo = game_.Tourn_Type == u"GS";
     bool started = false;
     if (sitAndGo && Table_Lobby())
-        if (const TTable_Tourn_Link* t = Table_Lobby()->Tourn_Link_Of(Tourn_Id))
+        if (const TTable_Tourn_Link* t = Table_Lobby()->Tourn_Link_Of(game_.Tourn_Id))
             started = t->Link_Started();
     if (!sitAndGo && Closing) return true;
     // Once a Sit&Go has started there is nothing to unregister from: ask the plain question.
@@ -733,14 +720,14 @@ void TfrmTable::closeEvent(QCloseEvent* e) {
 void TfrmTable::Leave_Table() {
     Social_Close();
     // Step 3.
-    if (TTable_Lobby* lobby = Table_Lobby()) lobby->Remove_Room(Table_Name);
-    Table_Name.clear();
+    if (TTable_Lobby* lobby = Table_Lobby()) lobby->Remove_Room(game_.Table_Name);
+    game_.Table_Name.clear();
     // Step 4.
     if (TTable_Lobby* lobby = Table_Lobby()) lobby->Clear_Rejoin_On_Leave();
-    State_Initial = true;
-    Shown_Once = false;
-    Room_Known = false;
-    State_Cards_On = true;
+    game_.State_Initial = true;
+    game_.Shown_Once = false;
+    game_.Room_Known = false;
+    game_.State_Cards_On = true;
     Tourn_Assigned = false;
     // Step 5.
     if (TTable_Lobby* lobby = Table_Lobby())
@@ -748,13 +735,13 @@ void TfrmTable::Leave_Table() {
     if (game_options && game_options->isVisible()) game_options->hide();
     if (sign_up && sign_up->isVisible()) sign_up->hide();
     // Step 6.
-    My_Seat = 12;
+    game_.My_Seat = 12;
     // Send drops it while the game connection is down: it would reach the next session.
-    Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" leave"));
-    Table_Mode.clear();
-    Show_Join = true;
-    Watching = 0;
-    for (TPlayer& p : Players) p.On_Turn = false;
+    Send(QStringLiteral("CLIENT ") + game_.Table_Index + QStringLiteral(" leave"));
+    game_.Table_Mode.clear();
+    game_.Show_Join = true;
+    game_.Watching = 0;
+    for (TPlayer& p : game_.Players) p.On_Turn = false;
     // Step 7.
     if (TTable_Lobby* lobby = Table_Lobby()) lobby->Table_Closed(this);
     // Step 8.
@@ -765,26 +752,26 @@ void TfrmTable::Leave_Table() {
 
 void TfrmTable::Leave_Tournament() {
     TTable_Lobby* lobby = Table_Lobby();
-    if (Tourn_Id.isEmpty() || !lobby) return;
-    TTable_Tourn_Link* t = lobby->Tourn_Link_Of(Tourn_Id);
+    if (game_.Tourn_Id.isEmpty() || !lobby) return;
+    TTable_Tourn_Link* t = lobby->Tourn_Link_Of(game_.Tourn_Id);
     if (!t) return;
-    const QString id = Tourn_Id;
-    Tourn_Id.clear();
+    const QString id = game_.Tourn_Id;
+    game_.Tourn_Id.clear();
     t->Link_Stop_Result_Timer();
     const bool started = t->Link_Started();
     const bool moved = t->Link_Moved();
     QWidget* window = t->Link_Window();
     int others = 0;
     for (TfrmTable* w : lobby->Table_Windows())
-        if (w != this && w->Tourn_Index == Tourn_Index && w->isVisible() &&
+        if (w != this && w->Game().Tourn_Index == game_.Tourn_Index && w->isVisible() &&
             !lobby->Table_Is_Closing(w))
             ++others;
-    const QString slot = QString::number(Tourn_Index);
-    const bool sitAndGo = Tourn_Type == u"GS";
+    const QString slot = QString::number(game_.Tourn_Index);
+    const bool sitAndGo = game_.Tourn_Type == u"GS";
     const bool shown = window && window->isVisible();
     if (sitAndGo) {
-        if (!started && Tourn_Registered) {
-            Tourn_Registered = false;
+        if (!started && game_.Tourn_Registered) {
+            game_.Tourn_Registered = false;
             Send(QStringLiteral("TOURN ") + slot + QStringLiteral(" deregister"));
             lobby->Remove_My_Tournament(id);
         }
@@ -796,7 +783,7 @@ void TfrmTable::Leave_Tournament() {
         Send(QStringLiteral("TOURN ") + slot + QStringLiteral(" leave"));
         t->Link_Table_Left(false, true);
     }
-    if (!sitAndGo) Tourn_Index = -1;
+    if (!sitAndGo) game_.Tourn_Index = -1;
 }
 
 bool TfrmTable::event(QEvent* e) {
@@ -834,20 +821,20 @@ void TfrmTable::Sync_Join_Buttons() {
 }
 
 void TfrmTable::Mirror_Join_Buttons() {
-    for (int i = 0; i < kSeats; ++i) Join_Buttons[i]->setVisible(Player(i).Join_Visible);
+    for (int i = 0; i < kSeats; ++i) Join_Buttons[i]->setVisible(game_.Player(i).Join_Visible);
 }
 
 void TfrmTable::Message_grb(const QStringList& words) {
     const TLine_Scope scope(In_Line);
     Sync_Identity();
-    TTable_Game::Message_grb(words);
+    game_.Message_grb(words);
     Sync_Join_Buttons();
     After_Line();
 }
 
 void TfrmTable::message_GBO(const QStringList& words) {
     const TLine_Scope scope(In_Line);
-    TTable_Game::message_GBO(words);
+    game_.message_GBO(words);
 }
 
 void TfrmTable::Show_Connection_Quality(int delaySeconds, const QString& text) {

@@ -7,7 +7,6 @@
 #include <array>
 #include <utility>
 
-#include "client/table/seat_host.h"
 #include "client/table/table_game.h"
 #include "client/table/table_layout.h"
 #include "client/table/table_paint.h"
@@ -36,23 +35,23 @@ class TTable_Canvas;
 // One window per table the player follows: a top-level window with its own task-bar entry,
 // created hidden and shown at the end of its first snapshot. The lobby creates it in a slot of
 // its table list, routes the slot's lines to it and frees it after it closed.
-// The pictures and the seat host exist before the table state that uses them.
-struct TTable_Services {
-    TTable_Services();
-    TTable_Pictures Pictures;
-    TWindow_Seat_Host Seat_Host;
-};
-
-// The window owns one widget-free table state (TTable_Game, its base) and is its effects: it
-// paints the state on its canvas and keeps its few real controls in step with it.
+// The window holds one widget-free table state (TTable_Game) and is its effects, each part of
+// them: it paints the state on its canvas and keeps its few real controls in step with it.
 class TfrmTable : public QWidget,
-                  public TTable_Services,
-                  public TTable_Effects,
-                  public TTable_Game {
+                  public TTable_Client,
+                  public TTable_Link,
+                  public TTable_View,
+                  public TTable_Prompt_View,
+                  public TTable_Buyin_View {
     Q_OBJECT
 public:
     explicit TfrmTable(QWidget* parent = nullptr);
     ~TfrmTable() override;
+
+    // The table's state; the pictures exist before it.
+    TTable_Pictures Pictures;
+    TTable_Game& Game() { return game_; }
+    const TTable_Game& Game() const { return game_; }
 
     // One routed line of this table's slot; true when the window handled it.
     bool Message_gr(const QString& line);
@@ -204,7 +203,8 @@ private:
 public:
     // --- Chat, timers and message bar, player notes, profile panel ---
     // Rows of the chat grid (newest first), each mirrored in the hand-history window.
-    void Dealer_Chat_Message(const QString& player, const QString& game, const QString& text);
+    void Dealer_Chat_Message(const QString& player, const QString& game,
+                             const QString& text) override;
     void AddTextToMemoGame_chat_Message(const QString& player, const QString& game,
                                         const QString& text) override;
     void Send_ButtonClick();
@@ -305,8 +305,19 @@ private:
     void Apply_Seat_Shape();
     void Sync_Identity();  // the lobby's user and screen names
 
-    // TTable_Effects.
+    // The table's effects: the client's services, the link, the view and the controls.
 public:
+    QString Text(const QString& key) override;
+    bool Option_On(int slot) override;
+    void Play_Sound(const QString& literal) override;
+    bool Picture_Exists(const QString& file) override;
+    int Tables_Count() override;
+    void Log(const QString& text) override;
+    void Redraw() override;
+    void Hide_Gauge1() override;
+    void Set_Actions_invisible() override;
+    void Hide_PrePlayButtons() override;
+    void Set_Waiting_List_Visible(bool visible) override;
     void Send(const QString& line) override;
     void Message_Log(const QString& line) override;
     void Texts_Changed() override;
@@ -399,4 +410,5 @@ private:
     bool Updates_Posted = false;
     bool shownOnce_ = false;  // FormShow ran since the window was last hidden
     bool leaving_ = false;    // the close steps are running
+    TTable_Game game_{TTable_Effects{*this, *this, *this, *this, *this}};
 };

@@ -66,8 +66,7 @@ bool W(const QStringList& w, int i, const char* word) {
 
 }  // namespace
 
-TTable_Game::TTable_Game(TSeat_Host& host, TTable_Effects& effects)
-    : TSeat_Table(host), Effects(effects) {}
+TTable_Game::TTable_Game(const TTable_Effects& effects) : TSeat_Table(effects) {}
 
 bool TTable_Game::Is_User(const QString& name) const {
     return !ScreenName.isEmpty() && name.compare(ScreenName, Qt::CaseInsensitive) == 0;
@@ -80,13 +79,13 @@ std::optional<int> TTable_Game::Seat_Word(const QStringList& w, int i, bool comm
     if (community && word == u"community") return kBoardSeat;
     const auto n = Int_Of(word);
     if (n && *n >= 0 && *n < kChairs) return int(*n);
-    Host.Log(QStringLiteral("table ") + Table_Index + u' ' + QLatin1String(what) +
-             QStringLiteral(": seat word refused, line dropped: ") + word.left(16));
+    Effects.Client.Log(QStringLiteral("table ") + Table_Index + u' ' + QLatin1String(what) +
+                       QStringLiteral(": seat word refused, line dropped: ") + word.left(16));
     return std::nullopt;
 }
 
 void TTable_Game::Set_Watching_Label() {
-    Effects.Texts_Changed();
+    Effects.View.Texts_Changed();
 }
 
 void TTable_Game::One_Watcher_Less() {
@@ -98,7 +97,7 @@ void TTable_Game::One_Watcher_Less() {
 void TTable_Game::Avatar_Step(int seat, const QString& avatar, const QString& rank,
                               const QString& key) {
     TPlayer& p = Player(seat);
-    Effects.Load_Avatar(seat, avatar.trimmed(), rank.trimmed());
+    Effects.View.Load_Avatar(seat, avatar.trimmed(), rank.trimmed());
     p.Avatar_Visible = true;
     p.Profile_Key = key;
     p.Rank_Visible = p.Avatar_Visible;
@@ -164,17 +163,17 @@ bool TTable_Game::Message_gr(const QString& line) {
 
 bool TTable_Game::Gr_rebuy(const QStringList& w) {
     const QDateTime now = QDateTime::currentDateTime();
-    Effects.Message_Log(now.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(", ") +
-                        now.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" -> ") +
-                        w.join(u' '));
+    Effects.Client.Message_Log(now.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(", ") +
+                               now.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" -> ") +
+                               w.join(u' '));
     Tbuyin_Countdown = 15;
-    Effects.Show_Tbuy();
+    Effects.Buyin.Show_Tbuy();
     return false;
 }
 
 bool TTable_Game::Gr_info_buyin(const QStringList& w) {
     Info_buyin(w);
-    Effects.Display_buy();
+    Effects.Buyin.Display_buy();
     return true;
 }
 
@@ -187,7 +186,7 @@ bool TTable_Game::Gr_info_rules_row(const QStringList& w) {
 }
 
 bool TTable_Game::Gr_err(const QStringList& w) {
-    Effects.Message_erreur(w);
+    Effects.Buyin.Message_erreur(w);
     return true;
 }
 
@@ -198,7 +197,7 @@ bool TTable_Game::Gr_ok_buyin_row(const QStringList&) {
 
 bool TTable_Game::Gr_ok_waiting(const QStringList& w) {
     const auto n = Int_Of(w.value(5));
-    Effects.ok_waiting(n ? int(std::clamp<qint64>(*n, -1, 1000000)) : 1);
+    Effects.Buyin.ok_waiting(n ? int(std::clamp<qint64>(*n, -1, 1000000)) : 1);
     return true;
 }
 
@@ -220,21 +219,21 @@ bool TTable_Game::Gr_time_expired(const QStringList&) {
     p.Gauge_Visible = false;
     if (!Tourn_Id.trimmed().isEmpty()) {
         Set_Option_Box(&TOption_Boxes::Auto_Fold, true);  // its click sets Taken_Out
-        Effects.Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" autofold") +
-                     u' ' + QString::number(My_Seat) + u' ' + u'1');
+        Effects.Link.Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" autofold") +
+                          u' ' + QString::number(My_Seat) + u' ' + u'1');
     }
-    Host.Redraw();
+    Effects.View.Redraw();
     return true;
 }
 
 bool TTable_Game::Gr_expire_close(const QStringList&) {
-    Label_Expire_Text = Host.Text(QStringLiteral("SThisTableIsNowClosed"));
+    Label_Expire_Text = Effects.Client.Text(QStringLiteral("SThisTableIsNowClosed"));
     Label_Expire2_Visible = false;
     Label_Expire_Visible = true;
     Expire_Seconds = 0;
     Timer_Expire_On = false;
-    Effects.Buy_Error(Label_Expire_Text);
-    Effects.Texts_Changed();
+    Effects.Buyin.Buy_Error(Label_Expire_Text);
+    Effects.View.Texts_Changed();
     return true;
 }
 
@@ -277,7 +276,8 @@ bool TTable_Game::Gr_deal(const QStringList& w) {
 bool TTable_Game::Gr_can_buyin(const QStringList& w) {
     const auto seat = Seat_Word(w, 5, false, "can buyin");
     if (!seat) return true;
-    Effects.Can_buyin(*seat, int(std::clamp<qint64>(Int_Of(w.value(6)).value_or(0), -1, 3600)));
+    Effects.Buyin.Can_buyin(*seat,
+                            int(std::clamp<qint64>(Int_Of(w.value(6)).value_or(0), -1, 3600)));
     return true;
 }
 
@@ -423,7 +423,7 @@ void TTable_Game::GR_poker_state_room(const QStringList& w) {
             } else {
                 Currency_Prefix = QStringLiteral(" ");
                 Currency_Suffix = QStringLiteral(" ");
-                const std::optional<TTourn_Info> t = Effects.Tournament_Info();
+                const std::optional<TTourn_Info> t = Effects.Link.Tournament_Info();
                 if (Tourn_Index < 0 || !t) return;  // the next room snapshot is applied again
                 Table_Mode = QStringLiteral("Tournament");
                 tournText = QStringLiteral(" #") + Tourn_Id + u' ';
@@ -443,7 +443,8 @@ void TTable_Game::GR_poker_state_room(const QStringList& w) {
                 Dealer_Seat = int(*n);
                 Dealer_Visible = true;
             } else {
-                Host.Log(QStringLiteral("state room: dealer seat refused: ") + value.left(16));
+                Effects.Client.Log(QStringLiteral("state room: dealer seat refused: ") +
+                                   value.left(16));
             }
         } else if (key == u"pot" && n) {
             Pot = *n;
@@ -454,7 +455,7 @@ void TTable_Game::GR_poker_state_room(const QStringList& w) {
             Seated_Count = int(std::clamp<qint64>(*n, 0, kChairs));
         } else if (key == u"rake" && n) {
             Label_rake_Text =
-                Host.Text(QStringLiteral("table_label_rake")) + u' ' + Shown_Amount(*n);
+                Effects.Client.Text(QStringLiteral("table_label_rake")) + u' ' + Shown_Amount(*n);
         } else if (key == u"expire" && n && *n > 0) {
             Label_Expire_Visible = Label_Expire2_Visible = true;
             Expire_Seconds = int(std::min<qint64>(*n, std::numeric_limits<int>::max()));
@@ -465,7 +466,7 @@ void TTable_Game::GR_poker_state_room(const QStringList& w) {
     const QString mode =
         Table_Mode == u"Tournament" && Tourn_Type == u"GM" ? QStringLiteral("Sit&Go") : Table_Mode;
     if (Table_Mode == u"Tournament")
-        if (const std::optional<TTourn_Info> t = Effects.Tournament_Info())
+        if (const std::optional<TTourn_Info> t = Effects.Link.Tournament_Info())
             if (!t->Blind_Small.trimmed().isEmpty() && !t->Blind_Big.trimmed().isEmpty()) {
                 // Read only: the tournament window keeps its own fields.
                 QString small = t->Blind_Small, big = t->Blind_Big;
@@ -486,8 +487,8 @@ void TTable_Game::GR_poker_state_room(const QStringList& w) {
     const qint64 shown = std::max<qint64>(0, pot - Active_Pot);
     Player(kBoardSeat).Draw_Chips(kBoardSeat, false, shown);
     Pot = shown;
-    Effects.Texts_Changed();
-    Host.Redraw();
+    Effects.View.Texts_Changed();
+    Effects.View.Redraw();
 }
 
 void TTable_Game::Message_Ini_Blind(QString small, QString big) {
@@ -499,15 +500,15 @@ void TTable_Game::Message_Ini_Blind(QString small, QString big) {
         big = Cut_At_Dot(big);
     }
     Label_round_Text = QStringLiteral("Blinds (") + small + u'/' + big + u')';
-    Effects.Texts_Changed();
+    Effects.View.Texts_Changed();
 }
 
 void TTable_Game::GR_poker_state_player(const QStringList& w) {
     const QString seatText = Value_By_Key(w, QStringLiteral("seat"), 5);
     const auto n = Int_Of(seatText);
     if (!n || *n < 0 || *n >= kChairs) {
-        Host.Log(QStringLiteral("state player: seat word refused, line dropped: ") +
-                 seatText.left(16));
+        Effects.Client.Log(QStringLiteral("state player: seat word refused, line dropped: ") +
+                           seatText.left(16));
         return;
     }
     const int seat = int(*n);
@@ -519,12 +520,12 @@ void TTable_Game::GR_poker_state_player(const QStringList& w) {
     Avatar_Step(seat, Value_By_Key(w, QStringLiteral("avatar"), 13), rank,
                 Value_By_Key(w, QStringLiteral("key"), 15));
     if (!State_Initial) {
-        Host.Redraw();
+        Effects.View.Redraw();
         return;
     }
     if (const auto b = Int_Of(balance); !b || *b < 0) {
-        Host.Log(QStringLiteral("state player: balance refused, line dropped: ") +
-                 balance.left(16));
+        Effects.Client.Log(QStringLiteral("state player: balance refused, line dropped: ") +
+                           balance.left(16));
         return;
     }
     if (Is_User(name)) {
@@ -552,7 +553,7 @@ void TTable_Game::GR_State_cards(const QStringList& w) {
     const std::optional<int> seat = Seat_Word(w, 5, true, "state cards");
     if (!seat) return;
     if (run.size() % 2 != 0 || run.size() > 2 * kCardsPerSeat) {
-        Host.Log(QStringLiteral("state cards: card run refused: ") + run.left(16));
+        Effects.Client.Log(QStringLiteral("state cards: card run refused: ") + run.left(16));
         return;
     }
     TPlayer& p = Player(*seat);
@@ -571,9 +572,10 @@ void TTable_Game::GR_State_Allin_cards(const QStringList& w) {
     TPlayer& p = Player(*seat);
     if (!(p.All_In || !p.Folded)) return;
     // The faces stay out of the message log until they are shown.
-    Effects.Message_Log(QStringLiteral("------------------> Llegan cartas de Allin del Player ") +
-                        QString::number(*seat) + QStringLiteral(" (") +
-                        QString(int(std::min<qsizetype>(codes.size(), 14)), u'x') + u')');
+    Effects.Client.Message_Log(
+        QStringLiteral("------------------> Llegan cartas de Allin del Player ") +
+        QString::number(*seat) + QStringLiteral(" (") +
+        QString(int(std::min<qsizetype>(codes.size(), 14)), u'x') + u')');
     for (int i = 0; i < kCardsPerSeat && 2 * i + 1 < codes.size(); ++i)
         p.Cards[size_t(i)].Face = codes.mid(2 * i, 2);
 }
@@ -589,8 +591,8 @@ void TTable_Game::GR_ok_buyin() {
         Option_Boxes.Wait_BB_Visible = Has_Blind;
         if (Has_Blind) Set_Option_Box(&TOption_Boxes::Wait_BB, true);
     }
-    Effects.Buyin_Accepted();
-    Host.Redraw();
+    Effects.Buyin.Buyin_Accepted();
+    Effects.View.Redraw();
 }
 
 void TTable_Game::GR_state_end() {
@@ -658,7 +660,7 @@ const QList<TTable_Game::Grb_Row>& TTable_Game::Grb_Rows() {
 }
 
 void TTable_Game::Message_grb(const QStringList& w) {
-    if (Host.Tables_Count() == 0) return;
+    if (Effects.Client.Tables_Count() == 0) return;
     Update_PrePlayButtons();
     if (w.value(2) != u"poker") return;
     for (const Grb_Row& row : Grb_Rows()) {
@@ -673,7 +675,7 @@ void TTable_Game::Grb_out(const QStringList& w) {
     if (!seat) return;
     TPlayer& p = Player(*seat);
     if (w.value(5) == u"1") {
-        p.Balance_Text = Host.Text(QStringLiteral("table_out_caption"));
+        p.Balance_Text = Effects.Client.Text(QStringLiteral("table_out_caption"));
         if (*seat == My_Seat) Timer_out_On = true;
         if (*seat == My_Seat) Sitting_Out_Controls(true, w);
     } else {
@@ -681,7 +683,7 @@ void TTable_Game::Grb_out(const QStringList& w) {
         if (*seat == My_Seat) Timer_out_On = false;
         if (*seat == My_Seat) Sitting_Out_Controls(false, w);
     }
-    Host.Redraw();
+    Effects.View.Redraw();
 }
 
 void TTable_Game::Grb_timer_start(const QStringList& w) {
@@ -694,24 +696,25 @@ void TTable_Game::Grb_timer_start(const QStringList& w) {
         Countdown_Seconds = seconds;
         Countdown_Phase = 1;
         Label_Panel_Tournament_Tag = 1;
-        Effects.Show_Countdown_Bar(
+        Effects.View.Show_Countdown_Bar(
             QStringLiteral("I"),
-            Format_Text(Host.Text(QStringLiteral("STheGameWillStartInSeconds")), {seconds}),
+            Format_Text(Effects.Client.Text(QStringLiteral("STheGameWillStartInSeconds")),
+                        {seconds}),
             seconds);
         Countdown_On = true;
     }
 }
 
 void TTable_Game::Grb_expire_close(const QStringList&) {
-    Label_Expire_Text = Host.Text(QStringLiteral("SThisTableIsNowClosed"));
+    Label_Expire_Text = Effects.Client.Text(QStringLiteral("SThisTableIsNowClosed"));
     Label_Expire2_Visible = false;
     Expire_Seconds = 0;
     Timer_Expire_On = false;
-    Effects.Texts_Changed();
+    Effects.View.Texts_Changed();
 }
 
 void TTable_Game::Grb_end_ante(const QStringList&) {
-    const QString out = Host.Text(QStringLiteral("table_out_caption"));
+    const QString out = Effects.Client.Text(QStringLiteral("table_out_caption"));
     for (int i = 0; i < kChairs; ++i) {
         TPlayer& p = Player(i);
         p.Balance_Visible = p.Name_Visible;
@@ -725,7 +728,7 @@ void TTable_Game::Grb_end_ante(const QStringList&) {
 
 void TTable_Game::Grb_end_bet_line(const QStringList&) {
     Grb_end_bet();
-    if (!Winner_Drawn) Host.Redraw();
+    if (!Winner_Drawn) Effects.View.Redraw();
 }
 
 void TTable_Game::Grb_end_bet() {
@@ -733,8 +736,8 @@ void TTable_Game::Grb_end_bet() {
     PrePlay_Bets = 0;
     Limit_Bets = 0;
     Active_Count = 0;
-    Host.Hide_PrePlayButtons();
-    const QString out = Host.Text(QStringLiteral("table_out_caption"));
+    Effects.Prompt.Hide_PrePlayButtons();
+    const QString out = Effects.Client.Text(QStringLiteral("table_out_caption"));
     for (int i = 0; i < kChairs; ++i) {
         TPlayer& p = Player(i);
         p.Balance_Visible = p.Name_Visible;
@@ -763,7 +766,7 @@ void TTable_Game::Grb_end_bet() {
                     card.Reveal(true);
                     faces += QStringLiteral("xx");
                 }
-            Effects.Message_Log(
+            Effects.Client.Message_Log(
                 QStringLiteral("------------------> Se muestran cartas de Allin del Player ") +
                 QString::number(i) + QStringLiteral(" (") + faces + u')');
         }
@@ -781,7 +784,7 @@ void TTable_Game::Grb_sidepot(const QStringList& w) {
     if (chips == u"0") return;
     const auto cents = Int_Of(chips);
     if (!cents || seat.isEmpty()) {
-        Host.Log(QStringLiteral("sidepot: words refused: ") + w.join(u' ').left(64));
+        Effects.Client.Log(QStringLiteral("sidepot: words refused: ") + w.join(u' ').left(64));
         return;
     }
     for (auto& entry : Side_Pots)
@@ -793,10 +796,10 @@ void TTable_Game::Grb_sidepot(const QStringList& w) {
 }
 
 void TTable_Game::Grb_round(const QStringList& w) {
-    if (Host.Tables_Count() == 0) return;
+    if (Effects.Client.Tables_Count() == 0) return;
     const auto sb = Int_Of(w.value(4));
     if (!sb || *sb < 0 || *sb > qint64(1) << 50) {
-        Host.Log(QStringLiteral("round: small blind refused: ") + w.value(4).left(16));
+        Effects.Client.Log(QStringLiteral("round: small blind refused: ") + w.value(4).left(16));
         return;
     }
     Timer_LefTime_On = true;
@@ -804,12 +807,12 @@ void TTable_Game::Grb_round(const QStringList& w) {
     Label_round_Text = QStringLiteral("Blinds (") + text + u')';
     if (!Caption.contains(text) && !Blinds_Text.isEmpty()) Caption.replace(Blinds_Text, text);
     Blinds_Text = text;
-    Effects.Texts_Changed();
+    Effects.View.Texts_Changed();
 }
 
 void TTable_Game::Grb_stage(const QStringList&) {
     Gauge1_Visible = false;
-    Host.Hide_Gauge1();
+    Effects.View.Hide_Gauge1();
     if (In_Round) return;
     for (TPlayer& p : Players) {
         p.Bet = 0;
@@ -838,7 +841,7 @@ void TTable_Game::Grb_end_discard(const QStringList&) {
 void TTable_Game::Grb_stage_bet(const QStringList& w) {
     const auto seconds = Int_Of(w.value(5));
     if (!seconds) {
-        Host.Log(QStringLiteral("stage: turn seconds refused: ") + w.value(5).left(16));
+        Effects.Client.Log(QStringLiteral("stage: turn seconds refused: ") + w.value(5).left(16));
         return;
     }
     Turn_Time = int(std::clamp<qint64>(*seconds, 2, 3600));  // a gauge needs a range
@@ -852,9 +855,9 @@ void TTable_Game::Grb_stage_ante(const QStringList& w) {
     GRB_Stage_Ante();
     In_Round = true;
     Timer_NoGame_On = false;
-    Label_rake_Text = Host.Text(QStringLiteral("table_label_rake")) + u' ' + Currency_Prefix +
-                      QStringLiteral("0.00") + Currency_Suffix;
-    Effects.Texts_Changed();
+    Label_rake_Text = Effects.Client.Text(QStringLiteral("table_label_rake")) + u' ' +
+                      Currency_Prefix + QStringLiteral("0.00") + Currency_Suffix;
+    Effects.View.Texts_Changed();
 }
 
 void TTable_Game::GRB_Stage_Ante() {
@@ -870,7 +873,7 @@ void TTable_Game::GRB_Stage_Ante() {
     }
     if (Max_Players < 10) Player(kBoardSeat).Card_Count = 0;
     for (TCard& card : Player(kBoardSeat).Cards) card.Set_Visible(false);
-    Host.Redraw();
+    Effects.View.Redraw();
 }
 
 void TTable_Game::Grb_start(const QStringList&) {
@@ -887,7 +890,7 @@ void TTable_Game::Grb_start(const QStringList&) {
         }
     }
     ini_chip_array();
-    Host.Redraw();
+    Effects.View.Redraw();
 }
 
 void TTable_Game::Grb_turn(const QStringList& w) {
@@ -897,7 +900,7 @@ void TTable_Game::Grb_turn(const QStringList& w) {
 }
 
 void TTable_Game::Start_Turn_Clock(int seat) {
-    Turn_Tick = Effects.Tick_Count();
+    Turn_Tick = Effects.Client.Tick_Count();
     Turn_Seat = seat;
     TPlayer& p = Player(seat);
     p.Gauge_Value = 0;
@@ -905,15 +908,15 @@ void TTable_Game::Start_Turn_Clock(int seat) {
     p.Gauge_Visible = true;
     p.On_Turn = true;
     Turn_Frame_Visible = true;
-    Effects.Hide_Message_Bar();
-    Host.Redraw();
+    Effects.View.Hide_Message_Bar();
+    Effects.View.Redraw();
 }
 
 void TTable_Game::Grb_dealer(const QStringList& w) {
     if (w.value(4) == u"-1") {  // no dealer: the button is hidden, as in the snapshot
         Dealer_Text = w.value(4);
         Dealer_Visible = false;
-        Host.Redraw();
+        Effects.View.Redraw();
         return;
     }
     const auto seat = Seat_Word(w, 4, false, "dealer");
@@ -921,7 +924,7 @@ void TTable_Game::Grb_dealer(const QStringList& w) {
     Dealer_Seat = *seat;
     Dealer_Visible = true;
     Dealer_Text = QString::number(*seat);
-    Host.Redraw();
+    Effects.View.Redraw();
 }
 
 void TTable_Game::Grb_seat_use(const QStringList& w) {
@@ -929,7 +932,7 @@ void TTable_Game::Grb_seat_use(const QStringList& w) {
     if (!seat) return;
     const QString name = w.value(6);
     if (name.isEmpty()) {
-        Host.Log(QStringLiteral("seat use: no name, line dropped"));
+        Effects.Client.Log(QStringLiteral("seat use: no name, line dropped"));
         return;
     }
     Avatar_Step(*seat, w.value(7), w.value(8), w.value(9));
@@ -951,7 +954,7 @@ void TTable_Game::Grb_raise(const QStringList& w) {
     const auto seat = Seat_Word(w, 4, false, "raise");
     const auto callPart = Int_Of(w.value(5)), raisePart = Int_Of(w.value(6));
     if (!seat || !callPart || !raisePart) {
-        if (seat) Host.Log(QStringLiteral("raise: amount refused, line dropped"));
+        if (seat) Effects.Client.Log(QStringLiteral("raise: amount refused, line dropped"));
         return;
     }
     Player(*seat).Player_Raise(*seat, *callPart, *raisePart, Int_Of(w.value(7)).value_or(0));
@@ -963,12 +966,14 @@ void TTable_Game::Grb_raise(const QStringList& w) {
 void TTable_Game::Grb_join(const QStringList& w) {
     const auto seat = Int_Of(w.value(5));
     if (!seat) {
-        Host.Log(QStringLiteral("join: seat word refused, line dropped: ") + w.value(5).left(16));
+        Effects.Client.Log(QStringLiteral("join: seat word refused, line dropped: ") +
+                           w.value(5).left(16));
         return;
     }
     if (*seat >= 0) {
         if (*seat >= kChairs) {
-            Host.Log(QStringLiteral("join: seat word refused, line dropped: ") + w.value(5));
+            Effects.Client.Log(QStringLiteral("join: seat word refused, line dropped: ") +
+                               w.value(5));
             return;
         }
         Avatar_Step(int(*seat), w.value(6), w.value(7), w.value(8));
@@ -1027,7 +1032,8 @@ void TTable_Game::Grb_discard(const QStringList& w) {
         if (w[k].isEmpty()) continue;
         const auto n = Int_Of(w[k].section(u',', 0, 0));
         if (!n || *n < 1 || *n > kCardsPerSeat) {
-            Host.Log(QStringLiteral("discard: card word refused, line dropped: ") + w[k].left(16));
+            Effects.Client.Log(QStringLiteral("discard: card word refused, line dropped: ") +
+                               w[k].left(16));
             return;
         }
         numbers.append(int(*n));
@@ -1043,7 +1049,7 @@ void TTable_Game::Grb_discard(const QStringList& w) {
         card.Selected = marked;
     }
     p.Discards = numbers;
-    Host.Redraw();
+    Effects.View.Redraw();
 }
 
 void TTable_Game::Grb_deal(const QStringList& w) {
@@ -1053,14 +1059,14 @@ void TTable_Game::Grb_deal(const QStringList& w) {
 }
 
 void TTable_Game::Grb_cut(const QStringList& w) {
-    Label_rake_Text =
-        Host.Text(QStringLiteral("table_label_rake")) + u' ' + Shown_Amount(Amount_Of(w.value(5)));
-    Effects.Texts_Changed();
+    Label_rake_Text = Effects.Client.Text(QStringLiteral("table_label_rake")) + u' ' +
+                      Shown_Amount(Amount_Of(w.value(5)));
+    Effects.View.Texts_Changed();
 }
 
 void TTable_Game::Grb_waiting(const QStringList& w) {
     const auto n = Int_Of(w.value(4));
-    Effects.Set_WaitingCount(n ? int(std::clamp<qint64>(*n, 0, 1000000)) : 0);
+    Effects.Buyin.Set_WaitingCount(n ? int(std::clamp<qint64>(*n, 0, 1000000)) : 0);
 }
 
 void TTable_Game::Grb_remove(const QStringList& w) {
@@ -1102,7 +1108,7 @@ void TTable_Game::Grb_leave(const QStringList& w) {
     Option_Boxes.Sit_Out_Visible = Option_Boxes.Auto_Ante_Visible = false;
     Option_Boxes.Wait_BB_Visible = Option_Boxes.Auto_Fold_Visible = false;
     Taken_Out = Option_Boxes.Auto_Fold = false;
-    Effects.Actions_Changed();
+    Effects.Prompt.Actions_Changed();
 }
 
 // ---------------------------------------------------------------- GBO and TRB lines
@@ -1114,12 +1120,12 @@ void TTable_Game::message_GBO(const QStringList& w) {
 }
 
 void TTable_Game::Message_trb(const QStringList& w) {
-    if (w.value(4) != u"round" || Host.Tables_Count() == 0) return;
+    if (w.value(4) != u"round" || Effects.Client.Tables_Count() == 0) return;
     QString a = w.value(7).section(u'=', 1).trimmed(), b = w.value(6).section(u'=', 1).trimmed();
     if (a.isEmpty() || b.isEmpty()) {
         Timer_LefTime_On = false;
         Label_round_Visible = false;
-        Effects.Texts_Changed();
+        Effects.View.Texts_Changed();
         return;
     }
     Blinds_Text = a + u'/' + b;
@@ -1138,7 +1144,7 @@ void TTable_Game::Message_trb(const QStringList& w) {
         if (end < 0) end = Caption.size();
         Caption.replace(from, end - from, a + u'/' + b);
     }
-    Effects.Texts_Changed();
+    Effects.View.Texts_Changed();
 }
 
 bool Is_Stud_Game(const QString& gameName) {

@@ -1,8 +1,8 @@
 #pragma once
 // The state of one table without any widget: the seats (TSeat_Table) and every number and flag
 // the table's GR, GRB, GBO and TRB lines set, in integer cents. The dispatchers are ordered
-// tables of (test, handler, stop); what a line makes happen outside the state goes through
-// TTable_Effects, so a test feeds lines and reads the effects with no window at all.
+// tables of (test, handler, stop); what a line or a seat makes happen outside the state goes
+// through its one TTable_Effects, so a test feeds lines and reads the effects with no window.
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -11,83 +11,6 @@
 
 #include "client/table/seat_state.h"
 #include "client/table/table_actions.h"
-
-// What the owning tournament window offers a table opened by it; read only.
-struct TTourn_Info {
-    bool Registered = false;
-    qint64 Buyin = 0, Fee = 0;  // cents
-    QString Stakes;             // "100/200 ..."
-    QString Blind_Small, Blind_Big;
-};
-
-class TTable_Effects {
-public:
-    virtual ~TTable_Effects() = default;
-    virtual void Send(const QString& line) = 0;
-    // A line for the message log window (received lines; never other players' hidden cards).
-    virtual void Message_Log(const QString& line) = 0;
-    // The window caption and the labels changed (caption, round, rake, watchers, expiry).
-    virtual void Texts_Changed() = 0;
-    // The message bar with its close button, for seconds.
-    virtual void Show_Message_Bar(const QString& kind, const QString& text, int seconds) = 0;
-    // The game-start countdown's bar: the same, without the close button.
-    virtual void Show_Countdown_Bar(const QString& kind, const QString& text, int seconds) {
-        Show_Message_Bar(kind, text, seconds);
-    }
-    // Hides the message bar while the tournament message panel shows (a turn passing).
-    virtual void Hide_Message_Bar() = 0;
-    // Hides the message bar whatever shows: the betting prompt needs the room.
-    virtual void Hide_Prompt_Bar() { Hide_Message_Bar(); }
-    // A seat's avatar and rank pictures through the picture download cache.
-    virtual void Load_Avatar(int seat, const QString& avatar, const QString& rank) = 0;
-    virtual std::optional<TTourn_Info> Tournament_Info() = 0;
-    // Lines whose handlers belong to later work: logged, nothing changes.
-    virtual void Stand_In(const QString& what, const QStringList& words) = 0;
-    virtual quint64 Tick_Count() = 0;
-
-    // The buy-in panel, the waiting list, refusals and the hand's end: the window's controls.
-    // The defaults log, so a state without a window loses nothing silently.
-    virtual void Display_buy() { Stand_In(QStringLiteral("Display_buy"), {}); }
-    virtual void Can_buyin(int seat, int seconds) {
-        Stand_In(QStringLiteral("Can_buyin"), {QString::number(seat), QString::number(seconds)});
-    }
-    virtual void Buyin_Accepted() {}
-    // The tournament re-buy offer (Tbuyin_Countdown is set).
-    virtual void Show_Tbuy() { Stand_In(QStringLiteral("tournament rebuy panel"), {}); }
-    // A text in the buy-in panel's error strip.
-    virtual void Buy_Error(const QString& text) {
-        Stand_In(QStringLiteral("Panel_Error_Buy"), {text});
-    }
-    virtual void Message_erreur(const QStringList& words) {
-        Stand_In(QStringLiteral("Message_erreur"), words);
-    }
-    virtual void ok_waiting(int count) {
-        Stand_In(QStringLiteral("ok_waiting"), {QString::number(count)});
-    }
-    virtual void Set_WaitingCount(int count) {
-        Stand_In(QStringLiteral("Set_WaitingCount"), {QString::number(count)});
-    }
-    // A hand-result row (the chat grid and the hand-history window).
-    virtual void AddTextToMemoGame_chat_Message(const QString& player, const QString& game,
-                                                const QString& text) {
-        Stand_In(QStringLiteral("hand result row"), {player, game, text});
-    }
-    // The winning cards are raised: the table's picture becomes the last hand's.
-    virtual void Capture_Last_Hand() { Stand_In(QStringLiteral("Capture_Table"), {}); }
-    // The hand ended: the last-hand button is enabled, the table picture's hint cleared.
-    virtual void Hand_Ended() {}
-    // The user's seat ended the hand with nothing: the rebuy follows after a pause.
-    virtual void Bust_Rebuy() { Stand_In(QStringLiteral("bust rebuy"), {}); }
-    // The player's controls (table_prompt.cpp): the window mirrors the changed state, shows
-    // an error box, asks the free-check fold question (answered through Free_Fold_Answer),
-    // and keeps the focus across a prompt.
-    virtual void Actions_Changed() {}
-    virtual void Show_Error(const QString&) {}
-    virtual void Ask_Free_Fold() {}
-    virtual bool Game_Connected() { return true; }
-    virtual void Prompt_Starts() {}
-    virtual void Prompt_Ends() {}
-};
 
 // One ordered dispatcher row.
 template <class Handler>
@@ -99,9 +22,7 @@ struct TDispatch_Row {
 
 class TTable_Game : public TSeat_Table {
 public:
-    TTable_Game(TSeat_Host& host, TTable_Effects& effects);
-
-    TTable_Effects& Effects;
+    explicit TTable_Game(const TTable_Effects& effects);
 
     // The dispatchers of the table's lines.
     bool Message_gr(const QString& line);

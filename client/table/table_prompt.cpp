@@ -59,22 +59,24 @@ void TTable_Game::can_ante(const QStringList& w) {
     Limit_Bets = 0;
     const bool seated = My_Seat >= 0 && My_Seat < kChairs;
     if (Option_Boxes.Sit_Out || Taken_Out) {
-        Effects.Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" ante 0"));
-        if (seated) Player(My_Seat).Balance_Text = Host.Text(QStringLiteral("table_out_caption"));
-        Host.Redraw();
+        Effects.Link.Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" ante 0"));
+        if (seated)
+            Player(My_Seat).Balance_Text = Effects.Client.Text(QStringLiteral("table_out_caption"));
+        Effects.View.Redraw();
         return;
     }
     Ante_Text = w.value(5);
     if (Option_Boxes.Auto_Ante) {
         Actions.Button7.Visible = false;
-        Effects.Actions_Changed();
-        Effects.Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" ante 1"));
+        Effects.Prompt.Actions_Changed();
+        Effects.Link.Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" ante 1"));
         return;
     }
     for (TAction_Button* b : {&Actions.Button9, &Actions.Button2, &Actions.Button3, &Actions.AllIn})
         b->Visible = false;
     Actions.Slider_Visible = Actions.Min_Visible = Actions.Edit_Visible = false;
-    if (Host.Option_On(1)) Host.Play_Sound(QStringLiteral("\\sounds\\Myturn.Wav"));
+    if (Effects.Client.Option_On(1))
+        Effects.Client.Play_Sound(QStringLiteral("\\sounds\\Myturn.Wav"));
     const QString kind = w.value(6).section(u'=', 1);
     const qint64 amount = Server_Amount(Ante_Text).value_or(0);
     // A kind the table does not know is asked as an ante: the answer is "ante 1" either way,
@@ -83,12 +85,12 @@ void TTable_Game::can_ante(const QStringList& w) {
     if (kind == u"1") key = QStringLiteral("table_player_post_sb");
     if (kind == u"2") key = QStringLiteral("table_player_post_bb");
     const bool blind = kind == u"1" || kind == u"2";
-    Actions.Button7 = {true, Host.Text(key) + u' ' + Shown_Amount(amount),
+    Actions.Button7 = {true, Effects.Client.Text(key) + u' ' + Shown_Amount(amount),
                        blind ? TAction::Post : TAction::Ante, amount};
     Actions.Button7_Tag = blind ? 2 : 1;
-    Actions.Button3 = {true, Host.Text(QStringLiteral("table_button_sitout")), TAction::Sit_Out,
-                       std::nullopt};
-    Effects.Actions_Changed();
+    Actions.Button3 = {true, Effects.Client.Text(QStringLiteral("table_button_sitout")),
+                       TAction::Sit_Out, std::nullopt};
+    Effects.Prompt.Actions_Changed();
     // The blind runs out on the server's turn clock as a bet does: the seat shows it.
     if (seated) Start_Turn_Clock(My_Seat);
     Send_Muck();
@@ -101,18 +103,18 @@ void TTable_Game::GR_Can_discard() {
     Actions.Slider_Visible = Actions.Min_Visible = Actions.Edit_Visible = false;
     Discard_Mode = true;
     Discard_Open = true;
-    Effects.Actions_Changed();
-    Host.Redraw();
+    Effects.Prompt.Actions_Changed();
+    Effects.View.Redraw();
 }
 
 void TTable_Game::Can_others(const QStringList& w) {
-    Effects.Prompt_Starts();
-    Effects.Hide_Prompt_Bar();
+    Effects.Prompt.Prompt_Starts();
+    Effects.View.Hide_Prompt_Bar();
     Hide_PrePlayButtons();
     const QString client = QStringLiteral("CLIENT ") + Table_Index + u' ';
     if (Taken_Out) {
-        Effects.Send(client + QStringLiteral("fold"));
-        Effects.Prompt_Ends();
+        Effects.Link.Send(client + QStringLiteral("fold"));
+        Effects.Prompt.Prompt_Ends();
         return;
     }
     const QStringList options = w.mid(4);
@@ -150,14 +152,15 @@ void TTable_Game::Can_others(const QStringList& w) {
                 break;
         }
         if (answer && !answer->isEmpty()) {
-            Effects.Send(client + *answer);
+            Effects.Link.Send(client + *answer);
             PrePlay_Choice = 0;
-            Effects.Prompt_Ends();
+            Effects.Prompt.Prompt_Ends();
             return;
         }
     }
 
-    if (Host.Option_On(1)) Host.Play_Sound(QStringLiteral("\\sounds\\Myturn.Wav"));
+    if (Effects.Client.Option_On(1))
+        Effects.Client.Play_Sound(QStringLiteral("\\sounds\\Myturn.Wav"));
     // Nobody's balance is read while the user only watches.
     const bool seated = My_Seat >= 0 && My_Seat < kChairs;
     const qint64 balance = seated ? Player(My_Seat).Balance : 0;
@@ -167,35 +170,37 @@ void TTable_Game::Can_others(const QStringList& w) {
         const QString& word = w[k];
         const QString key = Key_Of(word);
         if (word == u"fold") {
-            Actions.Button7 = {true, Host.Text(QStringLiteral("table_player_fold")), TAction::Fold,
-                               std::nullopt};
+            Actions.Button7 = {true, Effects.Client.Text(QStringLiteral("table_player_fold")),
+                               TAction::Fold, std::nullopt};
             Actions.Button7_Tag = 3;
         } else if (word == u"check") {
-            Actions.Button3 = {true, Host.Text(QStringLiteral("table_player_check")),
+            Actions.Button3 = {true, Effects.Client.Text(QStringLiteral("table_player_check")),
                                TAction::Check, std::nullopt};
         } else if (key == u"call") {
             const qint64 a = Server_Amount(First_Value(word)).value_or(0);
             Call_Amount = a;
-            Actions.Button9 = {true,
-                               a < balance ? Host.Text(QStringLiteral("table_call_caption")) +
-                                                 u' ' + Shown_Amount(a)
-                                           : Host.Text(QStringLiteral("table_call_all_in_caption")),
-                               TAction::Call, a};
+            Actions.Button9 = {
+                true,
+                a < balance ? Effects.Client.Text(QStringLiteral("table_call_caption")) + u' ' +
+                                  Shown_Amount(a)
+                            : Effects.Client.Text(QStringLiteral("table_call_all_in_caption")),
+                TAction::Call, a};
         } else if (key == u"bringin") {
             const qint64 a = Server_Amount(First_Value(word)).value_or(0);
-            Actions.Button9 = {
-                true, Host.Text(QStringLiteral("table_bring_in_caption")) + u' ' + Shown_Amount(a),
-                TAction::Bring_In, a};
+            Actions.Button9 = {true,
+                               Effects.Client.Text(QStringLiteral("table_bring_in_caption")) +
+                                   u' ' + Shown_Amount(a),
+                               TAction::Bring_In, a};
         } else if (key == u"bet" || key == u"raise") {
             const bool raise = key == u"raise";
             const QStringList v = Value_Of(word).split(u',');
             const auto low = Server_Amount(v.value(0)), high = Server_Amount(v.value(1));
             const auto step = Cents_Of(v.value(2)), extra = Cents_Of(v.value(3));
             if (v.size() < 4 || !low || !high || (raise && !step)) {
-                Host.Log(QStringLiteral("table ") + Table_Index +
-                         QStringLiteral(": prompt option refused: ") + word.left(64));
-                Effects.Actions_Changed();
-                Effects.Prompt_Ends();
+                Effects.Client.Log(QStringLiteral("table ") + Table_Index +
+                                   QStringLiteral(": prompt option refused: ") + word.left(64));
+                Effects.Prompt.Actions_Changed();
+                Effects.Prompt.Prompt_Ends();
                 return;  // the turn runs out on the server
             }
             Bet_Min = *low;
@@ -203,8 +208,8 @@ void TTable_Game::Can_others(const QStringList& w) {
             // A step of 0 or less would divide by nothing: one cent.
             Bet_Step = step && *step > 0 ? *step : 1;
             Pot_Extra = extra.value_or(1);
-            const QString caption = Host.Text(raise ? QStringLiteral("table_player_raise")
-                                                    : QStringLiteral("table_bet_caption"));
+            const QString caption = Effects.Client.Text(
+                raise ? QStringLiteral("table_player_raise") : QStringLiteral("table_bet_caption"));
             const TAction action = raise ? TAction::Raise : TAction::Bet;
             Actions.Button2 = {true, caption + u' ' + Shown_Amount(Bet_Min), action, Bet_Min};
             // A later bet or raise word in the same prompt replaces what an earlier one offered.
@@ -239,11 +244,11 @@ void TTable_Game::Can_others(const QStringList& w) {
                 amount = std::clamp(amount, Bet_Min, Bet_Max);
                 Actions.Button4 = {true, caption + u' ' + Shown_Amount(amount), action, amount};
             }
-            if (raise) Host.Redraw();
+            if (raise) Effects.View.Redraw();
         }
     }
-    Effects.Actions_Changed();
-    Effects.Prompt_Ends();
+    Effects.Prompt.Actions_Changed();
+    Effects.Prompt.Prompt_Ends();
 }
 
 // ---------------------------------------------------------------- the commands
@@ -254,54 +259,56 @@ void TTable_Game::Set_Actions_invisible() {
         b->Visible = false;
     Actions.Slider_Visible = Actions.Min_Visible = Actions.Edit_Visible = false;
     if (Actions.Button7.Action != TAction::Back) Actions.Button7.Visible = false;
-    Effects.Actions_Changed();
+    Effects.Prompt.Actions_Changed();
 }
 
 void TTable_Game::Send_Muck() {
     // Sent on the game connection, so that is the one that must be up.
-    if (Table_Index.isEmpty() || !Effects.Game_Connected()) return;
-    Effects.Send(QStringLiteral("CLIENT ") + Table_Index +
-                 (Host.Option_On(6) ? QStringLiteral(" muck 1") : QStringLiteral(" muck 0")));
+    if (Table_Index.isEmpty() || !Effects.Link.Game_Connected()) return;
+    Effects.Link.Send(
+        QStringLiteral("CLIENT ") + Table_Index +
+        (Effects.Client.Option_On(6) ? QStringLiteral(" muck 1") : QStringLiteral(" muck 0")));
 }
 
 void TTable_Game::Button7Click() {
     const QString client = QStringLiteral("CLIENT ") + Table_Index + u' ';
     switch (Actions.Button7.Action) {
         case TAction::Back:
-            Effects.Send(client + QStringLiteral("out 0"));
+            Effects.Link.Send(client + QStringLiteral("out 0"));
             Set_Option_Box(&TOption_Boxes::Sit_Out, false);
             Option_Boxes.Wait_BB_Visible = Has_Blind;
             Taken_Out = false;
             Set_Option_Box(&TOption_Boxes::Auto_Fold, false);
             Actions.Button7.Visible = false;
             Actions.Button7.Action = TAction::None;
-            Effects.Actions_Changed();
+            Effects.Prompt.Actions_Changed();
             return;
         case TAction::Ante:
         case TAction::Post:
             if (Actions.Button7.Action == TAction::Post) Option_Boxes.Wait_BB_Visible = false;
             Actions.Button7.Visible = Actions.Button3.Visible = false;
             Stop_My_Clock();
-            Effects.Actions_Changed();
-            Effects.Send(client + QStringLiteral("ante 1"));
+            Effects.Prompt.Actions_Changed();
+            Effects.Link.Send(client + QStringLiteral("ante 1"));
             if (First_Ante_Hint) {
                 First_Ante_Hint = false;
                 if (Ring_Table())
-                    Effects.Show_Message_Bar(
+                    Effects.View.Show_Message_Bar(
                         QStringLiteral("I"),
-                        Host.Text(Has_Blind ? QStringLiteral("SYouMaySelectTheAutoBlindCheckbox")
-                                            : QStringLiteral("SYouMaySelectTheAutoAnteCheckboxT")),
+                        Effects.Client.Text(
+                            Has_Blind ? QStringLiteral("SYouMaySelectTheAutoBlindCheckbox")
+                                      : QStringLiteral("SYouMaySelectTheAutoAnteCheckboxT")),
                         10);
             }
             return;
         case TAction::Fold:
             if (Actions.Button3.Visible && Actions.Button3.Action == TAction::Check &&
                 !Actions.Button9.Visible && Actions.Button9.Action != TAction::Bring_In) {
-                Effects.Ask_Free_Fold();  // checking is free: ask first
+                Effects.Prompt.Ask_Free_Fold();  // checking is free: ask first
                 return;
             }
             Set_Actions_invisible();
-            Effects.Send(client + QStringLiteral("fold"));
+            Effects.Link.Send(client + QStringLiteral("fold"));
             return;
         default:
             return;
@@ -310,16 +317,16 @@ void TTable_Game::Button7Click() {
 
 void TTable_Game::Free_Fold_Answer(bool yes) {
     Set_Actions_invisible();
-    Effects.Send(QStringLiteral("CLIENT ") + Table_Index +
-                 (yes ? QStringLiteral(" fold") : QStringLiteral(" check")));
+    Effects.Link.Send(QStringLiteral("CLIENT ") + Table_Index +
+                      (yes ? QStringLiteral(" fold") : QStringLiteral(" check")));
 }
 
 void TTable_Game::Button3Click() {
     if (Actions.Button3.Action != TAction::Check && Actions.Button3.Action != TAction::Sit_Out)
         return;
-    Effects.Send(QStringLiteral("CLIENT ") + Table_Index +
-                 (Actions.Button3.Action == TAction::Sit_Out ? QStringLiteral(" ante 0")
-                                                             : QStringLiteral(" check")));
+    Effects.Link.Send(QStringLiteral("CLIENT ") + Table_Index +
+                      (Actions.Button3.Action == TAction::Sit_Out ? QStringLiteral(" ante 0")
+                                                                  : QStringLiteral(" check")));
     if (Actions.Button3.Action == TAction::Sit_Out) Stop_My_Clock();
     Set_Actions_invisible();
 }
@@ -330,16 +337,16 @@ void TTable_Game::Stop_My_Clock() {
     p.On_Turn = false;
     p.Gauge_Value = 0;
     p.Gauge_Visible = false;
-    Host.Redraw();
+    Effects.View.Redraw();
 }
 
 void TTable_Game::Button9Click() {
     const TAction_Button& b = Actions.Button9;
     if (b.Action == TAction::Call) {
-        Effects.Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" call"));
+        Effects.Link.Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" call"));
     } else if (b.Action == TAction::Bring_In && b.Amount) {
-        Effects.Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" bet ") +
-                     QString::number(*b.Amount));
+        Effects.Link.Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" bet ") +
+                          QString::number(*b.Amount));
     } else {
         return;
     }
@@ -361,10 +368,10 @@ void TTable_Game::Button2Click() {
     const QString line = Bet_Line(Table_Index, Actions.Button2);
     if (line.isEmpty()) return;
     if (!Actions.Button2.Amount || *Actions.Button2.Amount <= 0) {
-        Effects.Show_Error(Host.Text(QStringLiteral("SPleaseEnterAValidAmount")));
+        Effects.Prompt.Show_Error(Effects.Client.Text(QStringLiteral("SPleaseEnterAValidAmount")));
         return;
     }
-    Effects.Send(line + QString::number(*Actions.Button2.Amount));
+    Effects.Link.Send(line + QString::number(*Actions.Button2.Amount));
     Set_Actions_invisible();
 }
 
@@ -372,10 +379,10 @@ void TTable_Game::Button4Click() {
     const QString line = Bet_Line(Table_Index, Actions.Button4);
     if (line.isEmpty()) return;
     if (!Actions.Button4.Amount || *Actions.Button4.Amount <= 0) {
-        Effects.Show_Error(Host.Text(QStringLiteral("SPleaseEnterAValidAmount")));
+        Effects.Prompt.Show_Error(Effects.Client.Text(QStringLiteral("SPleaseEnterAValidAmount")));
         return;
     }
-    Effects.Send(line + QString::number(*Actions.Button4.Amount));
+    Effects.Link.Send(line + QString::number(*Actions.Button4.Amount));
     Set_Actions_invisible();
 }
 
@@ -411,19 +418,19 @@ void TTable_Game::TrackBar1Change(int position) {
     Set_Slider_Range();
     Actions.Slider_Pos = std::clamp(position, 0, std::max(Actions.Slider_Max, 0));
     if (Actions.Slider_Pos <= 0) {
-        Effects.Actions_Changed();
+        Effects.Prompt.Actions_Changed();
         return;
     }
     const qint64 cents = Slider_Cents(std::max(Actions.Slider_Min, Actions.Slider_Pos));
     const QString amount = Slider_Text(cents, Table_Mode == u"Tournament");
     const bool raise = Actions.Button2.Action == TAction::Raise;
-    Actions.Button2.Caption = Host.Text(raise ? QStringLiteral("table_player_raise")
-                                              : QStringLiteral("table_bet_caption")) +
+    Actions.Button2.Caption = Effects.Client.Text(raise ? QStringLiteral("table_player_raise")
+                                                        : QStringLiteral("table_bet_caption")) +
                               u' ' + Currency_Prefix + amount + Currency_Suffix;
     Actions.Button2.Action = raise ? TAction::Raise : TAction::Bet;
     Actions.Button2.Amount = cents;
     Actions.Edit_Text = amount;
-    Effects.Actions_Changed();
+    Effects.Prompt.Actions_Changed();
 }
 
 void TTable_Game::Edit_betChange(const QString& text) {
@@ -439,15 +446,15 @@ void TTable_Game::Edit_betChange(const QString& text) {
     const qint64 cents =
         typedCents == Bet_Max ? Bet_Max : std::max(typedCents / step * step, Bet_Min);
     const bool raise = Actions.Button2.Action == TAction::Raise;
-    Actions.Button2.Caption = Host.Text(raise ? QStringLiteral("table_player_raise")
-                                              : QStringLiteral("table_bet_caption")) +
+    Actions.Button2.Caption = Effects.Client.Text(raise ? QStringLiteral("table_player_raise")
+                                                        : QStringLiteral("table_bet_caption")) +
                               u' ' + Currency_Prefix + Slider_Text(cents, tournament) +
                               Currency_Suffix;
     Actions.Button2.Action = raise ? TAction::Raise : TAction::Bet;
     Actions.Button2.Amount = cents;
     Actions.Slider_Pos = cents == Bet_Max ? Actions.Slider_Max
                                           : int(std::clamp<qint64>(cents / step, 0, INT_MAX));
-    Effects.Actions_Changed();
+    Effects.Prompt.Actions_Changed();
 }
 
 void TTable_Game::spSkinBtnAllInClick() {
@@ -457,26 +464,26 @@ void TTable_Game::spSkinBtnAllInClick() {
 void TTable_Game::Set_Option_Box(bool TOption_Boxes::*box, bool checked) {
     Option_Boxes.*box = checked;
     if (box == &TOption_Boxes::Wait_BB)
-        Effects.Send(QStringLiteral("CLIENT ") + Table_Index +
-                     (checked ? QStringLiteral(" wait_BB 1") : QStringLiteral(" wait_BB 0")));
+        Effects.Link.Send(QStringLiteral("CLIENT ") + Table_Index +
+                          (checked ? QStringLiteral(" wait_BB 1") : QStringLiteral(" wait_BB 0")));
     else if (box == &TOption_Boxes::Auto_Fold)
         Taken_Out = checked;
-    Effects.Actions_Changed();
+    Effects.Prompt.Actions_Changed();
 }
 
 void TTable_Game::Button10Click() {
     Option_Boxes.Auto_Fold_Visible = true;
     Set_Option_Box(&TOption_Boxes::Auto_Fold, false);
     Actions.Button10_Visible = false;
-    Effects.Actions_Changed();
+    Effects.Prompt.Actions_Changed();
 }
 
 void TTable_Game::Sitting_Out_Controls(bool out, const QStringList&) {
     Option_Boxes.Sit_Out_Enabled = Option_Boxes.Auto_Ante_Enabled = !out;
     if (out) {
         Hide_PrePlayButtons();
-        Actions.Button7 = {true, Host.Text(QStringLiteral("table_button_im_back")), TAction::Back,
-                           std::nullopt};
+        Actions.Button7 = {true, Effects.Client.Text(QStringLiteral("table_button_im_back")),
+                           TAction::Back, std::nullopt};
         Actions.Button7_Tag = 0;
         Actions.Button3.Visible = false;
     } else {
@@ -484,13 +491,13 @@ void TTable_Game::Sitting_Out_Controls(bool out, const QStringList&) {
         Actions.Button7.Action = TAction::None;
         Set_Option_Box(&TOption_Boxes::Sit_Out, false);
     }
-    Effects.Actions_Changed();
+    Effects.Prompt.Actions_Changed();
 }
 
 void TTable_Game::Taken_Out_Controls() {
     Hide_PrePlayButtons();
     Actions.Button10_Visible = true;
-    Effects.Actions_Changed();
+    Effects.Prompt.Actions_Changed();
 }
 
 // ---------------------------------------------------------------- the pre-play boxes
@@ -511,7 +518,7 @@ void TTable_Game::PrePlayCheckBoxClick(int tag) {
         // Another box's unchecking leaves the choice alone.
         PrePlay_Choice = 0;
     }
-    Effects.Actions_Changed();
+    Effects.Prompt.Actions_Changed();
 }
 
 void TTable_Game::Uncheck_PrePlayBoxes(int tag) {
@@ -569,7 +576,7 @@ void TTable_Game::Set_PrePlayState(bool facingBet, int limitKind) {
     PrePlay.Box[kBetRaise].Caption_Key =
         facingBet ? QStringLiteral("table_raise_pp") : QStringLiteral("table_bet_pp");
     Set_PrePlayBoxEnabled(kFoldBox, !facingBet);
-    Effects.Actions_Changed();
+    Effects.Prompt.Actions_Changed();
 }
 
 bool TTable_Game::Can_PrePlay() const {
@@ -596,13 +603,13 @@ void TTable_Game::Show_PrePlayButtons() {
         Uncheck_PrePlayBoxes(-1);
         PrePlay_Choice = 0;
         PrePlay.Panel_Visible = true;
-        Effects.Actions_Changed();
+        Effects.Prompt.Actions_Changed();
     }
 }
 
 void TTable_Game::Hide_PrePlayButtons() {
     if (PrePlay.Panel_Visible) {
         PrePlay.Panel_Visible = false;
-        Effects.Actions_Changed();
+        Effects.Prompt.Actions_Changed();
     }
 }

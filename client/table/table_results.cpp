@@ -49,7 +49,7 @@ QString Cards_Text(const QString& hand) {
 void TTable_Game::Result_Row(const QString& player, const QString& text) {
     Last_Chat_Player = player;
     Last_Chat_Comment = text;
-    Effects.AddTextToMemoGame_chat_Message(player, QString(), text);
+    Effects.View.AddTextToMemoGame_chat_Message(player, QString(), text);
 }
 
 void TTable_Game::Grb_distribute(const QStringList& w) {
@@ -57,8 +57,8 @@ void TTable_Game::Grb_distribute(const QStringList& w) {
     if (!seat) return;
     const auto amount = Int_Of(w.value(6));
     if (!amount || *amount < 0) {
-        Host.Log(QStringLiteral("distribute: amount refused, line dropped: ") +
-                 w.value(6).left(16));
+        Effects.Client.Log(QStringLiteral("distribute: amount refused, line dropped: ") +
+                           w.value(6).left(16));
         return;
     }
     const QString potId = w.value(7);
@@ -73,14 +73,14 @@ void TTable_Game::Grb_distribute(const QStringList& w) {
     // they are.
     const QString potText = potId == u"0" ? QStringLiteral(" from main pot")
                                           : QStringLiteral(" from side pot # ") + potId;
-    if (!Host.Option_On(3))
-        Host.Dealer_Chat_Message(p.Name, QString(),
-                                 QStringLiteral(" wins ") + Shown_Amount(*amount) +
-                                     QStringLiteral(" on a Low Hand") + potText);
+    if (!Effects.Client.Option_On(3))
+        Effects.View.Dealer_Chat_Message(p.Name, QString(),
+                                         QStringLiteral(" wins ") + Shown_Amount(*amount) +
+                                             QStringLiteral(" on a Low Hand") + potText);
     Low_Winners.append(QString::number(*seat));
     p.Balance = Add_Cents(p.Balance, *amount);
     p.Balance_Text = Shown_Amount(p.Balance);
-    Host.Redraw();
+    Effects.View.Redraw();
 }
 
 void TTable_Game::Grb_winner(const QStringList& w) {
@@ -88,13 +88,14 @@ void TTable_Game::Grb_winner(const QStringList& w) {
     if (!seat) return;
     const auto amount = Int_Of(w.value(5));
     if (!amount || *amount < 0) {
-        Host.Log(QStringLiteral("winner: amount refused, line dropped: ") + w.value(5).left(16));
+        Effects.Client.Log(QStringLiteral("winner: amount refused, line dropped: ") +
+                           w.value(5).left(16));
         return;
     }
     Player(*seat).Draw_Chips(*seat, false, *amount);
-    Host.Redraw();
+    Effects.View.Redraw();
     Winner_Drawn = true;
-    Host.Hide_PrePlayButtons();
+    Effects.Prompt.Hide_PrePlayButtons();
 }
 
 void TTable_Game::Grb_hand(const QStringList& w) {
@@ -115,7 +116,8 @@ void TTable_Game::Traiter_hand(const QStringList& w) {
     const QString kindText = w.value(5).contains(u'=') ? Value_Of(w.value(5)) : w.value(5);
     const auto kind = Int_Of(kindText);
     if (!kind) {
-        Host.Log(QStringLiteral("hand: kind refused, line dropped: ") + kindText.left(16));
+        Effects.Client.Log(QStringLiteral("hand: kind refused, line dropped: ") +
+                           kindText.left(16));
         return;
     }
     if (*kind == 0) return;
@@ -128,13 +130,13 @@ void TTable_Game::Traiter_hand(const QStringList& w) {
             const QString word = Ace_Shown(w[k]);
             // Only "X:code" words with a card the client knows reach the table.
             if (word.size() != 4 || word[1] != u':' || !Is_Card_Code(word.mid(2))) {
-                Host.Log(QStringLiteral("hand: card word skipped: ") + w[k].left(16));
+                Effects.Client.Log(QStringLiteral("hand: card word skipped: ") + w[k].left(16));
                 continue;
             }
             hand += u' ' + word;
         }
 
-    if (!Host.Option_On(3)) {
+    if (!Effects.Client.Option_On(3)) {
         const QString seatText = QString::number(*seat);
         QString text;
         if (Winners.contains(seatText)) {
@@ -157,7 +159,7 @@ void TTable_Game::Traiter_hand(const QStringList& w) {
         if (code.isEmpty() || code == u"(null)") continue;
         if (code.startsWith(u'1')) code = QStringLiteral("A") + code.mid(1);
         if (!Is_Card_Code(code) || code == u"xx" || code == u"00") {
-            Host.Log(QStringLiteral("hand: hole card refused: ") + code.left(16));
+            Effects.Client.Log(QStringLiteral("hand: hole card refused: ") + code.left(16));
             continue;
         }
         TCard* card = p.Card_Numbered(int(std::min<qsizetype>(k - 11, 99)), "hand");
@@ -179,11 +181,11 @@ void TTable_Game::Traiter_hand(const QStringList& w) {
 }
 
 void TTable_Game::Grb_end_game() {
-    if (!Option_Boxes.Sit_Out) Host.Set_Actions_invisible();
+    if (!Option_Boxes.Sit_Out) Effects.Prompt.Set_Actions_invisible();
     Between_Hands = true;
     if (Buyin_Deferred) {
-        Effects.Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" buyin ") +
-                     Buyin_Amount + u' ' + QString::number(My_Seat));
+        Effects.Link.Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" buyin ") +
+                          Buyin_Amount + u' ' + QString::number(My_Seat));
         Buyin_Deferred = false;
     }
     TPlayer& board = Player(kBoardSeat);
@@ -227,23 +229,24 @@ void TTable_Game::Grb_end_game() {
                     c.Set_Size(Card_Width, Card_Height, true, 5, 3);
                 c.Pos.setY(Points.Card_Pos[size_t(searched)].y() -
                            int(std::lround((c.Panel_Height + 4) / 5.0)));
-                Effects.Message_Log(QStringLiteral("--------------->subiendo carta player ") +
-                                    QString::number(searched) + QStringLiteral(",  ") + code);
+                Effects.Client.Message_Log(
+                    QStringLiteral("--------------->subiendo carta player ") +
+                    QString::number(searched) + QStringLiteral(",  ") + code);
                 ++raised;
                 break;
             }
         }
         if (raised > 0) {
-            Host.Redraw();
-            Effects.Capture_Last_Hand();
+            Effects.View.Redraw();
+            Effects.View.Capture_Last_Hand();
             pictured = true;
-            Effects.Message_Log(
+            Effects.Client.Message_Log(
                 QStringLiteral("--------------->Guardando foto de end of the hand "));
         }
     }
     // A hand won without a showdown is pictured too: the last-hand picture is never an older
     // one (the buy-in panel of a hand before).
-    if (!pictured) Effects.Capture_Last_Hand();
+    if (!pictured) Effects.View.Capture_Last_Hand();
     All_In_Seen = false;
     Winning_Hands.clear();
     Winners.clear();
@@ -252,18 +255,18 @@ void TTable_Game::Grb_end_game() {
 void TTable_Game::Grb_end_game_line(const QStringList&) {
     const bool ring = Tourn_Index < 0 && Table_Mode != u"Tournament";
     if (ring && (Option_Boxes.Auto_Fold || Option_Boxes.Sit_Out))
-        Effects.Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" out 1"));
+        Effects.Link.Send(QStringLiteral("CLIENT ") + Table_Index + QStringLiteral(" out 1"));
     if (!ring && Taken_Out) {
         // Taken out of a tournament: only the way back stays.
         Option_Boxes.Auto_Fold_Visible = false;
         Taken_Out_Controls();
     }
     Grb_end_game();
-    Host.Redraw();
-    Effects.Hand_Ended();
+    Effects.View.Redraw();
+    Effects.View.Hand_Ended();
     Side_Pots.clear();
     Pot_Hint.clear();
     // A bust player is offered the rebuy, at ring tables only (a tournament has its own).
     if (ring && My_Seat >= 0 && My_Seat < kChairs && Player(My_Seat).Balance == 0)
-        Effects.Bust_Rebuy();
+        Effects.Buyin.Bust_Rebuy();
 }

@@ -177,9 +177,9 @@ void TfrmTable::Social_Show() {
     Chat_Placeholder = Lang_Text(QStringLiteral("SMessageTypetoChat")).trimmed();
     if (Edit_chat_new->text().isEmpty()) Edit_chat_new->setText(Chat_Placeholder);
     WalkerTimer->start();
-    if (Tourn_Index < 0 && Table_Mode != u"Tournament") {
+    if (game_.Tourn_Index < 0 && game_.Table_Mode != u"Tournament") {
         TimerLefTime->stop();
-        Timer_LefTime_On = false;
+        game_.Timer_LefTime_On = false;
     }
     if (TTable_Lobby* lobby = Table_Lobby()) lobby->Start_Turn_Pointer();
 }
@@ -188,7 +188,8 @@ void TfrmTable::Social_Close() {
     for (QTimer* t : {WalkerTimer, Timer_out, Timer_Expire, Timer_NoGame, TimerLefTime,
                       TimerMsgTable, TimerUserProfile, Timer_chat})
         t->stop();
-    Timer_out_On = Timer_NoGame_On = Timer_Expire_On = Timer_LefTime_On = false;
+    game_.Timer_out_On = game_.Timer_NoGame_On = game_.Timer_Expire_On = game_.Timer_LefTime_On =
+        false;
 }
 
 void TfrmTable::Sync_Timers() {
@@ -197,11 +198,11 @@ void TfrmTable::Sync_Timers() {
         if (on && !t->isActive()) t->start();
         if (!on && t->isActive()) t->stop();
     };
-    follow(Timer_out, Timer_out_On);
-    follow(Timer_NoGame, Timer_NoGame_On);
-    follow(Timer_Expire, Timer_Expire_On);
-    follow(TimerLefTime, Timer_LefTime_On);
-    Label_Expire2->setVisible(Label_Expire2_Visible);
+    follow(Timer_out, game_.Timer_out_On);
+    follow(Timer_NoGame, game_.Timer_NoGame_On);
+    follow(Timer_Expire, game_.Timer_Expire_On);
+    follow(TimerLefTime, game_.Timer_LefTime_On);
+    Label_Expire2->setVisible(game_.Label_Expire2_Visible);
 }
 
 // ---------------------------------------------------------------- the seats' mouse handlers
@@ -212,8 +213,8 @@ namespace {
 template <class Pick>
 int Seat_At(const TfrmTable& t, QPoint pos, Pick pick) {
     for (int seat = 0; seat < kChairs; ++seat) {
-        const TSeat_Items items = Seat_Items(t.Points, seat);
-        if (pick(items, t.Player(seat)).contains(pos)) return seat;
+        const TSeat_Items items = Seat_Items(t.Game().Points, seat);
+        if (pick(items, t.Game().Player(seat)).contains(pos)) return seat;
     }
     return -1;
 }
@@ -223,7 +224,7 @@ int Seat_At(const TfrmTable& t, QPoint pos, Pick pick) {
 void TfrmTable::Seat_MouseUp(QPoint pos, Qt::MouseButton button) {
     if (button != Qt::RightButton) return;
     for (int k = 0; k < kChairs; ++k)
-        if (Player(k).Avatar_Visible && Seat_Items(Points, k).Avatar.contains(pos)) {
+        if (game_.Player(k).Avatar_Visible && Seat_Items(game_.Points, k).Avatar.contains(pos)) {
             Avatar_Popup(k, PanelMesa->mapToGlobal(pos));
             return;
         }
@@ -232,9 +233,9 @@ void TfrmTable::Seat_MouseUp(QPoint pos, Qt::MouseButton button) {
         return p.Back_Visible || p.Name_Visible || p.Balance_Visible ? i.Plate : QRect();
     });
     // The turn frame (Shape1) passes its mouse-up to the name of the seat that has the turn.
-    if (seat < 0 && Turn_Frame_Visible && Turn_Seat >= 0 && Turn_Seat < kChairs &&
-        Seat_Items(Points, Turn_Seat).Turn_Frame.contains(pos))
-        seat = Turn_Seat;
+    if (seat < 0 && game_.Turn_Frame_Visible && game_.Turn_Seat >= 0 && game_.Turn_Seat < kChairs &&
+        Seat_Items(game_.Points, game_.Turn_Seat).Turn_Frame.contains(pos))
+        seat = game_.Turn_Seat;
     if (seat >= 0) ShowNotes(seat);
 }
 
@@ -259,7 +260,7 @@ QString TfrmTable::Seat_ToolTip(QPoint pos) const {
     const int note = Seat_At(*this, pos, [](const TSeat_Items& i, const TPlayer& p) {
         return p.Note_Visible ? i.Note : QRect();
     });
-    if (note >= 0) return Player(note).Note_Hint;
+    if (note >= 0) return game_.Player(note).Note_Hint;
     const int seat = Seat_At(*this, pos, [](const TSeat_Items& i, const TPlayer& p) {
         return p.Back_Visible || p.Name_Visible ? i.Plate : QRect();
     });

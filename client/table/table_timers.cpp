@@ -57,7 +57,7 @@ bool TTable_Game::Get_OnTurn() const {
 }
 
 void TTable_Game::WalkerTimerTimer() {
-    const QString out = Host.Text(QStringLiteral("table_out_caption"));
+    const QString out = Effects.Client.Text(QStringLiteral("table_out_caption"));
     bool changed = false;
     for (int i = 0; i < kChairs; ++i) {
         TPlayer& p = Player(i);
@@ -78,11 +78,11 @@ void TTable_Game::WalkerTimerTimer() {
             ++p.Gauge_Value;
             changed = true;
         }
-        if (Gauge_Percent(p.Gauge_Value, p.Gauge_Max) > kAlertPercent && Host.Option_On(1) &&
-            Get_OnTurn())
-            Host.Play_Sound(QStringLiteral("sounds\\Alert.wav"));
+        if (Gauge_Percent(p.Gauge_Value, p.Gauge_Max) > kAlertPercent &&
+            Effects.Client.Option_On(1) && Get_OnTurn())
+            Effects.Client.Play_Sound(QStringLiteral("sounds\\Alert.wav"));
     }
-    if (changed) Host.Redraw();
+    if (changed) Effects.View.Redraw();
 }
 
 bool TTable_Game::Timer_ExpireTimer() {
@@ -102,5 +102,5 @@ void TTable_Game::Timer_NoGameTimer() {
             card.Hide();
         }
     ini_chip_array();
-    Host.Redraw();
+    Effects.View.Redraw();
 }

@@ -82,27 +82,27 @@ void TfrmTable::TimerMsgTableTimer() {
 }
 
 void TfrmTable::Tick_StartCountdown() {
-    Countdown_Phase = Countdown_Phase == 1 ? 2 : 1;
-    if (Countdown_Phase != 1 || Label_Panel_Tournament_Tag != 1) return;
-    if (Countdown_Seconds <= 0) {
-        Countdown_Phase = 1;
-        Countdown_On = false;
+    game_.Countdown_Phase = game_.Countdown_Phase == 1 ? 2 : 1;
+    if (game_.Countdown_Phase != 1 || game_.Label_Panel_Tournament_Tag != 1) return;
+    if (game_.Countdown_Seconds <= 0) {
+        game_.Countdown_Phase = 1;
+        game_.Countdown_On = false;
         Hide_MsgTable();
         update();
         return;
     }
-    --Countdown_Seconds;
+    --game_.Countdown_Seconds;
     Display_MsgTable(QStringLiteral("I"), Lang_Text(QStringLiteral("STheGameWillStartInSeconds")),
-                     true, Countdown_Seconds, {Countdown_Seconds});
+                     true, game_.Countdown_Seconds, {game_.Countdown_Seconds});
 }
 
 void TfrmTable::Timer_pointeurTimer() {
-    if (!Seat_Host.Option_On(7)) return;
-    if (Turn_Seat == My_Seat && !isActiveWindow()) {
+    if (!Option_On(7)) return;
+    if (game_.Turn_Seat == game_.My_Seat && !isActiveWindow()) {
         if (Pointer_Count > -10) ++Pointer_Count;
         Bring_Forward();
     }
-    Turn_Frame_Visible = false;  // Shape1 to the front, hidden
+    game_.Turn_Frame_Visible = false;  // Shape1 to the front, hidden
     PanelMesa->update();
 }
 
@@ -110,15 +110,15 @@ void TfrmTable::Bring_Forward() {
     // The window manager shows the alert; the window comes up raised and active once per turn,
     // so the player can act at once.
     QApplication::alert(this);
-    if (Raised_Turn_Tick == Turn_Tick) return;
-    Raised_Turn_Tick = Turn_Tick;
+    if (Raised_Turn_Tick == game_.Turn_Tick) return;
+    Raised_Turn_Tick = game_.Turn_Tick;
     platform::Uncover(this);
     platform::Bring_To_Front(this);
 }
 
 void TfrmTable::WalkerTimerTimer() {
     try {
-        TTable_Game::WalkerTimerTimer();
+        game_.WalkerTimerTimer();
     } catch (const std::exception& e) {
         WalkerTimer->stop();
         Log_Note(QStringLiteral("seat timer stopped: ") + QString::fromUtf8(e.what()));
@@ -127,8 +127,8 @@ void TfrmTable::WalkerTimerTimer() {
 
 void TfrmTable::Timer_outTimer() {
     Timer_out->stop();
-    Timer_out_On = false;
-    My_Seat = 12;
+    game_.Timer_out_On = false;
+    game_.My_Seat = 12;
     close();
     // After the close: the box is the platform's own, with no window of this table under it.
     const QString text = Lang_Text(QStringLiteral("SDueToExtendedInactivityYouHaveBe"));
@@ -139,8 +139,8 @@ void TfrmTable::Timer_outTimer() {
 
 void TfrmTable::Timer_ExpireTimer() {
     try {
-        const bool running = TTable_Game::Timer_ExpireTimer();
-        Label_Expire2->setText(Label_Expire2_Text);
+        const bool running = game_.Timer_ExpireTimer();
+        Label_Expire2->setText(game_.Label_Expire2_Text);
         if (!running) {
             Timer_Expire->stop();
             for (QPushButton* join : Join_Buttons) join->hide();
@@ -153,12 +153,12 @@ void TfrmTable::Timer_ExpireTimer() {
 
 void TfrmTable::Timer_NoGameTimer() {
     Timer_NoGame->stop();
-    TTable_Game::Timer_NoGameTimer();
+    game_.Timer_NoGameTimer();
     PanelMesa->update();
 }
 
 void TfrmTable::TimerLefTimeTimer() {
-    if (Tourn_Id.isEmpty() || !Tournament || !Table_Lobby()) return;
+    if (game_.Tourn_Id.isEmpty() || !Tournament || !Table_Lobby()) return;
     const TTable_Tourn_Link* link = Tourn_Link();
     if (!link) return;
     const QString next = link->Link_Next_Blind();

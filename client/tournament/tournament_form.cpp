@@ -858,7 +858,7 @@ void TfrmTournament::Set_Rejoin_On_Leave() {
 TfrmTable* TfrmTournament::Ours(int slot) {
     TTourn_Lobby* lobby = Tourn_Lobby();
     TfrmTable* t = lobby ? lobby->Table_At(slot) : nullptr;
-    return t && t->Tourn_Index == Tourn_Index.toInt() && t->Tournament == this ? t : nullptr;
+    return t && t->Game().Tourn_Index == Tourn_Index.toInt() && t->Tournament == this ? t : nullptr;
 }
 
 int TfrmTournament::Tables_Count() {
@@ -881,7 +881,7 @@ bool TfrmTournament::Table_Exists(int slot) {
 }
 int TfrmTournament::Table_My_Seat(int slot) {
     TfrmTable* t = Ours(slot);
-    return t ? t->My_Seat : 12;
+    return t ? t->Game().My_Seat : 12;
 }
 
 int TfrmTournament::Open_Table(const TTourn_Table_Setup& setup) {
@@ -889,9 +889,9 @@ int TfrmTournament::Open_Table(const TTourn_Table_Setup& setup) {
     if (!lobby) return -1;
     TfrmTable* t = lobby->Create_Table(setup.Table_Name.value_or(state_.Table_Name));
     if (!t) return -1;
-    const int slot = t->Table_Index.toInt();
+    const int slot = t->Game().Table_Index.toInt();
     // Bound first: Setup_Table writes only this tournament's tables.
-    t->Tourn_Index = Tourn_Index.toInt();
+    t->Game().Tourn_Index = Tourn_Index.toInt();
     t->Tournament = this;
     Setup_Table(slot, setup);
     return slot;
@@ -902,35 +902,35 @@ void TfrmTournament::Setup_Table(int slot, const TTourn_Table_Setup& s) {
     TfrmTable* t = lobby ? lobby->Table_At(slot) : nullptr;
     if (!t) return;
     if (s.Bind) {
-        t->Tourn_Index = Tourn_Index.toInt();
-        t->Tourn_Id = state_.Tourn_Id;
-        t->Tourn_Type = state_.Tourn_Type;
-        t->Currency = state_.Currency;
+        t->Game().Tourn_Index = Tourn_Index.toInt();
+        t->Game().Tourn_Id = state_.Tourn_Id;
+        t->Game().Tourn_Type = state_.Tourn_Type;
+        t->Game().Currency = state_.Currency;
         t->Tournament = this;
         // A table bound after its show still offers the way back to its tournament.
         t->spSkinSpeedButton3->show();
     }
-    if (s.Table_Name) t->Table_Name = *s.Table_Name;
-    if (s.My_Seat) t->My_Seat = *s.My_Seat;
+    if (s.Table_Name) t->Game().Table_Name = *s.Table_Name;
+    if (s.My_Seat) t->Game().My_Seat = *s.My_Seat;
     if (s.Tourn_Assigned) t->Tourn_Assigned = *s.Tourn_Assigned;
-    if (s.State_Initial) t->State_Initial = *s.State_Initial;
-    if (s.State_Cards_On) t->State_Cards_On = *s.State_Cards_On;
-    if (s.Shown_Once) t->Shown_Once = *s.Shown_Once;
-    if (s.Room_Known) t->Room_Known = *s.Room_Known;
-    if (s.Tourn_Registered) t->Tourn_Registered = *s.Tourn_Registered;
-    if (s.Table_Mode) t->Table_Mode = *s.Table_Mode;
+    if (s.State_Initial) t->Game().State_Initial = *s.State_Initial;
+    if (s.State_Cards_On) t->Game().State_Cards_On = *s.State_Cards_On;
+    if (s.Shown_Once) t->Game().Shown_Once = *s.Shown_Once;
+    if (s.Room_Known) t->Game().Room_Known = *s.Room_Known;
+    if (s.Tourn_Registered) t->Game().Tourn_Registered = *s.Tourn_Registered;
+    if (s.Table_Mode) t->Game().Table_Mode = *s.Table_Mode;
     if (s.Hide_Join_Buttons && *s.Hide_Join_Buttons) {
         for (int i = t->First_Seat; i <= t->Last_Seat && i < kSeats; ++i)
-            t->Player(i).Join_Visible = false;
+            t->Game().Player(i).Join_Visible = false;
         t->Sync_Join_Buttons();
     }
     if (s.AutoFold_Visible && t->chkAutoFold) t->chkAutoFold->setVisible(*s.AutoFold_Visible);
     if (s.Waiting_List_Hidden && *s.Waiting_List_Hidden) t->Waiting_List_button->hide();
     if (s.Round_Text) {
-        t->Label_round_Text = Displayable_Text(*s.Round_Text);
-        t->Label_round_Visible = !s.Round_Text->isEmpty();
+        t->Game().Label_round_Text = Displayable_Text(*s.Round_Text);
+        t->Game().Label_round_Visible = !s.Round_Text->isEmpty();
         if (t->Label_round) {
-            t->Label_round->setText(t->Label_round_Text);
+            t->Label_round->setText(t->Game().Label_round_Text);
             t->Label_round->setVisible(!s.Round_Text->isEmpty());
         }
         if (t->TimerLefTime) {
@@ -981,13 +981,13 @@ void TfrmTournament::Clear_Table_Seats(int slot) {
     TfrmTable* t = lobby ? lobby->Table_At(slot) : nullptr;
     if (!t) return;
     for (int i = t->First_Seat; i <= t->Last_Seat && i < kSeats; ++i) {
-        t->Player(i).Clear_Seat(i, false);
-        t->Player(i).Join_Visible = false;
+        t->Game().Player(i).Clear_Seat(i, false);
+        t->Game().Player(i).Join_Visible = false;
     }
     t->Sync_Join_Buttons();
-    t->ini_chip_array();
+    t->Game().ini_chip_array();
     // The closed table's board goes with its seats.
-    for (TCard& card : t->Player(kBoardSeat).Cards) card.Hide();
+    for (TCard& card : t->Game().Player(kBoardSeat).Cards) card.Hide();
     t->update();
 }
 void TfrmTournament::Hide_Tournament_Panel(int slot) {

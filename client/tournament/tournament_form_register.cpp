@@ -217,7 +217,7 @@ void TfrmTournament::Join_buttonClick() {
     state_.Table_Name = server;
     if (const int slot = Table_Slot_Of(server); slot >= 0) {
         if (TfrmTable* t = Tourn_Lobby()->Table_At(slot)) {
-            t->Table_Mode = QStringLiteral("Tournament");
+            t->Game().Table_Mode = QStringLiteral("Tournament");
             t->Waiting_List_button->hide();
             t->show();
             t->raise();

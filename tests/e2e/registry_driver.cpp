@@ -153,12 +153,12 @@ TEST_F(Join, RingTablesLimitAndSlotReuse) {
     EXPECT_EQ(amber->History_Form->Table_Name, "Amber");
     ASSERT_TRUE(Wait_Until([&] { return amber->isVisible(); }));
     EXPECT_FALSE(Form_Loading->isVisible());
-    amber->Table_Name = "Amber";
+    amber->Game().Table_Name = "Amber";
 
     lobby->Join_buttonClick(0, Ring("Birch"));
     ASSERT_TRUE(Wait_Until([this] { return lobby->TableExists(1); }));
     TfrmTable* birch = lobby->ListTables[1];
-    birch->Table_Name = "Birch";
+    birch->Game().Table_Name = "Birch";
     EXPECT_TRUE(Got(amber, "GR 0 poker chat hello0"));
     EXPECT_TRUE(Got(birch, "GR 1 poker chat hello1"));
     Form_Loading->close();
@@ -178,7 +178,7 @@ TEST_F(Join, RingTablesLimitAndSlotReuse) {
     lobby->Join_buttonClick(0, Ring("Cedar"));
     ASSERT_TRUE(Wait_Until([this] { return lobby->TableExists(0); }));
     EXPECT_EQ(lobby->ListTables[0]->Hist_TableName, "Cedar");
-    EXPECT_EQ(lobby->ListTables[0]->Table_Index, "0");
+    EXPECT_EQ(lobby->ListTables[0]->Game().Table_Index, "0");
     EXPECT_TRUE(Got(lobby->ListTables[0], "GR 0 poker chat cedar"));
 }
 
@@ -186,7 +186,7 @@ TEST_F(Join, LinesForSlotsZeroOneAndTwelve) {
     Max_Tables = 13;
     for (int i = 0; i < 12; ++i) {
         Joining_TableName = QString("T%1").arg(i);
-        lobby->Create_TableWindow()->Table_Name = Joining_TableName;
+        lobby->Create_TableWindow()->Game().Table_Name = Joining_TableName;
     }
     lobby->Join_buttonClick(0, Ring("Zinc"));
     ASSERT_TRUE(Wait_Until([this] { return lobby->TableExists(12); }));
@@ -203,7 +203,7 @@ TEST_F(Join, Tournaments) {
     // Two tables open: a Sit&Go is refused, a normal tournament is not.
     for (const char* name : {"Amber", "Birch"}) {
         Joining_TableName = name;
-        lobby->Create_TableWindow()->Table_Name = name;
+        lobby->Create_TableWindow()->Game().Table_Name = name;
     }
     lobby->Join_buttonClick(2, Tourn("800", "GS"));
     EXPECT_EQ(Message(), lobby->GetLangText("SMessageYouHaveAlready3Table"));
@@ -242,7 +242,7 @@ TEST_F(Join, Tournaments) {
 TEST_F(Join, RejoinAfterALostConnectionAndAfterALeave) {
     for (const char* name : {"Amber", "Birch"}) {
         Joining_TableName = name;
-        lobby->Create_TableWindow()->Table_Name = name;
+        lobby->Create_TableWindow()->Game().Table_Name = name;
     }
     Rejoin_On_Leave = true;
     lobby->Sending_socket("ECHO ready");  // the server answers once the tables are open

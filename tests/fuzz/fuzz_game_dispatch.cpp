@@ -26,12 +26,12 @@ void Set_Up() {
     lobby_form1->After_server_balance();
     for (int slot = 0; slot < 3; ++slot) {
         auto* table = new TfrmTable;
-        table->Table_Index = QString::number(slot);
-        table->Table_Name = "table" + table->Table_Index;
+        table->Game().Table_Index = QString::number(slot);
+        table->Game().Table_Name = "table" + table->Game().Table_Index;
         lobby_form1->ListTables.append(table);
         auto* tourn = new TfrmTournament;
-        tourn->Tourn_Index = table->Table_Index;
-        tourn->Bind_Id("T" + table->Table_Index);
+        tourn->Tourn_Index = table->Game().Table_Index;
+        tourn->Bind_Id("T" + table->Game().Table_Index);
         lobby_form1->ListTournaments.append(tourn);
     }
 }

@@ -10,41 +10,48 @@ QString Currency_create;
 
 namespace {
 
-struct THost : TSeat_Host {
+struct THost : TTable_Client, TTable_Link, TTable_View, TTable_Prompt_View, TTable_Buyin_View {
+    TTable_Effects Effects() { return {*this, *this, *this, *this, *this}; }
+    QStringList sent;
+    void Send(const QString& line) override { sent << line; }
     QString Text(const QString& key) override { return key; }
     bool Option_On(int slot) override { return slot % 2 == 0; }
     void Play_Sound(const QString&) override {}
-    void Dealer_Chat_Message(const QString&, const QString&, const QString&) override {}
-    void Set_Actions_invisible() override {}
-    void Hide_PrePlayButtons() override {}
-    void Hide_Gauge1() override {}
-    void Set_Waiting_List_Visible(bool) override {}
     bool Picture_Exists(const QString&) override { return true; }
     int Tables_Count() override { return 1; }
     void Log(const QString&) override {}
-    void Redraw() override {}
-};
-
-struct TEffects : TTable_Effects {
-    QStringList sent;
-    void Send(const QString& line) override { sent << line; }
     void Message_Log(const QString&) override {}
+    void Stand_In(const QString&, const QStringList&) override {}
+    quint64 Tick_Count() override { return 0; }
+    std::optional<TTourn_Info> Tournament_Info() override { return std::nullopt; }
+    void Redraw() override {}
     void Texts_Changed() override {}
     void Show_Message_Bar(const QString&, const QString&, int) override {}
     void Hide_Message_Bar() override {}
     void Load_Avatar(int, const QString&, const QString&) override {}
-    std::optional<TTourn_Info> Tournament_Info() override { return std::nullopt; }
-    void Stand_In(const QString&, const QStringList&) override {}
-    quint64 Tick_Count() override { return 0; }
+    void Hide_Gauge1() override {}
+    void Dealer_Chat_Message(const QString&, const QString&, const QString&) override {}
+    void AddTextToMemoGame_chat_Message(const QString&, const QString&, const QString&) override {}
+    void Capture_Last_Hand() override {}
+    void Set_Actions_invisible() override {}
+    void Hide_PrePlayButtons() override {}
+    void Display_buy() override {}
+    void Can_buyin(int, int) override {}
+    void Show_Tbuy() override {}
+    void Buy_Error(const QString&) override {}
+    void Message_erreur(const QStringList&) override {}
+    void ok_waiting(int) override {}
+    void Set_WaitingCount(int) override {}
+    void Set_Waiting_List_Visible(bool) override {}
+    void Bust_Rebuy() override {}
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
-    THost host;
-    TEffects effects;
-    TTable_Game g(host, effects);
+    THost effects;
+    TTable_Game g(effects.Effects());
     g.Table_Index = QStringLiteral("0");
     g.My_Seat = data[0] % 13;
     if (g.My_Seat < kChairs) g.Player(g.My_Seat).Balance = qint64(data[1]) * 1000;

@@ -23,8 +23,8 @@ void Drain() {
 }
 
 void Seat_Players() {
-    table->Room_Known = false;
-    table->State_Initial = table->State_Cards_On = true;
+    table->Game().Room_Known = false;
+    table->Game().State_Initial = table->Game().State_Cards_On = true;
     for (const char* line :
          {"GR 0 poker state rules max_player=6 watching=2 has_blind=1 community_cards=5",
           "GR 0 poker state room ruleset=\"Texas Hold'em\" room=Fuzz players=3 currency=FUN "
@@ -41,8 +41,8 @@ void Set_Up() {
     Set_Up_Offscreen_Lobby("fuzz_table_lines");
     lobby_form1->After_server_balance();
     table = new TfrmTable;
-    table->Table_Index = QStringLiteral("0");
-    table->Table_Name = QStringLiteral("Fuzz");
+    table->Game().Table_Index = QStringLiteral("0");
+    table->Game().Table_Name = QStringLiteral("Fuzz");
     lobby_form1->ListTables.append(table);
 }
 
@@ -66,11 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Drain();
     if (!lobby_form1->Session->Game_Queue->isEmpty()) __builtin_trap();
     if (lobby_form1->ListTables.value(0) != table) __builtin_trap();
-    if (table->Side_Pots.size() > kChairs) __builtin_trap();
-    for (const TPlayer& p : table->Players) {
+    if (table->Game().Side_Pots.size() > kChairs) __builtin_trap();
+    for (const TPlayer& p : table->Game().Players) {
         if (p.Chips.size() > 14 * kChipsPerColumn || p.Card_Count < 0) __builtin_trap();
         if (p.Balance < 0) __builtin_trap();
     }
-    if (table->Dealer_Seat < 0 || table->Dealer_Seat >= kChairs) __builtin_trap();
+    if (table->Game().Dealer_Seat < 0 || table->Game().Dealer_Seat >= kChairs) __builtin_trap();
     return 0;
 }

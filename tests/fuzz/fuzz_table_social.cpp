@@ -25,8 +25,8 @@ void Set_Up() {
     Set_Up_Offscreen_Lobby("fuzz_table_social");
     lobby_form1->After_server_balance();
     table = new TfrmTable;
-    table->Table_Index = QStringLiteral("0");
-    table->Table_Name = QStringLiteral("Fuzz");
+    table->Game().Table_Index = QStringLiteral("0");
+    table->Game().Table_Name = QStringLiteral("Fuzz");
     lobby_form1->ListTables.append(table);
     for (const char* line :
          {"GR 0 poker state rules max_player=6 watching=2 has_blind=1",

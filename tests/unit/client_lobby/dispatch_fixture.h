@@ -140,7 +140,7 @@ protected:
     RecordingTable* Add_Table(int slot) {
         while (lobby->ListTables.size() <= slot) lobby->ListTables.append(nullptr);
         auto* t = new RecordingTable;
-        t->Table_Index = QString::number(slot);
+        t->Game().Table_Index = QString::number(slot);
         lobby->ListTables[slot] = t;
         return t;
     }

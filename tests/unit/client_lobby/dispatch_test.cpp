@@ -276,15 +276,15 @@ TEST_F(DispatchTest, TableConnectionLostOnTheServer) {
     std::unique_ptr<TMessage_form> box(new TMessage_form);
     Message_form = box.get();
     RecordingTable* t = Add_Table(1);
-    t->Table_Name = "Amberwood";
-    t->My_Seat = 3;
+    t->Game().Table_Name = "Amberwood";
+    t->Game().My_Seat = 3;
     t->show();
     lobby_form1->Session->Connection_Lost = false;  // the window sends only on a live connection
     lobby->Traiter_List_Message("MPEXIT 1");
     lobby->Traiter_List_Message("PING 7");
     EXPECT_TRUE(Wait_Sent("PONG 7"));
     EXPECT_EQ(sent.count("CLIENT 1 leave"), 1) << sent.join('|').toStdString();
-    EXPECT_EQ(t->My_Seat, 12);
+    EXPECT_EQ(t->Game().My_Seat, 12);
     EXPECT_FALSE(t->isVisible());
     EXPECT_EQ(box->Label1->text(),
               lobby->GetLangText("STheConnectionToTableHasBeenLost").replace("%s", "Amberwood"));

@@ -43,9 +43,9 @@ TEST_F(LobbyLinesTest, BlindLevelsReachTheTournamentAndItsTables) {
     t->Message_gr_Tournament({"GR", "0", "tournament", "info", "table", "T1", "id=31", "players=2",
                               "name=Harbor"});
     RecordingTable* harbor = Add_Table(1);
-    harbor->Table_Name = "Harbor";
+    harbor->Game().Table_Name = "Harbor";
     RecordingTable* bay = Add_Table(0);
-    bay->Table_Name = "Bay";
+    bay->Game().Table_Name = "Bay";
 
     Deliver("TRB 0 tournament x round lvl=3 big=20.00 small=10.00 id=777");
     ASSERT_TRUE(QTest::qWaitFor([&] { return t->lCurrBlindValue->text() == "10/20"; }, 3000));

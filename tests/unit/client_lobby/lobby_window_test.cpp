@@ -215,7 +215,7 @@ TEST_F(Lobby_Fixture, FocusedTableIsAskedOnceAndItsReplyFillsTheTabs) {
     EXPECT_EQ(waiting->Text(2, 1), u"C");
     // The count arrives before the position, so the position is not checked against a stale
     // length.
-    EXPECT_TRUE(table->On_Waiting_List);
+    EXPECT_TRUE(table->Game().On_Waiting_List);
     EXPECT_EQ(table->Waiting_Position, 2);
     EXPECT_EQ(table->Waiting_Count, 3);
     // A count from the server is capped before rows are made for it.

@@ -107,11 +107,11 @@ TEST_F(LoginTest, AcceptedLoginSetsIdentityCaptionAndWindows) {
     lobby->Version = "3.0.1.7";
     lobby->Word_user_enter = "user_enter";
     RecordingTable* full = Add_Table(0);
-    full->Seated_Count = full->Max_Players = 6;
+    full->Game().Seated_Count = full->Game().Max_Players = 6;
     full->setWindowTitle("Amberwood (user_enter)");
     RecordingTable* seated = Add_Table(1);
-    seated->Seated_Count = seated->Max_Players = 6;
-    seated->My_Seat = 2;
+    seated->Game().Seated_Count = seated->Game().Max_Players = 6;
+    seated->Game().My_Seat = 2;
     RecordingTournament* tourn = Add_Tournament(0, "T1");
 
     lobby->Traiter_List_Message("ACCEPTED dana 77");

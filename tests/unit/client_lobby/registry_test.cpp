@@ -89,7 +89,7 @@ protected:
     TfrmTable* Open(const QString& name) {
         Joining_TableName = name;
         TfrmTable* t = lobby->Create_TableWindow();
-        t->Table_Name = name;
+        t->Game().Table_Name = name;
         histories.append(t->History_Form);
         return t;
     }
@@ -106,12 +106,12 @@ protected:
 TEST_F(Registry, ClosedSlotIsReusedOnlyAfterTheIdleRelease) {
     TfrmTable* a = Open("Amber");
     TfrmTable* b = Open("Birch");
-    EXPECT_EQ(a->Table_Index, "0");
-    EXPECT_EQ(b->Table_Index, "1");
+    EXPECT_EQ(a->Game().Table_Index, "0");
+    EXPECT_EQ(b->Game().Table_Index, "1");
 
     // A window opened in the same handler as a close gets another slot.
     b->close();
-    EXPECT_EQ(Open("Cedar")->Table_Index, "2");
+    EXPECT_EQ(Open("Cedar")->Game().Table_Index, "2");
     Idle();
     EXPECT_FALSE(lobby->TableExists(1));
 
@@ -120,7 +120,7 @@ TEST_F(Registry, ClosedSlotIsReusedOnlyAfterTheIdleRelease) {
     Idle();
     EXPECT_TRUE(gone.isNull());
     EXPECT_EQ(lobby->First_Free_TableSlot(), 0);
-    EXPECT_EQ(Open("Dune")->Table_Index, "0");
+    EXPECT_EQ(Open("Dune")->Game().Table_Index, "0");
     EXPECT_EQ(lobby->Get_TablesCount(), 2);
     EXPECT_EQ(lobby->ListTables.size(), 3);
 }
@@ -169,7 +169,7 @@ TEST_F(Registry, SameTableNameReusesItsHistoryAndMenuItem) {
     Idle();
     TfrmTable* b = Open("Gold");
     EXPECT_EQ(b->History_Form, history);
-    EXPECT_EQ(history->Table_Index, b->Table_Index);
+    EXPECT_EQ(history->Table_Index, b->Game().Table_Index);
     EXPECT_EQ(lobby->ListHistories.size(), 1);
     EXPECT_EQ(lobby->spSkinPopupHistory->actions().size(), 2);  // the open-file item and Gold
 
@@ -272,7 +272,7 @@ TEST_F(Registry, OkJoinCreatesTheWindowInTheNamedSlot) {
     ASSERT_EQ(lobby->ListTables.size(), 4);
     ASSERT_TRUE(lobby->TableExists(3));
     TfrmTable* t = lobby->ListTables[3];
-    EXPECT_EQ(t->Table_Index, "3");
+    EXPECT_EQ(t->Game().Table_Index, "3");
     EXPECT_EQ(lobby->First_Free_TableSlot(), 0);
 
     lobby->Message_GR("GR 3 poker ok join");  // the slot holds a window: it asks for the buy-in
@@ -467,7 +467,7 @@ TEST_F(Registry, RoomRowsAreRemovedByTheirExactName) {
     TfrmTable* t = Open("Gold Rush");
     t->close();
     EXPECT_TRUE(lobby->My_Rooms().isEmpty());
-    EXPECT_TRUE(t->Table_Name.isEmpty());
+    EXPECT_TRUE(t->Game().Table_Name.isEmpty());
 
     lobby->Add_MyTournament({"GR", "0", "tournament", "ok", "12"});
     lobby->Add_MyTournament({}, "123");

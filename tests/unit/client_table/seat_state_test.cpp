@@ -17,7 +17,7 @@ protected:
     }
     TPlayer& Seat(int i) { return table.Player(i); }
     TRecording_Host host;
-    TSeat_Table table{host};
+    TSeat_Table table{host.Effects()};
 };
 
 TEST(Seat_Tables, ChipPictureNamesAndCardCodes) {

@@ -57,7 +57,7 @@ void Type_Amount(TfrmTable* t, const QString& text) {
 
 // A card raised out of the others at the end of a hand.
 bool Raised_Card(const TfrmTable* t) {
-    for (const TPlayer& p : t->Players)
+    for (const TPlayer& p : t->Game().Players)
         for (const TCard& c : p.Cards)
             if (c.Visible && c.Offset == 2 && !c.Dimmed) return true;
     return false;
@@ -84,15 +84,15 @@ TEST_F(TableBuyin, BuyInShowdownAndWaitingListAgainstTheDealer) {
         10000));
     TfrmTable* t = lobby_form1->ListTables[0];
     int seat = -1;
-    for (int i = 0; i < t->Max_Players && seat < 0; ++i)
-        if (t->Player(i).Name.isEmpty()) seat = i;
+    for (int i = 0; i < t->Game().Max_Players && seat < 0; ++i)
+        if (t->Game().Player(i).Name.isEmpty()) seat = i;
     ASSERT_GE(seat, 0);
 
     // The seat's join button asks for the balance; its reply opens the panel.
     QPushButton* join = t->Join_Buttons[size_t(seat)];
     ASSERT_TRUE(join->isVisible() && join->isEnabled());
     QTest::mouseClick(join, Qt::LeftButton);
-    EXPECT_EQ(t->My_Seat, seat);
+    EXPECT_EQ(t->Game().My_Seat, seat);
     // The panel shows before the balance's own line has arrived: wait for the texts themselves.
     const auto panel_texts = [&] {
         return QStringList{Child<QLabel>(t, "Label_min_buy")->text(),
@@ -121,11 +121,12 @@ TEST_F(TableBuyin, BuyInShowdownAndWaitingListAgainstTheDealer) {
     Type_Amount(t, "1000");
     // The seat and its chips come in two lines, which may be drained apart.
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !t->Panel_buy->isVisible() && t->Player(seat).Name == "ann"; }, 10000));
+        [&] { return !t->Panel_buy->isVisible() && t->Game().Player(seat).Name == "ann"; }, 10000));
     // The chips arrive on their own line, and a blind may follow it at once.
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return t->Player(seat).Balance + t->Player(seat).Bet == 100000; }, 10000))
-        << t->Player(seat).Balance << " + " << t->Player(seat).Bet;
+        [&] { return t->Game().Player(seat).Balance + t->Game().Player(seat).Bet == 100000; },
+        10000))
+        << t->Game().Player(seat).Balance << " + " << t->Game().Player(seat).Bet;
     const QString valid = QString("CLIENT 0 buyin 100000 %1").arg(seat);
     EXPECT_TRUE(QTest::qWaitFor([&] { return server.All("game").contains(valid); }, 5000));
     const QStringList sent = server.All("game");
@@ -203,8 +204,8 @@ TfrmTable* Open_Table(int slot, const QString& name) {
 }
 
 int Free_Seat(TfrmTable* t) {
-    for (int i = 0; i < t->Max_Players; ++i)
-        if (t->Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible()) return i;
+    for (int i = 0; i < t->Game().Max_Players; ++i)
+        if (t->Game().Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible()) return i;
     return -1;
 }
 
@@ -260,7 +261,7 @@ TEST_F(TableBuyin, TheLobbysMoneyFollowsEveryMoveAndARebuyWaitsForTheHandsEnd) {
 
     // A buy-in at each of two tables: the lobby counts each once.
     Type_Amount(t, "1000");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return t->Player(seat).Name == "ann"; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t->Game().Player(seat).Name == "ann"; }, 10000));
     EXPECT_TRUE(QTest::qWaitFor([] { return Lobby_Shows(400000); }, 10000)) << Lobby_Figure();
     TfrmTable* marsh = Open_Table(1, "Marsh");
     ASSERT_TRUE(marsh);
@@ -272,7 +273,8 @@ TEST_F(TableBuyin, TheLobbysMoneyFollowsEveryMoveAndARebuyWaitsForTheHandsEnd) {
                      Child<QLabel>(marsh, "Label_My_balance")->text() == "4000.00f"; },
         10000));
     Type_Amount(marsh, "400");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return marsh->Player(marshSeat).Name == "ann"; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return marsh->Game().Player(marshSeat).Name == "ann"; }, 10000));
     EXPECT_TRUE(QTest::qWaitFor([] { return Lobby_Shows(360000); }, 10000)) << Lobby_Figure();
 
     // A rebuy asked for while the hand waits for this seat goes out only after its end.
@@ -308,7 +310,7 @@ TEST_F(TableBuyin, TheLobbysMoneyFollowsEveryMoveAndARebuyWaitsForTheHandsEnd) {
     // began is still held for that hand's end: it comes back with the stack.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return t->Button7->isVisible() || Betting_Prompt(t); }, 60000));
-    const qint64 stack = t->Player(seat).Balance;
+    const qint64 stack = t->Game().Player(seat).Balance;
     EXPECT_GT(stack, 0);
     QTest::mouseClick(t->Standup_button1, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return t->Question && t->Question->isVisible(); }, 5000));

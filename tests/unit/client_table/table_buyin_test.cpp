@@ -53,7 +53,7 @@ protected:
         lobby_form1 = new Tlobby_form1;
         Message_form = new TMessage_form;
         t = new TfrmTable;
-        t->Table_Index = "2";
+        t->Game().Table_Index = "2";
         lobby_form1->ListTables = {nullptr, nullptr, t};
         Set_Lobby_Link(&link);
         t->Ms_Per_Second = 5;
@@ -77,7 +77,7 @@ protected:
     // A play-money table with the limits in cents and the user's FUN balance.
     void Open(qint64 min, qint64 max, qint64 balance, const char* currency = "FUN") {
         Money[1].balance = balance;
-        t->Room_Known = false;
+        t->Game().Room_Known = false;
         Gr(QString("state room ruleset=\"Texas Hold'em\" room=Oak players=2 currency=%1 pot=0 "
                    "timer=0")
                .arg(currency));
@@ -165,7 +165,7 @@ TEST_F(BuyPanel, OkSendsStrictCentsOrSaysWhyNot) {
     };
     for (const Case& c : cases) {
         Open(c.min, c.max, 12000);
-        t->My_Seat = 3;
+        t->Game().My_Seat = 3;
         if (c.full)
             Child<QRadioButton>("Full_Radio")->setChecked(true);
         else
@@ -194,10 +194,10 @@ TEST_F(BuyPanel, OkSendsStrictCentsOrSaysWhyNot) {
 
 TEST_F(BuyPanel, TournamentTablesShowTheBuyInFeeAndTicketDeduction) {
     Open(0, 0, 12000);
-    t->Table_Mode = "Tournament";
-    t->Currency_Prefix = t->Currency_Suffix = " ";
-    t->Tourn_Buyin = 1000;
-    t->Tourn_Fee = 100;
+    t->Game().Table_Mode = "Tournament";
+    t->Game().Currency_Prefix = t->Game().Currency_Suffix = " ";
+    t->Game().Tourn_Buyin = 1000;
+    t->Game().Tourn_Fee = 100;
     t->Prize_List = {"1st,x,2000", "2nd,x,500", "3rd,x,1000"};
     t->Display_buy();
     EXPECT_FALSE(Child<QWidget>("GroupBox1")->isVisibleTo(t));
@@ -208,8 +208,8 @@ TEST_F(BuyPanel, TournamentTablesShowTheBuyInFeeAndTicketDeduction) {
     EXPECT_EQ(Child<QLabel>("Label_deduction")->text(), "- 20.00 ");
     EXPECT_EQ(Child<QLabel>("Label_tourn_total")->text(), " 0.00 ");
     // OK registers at the chosen seat.
-    t->Tourn_Index = 1;
-    t->My_Seat = 5;
+    t->Game().Tourn_Index = 1;
+    t->Game().My_Seat = 5;
     link.sent.clear();
     Ok();
     EXPECT_EQ(link.sent, QStringList{"TOURN 1 register 5"});
@@ -244,12 +244,12 @@ TEST_F(BuyPanel, TheServersOfferRunsOutUnlessAnswered) {
     link.sent.clear();
     Gr("can buyin 3 20");
     EXPECT_EQ(link.sent, (QStringList{"CLIENT 2 canbuy", "UPBAL ALL"}));
-    EXPECT_EQ(t->My_Seat, 3);
+    EXPECT_EQ(t->Game().My_Seat, 3);
     EXPECT_EQ(t->Timer_buying->interval(), 20 * t->Ms_Per_Second);
     t->Display_buy();
     t->Panel_buy->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !t->Panel_buy->isVisible(); }, 2000));
-    EXPECT_EQ(t->My_Seat, kNoSeat);
+    EXPECT_EQ(t->Game().My_Seat, kNoSeat);
 
     // Answered in time: the offer no longer closes the panel.
     Gr("can buyin 3 20");
@@ -262,11 +262,11 @@ TEST_F(BuyPanel, TheServersOfferRunsOutUnlessAnswered) {
     QTimer::singleShot(t->Timer_buying->interval(), t->Timer_buying->timerType(), [&] { mark = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return mark; }, 10000));
     EXPECT_TRUE(t->Panel_buy->isVisible());
-    EXPECT_EQ(t->My_Seat, 3);
+    EXPECT_EQ(t->Game().My_Seat, 3);
     // An offer without time left does not close the panel at once.
     Gr("can buyin 1 0");
     EXPECT_FALSE(t->Timer_buying->isActive());
-    EXPECT_EQ(t->My_Seat, 1);
+    EXPECT_EQ(t->Game().My_Seat, 1);
     Buyin_Pending = false;
 }
 
@@ -277,16 +277,16 @@ TEST_F(BuyPanel, TheTournamentReBuyCountsDown) {
     EXPECT_EQ(ok->text(), "Ok (15)");
     QStringList captions;
     QObject::connect(t->Timer_Tbuyin, &QTimer::timeout, t, [&] { captions << ok->text(); });
-    t->My_Seat = 4;
-    t->Player(4).Is_Me = true;  // seated: the running-out offer keeps the seat
+    t->Game().My_Seat = 4;
+    t->Game().Player(4).Is_Me = true;  // seated: the running-out offer keeps the seat
     ASSERT_TRUE(QTest::qWaitFor([&] { return !t->Timer_Tbuyin->isActive(); }, 2000));
     ASSERT_EQ(captions.size(), 15);
     EXPECT_EQ(captions.first(), "Ok (14)");
     EXPECT_EQ(captions[13], "Ok (1)");
-    EXPECT_EQ(t->My_Seat, 4);
+    EXPECT_EQ(t->Game().My_Seat, 4);
     EXPECT_TRUE(Child<QWidget>("Panel_TBuy")->isHidden());
     // Taken: the re-buy line.
-    t->Tourn_Index = 1;
+    t->Game().Tourn_Index = 1;
     Gr("TOURN_REBUYXXX 5");
     link.sent.clear();
     t->Panel_TBuy->show();
@@ -324,14 +324,14 @@ TEST_F(BuyPanel, Refusals) {
     for (const Case& c : cases)
         for (Table table : {FullRing, FullTournament, NotFull}) {
             Open(2000, 10000, 12000);
-            t->Table_Mode = table == FullTournament ? "Tournament" : "Free Money";
-            t->Max_Players = 6;
-            t->Seated_Count = table == NotFull ? 5 : 6;
+            t->Game().Table_Mode = table == FullTournament ? "Tournament" : "Free Money";
+            t->Game().Max_Players = 6;
+            t->Game().Seated_Count = table == NotFull ? 5 : 6;
             t->Waiting_List_button->hide();
             Message_form->hide();
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (qobject_cast<TfrmMsgTable*>(w)) w->close();
-            t->My_Seat = 3;
+            t->Game().My_Seat = 3;
             const std::string at = std::string(c.words) + " table " + std::to_string(table);
             Gr(QString("ERR ") + c.words);
             const QString text = c.key[0] ? Built_In_Lang_Text(c.key) : QString();
@@ -341,7 +341,7 @@ TEST_F(BuyPanel, Refusals) {
                 EXPECT_EQ(Message_form->Label1->text(), text) << at;
             }
             EXPECT_EQ(Boxes(), c.where == Box ? 1 : 0) << at;  // one line, one box
-            EXPECT_EQ(t->My_Seat, c.seatBack ? kNoSeat : 3) << at;
+            EXPECT_EQ(t->Game().My_Seat, c.seatBack ? kNoSeat : 3) << at;
             EXPECT_EQ(t->Waiting_List_button->isVisibleTo(t), c.listOffered && table == FullRing)
                 << at;
         }
@@ -375,12 +375,12 @@ TEST_F(BuyPanel, WaitingList) {
     EXPECT_EQ(label->text(), "You are in the waiting list at position 2");
     Grb("waiting 0");
     EXPECT_FALSE(label->isVisibleTo(t));
-    EXPECT_FALSE(t->On_Waiting_List);
+    EXPECT_FALSE(t->Game().On_Waiting_List);
     // An offer takes the user off the list.
     Gr("ok waiting x");  // not a number: the user is first of one
     EXPECT_EQ(t->Waiting_Position, 1);
     Gr("can buyin 2 20");
-    EXPECT_FALSE(t->On_Waiting_List);
+    EXPECT_FALSE(t->Game().On_Waiting_List);
     Buyin_Pending = false;
 }
 
@@ -388,7 +388,7 @@ TEST_F(BuyPanel, ABustRebuyWaitsOnATimerWhileLinesKeepComing) {
     t->Bust_Wait_Ms = 100;
     Open(2000, 10000, 12000);
     Gr("state player seat=4 name=Marta balance=0 out= bet=");
-    t->My_Seat = 4;
+    t->Game().My_Seat = 4;
     t->show();
     Grb("end game");
     // The window goes on reading lines meanwhile.

@@ -11,7 +11,14 @@
 #include "platform/metafile.h"
 #include "platform/paths.h"
 
-struct TRecording_Host : TSeat_Host {
+// Every part of a table's effects: the seats' requests are recorded; the lines' effects are
+// quiet or logged as stand-ins, for a test's own recorder to override.
+struct TRecording_Host : TTable_Client,
+                         TTable_Link,
+                         TTable_View,
+                         TTable_Prompt_View,
+                         TTable_Buyin_View {
+    TTable_Effects Effects() { return {*this, *this, *this, *this, *this}; }
     // Slots 1 to 10 as the options file gives them by default.
     std::array<bool, 11> options{false, true, false, true,  false, true,
                                  true,  true, false, false, false};
@@ -62,6 +69,39 @@ struct TRecording_Host : TSeat_Host {
     int Tables_Count() override { return tables; }
     void Log(const QString& text) override { logs << text; }
     void Redraw() override { ++redraws; }
+
+    void Message_Log(const QString&) override {}
+    void Stand_In(const QString&, const QStringList&) override {}
+    quint64 Tick_Count() override { return 0; }
+    void Send(const QString&) override {}
+    std::optional<TTourn_Info> Tournament_Info() override { return std::nullopt; }
+    void Texts_Changed() override {}
+    void Show_Message_Bar(const QString&, const QString&, int) override {}
+    void Hide_Message_Bar() override {}
+    void Load_Avatar(int, const QString&, const QString&) override {}
+    void Display_buy() override { Stand_In(QStringLiteral("Display_buy"), {}); }
+    void Can_buyin(int seat, int seconds) override {
+        Stand_In(QStringLiteral("Can_buyin"), {QString::number(seat), QString::number(seconds)});
+    }
+    void Show_Tbuy() override { Stand_In(QStringLiteral("tournament rebuy panel"), {}); }
+    void Buy_Error(const QString& text) override {
+        Stand_In(QStringLiteral("Panel_Error_Buy"), {text});
+    }
+    void Message_erreur(const QStringList& words) override {
+        Stand_In(QStringLiteral("Message_erreur"), words);
+    }
+    void ok_waiting(int count) override {
+        Stand_In(QStringLiteral("ok_waiting"), {QString::number(count)});
+    }
+    void Set_WaitingCount(int count) override {
+        Stand_In(QStringLiteral("Set_WaitingCount"), {QString::number(count)});
+    }
+    void AddTextToMemoGame_chat_Message(const QString& player, const QString& game,
+                                        const QString& text) override {
+        Stand_In(QStringLiteral("hand result row"), {player, game, text});
+    }
+    void Capture_Last_Hand() override { Stand_In(QStringLiteral("Capture_Table"), {}); }
+    void Bust_Rebuy() override { Stand_In(QStringLiteral("bust rebuy"), {}); }
 };
 
 // Layout points of our sample table at any size: the design spots at 800 x 600, scaled.

@@ -8,7 +8,7 @@
 
 namespace {
 
-struct TRecording_Effects : TTable_Effects {
+struct TRecording_Effects : TRecording_Host {
     QStringList sent, log, stand_ins, bars;
     std::optional<TTourn_Info> tournament;
     void Send(const QString& line) override { sent << line; }
@@ -25,9 +25,9 @@ struct TRecording_Effects : TTable_Effects {
 };
 
 struct Game : testing::Test {
-    TRecording_Host host;
     TRecording_Effects effects;
-    TTable_Game g{host, effects};
+    TRecording_Host& host = effects;
+    TTable_Game g{effects.Effects()};
     void SetUp() override {
         g.Table_Index = "3";
         g.Apply_Points(Sample_Points(QSize(800, 600)));
@@ -354,9 +354,9 @@ TEST_F(Game, CountdownTestsTheAnnouncedSeconds) {
 // The draw: the dealer's discard line is the seat's marks (a click the dealer did not follow
 // is dropped), the marked cards stand up, and the replacements take their places.
 TEST(GameDraw, DiscardLineMarksAndReplacementsLandInPlace) {
-    TRecording_Host host;
     TRecording_Effects effects;
-    TTable_Game g{host, effects};
+    TRecording_Host& host = effects;
+    TTable_Game g{effects.Effects()};
     g.Table_Index = "3";
     g.Apply_Points(Sample_Points(QSize(800, 600)));
     g.ScreenName = "marta";

@@ -123,24 +123,25 @@ protected:
             return nullptr;
         }
         TfrmTable* t = lobby_form1->ListTables[0];
-        for (int i = 0; i < t->Max_Players && seat < 0; ++i)
+        for (int i = 0; i < t->Game().Max_Players && seat < 0; ++i)
             if (t->Join_Buttons[size_t(i)]->isVisible()) seat = i;
         if (seat < 0) {
             ADD_FAILURE() << "no free seat";
             return nullptr;
         }
         QTest::mouseClick(t->Join_Buttons[size_t(seat)], Qt::LeftButton);
-        if (!QTest::qWaitFor([&] { return t->Panel_buy->isVisible() && t->Max_Buyin > 0; }, 10000)) {
+        if (!QTest::qWaitFor([&] { return t->Panel_buy->isVisible() && t->Game().Max_Buyin > 0; },
+                             10000)) {
             ADD_FAILURE() << "no buy-in panel";
             return nullptr;
         }
-        buyin = t->Max_Buyin;  // room for a few bad hands
+        buyin = t->Game().Max_Buyin;  // room for a few bad hands
         auto* edit = t->findChild<QLineEdit*>("Edit_buy");
         edit->clear();
         QTest::keyClicks(edit, QString::number(buyin / 100));
         t->findChild<QRadioButton*>("Amount_Radio")->setChecked(true);
         QTest::mouseClick(t->findChild<QPushButton*>("Ok_button"), Qt::LeftButton);
-        if (!QTest::qWaitFor([&] { return t->Player(seat).Name == "ann"; }, 10000)) {
+        if (!QTest::qWaitFor([&] { return t->Game().Player(seat).Name == "ann"; }, 10000)) {
             ADD_FAILURE() << "not seated: " << t->Last_Line.toStdString();
             return nullptr;
         }
@@ -151,12 +152,12 @@ protected:
     // check, a call, or (once folding is asked for) a fold. True when a button was clicked.
     bool Act(TfrmTable* t, bool fold = false) {
         auto shown = [](QWidget* w) { return w->isVisible() && w->isEnabled(); };
-        const TAction first = t->Actions.Button7.Action;
+        const TAction first = t->Game().Actions.Button7.Action;
         if (shown(t->Button7) && (first == TAction::Ante || first == TAction::Post)) {
             QTest::mouseClick(t->Button7, Qt::LeftButton);
             return true;
         }
-        if (shown(t->Button9) && t->Actions.Button9.Action == TAction::Bring_In) {
+        if (shown(t->Button9) && t->Game().Actions.Button9.Action == TAction::Bring_In) {
             bring_in_caption = t->Button9->text();
             QTest::mouseClick(t->Button9, Qt::LeftButton);
             return true;
@@ -179,10 +180,10 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 Act(t, true);
-                return t->Player(seat).Folded;
+                return t->Game().Player(seat).Folded;
             },
             60000));
-        const qint64 stack = t->Player(seat).Balance;
+        const qint64 stack = t->Game().Player(seat).Balance;
         t->Send(QStringLiteral("CLIENT 0 leave"));
         lobby_form1->Sending_socket(QStringLiteral("UPBAL ALL"));
         const QString wallet = QString(" FUN=%1 ").arg(kWallet - buyin + stack);
@@ -223,7 +224,7 @@ TEST_F(TableGames, StudLayoutUpCardsAndTheBringIn) {
     TfrmTable* t = Sit_At("Studbay", "7 Card Stud");
     ASSERT_TRUE(t);
     // Eight seats, and the side seats moved out for the wider plates.
-    EXPECT_EQ(t->Max_Players, 8);
+    EXPECT_EQ(t->Game().Max_Players, 8);
     EXPECT_EQ(t->Stud_Shift, 30);
     EXPECT_FALSE(t->Join_Buttons[8]->isVisible());
     EXPECT_FALSE(t->Join_Buttons[9]->isVisible());
@@ -244,7 +245,7 @@ TEST_F(TableGames, StudLayoutUpCardsAndTheBringIn) {
                     [&] {
                         Act(t);
                         for (int s = 0; s < 8; ++s) {
-                            const TPlayer& p = t->Player(s);
+                            const TPlayer& p = t->Game().Player(s);
                             if (s == seat || p.Card_Count < 3) continue;
                             up_seen = up_seen || (p.Cards[0].Code == "cardback" &&
                                                   p.Cards[2].Visible &&
@@ -267,7 +268,7 @@ TEST_F(TableGames, StudLayoutUpCardsAndTheBringIn) {
 TEST_F(TableGames, DrawReplacesTheDiscardsInPlace) {
     TfrmTable* t = Sit_At("Drawbay", "5 Card Draw");
     ASSERT_TRUE(t);
-    EXPECT_EQ(t->Community_Cards, 0);
+    EXPECT_EQ(t->Game().Community_Cards, 0);
     const QString me = QString::number(seat);
     const QString deal = "GRB 0 poker deal " + me + ' ';
     const QRegularExpression discard("GRB 0 poker discard " + me + " [1-5] .*");
@@ -282,7 +283,7 @@ TEST_F(TableGames, DrawReplacesTheDiscardsInPlace) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             if (!prompt()) return false;
-            if (t->Discard_Mode && !t->Discard_Replace) {
+            if (t->Game().Discard_Mode && !t->Game().Discard_Replace) {
                 const QStringList sent = Sent();
                 if (sent.filter(QRegularExpression("^GR 0 ")).size() < t->Lines_Count)
                     return false;  // the report is behind the window
@@ -313,8 +314,8 @@ TEST_F(TableGames, DrawReplacesTheDiscardsInPlace) {
         after[number - 1] = hand[next++].section(' ', 5);
     }
     EXPECT_NE(after, before);
-    const TPlayer& p = t->Player(seat);
-    const QPoint start = t->Points.Card_Pos[size_t(seat)];
+    const TPlayer& p = t->Game().Player(seat);
+    const QPoint start = t->Game().Points.Card_Pos[size_t(seat)];
     EXPECT_EQ(p.Card_Count, 5);
     for (int k = 0; k < 5; ++k) {
         const TCard& card = p.Cards[size_t(k)];
@@ -331,8 +332,8 @@ TEST_F(TableGames, DrawReplacesTheDiscardsInPlace) {
 TEST_F(TableGames, HiLoPaysAndNamesTheLowHalf) {
     QPointer<TfrmTable> t = Sit_At("Lowbay", "Omaha Hi/Lo");
     ASSERT_TRUE(t);
-    EXPECT_TRUE(t->Hi_Lo);
-    EXPECT_TRUE(t->Game_Name.startsWith("Omaha Hi/Lo"));
+    EXPECT_TRUE(t->Game().Hi_Lo);
+    EXPECT_TRUE(t->Game().Game_Name.startsWith("Omaha Hi/Lo"));
     // Hands until a low half is paid at a showdown: the window counts its winner among the low
     // ones, and the dealer's line names it with its amount.
     const QRegularExpression low("GRB 0 poker distribute 50 (\\d) ([1-9]\\d*) \\d+");
@@ -344,10 +345,10 @@ TEST_F(TableGames, HiLoPaysAndNamesTheLowHalf) {
                 return true;
             }
             Act(t, true);  // folding to bets keeps the user's chips for many hands
-            if (t->Low_Winners.isEmpty()) return false;
+            if (t->Game().Low_Winners.isEmpty()) return false;
             for (const QString& line : Sent())
                 if (const auto m = low.match(line);
-                    m.hasMatch() && t->Low_Winners.contains(m.captured(1)))
+                    m.hasMatch() && t->Game().Low_Winners.contains(m.captured(1)))
                     named = " wins " +
                             QString::number(m.captured(2).toLongLong() / 100.0, 'f', 2) +
                             "f on a Low Hand";
@@ -396,19 +397,20 @@ TEST(TableStud, TheSharedLastCardLandsInTheMiddle) {
     ASSERT_TRUE(QTest::qWaitFor(
         [] {
             return lobby_form1->TableExists(0) &&
-                   lobby_form1->ListTables[0]->Player(kBoardSeat).Cards[0].Code == "7h";
+                   lobby_form1->ListTables[0]->Game().Player(kBoardSeat).Cards[0].Code == "7h";
         },
         10000));
     TfrmTable* t = lobby_form1->ListTables[0];
-    const TCard& shared = t->Player(kBoardSeat).Cards[0];
+    const TCard& shared = t->Game().Player(kBoardSeat).Cards[0];
     EXPECT_TRUE(shared.Visible);
-    EXPECT_EQ(shared.Pos, t->Points.Card_Pos[kBoardSeat]);
-    EXPECT_EQ(t->Player(kBoardSeat).Card_Count, 0);
+    EXPECT_EQ(shared.Pos, t->Game().Points.Card_Pos[kBoardSeat]);
+    EXPECT_EQ(t->Game().Player(kBoardSeat).Card_Count, 0);
     for (int s : {0, 3}) {
-        EXPECT_EQ(t->Player(s).Card_Count, 6) << s;
-        EXPECT_EQ(t->Player(s).Cards[2].Code, s == 0 ? "Kc" : "2c") << s;  // up cards face up
+        EXPECT_EQ(t->Game().Player(s).Card_Count, 6) << s;
+        EXPECT_EQ(t->Game().Player(s).Cards[2].Code, s == 0 ? "Kc" : "2c")
+            << s;  // up cards face up
     }
-    EXPECT_EQ(t->Max_Players, 8);
+    EXPECT_EQ(t->Game().Max_Players, 8);
     delete lobby_form1;
     lobby_form1 = nullptr;
     delete frmLogs;

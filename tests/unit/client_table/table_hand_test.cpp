@@ -23,7 +23,7 @@ const char kGame[] =
 
 qint64 Stacks(const TfrmTable* t) {
     qint64 sum = 0;
-    for (int i = 0; i < kChairs; ++i) sum += t->Player(i).Balance;
+    for (int i = 0; i < kChairs; ++i) sum += t->Game().Player(i).Balance;
     return sum;
 }
 
@@ -50,20 +50,20 @@ TEST(TableHand, ASeededHandFromTheDealerPlaysOutOnScreen) {
         [] { return lobby_form1->TableExists(0) && lobby_form1->ListTables[0]->isVisible(); },
         10000));
     TfrmTable* t = lobby_form1->ListTables[0];
-    EXPECT_EQ(t->Table_Name, "Jasperglen");
-    EXPECT_EQ(t->Game_Name, "Texas Hold'em");
-    EXPECT_GE(t->Seated_Count, 2);
+    EXPECT_EQ(t->Game().Table_Name, "Jasperglen");
+    EXPECT_EQ(t->Game().Game_Name, "Texas Hold'em");
+    EXPECT_GE(t->Game().Seated_Count, 2);
 
     // The next hand's announcement: nothing is dealt yet.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !t->Between_Hands; }, 20000));
-    const qint64 chips = Stacks(t) + t->Pot;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !t->Game().Between_Hands; }, 20000));
+    const qint64 chips = Stacks(t) + t->Game().Pot;
     // Its end: the shares paid the whole pot back to the seats.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return t->Between_Hands; }, 20000));
-    EXPECT_EQ(t->Pot, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t->Game().Between_Hands; }, 20000));
+    EXPECT_EQ(t->Game().Pot, 0);
     EXPECT_EQ(Stacks(t), chips);
     int inHand = 0;
     for (int i = 0; i < kChairs; ++i) {
-        const TPlayer& p = t->Player(i);
+        const TPlayer& p = t->Game().Player(i);
         if (p.Name.isEmpty() || p.Folded) continue;
         ++inHand;
         int shown = 0;
@@ -72,7 +72,7 @@ TEST(TableHand, ASeededHandFromTheDealerPlaysOutOnScreen) {
         EXPECT_EQ(p.Balance_Visible, true);
     }
     EXPECT_GE(inHand, 1);
-    const TPlayer& board = t->Player(kBoardSeat);
+    const TPlayer& board = t->Game().Player(kBoardSeat);
     EXPECT_TRUE(board.Card_Count == 0 || (board.Card_Count >= 3 && board.Card_Count <= 5))
         << board.Card_Count;
     for (int k = 0; k < board.Card_Count; ++k) {

@@ -124,8 +124,8 @@ struct TTable_Run {
     int Sit(TfrmTable* t, const QString& amount) {
         int seat = -1;
         Wait([&] {
-            for (int i = 0; i < t->Max_Players && seat < 0; ++i)
-                if (t->Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible())
+            for (int i = 0; i < t->Game().Max_Players && seat < 0; ++i)
+                if (t->Game().Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible())
                     seat = i;
             return seat >= 0 && bool(On_Top(t->Join_Buttons[size_t(seat)]));
         });
@@ -135,7 +135,7 @@ struct TTable_Run {
             !Click(edit) || !Xdotool({"key", "--clearmodifiers", "ctrl+a", "BackSpace"}) ||
             !Xdotool({"type", amount}) || edit->text() != amount || !Click(t->Ok_button))
             return -1;
-        if (!Wait([&] { return t->Player(seat).Name == "ann"; })) return -1;
+        if (!Wait([&] { return t->Game().Player(seat).Name == "ann"; })) return -1;
         return seat;
     }
 
@@ -193,7 +193,7 @@ TEST(TableMoneyX11, AllInTheSliderAndABustPlayersPanelThatBuysOnlyOnOk) {
         if (t->Panel_buy->isVisible()) break;
         const qsizetype before = server.All("game").size();
         if (b == t->spSkinBtnAllIn) {
-            const qint64 maximum = t->Bet_Max, step = t->Bet_Step;
+            const qint64 maximum = t->Game().Bet_Max, step = t->Game().Bet_Step;
             QSlider* slider = t->TrackBar1;
             if (!dragged && slider->isVisible() && slider->maximum() - slider->minimum() >= 8) {
                 // A drag of the handle moves the amount by the drag's share of the track.
@@ -211,8 +211,8 @@ TEST(TableMoneyX11, AllInTheSliderAndABustPlayersPanelThatBuysOnlyOnOk) {
                     << "dragged 30 of " << span << " pixels: " << slider->value() << " of "
                     << slider->minimum() << ".." << slider->maximum() << ", expected "
                     << expected;
-                ASSERT_TRUE(t->Actions.Button2.Amount);
-                EXPECT_EQ(*t->Actions.Button2.Amount, qint64(slider->value()) * step);
+                ASSERT_TRUE(t->Game().Actions.Button2.Amount);
+                EXPECT_EQ(*t->Game().Actions.Button2.Amount, qint64(slider->value()) * step);
                 // A press held on the groove near its right end, while the slider repeats its
                 // page step: one page at most.
                 const int at = slider->value();
@@ -232,9 +232,9 @@ TEST(TableMoneyX11, AllInTheSliderAndABustPlayersPanelThatBuysOnlyOnOk) {
                     << "the slider sent a line";
             }
             ASSERT_TRUE(Click(b));
-            ASSERT_TRUE(Wait([&] {
-                return t->Button2->text().endsWith(t->Shown_Amount(maximum));
-            }, 5000)) << t->Button2->text().toStdString() << " for a maximum of " << maximum;
+            ASSERT_TRUE(Wait(
+                [&] { return t->Button2->text().endsWith(t->Game().Shown_Amount(maximum)); }, 5000))
+                << t->Button2->text().toStdString() << " for a maximum of " << maximum;
             ASSERT_TRUE(Click(t->Button2));
             const QString line = QString(" %1").arg(maximum);
             ASSERT_TRUE(Wait([&] {
@@ -257,7 +257,7 @@ TEST(TableMoneyX11, AllInTheSliderAndABustPlayersPanelThatBuysOnlyOnOk) {
     }
     EXPECT_TRUE(dragged);
     EXPECT_GE(allIns, 1);
-    EXPECT_EQ(t->Player(seat).Balance, 0);
+    EXPECT_EQ(t->Game().Player(seat).Balance, 0);
 
     // Bust: the panel is offered and left alone. The next hand's end buys nothing.
     const qsizetype offered = server.All("game").size();
@@ -272,7 +272,7 @@ TEST(TableMoneyX11, AllInTheSliderAndABustPlayersPanelThatBuysOnlyOnOk) {
 
     // OK during a hand: the amount read in the edit goes out once, at the hand's end; the
     // server refuses it, and the refusal is read in the message bar.
-    ASSERT_TRUE(Wait([&] { return !t->Between_Hands; }, 60000));
+    ASSERT_TRUE(Wait([&] { return !t->Game().Between_Hands; }, 60000));
     auto* edit = t->findChild<QLineEdit*>("Edit_buy");
     EXPECT_EQ(edit->text(), "400.00f");
     ASSERT_TRUE(Click(t->Ok_button));
@@ -298,7 +298,7 @@ TEST(TableMoneyX11, AllInTheSliderAndABustPlayersPanelThatBuysOnlyOnOk) {
     const QRect r = card.Panel_Rect();
     for (int y = r.top() + 4; y < r.bottom(); y += 4)
         for (int x = r.left() + 4; x < r.right(); x += 4)
-            if (Card_At(*t, QPoint(x, y)) == &card) {
+            if (Card_At(t->Game(), QPoint(x, y)) == &card) {
                 if (!X_Click(t->PanelMesa->mapToGlobal(QPoint(x, y))))
                     return ::testing::AssertionFailure() << "xdotool failed";
                 return ::testing::AssertionSuccess();
@@ -315,17 +315,20 @@ TEST(TableMoneyX11, ADrawReplacesTheDealersDiscardsInPlaceWhateverIsClicked) {
     ASSERT_TRUE(t);
     const int seat = run.Sit(t, "400");
     ASSERT_GE(seat, 0);
-    TPlayer& me = t->Player(seat);
+    TPlayer& me = t->Game().Player(seat);
     bool drawn = false;
     for (int hand = 0; hand < 6 && !drawn; ++hand) {
         // Post, check or call until the draw asks for this seat's discards.
         ASSERT_TRUE(Wait(
             [&] {
-                if (t->Discard_Open) return true;
+                if (t->Game().Discard_Open) return true;
                 QPushButton* b = nullptr;
-                if (t->Button7->isVisible() && t->Button7->text().startsWith("Post")) b = t->Button7;
-                else if (t->Button3->isVisible() && t->Button3->text() == "Check") b = t->Button3;
-                else if (t->Button9->isVisible()) b = t->Button9;
+                if (t->Button7->isVisible() && t->Button7->text().startsWith("Post"))
+                    b = t->Button7;
+                else if (t->Button3->isVisible() && t->Button3->text() == "Check")
+                    b = t->Button3;
+                else if (t->Button9->isVisible())
+                    b = t->Button9;
                 if (b && On_Top(b)) Click(b);
                 return false;
             },
@@ -337,10 +340,10 @@ TEST(TableMoneyX11, ADrawReplacesTheDealersDiscardsInPlaceWhateverIsClicked) {
         // The player marks the first two cards; the dealer chooses for himself.
         ASSERT_TRUE(Click_Card(t, me.Cards[0]));
         ASSERT_TRUE(Click_Card(t, me.Cards[1]));
-        ASSERT_TRUE(Wait([&] { return !t->Discard_Open; }, 30000)) << "no discard line";
+        ASSERT_TRUE(Wait([&] { return !t->Game().Discard_Open; }, 30000)) << "no discard line";
         const QList<int> named = me.Discards;
         if (named.isEmpty()) {
-            ASSERT_TRUE(Wait([&] { return !t->Discard_Replace; }, 30000));
+            ASSERT_TRUE(Wait([&] { return !t->Game().Discard_Replace; }, 30000));
             continue;  // the dealer stood pat: another hand
         }
         // In the pause before the new cards, a click on a thrown card and on a kept one.
@@ -353,7 +356,8 @@ TEST(TableMoneyX11, ADrawReplacesTheDealersDiscardsInPlaceWhateverIsClicked) {
         if (kept) ASSERT_TRUE(Click_Card(t, me.Cards[size_t(kept - 1)]));
         for (int k = 1; k <= 5; ++k)
             EXPECT_EQ(me.Cards[size_t(k - 1)].Selected, named.contains(k)) << "card " << k;
-        ASSERT_TRUE(Wait([&] { return !t->Discard_Replace; }, 30000)) << "the draw did not end";
+        ASSERT_TRUE(Wait([&] { return !t->Game().Discard_Replace; }, 30000))
+            << "the draw did not end";
         EXPECT_EQ(me.Card_Count, 5);
         for (int k = 6; k <= kCardsPerSeat; ++k)
             EXPECT_FALSE(me.Cards[size_t(k - 1)].Visible) << "card " << k << " shown";

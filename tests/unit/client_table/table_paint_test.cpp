@@ -29,7 +29,7 @@ protected:
         return image;
     }
     TRecording_Host host;
-    TSeat_Table table{host};
+    TSeat_Table table{host.Effects()};
     TTable_Pictures pictures{Folder_Loader()};
 };
 
@@ -177,7 +177,7 @@ TEST_F(Table_Paint, LargeBetsChipsCoverNoAmountNoCardAndNoPlate) {
     for (const Case& c : cases) {
         const std::string what = std::to_string(c.window.width()) + " stud " + std::to_string(c.stud);
         TRecording_Host host;
-        TSeat_Table table{host};
+        TSeat_Table table{host.Effects()};
         table.Points = Layout_Points(c.window, c.stud);
         Deal_Full_Table(table);
         auto Paint = [&](bool fourColour) {

@@ -75,7 +75,7 @@ TEST(TablePlay, SeededHandsPlayedWithTheButtons) {
         [] { return lobby_form1->TableExists(0) && lobby_form1->ListTables[0]->isVisible(); },
         10000));
     TfrmTable* t = lobby_form1->ListTables[0];
-    EXPECT_EQ(t->Table_Name, "Jasperglen");
+    EXPECT_EQ(t->Game().Table_Name, "Jasperglen");
 
     // A guest's seat click logs in first; the buy-in request follows the login.
     int seat = -1;
@@ -89,11 +89,12 @@ TEST(TablePlay, SeededHandsPlayedWithTheButtons) {
     QTest::mouseClick(login->ImgBtn1, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return server.All("game").contains(QStringLiteral("CLIENT 0 canbuy")); }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return t->Min_Buyin > 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t->Game().Min_Buyin > 0; }, 10000));
     // The buy-in panel's OK is the buy-in work's; its line is sent as that OK sends it.
-    t->Send(QStringLiteral("CLIENT 0 buyin %1 %2").arg(t->Min_Buyin).arg(seat));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return t->Player(seat).Balance == t->Min_Buyin; }, 10000));
-    EXPECT_EQ(t->Player(seat).Name, "Tester");
+    t->Send(QStringLiteral("CLIENT 0 buyin %1 %2").arg(t->Game().Min_Buyin).arg(seat));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return t->Game().Player(seat).Balance == t->Game().Min_Buyin; }, 10000));
+    EXPECT_EQ(t->Game().Player(seat).Name, "Tester");
 
     // Play: post every blind, then call, raise and fold in turn, until each was done and
     // three hands were dealt to the user.
@@ -110,12 +111,12 @@ TEST(TablePlay, SeededHandsPlayedWithTheButtons) {
         // The table changes only through an event (a line, a timer): look again after the next.
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        board = std::max(board, t->Player(kBoardSeat).Card_Count);
-        if ((t->Player(seat).Card_Count > 0) != holding) {
+        board = std::max(board, t->Game().Player(kBoardSeat).Card_Count);
+        if ((t->Game().Player(seat).Card_Count > 0) != holding) {
             holding = !holding;
             if (holding) ++hands;
         }
-        if (visible(t->Button7) && t->Actions.Button7.Action == TAction::Post) {
+        if (visible(t->Button7) && t->Game().Actions.Button7.Action == TAction::Post) {
             QTest::mouseClick(t->Button7, Qt::LeftButton);
             if (!done.contains("post")) done << "post";
             continue;
@@ -128,7 +129,7 @@ TEST(TablePlay, SeededHandsPlayedWithTheButtons) {
                 QTest::keyClick(t->TrackBar1, Qt::Key_Right);
             }
             QTest::mouseClick(t->Button2, Qt::LeftButton);
-            done << (t->Actions.Button2.Action == TAction::Raise ? "raise" : "bet");
+            done << (t->Game().Actions.Button2.Action == TAction::Raise ? "raise" : "bet");
         } else if (kind == 2 && visible(t->Button9) && visible(t->Button7)) {
             QTest::mouseClick(t->Button7, Qt::LeftButton);
             done << "fold";
@@ -230,20 +231,20 @@ TEST(TablePlay, ANewcomersAllInIsShownAndThePromptHidesTheHint) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return t->Panel_buy->isVisible() && t->Ok_button->isEnabled(); },
                                 10000));
     QTest::mouseClick(t->Ok_button, Qt::LeftButton);  // the panel offers the minimum
-    ASSERT_TRUE(QTest::qWaitFor([&] { return t->Player(1).Name == "ann"; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t->Game().Player(1).Name == "ann"; }, 10000));
     ASSERT_TRUE(t->PanelMsgTable->isVisible());
     lobby_form1->Sending_socket("MARK");
 
     // The betting prompt takes the hint away.
     ASSERT_TRUE(QTest::qWaitFor([&] { return t->Button9->isVisible(); }, 10000));
     EXPECT_FALSE(t->PanelMsgTable->isVisible());
-    EXPECT_EQ(t->Player(3).Name, "Zed");
+    EXPECT_EQ(t->Game().Player(3).Name, "Zed");
     QTest::mouseClick(t->Button7, Qt::LeftButton);
 
     // Everyone left is all in: both hands are turned up, the newcomer's too.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return t->Player(0).Cards[0].Code == "Qc"; }, 10000));
-    EXPECT_EQ(t->Player(3).Cards[0].Code, "7c");
-    EXPECT_EQ(t->Player(3).Cards[1].Code, "7d");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t->Game().Player(0).Cards[0].Code == "Qc"; }, 10000));
+    EXPECT_EQ(t->Game().Player(3).Cards[0].Code, "7c");
+    EXPECT_EQ(t->Game().Player(3).Cards[1].Code, "7d");
     // Every line the hand waited for came, in its order.
     EXPECT_TRUE(QTest::qWaitFor([&] { return server.Scenario("game")["ok"].toBool(); }, 10000))
         << server.Scenario("game")["message"].toString().toStdString();

@@ -139,7 +139,7 @@ protected:
     void Take_Seat_Four() {
         Click("Join4");
         ASSERT_EQ(Sent(), (QStringList{"CLIENT 0 canbuy", "UPBAL ALL"}));
-        ASSERT_EQ(t->My_Seat, 4);
+        ASSERT_EQ(t->Game().My_Seat, 4);
         Line("GRB 0 poker seat use 4 Marta no_avatar null k4");
         Line("GRB 0 poker deposit 4 8000");
     }
@@ -220,7 +220,7 @@ TEST_F(TablePlayer, ABurstOfPromptsUpdatesTheControlsOncePerDrainSliceToTheLastO
     auto* call = Child<QPushButton>("Button9");
     EXPECT_TRUE(call->isVisible());
     EXPECT_EQ(call->text(), "Call $3.00");
-    EXPECT_EQ(t->Actions.Button9.Caption, "Call $3.00");
+    EXPECT_EQ(t->Game().Actions.Button9.Caption, "Call $3.00");
     EXPECT_EQ(Child<QSlider>("TrackBar1")->minimum(), 4);
     // Each prompt changes several controls several times; they were updated at most once in
     // each slice of the drain that handled the burst.
@@ -274,7 +274,7 @@ TEST_F(TablePlayer, OptionAndPrePlayBoxesFromTheirClicks) {
     Tick("cbCheckFold");
     Tick("cbCallAny");
     EXPECT_FALSE(Child<QCheckBox>("cbCheckFold")->isChecked());
-    EXPECT_EQ(t->PrePlay_Choice, kCallAny);
+    EXPECT_EQ(t->Game().PrePlay_Choice, kCallAny);
     Line("GRB 0 poker turn 30 4");
     Line("GR 0 poker can fold call=100 raise=200,1000,100,1");
     EXPECT_EQ(Sent(), QStringList{"CLIENT 0 call 100"});
@@ -299,11 +299,11 @@ TEST_F(TablePlayer, SittingOutAndBackInTheGame) {
 
     // Taken out at a fold: Button10 brings "Take Out" back unchecked, sending nothing.
     Tick("chkAutoFold");
-    EXPECT_TRUE(t->Taken_Out);
+    EXPECT_TRUE(t->Game().Taken_Out);
     Line("GRB 0 poker fold 1");
     ASSERT_TRUE(Child<QPushButton>("Button10")->isVisible());
     Click("Button10");
-    EXPECT_FALSE(t->Taken_Out);
+    EXPECT_FALSE(t->Game().Taken_Out);
     EXPECT_FALSE(Child<QCheckBox>("chkAutoFold")->isChecked());
     EXPECT_FALSE(Child<QPushButton>("Button10")->isVisible());
     EXPECT_EQ(Sent(), QStringList{});
@@ -318,7 +318,7 @@ TEST_F(TablePlayer, GuestTakesASeatThroughTheLogin) {
     // Cancelled: nothing is asked for and the seat is not held.
     QTest::mouseClick(login->lbCancel, Qt::LeftButton);
     EXPECT_EQ(Sent(), QStringList{});
-    EXPECT_EQ(t->My_Seat, kNoSeat);
+    EXPECT_EQ(t->Game().My_Seat, kNoSeat);
     EXPECT_EQ(lobby_form1->PendingBuyinTable, -1);
 
     Click("Join2");
@@ -334,7 +334,7 @@ TEST_F(TablePlayer, GuestTakesASeatThroughTheLogin) {
     // has closed.
     EXPECT_EQ(sent.mid(sent.indexOf("JOIN 0 poker Amber")),
               (QStringList{"JOIN 0 poker Amber", "CLIENT 0 canbuy", "UPBAL ALL"}));
-    EXPECT_EQ(t->My_Seat, 2);
+    EXPECT_EQ(t->Game().My_Seat, 2);
     EXPECT_EQ(BuyinTarget.slot, 0);
     EXPECT_TRUE(t->windowTitle().endsWith("(bob)")) << t->windowTitle().toStdString();
     EXPECT_TRUE(t->windowTitle().startsWith("Texas Hold'em")) << t->windowTitle().toStdString();
@@ -349,7 +349,8 @@ TEST_F(TablePlayer, RebuyAndSupport) {
     Click("Rebuy_button1");
     EXPECT_EQ(Sent(), (QStringList{"CLIENT 0 canbuy", "UPBAL ALL"}));
     EXPECT_TRUE(t->Rebuy_Requested);
-    EXPECT_FALSE(t->Buyin_Deferred);  // only the player's OK holds an amount for the hand's end
+    EXPECT_FALSE(
+        t->Game().Buyin_Deferred);  // only the player's OK holds an amount for the hand's end
 
     TOpened_Urls opened;
     QDesktopServices::setUrlHandler("https", &opened, "open");
@@ -418,7 +419,7 @@ TEST_F(TablePlayer, CaptionsLastHandPictureAndWholeChips) {
 
     // Whole chips on a tournament table: "," and "." are not typed.
     Take_Seat_Four();
-    t->Table_Mode = "Tournament";
+    t->Game().Table_Mode = "Tournament";
     Line("GR 0 poker can fold bet=100,1000,100,1");
     auto* edit = Child<QLineEdit>("Edit_bet");
     edit->clear();

@@ -7,7 +7,7 @@
 
 namespace {
 
-struct TPrompt_Effects : TTable_Effects {
+struct TPrompt_Effects : TRecording_Host {
     QStringList sent, errors, bars;
     int questions = 0;
     bool connected = true;
@@ -28,9 +28,9 @@ struct TPrompt_Effects : TTable_Effects {
 };
 
 struct Prompt : testing::Test {
-    TRecording_Host host;
     TPrompt_Effects effects;
-    TTable_Game g{host, effects};
+    TRecording_Host& host = effects;
+    TTable_Game g{effects.Effects()};
     void SetUp() override {
         g.Table_Index = "3";
         g.Currency_Prefix = "$";

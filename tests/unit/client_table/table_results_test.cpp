@@ -8,7 +8,7 @@
 
 namespace {
 
-struct TResult_Effects : TTable_Effects {
+struct TResult_Effects : TRecording_Host {
     QStringList sent, log, rows, stand_ins;
     int captures = 0, busts = 0;
     void Send(const QString& line) override { sent << line; }
@@ -29,9 +29,9 @@ struct TResult_Effects : TTable_Effects {
 };
 
 struct Results : testing::Test {
-    TRecording_Host host;
     TResult_Effects effects;
-    TTable_Game g{host, effects};
+    TRecording_Host& host = effects;
+    TTable_Game g{effects.Effects()};
     void SetUp() override {
         g.Table_Index = "0";
         g.Apply_Points(Sample_Points(QSize(800, 600)));

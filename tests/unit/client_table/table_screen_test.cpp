@@ -70,7 +70,7 @@ protected:
 
 TEST_F(Table_Screen, PicturesAreMadeAtTheRatioOfTheScreen) {
     TRecording_Host host;
-    TSeat_Table table{host};
+    TSeat_Table table{host.Effects()};
     TTable_Pictures pictures{Folder_Loader()};
     table.Points = Sample_Points(QSize(800, 600));
     Deal_Full_Table(table);
@@ -126,14 +126,14 @@ TEST_F(Table_Window, CardFacesOnTheCanvasAreSharpAtTheScreensRatio) {
     table->resize(800, 600);
     table->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(table));
-    table->Points = Sample_Points(table->PanelMesa->size());
-    Deal_Full_Table(*table);
+    table->Game().Points = Sample_Points(table->PanelMesa->size());
+    Deal_Full_Table(table->Game());
     const QImage screen = table->PanelMesa->grab().toImage();
     const qreal r = table->PanelMesa->devicePixelRatioF();
     const QByteArray scale = qgetenv("QT_SCALE_FACTOR");
     EXPECT_EQ(r, scale.isEmpty() ? 1.0 : scale.toDouble());
     EXPECT_EQ(screen.size(), table->PanelMesa->size() * r);
-    EXPECT_TRUE(Sharp_Face(screen, table->Player(kBoardSeat).Cards[4], r));
+    EXPECT_TRUE(Sharp_Face(screen, table->Game().Player(kBoardSeat).Cards[4], r));
 }
 
 // A 16:9 window (on the large screen of screens.json): the bars beside the 4:3 table are the bottom

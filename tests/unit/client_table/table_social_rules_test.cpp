@@ -65,7 +65,7 @@ TEST(LowerLetter, OnlyAsciiCapitals) {
               QString("azh") + QChar(0xC4) + "1[");
 }
 
-struct NullEffects : TTable_Effects {
+struct NullEffects : TRecording_Host {
     void Send(const QString&) override {}
     void Message_Log(const QString&) override {}
     void Texts_Changed() override {}
@@ -78,9 +78,9 @@ struct NullEffects : TTable_Effects {
 };
 
 struct SeatTimer : testing::Test {
-    TRecording_Host host;
     NullEffects effects;
-    TTable_Game g{host, effects};
+    TRecording_Host& host = effects;
+    TTable_Game g{effects.Effects()};
     void SetUp() override {
         g.Message_gr("GR 0 poker state rules max_player=6 has_blind=1");
         g.Message_gr("GR 0 poker state room ruleset=\"Texas Hold'em\" room=A currency=FUN");

@@ -271,7 +271,7 @@ TEST_F(TableSocial, EnterSendsOneLineInTwoSecondsAndNeverThePlaceholder) {
 TEST_F(TableSocial, CountdownBarTicksOnTheLobbysClockAndXHidesTheBar) {
     TfrmTable* t = Open("Amber");
     ASSERT_TRUE(t);
-    ASSERT_EQ(t->My_Seat, 4);
+    ASSERT_EQ(t->Game().My_Seat, 4);
     QWidget* bar = t->findChild<QWidget*>("PanelMsgTable");
     QLabel* label = t->findChild<QLabel*>("LabelMsgTable");
     ASSERT_TRUE(bar && label);
@@ -293,7 +293,7 @@ TEST_F(TableSocial, CountdownBarTicksOnTheLobbysClockAndXHidesTheBar) {
               (QStringList{"This game will start in 4 seconds", "This game will start in 3 seconds",
                            "This game will start in 2 seconds", "This game will start in 1 seconds",
                            "This game will start in 0 seconds"}));
-    EXPECT_FALSE(t->Countdown_On);
+    EXPECT_FALSE(t->Game().Countdown_On);
 
     // A hint of two lines lies along the table area's lower edge: no plate and none of the
     // player's cards under it.
@@ -303,9 +303,9 @@ TEST_F(TableSocial, CountdownBarTicksOnTheLobbysClockAndXHidesTheBar) {
     ASSERT_EQ(label->height(), 2 * label->fontMetrics().height());
     const QRect barRect(t->PanelMesa->mapFrom(t, bar->pos()), bar->size());
     EXPECT_EQ(barRect.bottom(), t->PanelMesa->height() - 1);
-    for (int seat = 0; seat < t->Max_Players; ++seat)
-        EXPECT_FALSE(barRect.intersects(Seat_Items(t->Points, seat).Plate)) << seat;
-    for (const TCard& card : t->Player(t->My_Seat).Cards)
+    for (int seat = 0; seat < t->Game().Max_Players; ++seat)
+        EXPECT_FALSE(barRect.intersects(Seat_Items(t->Game().Points, seat).Plate)) << seat;
+    for (const TCard& card : t->Game().Player(t->Game().My_Seat).Cards)
         EXPECT_FALSE(barRect.intersects(QRect(card.Pos, card.Size))) << card.Pos.y();
 
     // A bar with its close button: "X" hides it at once and stops its timer.
@@ -325,18 +325,18 @@ TEST_F(TableSocial, CountdownActsOnEverySecondTickOfAStoppedClock) {
     ASSERT_TRUE(t);
     lobby_form1->Timer_pointeur->stop();  // the test steps the lobby's clock itself
     Line("GRB 0 poker timer start 5");
-    ASSERT_TRUE(t->Countdown_On);
+    ASSERT_TRUE(t->Game().Countdown_On);
     QLabel* label = t->findChild<QLabel*>("LabelMsgTable");
     for (int left = 4; left >= 0; --left) {
         t->Tick_StartCountdown();  // the half second between
-        EXPECT_EQ(t->Countdown_Seconds, left + 1);
+        EXPECT_EQ(t->Game().Countdown_Seconds, left + 1);
         t->Tick_StartCountdown();
         EXPECT_EQ(label->text(), QString("This game will start in %1 seconds").arg(left));
         EXPECT_EQ(t->MsgTable_Seconds, left);
     }
     t->Tick_StartCountdown();
     t->Tick_StartCountdown();
-    EXPECT_FALSE(t->Countdown_On);
+    EXPECT_FALSE(t->Game().Countdown_On);
     EXPECT_FALSE(t->PanelMsgTable->isVisible());
 }
 
@@ -346,10 +346,10 @@ TEST_F(TableSocial, OwnTurnGaugeRunsOnTheSeatTimerAndThePointerRaisesOncePerTurn
     ASSERT_TRUE(t->WalkerTimer->isActive());
     Line("GRB 0 poker stage bet 4");
     Line("GRB 0 poker turn 0 4");
-    const TPlayer& me = t->Player(4);
+    const TPlayer& me = t->Game().Player(4);
     EXPECT_EQ(me.Gauge_Max, 3);
     ASSERT_TRUE(QTest::qWaitFor([&] { return me.Gauge_Value == 3; }, 5000));
-    EXPECT_TRUE(t->Get_OnTurn());
+    EXPECT_TRUE(t->Game().Get_OnTurn());
     // Another window has the focus: the pointer counts, and raises the table once this turn.
     lobby_form1->showNormal();
     lobby_form1->activateWindow();
@@ -357,8 +357,8 @@ TEST_F(TableSocial, OwnTurnGaugeRunsOnTheSeatTimerAndThePointerRaisesOncePerTurn
         GTEST_SKIP() << "the platform keeps the table active";
     const int before = t->Pointer_Count;
     t->Timer_pointeurTimer();
-    EXPECT_EQ(t->Raised_Turn_Tick, t->Turn_Tick);
-    EXPECT_FALSE(t->Turn_Frame_Visible);
+    EXPECT_EQ(t->Raised_Turn_Tick, t->Game().Turn_Tick);
+    EXPECT_FALSE(t->Game().Turn_Frame_Visible);
     t->Timer_pointeurTimer();
     EXPECT_EQ(t->Pointer_Count, before + 2);
     EXPECT_FALSE(t->isActiveWindow());  // the focus stays where the player typed
@@ -400,19 +400,19 @@ TEST_F(TableSocial, ExpiryClockAndNoGameTimerFollowTheTablesLines) {
     Line("GRB 0 poker stage ante 20");
     EXPECT_FALSE(t->Timer_NoGame->isActive());
     Line("GRB 0 poker start");
-    t->Player(1).Cards[0].Show();
+    t->Game().Player(1).Cards[0].Show();
     t->Timer_NoGame->setInterval(50);  // the 10 seconds, shortened
     t->Timer_NoGame->start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !t->Timer_NoGame->isActive(); }, 3000));
-    EXPECT_FALSE(t->Player(1).Cards[0].Visible);
+    EXPECT_FALSE(t->Game().Player(1).Cards[0].Visible);
 }
 
 TEST_F(TableSocial, NotesOpenFromTheSeatAndRoundTripThroughTheFile) {
     TfrmTable* t = Open("Amber");
     ASSERT_TRUE(t);
     // The note of "jonas" in the file belongs to the seat's "Jonas".
-    EXPECT_FALSE(t->Player(1).Note_Visible);  // the icon takes the exact name
-    const TSeat_Items items = Seat_Items(t->Points, 1);
+    EXPECT_FALSE(t->Game().Player(1).Note_Visible);  // the icon takes the exact name
+    const TSeat_Items items = Seat_Items(t->Game().Points, 1);
     QTest::mouseClick(t->PanelMesa, Qt::RightButton, {}, items.Name.center());
     TNotes_form* notes = Open_Notes();
     ASSERT_TRUE(notes);
@@ -436,7 +436,7 @@ TEST_F(TableSocial, NotesOpenFromTheSeatAndRoundTripThroughTheFile) {
         f.readAll(),
         "Pia|x\r\nJonas|calls too much\r\nJonas|bluffs | on the river\r\nJonas|<i>third</i>\r\n");
     f.close();
-    EXPECT_TRUE(t->Player(1).Note_Visible);
+    EXPECT_TRUE(t->Game().Player(1).Note_Visible);
     EXPECT_EQ(t->Seat_ToolTip(items.Note.center()),
               "calls too much   \nbluffs | on the river\n<i>third</i>");
 
@@ -458,9 +458,9 @@ TEST_F(TableSocial, NotesOpenFromTheSeatAndRoundTripThroughTheFile) {
     notes->Memo1->clear();
     notes->close();
     EXPECT_EQ(Notes_List, QStringList{"Pia|x"});
-    EXPECT_FALSE(t->Player(1).Note_Visible);
+    EXPECT_FALSE(t->Game().Player(1).Note_Visible);
     // The note icon of Pia came with her seat.
-    EXPECT_TRUE(t->Player(7).Note_Visible);
+    EXPECT_TRUE(t->Game().Player(7).Note_Visible);
 }
 
 TEST_F(TableSocial, AvatarClickAsksForTheProfileAndTheAnswerFillsThePanel) {
@@ -469,10 +469,11 @@ TEST_F(TableSocial, AvatarClickAsksForTheProfileAndTheAnswerFillsThePanel) {
     QWidget* panel = t->findChild<QWidget*>("spSkinPanelProfile");
     ASSERT_TRUE(panel);
     // An empty seat's avatar: nothing.
-    QTest::mouseClick(t->PanelMesa, Qt::LeftButton, {}, Seat_Items(t->Points, 2).Avatar.center());
+    QTest::mouseClick(t->PanelMesa, Qt::LeftButton, {},
+                      Seat_Items(t->Game().Points, 2).Avatar.center());
     EXPECT_FALSE(panel->isVisible());
 
-    QRect avatar = Seat_Items(t->Points, 7).Avatar;
+    QRect avatar = Seat_Items(t->Game().Points, 7).Avatar;
     QTest::mouseClick(t->PanelMesa, Qt::LeftButton, {}, avatar.center());
     EXPECT_EQ(Sent(), QStringList{"USERPROFILE 0 7007"});
     EXPECT_TRUE(panel->isVisible());
@@ -507,21 +508,21 @@ TEST_F(TableSocial, AvatarClickAsksForTheProfileAndTheAnswerFillsThePanel) {
 
     // A seat that leaves takes its key: a late answer for it shows nothing.
     Line("GRB 0 poker leave Pia 7");
-    EXPECT_TRUE(t->Player(7).Profile_Key.isEmpty());
+    EXPECT_TRUE(t->Game().Player(7).Profile_Key.isEmpty());
 
     // The rank picture grows while the mouse is on it.
-    const QRect rest = Seat_Items(t->Points, 1).Rank;
+    const QRect rest = Seat_Items(t->Game().Points, 1).Rank;
     auto move = [&](QPoint at) {
         QMouseEvent e(QEvent::MouseMove, at, t->PanelMesa->mapToGlobal(at), Qt::NoButton,
                       Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(t->PanelMesa, &e);
     };
     move(rest.center());
-    EXPECT_TRUE(t->Player(1).Rank_Large);
-    move(Rank_Rect(Seat_Items(t->Points, 1).Avatar, true).topLeft() + QPoint(1, 1));
-    EXPECT_TRUE(t->Player(1).Rank_Large);  // still on the enlarged picture
+    EXPECT_TRUE(t->Game().Player(1).Rank_Large);
+    move(Rank_Rect(Seat_Items(t->Game().Points, 1).Avatar, true).topLeft() + QPoint(1, 1));
+    EXPECT_TRUE(t->Game().Player(1).Rank_Large);  // still on the enlarged picture
     move(QPoint(2, 2));
-    EXPECT_FALSE(t->Player(1).Rank_Large);
+    EXPECT_FALSE(t->Game().Player(1).Rank_Large);
 }
 
 // Stands in for the shell's browser.
@@ -540,7 +541,7 @@ TEST_F(TableSocial, AvatarMenuOpensThePageOnlyWhenChosenAndTheProfileHidesOnLeav
     ClientUrls.PageAvatarsLink = "/avatars.aspx";
     TBrowser browser;
     QDesktopServices::setUrlHandler("https", &browser, "open");
-    const QPoint avatar = Seat_Items(t->Points, 7).Avatar.center();
+    const QPoint avatar = Seat_Items(t->Game().Points, 7).Avatar.center();
     QTest::mouseClick(t->PanelMesa, Qt::RightButton, {}, avatar);
     auto* menu = t->findChild<QMenu*>("spSkinPopupAvatarMenu");
     ASSERT_TRUE(menu);
@@ -613,7 +614,8 @@ TEST(TableChatE2E, BotsChatAndThePlayersChatComesBack) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             for (int i = 0; i < kChairs; ++i)
-                if (!t->Player(i).Name.isEmpty() && !chatRows(t->Player(i).Name).isEmpty())
+                if (!t->Game().Player(i).Name.isEmpty() &&
+                    !chatRows(t->Game().Player(i).Name).isEmpty())
                     return true;
             return false;
         },

@@ -143,13 +143,13 @@ TEST_F(TableWindow, FirstSnapshotShowsTheWindowLaidOutAndHidesTheLobby) {
     EXPECT_TRUE(t->isWindow());
     EXPECT_EQ(t->parentWidget(), nullptr);  // its own task-bar entry, not owned by the lobby
     EXPECT_EQ(t->Show_Count, 1);
-    EXPECT_TRUE(t->Shown_Once);
-    EXPECT_FALSE(t->State_Initial);
-    EXPECT_EQ(t->Table_Name, "Amber");
-    EXPECT_EQ(t->Game_Name, "Texas Hold'em");
-    EXPECT_EQ(t->Table_Mode, "Free Money");
-    EXPECT_EQ(t->Pot, 1250);
-    EXPECT_EQ(t->Player(kBoardSeat).Bet_Text, t->Shown_Amount(1250));
+    EXPECT_TRUE(t->Game().Shown_Once);
+    EXPECT_FALSE(t->Game().State_Initial);
+    EXPECT_EQ(t->Game().Table_Name, "Amber");
+    EXPECT_EQ(t->Game().Game_Name, "Texas Hold'em");
+    EXPECT_EQ(t->Game().Table_Mode, "Free Money");
+    EXPECT_EQ(t->Game().Pot, 1250);
+    EXPECT_EQ(t->Game().Player(kBoardSeat).Bet_Text, t->Game().Shown_Amount(1250));
     EXPECT_EQ(t->Stud_Shift, 0);
     EXPECT_EQ(t->Last_Seat, 5);
     ASSERT_TRUE(QTest::qWaitFor([] { return lobby_form1->isMinimized(); }, 5000));
@@ -163,10 +163,10 @@ TEST_F(TableWindow, FirstSnapshotShowsTheWindowLaidOutAndHidesTheLobby) {
         EXPECT_EQ(join->geometry(), t->Layout.joins[i]);
     }
     // The canvas paints the seats at the layout's points.
-    EXPECT_EQ(t->Points.Seat_Pos[0], t->Layout.Seat_Pos[0]);
-    EXPECT_EQ(t->Points.Dealer_Pos[2], t->Layout.Dealer_Pos[2]);
-    EXPECT_TRUE(t->Dealer_Visible);
-    EXPECT_EQ(t->Dealer_Seat, 2);
+    EXPECT_EQ(t->Game().Points.Seat_Pos[0], t->Layout.Seat_Pos[0]);
+    EXPECT_EQ(t->Game().Points.Dealer_Pos[2], t->Layout.Dealer_Pos[2]);
+    EXPECT_TRUE(t->Game().Dealer_Visible);
+    EXPECT_EQ(t->Game().Dealer_Seat, 2);
 
     // More snapshot ends do not show the window or hide the lobby again.
     lobby_form1->showNormal();
@@ -235,7 +235,7 @@ TEST_F(TableWindow, ResizeScalesTheTableAndKeepsFourToThree) {
     EXPECT_EQ(t->Panel_buy->pos(), QPoint(340, 33));
     EXPECT_EQ(t->PanelMesa->geometry(), QRect(0, 0, 1000, 590));
     EXPECT_EQ(t->Layout.seats[0].name_label, QPoint(594, 58));
-    EXPECT_EQ(t->Points.Seat_Pos[0], t->Layout.Seat_Pos[0]);             // the canvas paints there
+    EXPECT_EQ(t->Game().Points.Seat_Pos[0], t->Layout.Seat_Pos[0]);      // the canvas paints there
     EXPECT_EQ(t->findChild<QPushButton*>("Join9")->isVisible(), false);  // nine seats
     EXPECT_EQ(t->findChild<QPushButton*>("Join8")->isVisible(), true);
 
@@ -252,13 +252,13 @@ TEST_F(TableWindow, StudSeatsComeFromTheTablesOwnGame) {
     lobby_form1->SelectedGame = "Texas Hold'em";  // the lobby's selection is not this table's
     TfrmTable* t = Open("Birch", 10, "7 Card Stud Hi/Lo");
     ASSERT_TRUE(t);
-    EXPECT_EQ(t->Game_Name, "7 Card Stud Hi/Lo");
+    EXPECT_EQ(t->Game().Game_Name, "7 Card Stud Hi/Lo");
     EXPECT_EQ(t->Stud_Shift, 30);
-    EXPECT_EQ(t->Max_Players, 8);
+    EXPECT_EQ(t->Game().Max_Players, 8);
     EXPECT_EQ(t->Last_Seat, 7);
     EXPECT_TRUE(t->findChild<QPushButton*>("Join7")->isVisible());
     EXPECT_FALSE(t->findChild<QPushButton*>("Join8")->isVisible());
-    EXPECT_EQ(t->Points.Plate_Width, 137);
+    EXPECT_EQ(t->Game().Points.Plate_Width, 137);
     EXPECT_EQ(t->Layout.seats[2].plate, QRect(627, 200, 137, 33));
     EXPECT_EQ(t->Layout.seats[7].plate, QRect(36, 200, 137, 33));
 }
@@ -272,27 +272,27 @@ TEST_F(TableWindow, RingCloses) {
 
     // Seated: the question; No keeps everything, Yes leaves.
     t = Open("Amber");
-    t->My_Seat = 3;
+    t->Game().My_Seat = 3;
     t->close();
     ASSERT_TRUE(Question(t));
     EXPECT_EQ(Question(t)->lComments->text(),
               lobby_form1->GetLangText("SDoYouReallyWantToLeaveTheTable"));
     Answer(t, false);
     EXPECT_TRUE(t->isVisible());
-    EXPECT_EQ(t->My_Seat, 3);
-    EXPECT_EQ(t->Table_Name, "Amber");
+    EXPECT_EQ(t->Game().My_Seat, 3);
+    EXPECT_EQ(t->Game().Table_Name, "Amber");
     EXPECT_EQ(Sent(), QStringList{});
     t->close();
     Answer(t, true);
     EXPECT_FALSE(t->isVisible());
-    EXPECT_EQ(t->My_Seat, 12);
-    EXPECT_FALSE(t->Shown_Once);
+    EXPECT_EQ(t->Game().My_Seat, 12);
+    EXPECT_FALSE(t->Game().Shown_Once);
     EXPECT_EQ(Sent(), QStringList{"CLIENT 0 leave"});
 
     // The lobby's own close and the reconnect close ask nothing.
     for (bool reconnect : {false, true}) {
         t = Open("Amber");
-        t->My_Seat = 1;
+        t->Game().My_Seat = 1;
         (reconnect ? t->Reconnect_Close : t->Closing) = true;
         t->close();
         EXPECT_FALSE(Question(t));
@@ -321,11 +321,11 @@ TEST_F(TableWindow, TournamentCloses) {
     };
     auto open = [&](const char* type, bool registered) {
         TfrmTable* t = Open("T900");
-        t->Tourn_Index = 0;
-        t->Tourn_Id = "900";
-        t->Tourn_Type = type;
-        t->Tourn_Registered = registered;
-        t->My_Seat = 2;
+        t->Game().Tourn_Index = 0;
+        t->Game().Tourn_Id = "900";
+        t->Game().Tourn_Type = type;
+        t->Game().Tourn_Registered = registered;
+        t->Game().My_Seat = 2;
         return t;
     };
     const QString unregister = lobby_form1->GetLangText("SYouAreCurrentlyRegisteredAtTheTo") +
@@ -343,8 +343,8 @@ TEST_F(TableWindow, TournamentCloses) {
     t->close();
     Answer(t, true);
     EXPECT_EQ(Sent(), (QStringList{"CLIENT 0 leave", "TOURN 0 deregister", "TOURN 0 leave"}));
-    EXPECT_FALSE(t->Tourn_Registered);
-    EXPECT_EQ(t->Tourn_Index, 0);  // a Sit&Go table keeps its tournament slot
+    EXPECT_FALSE(t->Game().Tourn_Registered);
+    EXPECT_EQ(t->Game().Tourn_Index, 0);  // a Sit&Go table keeps its tournament slot
 
     // Once it has started the question says so, and there is nothing to deregister.
     line("tourn start");
@@ -361,7 +361,7 @@ TEST_F(TableWindow, TournamentCloses) {
     t->close();
     Answer(t, true);
     EXPECT_EQ(Sent(), (QStringList{"CLIENT 0 leave", "TOURN 0 leave"}));
-    EXPECT_EQ(t->Tourn_Index, -1);
+    EXPECT_EQ(t->Game().Tourn_Index, -1);
     EXPECT_EQ(tourn->State().Tables_Opened, 0);
     tourn->show();
     t = open("GM", true);
@@ -392,8 +392,8 @@ TEST_F(TableWindow, MemberAvatarComesThroughTheCache) {
 TEST_F(TableWindow, RejoinAfterLogin) {
     TfrmTable* t = Open("Amber");
     t->Message_accepted();
-    t->Tourn_Index = 1;
-    t->Tourn_Id = "901";
+    t->Game().Tourn_Index = 1;
+    t->Game().Tourn_Id = "901";
     t->Message_accepted();
     EXPECT_EQ(Sent(), (QStringList{"JOIN 0 poker Amber", "TOURNJOIN 1 901", "JOIN 0 poker Amber"}));
 }

@@ -131,8 +131,8 @@ TEST_F(TableX11, HandsPlayedByClickingWhileOtherWindowsAreOpen) {
 
     // Sit down: the seat's button, then OK at the buy-in panel's minimum.
     int seat = -1;
-    for (int i = 0; i < t->Max_Players && seat < 0; ++i)
-        if (t->Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible()) seat = i;
+    for (int i = 0; i < t->Game().Max_Players && seat < 0; ++i)
+        if (t->Game().Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible()) seat = i;
     ASSERT_GE(seat, 0);
     ASSERT_TRUE(Wait([&] { return bool(QApplication::topLevelAt(
                                t->Join_Buttons[size_t(seat)]->mapToGlobal(QPoint(4, 4))) == t); }));
@@ -140,7 +140,7 @@ TEST_F(TableX11, HandsPlayedByClickingWhileOtherWindowsAreOpen) {
     ASSERT_TRUE(Wait([&] { return t->Panel_buy->isVisible(); }));
     auto* ok = t->findChild<QPushButton*>("Ok_button");
     ASSERT_TRUE(Click(ok));
-    ASSERT_TRUE(Wait([&] { return t->Player(seat).Name == "ann"; }));
+    ASSERT_TRUE(Wait([&] { return t->Game().Player(seat).Name == "ann"; }));
     // The buy-in's hint: both lines readable, and a close button.
     ASSERT_TRUE(Wait([&] { return t->PanelMsgTable->isVisible(); }));
     EXPECT_GE(t->LabelMsgTable->height(), 2 * t->LabelMsgTable->fontMetrics().height());
@@ -153,7 +153,7 @@ TEST_F(TableX11, HandsPlayedByClickingWhileOtherWindowsAreOpen) {
 
     // Hands: answer every prompt by its button; the first hand's prompt comes while the
     // last-hand picture and the login dialog are open, and the table still takes the click.
-    const QString slot = t->Table_Index;
+    const QString slot = t->Game().Table_Index;
     int answered = 0;
     bool others_open = false;
     while (answered < 8) {
@@ -161,8 +161,8 @@ TEST_F(TableX11, HandsPlayedByClickingWhileOtherWindowsAreOpen) {
         ASSERT_TRUE(Wait([&] { return (b = Shown_Action(t)) != nullptr; }, 60000))
             << "no prompt after " << answered << " answers";
         // What the call button says is what the prompt asks.
-        if (b == t->Button9 && t->Call_Amount < t->Player(seat).Balance) {
-            EXPECT_EQ(b->text(), "Call " + t->Shown_Amount(t->Call_Amount));
+        if (b == t->Button9 && t->Game().Call_Amount < t->Game().Player(seat).Balance) {
+            EXPECT_EQ(b->text(), "Call " + t->Game().Shown_Amount(t->Game().Call_Amount));
         }
         if (!others_open && !t->Last_Hand_Picture.isNull()) {
             // A hand ended: open the last-hand picture and the login dialog beside the table.
@@ -282,12 +282,12 @@ TfrmTable* Open_By_Row(Test_Server& server, const QString& name) {
     TfrmTable* found = nullptr;
     if (!Wait([&] {
             for (const auto& t : lobby_form1->ListTables)
-                if (t && t->isVisible() && t->Table_Name == name) found = t;
+                if (t && t->isVisible() && t->Game().Table_Name == name) found = t;
             return found != nullptr;
         })) {
         QStringList open;
         for (const auto& t : lobby_form1->ListTables)
-            if (t) open << t->Table_Name + (t->isVisible() ? "" : " (hidden)");
+            if (t) open << t->Game().Table_Name + (t->isVisible() ? "" : " (hidden)");
         ADD_FAILURE() << "no window for " << name.toStdString() << " after its double click; open: "
                       << open.join(", ").toStdString() << "; sent: "
                       << server.All("game").mid(sent).join(" | ").toStdString();
@@ -313,7 +313,7 @@ bool Near(const QColor& a, const QColor& b) {
 // The horizontal span of the seats' join buttons.
 int Seats_Span(TfrmTable* t) {
     int left = INT_MAX, right = INT_MIN;
-    for (int i = 0; i < t->Max_Players; ++i) {
+    for (int i = 0; i < t->Game().Max_Players; ++i) {
         const QRect r = t->Join_Buttons[size_t(i)]->geometry();
         left = std::min(left, r.center().x());
         right = std::max(right, r.center().x());
@@ -349,21 +349,22 @@ TEST_F(TableX11, AvatarsWaitingListHistoryOptionsAndAResizedTable) {
     // The full table: its bots wear their own avatars, as the screen shows them.
     TfrmTable* duel = Open_By_Row(server, "Duel");
     ASSERT_TRUE(duel);
-    for (int seat = 0; seat < duel->Max_Players; ++seat) {
+    for (int seat = 0; seat < duel->Game().Max_Players; ++seat) {
         ASSERT_TRUE(Wait([&] {
-            const QString file = duel->Player(seat).Avatar_File;
+            const QString file = duel->Game().Player(seat).Avatar_File;
             return file.contains("tempAvatarImages") && !file.endsWith("no_img.png");
-        })) << "seat " << seat << ": " << duel->Player(seat).Avatar_File.toStdString();
-        const QImage picture = QImage(duel->Player(seat).Avatar_File)
-                                   .scaled(Avatar_Size, Avatar_Size, Qt::IgnoreAspectRatio,
-                                           Qt::SmoothTransformation);
+        })) << "seat "
+            << seat << ": " << duel->Game().Player(seat).Avatar_File.toStdString();
+        const QImage picture =
+            QImage(duel->Game().Player(seat).Avatar_File)
+                .scaled(Avatar_Size, Avatar_Size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         ASSERT_FALSE(picture.isNull());
         const QColor face = picture.pixelColor(Avatar_Size / 2, Avatar_Size / 2);
         EXPECT_GT(std::max({face.red(), face.green(), face.blue()}) -
                       std::min({face.red(), face.green(), face.blue()}),
                   60)
             << "the bot's avatar should not be the grey stand-in";
-        const QRect avatar = Seat_Items(duel->Points, seat).Avatar;
+        const QRect avatar = Seat_Items(duel->Game().Points, seat).Avatar;
         const QPoint at = duel->PanelMesa->mapToGlobal(avatar.center());
         QColor shown;
         EXPECT_TRUE(Wait([&] { return Near(shown = Screen_Pixel(at), face); }))
@@ -465,14 +466,14 @@ TEST_F(TableX11, AvatarsWaitingListHistoryOptionsAndAResizedTable) {
     t->raise();
     t->activateWindow();
     int seat = -1;
-    for (int i = 0; i < t->Max_Players && seat < 0; ++i)
-        if (t->Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible()) seat = i;
+    for (int i = 0; i < t->Game().Max_Players && seat < 0; ++i)
+        if (t->Game().Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible()) seat = i;
     ASSERT_GE(seat, 0);
     ASSERT_TRUE(Click(t->Join_Buttons[size_t(seat)]));
     ASSERT_TRUE(Wait([&] { return t->Panel_buy->isVisible() && t->Ok_button->isEnabled(); }));
     ASSERT_TRUE(Click(t->Ok_button));
-    ASSERT_TRUE(Wait([&] { return t->Player(seat).Name == "ann"; }));
-    const QString slot = t->Table_Index;
+    ASSERT_TRUE(Wait([&] { return t->Game().Player(seat).Name == "ann"; }));
+    const QString slot = t->Game().Table_Index;
     for (int answered = 0; answered < 3; ++answered) {
         QPushButton* b = nullptr;
         ASSERT_TRUE(Wait([&] { return (b = Shown_Action(t)) != nullptr; }, 60000))

@@ -117,7 +117,7 @@ TEST_F(TournamentRun, PrizesCountdownsBreakBarAndTheClosingOfAFinishedTournament
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             for (const auto& w : lobby_form1->ListTables)
-                if (w && w->Tourn_Index == 0) table = w.data();
+                if (w && w->Game().Tourn_Index == 0) table = w.data();
             return table && table->isVisible();
         },
         15000));

@@ -104,14 +104,17 @@ TEST_F(TournamentDirector, SitAndGoWindowStaysHiddenWhileItsTableCarriesTheGame)
     TfrmTable* table = lobby_form1->ListTables[slot];
     EXPECT_EQ(t->Tourn_Type(), "GS");
     EXPECT_FALSE(t->isVisible());
-    EXPECT_EQ(table->Tourn_Index, 0);
-    EXPECT_EQ(table->Tourn_Id, "5201");
+    EXPECT_EQ(table->Game().Tourn_Index, 0);
+    EXPECT_EQ(table->Game().Tourn_Id, "5201");
     EXPECT_EQ(table->Tournament, t);
     // The server's report trails the wire.
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        return server.All("game").contains("JOIN " + QString::number(slot) + " poker " +
-                                           table->Table_Name);
-    }, 60000)) << server.All("game").join(" | ").toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return server.All("game").contains("JOIN " + QString::number(slot) + " poker " +
+                                               table->Game().Table_Name);
+        },
+        60000))
+        << server.All("game").join(" | ").toStdString();
     EXPECT_FALSE(t->isVisible());
 }
 

@@ -159,8 +159,9 @@ TEST_F(TournamentPlay, SitAndGoRegisteredAtItsTablePlayedToItsEndAndClosed) {
     // Sit down at a free seat: the tournament's buy-in panel, then OK registers at that seat.
     int seat = -1;
     ASSERT_TRUE(Wait([&] {
-        for (int i = 0; i < t->Max_Players && seat < 0; ++i)
-            if (t->Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible()) seat = i;
+        for (int i = 0; i < t->Game().Max_Players && seat < 0; ++i)
+            if (t->Game().Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible())
+                seat = i;
         return seat >= 0;
     }));
     QTest::mouseClick(t->Join_Buttons[size_t(seat)], Qt::LeftButton);
@@ -172,12 +173,12 @@ TEST_F(TournamentPlay, SitAndGoRegisteredAtItsTablePlayedToItsEndAndClosed) {
     const QString register_line = "TOURN 0 register " + QString::number(seat);
     ASSERT_TRUE(Wait([&] { return Sent(register_line); }));
     ASSERT_TRUE(Wait([&] { return !t->Panel_buy->isVisible(); }));
-    EXPECT_TRUE(t->Tourn_Registered);
+    EXPECT_TRUE(t->Game().Tourn_Registered);
     EXPECT_EQ(lobby_form1->My_Tournaments(), QStringList{"Tournament #5201"});
 
     // Seated by the assign line; the bots fill the table and the game starts.
-    ASSERT_TRUE(Wait([&] { return t->Tourn_Assigned && t->My_Seat == seat; }, 60000));
-    ASSERT_TRUE(Wait([&] { return t->Player(seat).Name == "ann"; }, 60000));
+    ASSERT_TRUE(Wait([&] { return t->Tourn_Assigned && t->Game().My_Seat == seat; }, 60000));
+    ASSERT_TRUE(Wait([&] { return t->Game().Player(seat).Name == "ann"; }, 60000));
     // The level's blinds and the clock to the next one, from the tournament's own lines.
     ASSERT_TRUE(Wait([&] { return t->Label_round->isVisible(); }, 60000));
     EXPECT_EQ(t->Label_round->text(), "Blinds (10/20)");
@@ -187,11 +188,12 @@ TEST_F(TournamentPlay, SitAndGoRegisteredAtItsTablePlayedToItsEndAndClosed) {
                t->lNextBreakValue0->text() == tourn->findChild<QLabel*>("lbNextBlindValue")->text();
     })) << t->lNextBreakValue0->text().toStdString();
     // Chips are whole, and a Sit&Go has no re-buy.
-    EXPECT_FALSE(t->Player(seat).Balance_Text.contains('.')) << t->Player(seat).Balance_Text.toStdString();
+    EXPECT_FALSE(t->Game().Player(seat).Balance_Text.contains('.'))
+        << t->Game().Player(seat).Balance_Text.toStdString();
     EXPECT_FALSE(t->Rebuy_button1->isVisible());
 
     // Played by the table's buttons until the player's result is in.
-    const QString tslot = t->Table_Index;
+    const QString tslot = t->Game().Table_Index;
     int answered = 0;
     while (t && !t->Tourn_Result_Shown) {
         QPushButton* b = nullptr;
@@ -299,16 +301,17 @@ TEST_F(TournamentPlay, WinningAHandAtATournamentTableSoundsTheCongratulation) {
     QPointer<TfrmTable> t = lobby_form1->ListTables[slot];
     int seat = -1;
     ASSERT_TRUE(Wait([&] {
-        for (int i = 0; i < t->Max_Players && seat < 0; ++i)
-            if (t->Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible()) seat = i;
+        for (int i = 0; i < t->Game().Max_Players && seat < 0; ++i)
+            if (t->Game().Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible())
+                seat = i;
         return seat >= 0;
     }));
     QTest::mouseClick(t->Join_Buttons[size_t(seat)], Qt::LeftButton);
     ASSERT_TRUE(Wait([&] { return t->Panel_buy->isVisible(); }));
     QTest::mouseClick(t->findChild<QPushButton*>("Ok_button"), Qt::LeftButton);
-    ASSERT_TRUE(Wait([&] { return t->Tourn_Assigned && t->My_Seat == seat; }, 60000));
-    ASSERT_TRUE(Wait([&] { return t->Table_Mode == "Tournament"; }, 60000));
-    const QString tslot = t->Table_Index;
+    ASSERT_TRUE(Wait([&] { return t->Tourn_Assigned && t->Game().My_Seat == seat; }, 60000));
+    ASSERT_TRUE(Wait([&] { return t->Game().Table_Mode == "Tournament"; }, 60000));
+    const QString tslot = t->Game().Table_Index;
     while (t && !t->Tourn_Result_Shown) {
         QPushButton* b = nullptr;
         ASSERT_TRUE(Wait([&] { return !t || t->Tourn_Result_Shown || (b = Hurried_Action(t)) != nullptr; }, 90000));
@@ -455,16 +458,16 @@ TEST_F(TournamentPlay, MovedAtATableBreakIntoTheOtherTablesWindow) {
     // The assign line opens the player's table.
     const auto seated = [&](const QString& notName) -> TfrmTable* {
         for (const auto& w : lobby_form1->ListTables)
-            if (w && w->isVisible() && w->Tournament == tourn && w->Table_Name != notName &&
-                !w->Table_Name.isEmpty() && w->My_Seat >= 0 && w->My_Seat < 10 &&
-                w->Player(w->My_Seat).Name == "ann")
+            if (w && w->isVisible() && w->Tournament == tourn && w->Game().Table_Name != notName &&
+                !w->Game().Table_Name.isEmpty() && w->Game().My_Seat >= 0 &&
+                w->Game().My_Seat < 10 && w->Game().Player(w->Game().My_Seat).Name == "ann")
                 return w;
         return nullptr;
     };
     ASSERT_TRUE(Wait([&] { return seated({}) != nullptr; }, 60000)) << Log_Tail();
     QPointer<TfrmTable> first = seated({});
-    const QString firstName = first->Table_Name;
-    EXPECT_EQ(first->Tourn_Id, "5203");
+    const QString firstName = first->Game().Table_Name;
+    EXPECT_EQ(first->Game().Tourn_Id, "5203");
     EXPECT_TRUE(first->chkAutoFold->isVisible());
 
     // Played with care until the player sits at the other table.
@@ -483,8 +486,8 @@ TEST_F(TournamentPlay, MovedAtATableBreakIntoTheOtherTablesWindow) {
     }
     // The old table's window went with the move; the new one is the player's.
     ASSERT_TRUE(Wait([&] { return !first || !first->isVisible(); }));
-    EXPECT_EQ(moved->Tourn_Id, "5203");
-    EXPECT_TRUE(moved->Tourn_Registered);
+    EXPECT_EQ(moved->Game().Tourn_Id, "5203");
+    EXPECT_TRUE(moved->Game().Tourn_Registered);
     EXPECT_TRUE(Log_Has("tournament player reassign ann "));
     EXPECT_TRUE(Log_Has("You have been moved"));
 }
@@ -502,8 +505,12 @@ TEST_F(TournamentPlay, AnotherTableIsWatchedFromTheTablesGridWithItsPlayers) {
     ASSERT_TRUE(Wait([&] { return tourn->Panel_buy->isVisible(); }));
     QTest::mouseClick(tourn->Ok_button, Qt::LeftButton);
     // Seated at one of the two tables.
-    ASSERT_TRUE(Wait([&] { return tourn->Table_Index() >= 0 && lobby_form1->TableExists(tourn->Table_Index()) &&
-                                  lobby_form1->ListTables[tourn->Table_Index()]->My_Seat < 10; }, 60000));
+    ASSERT_TRUE(Wait(
+        [&] {
+            return tourn->Table_Index() >= 0 && lobby_form1->TableExists(tourn->Table_Index()) &&
+                   lobby_form1->ListTables[tourn->Table_Index()]->Game().My_Seat < 10;
+        },
+        60000));
     TfrmTable* own = lobby_form1->ListTables[tourn->Table_Index()];
     QTableView* tables = tourn->cxGridTables;
     ASSERT_TRUE(Wait([&] { return tables->model()->rowCount() == 2; }));
@@ -513,7 +520,8 @@ TEST_F(TournamentPlay, AnotherTableIsWatchedFromTheTablesGridWithItsPlayers) {
     for (int r = 0; r < 2; ++r) {
         const QString name = tables->model()->index(r, 0).data().toString();
         for (const TTourn_Table& e : tourn->State().Table_List)
-            if (e.Display_Name == name && e.Server_Name != own->Table_Name && other < 0) other = r;
+            if (e.Display_Name == name && e.Server_Name != own->Game().Table_Name && other < 0)
+                other = r;
     }
     ASSERT_GE(other, 0);
     const QRect cell = tables->visualRect(tables->model()->index(other, 0));
@@ -528,10 +536,11 @@ TEST_F(TournamentPlay, AnotherTableIsWatchedFromTheTablesGridWithItsPlayers) {
         return watched != nullptr;
     }));
     ASSERT_TRUE(Wait([&] { return Sent("ECHO 2381", mark); }));
-    EXPECT_TRUE(Sent("JOIN " + watched->Table_Index + " poker " + watched->Table_Name, mark));
+    EXPECT_TRUE(
+        Sent("JOIN " + watched->Game().Table_Index + " poker " + watched->Game().Table_Name, mark));
     // A watcher holds no seat of the tournament: no Take Out box, no seat.
-    EXPECT_FALSE(watched->Tourn_Registered);
-    EXPECT_EQ(watched->My_Seat, 12);
+    EXPECT_FALSE(watched->Game().Tourn_Registered);
+    EXPECT_EQ(watched->Game().My_Seat, 12);
     EXPECT_FALSE(watched->chkAutoFold->isVisible());
 }
 
@@ -549,15 +558,16 @@ TEST_F(TournamentPlay, ClosingASitAndGoTableBeforeItsStartUnregistersOnlyOnYes) 
     QPointer<TfrmTable> t = lobby_form1->ListTables[slot];
     int seat = -1;
     ASSERT_TRUE(Wait([&] {
-        for (int i = 0; i < t->Max_Players && seat < 0; ++i)
-            if (t->Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible()) seat = i;
+        for (int i = 0; i < t->Game().Max_Players && seat < 0; ++i)
+            if (t->Game().Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible())
+                seat = i;
         return seat >= 0;
     }));
     QTest::mouseClick(t->Join_Buttons[size_t(seat)], Qt::LeftButton);
     ASSERT_TRUE(Wait([&] { return t->Panel_buy->isVisible(); }));
     QTest::mouseClick(t->findChild<QPushButton*>("Ok_button"), Qt::LeftButton);
-    ASSERT_TRUE(Wait([&] { return t->Tourn_Registered && !t->Panel_buy->isVisible(); }));
-    ASSERT_TRUE(Wait([&] { return t->Tourn_Assigned && t->My_Seat == seat; }));
+    ASSERT_TRUE(Wait([&] { return t->Game().Tourn_Registered && !t->Panel_buy->isVisible(); }));
+    ASSERT_TRUE(Wait([&] { return t->Tourn_Assigned && t->Game().My_Seat == seat; }));
     // The server's report trails the wire: count from the registration on.
     const QString register_line = "TOURN 0 register " + QString::number(seat);
     ASSERT_TRUE(Wait([&] { return Sent(register_line); }));
@@ -596,8 +606,9 @@ TEST_F(TournamentPlay, AGuestTakingASitAndGoSeatLeavesTheTournamentLogsInAndRegi
     QPointer<TfrmTable> t = lobby_form1->ListTables[slot];
     int seat = -1;
     ASSERT_TRUE(Wait([&] {
-        for (int i = 0; i < t->Max_Players && seat < 0; ++i)
-            if (t->Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible()) seat = i;
+        for (int i = 0; i < t->Game().Max_Players && seat < 0; ++i)
+            if (t->Game().Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible())
+                seat = i;
         return seat >= 0;
     }));
     const int mark = int(server.All("game").size());
@@ -622,8 +633,9 @@ TEST_F(TournamentPlay, AGuestTakingASitAndGoSeatLeavesTheTournamentLogsInAndRegi
     QTest::mouseClick(t->findChild<QPushButton*>("Ok_button"), Qt::LeftButton);
     const QString register_line = "TOURN 0 register " + QString::number(seat);
     ASSERT_TRUE(Wait([&] { return Sent(register_line, mark); }));
-    ASSERT_TRUE(Wait([&] { return t->Tourn_Registered && t->Tourn_Assigned && t->My_Seat == seat; }))
-        << Log_Tail();
+    ASSERT_TRUE(Wait([&] {
+        return t->Game().Tourn_Registered && t->Tourn_Assigned && t->Game().My_Seat == seat;
+    })) << Log_Tail();
     const QStringList since = Sent_Since(mark);
     EXPECT_LT(since.indexOf("TOURN 0 leave"), since.indexOf("LOGIN ann pw VZD 0"));
     EXPECT_LT(since.indexOf("TOURNJOIN 0 5201"), since.indexOf(register_line));
@@ -645,9 +657,13 @@ TEST_F(TournamentPlay, AScheduledTablesRebuyShowsItsTournamentAndItsCloseLeavesO
     QTest::mouseClick(tourn->Register_Button, Qt::LeftButton);
     ASSERT_TRUE(Wait([&] { return tourn->Panel_buy->isVisible(); }));
     QTest::mouseClick(tourn->Ok_button, Qt::LeftButton);
-    ASSERT_TRUE(Wait([&] { return tourn->Table_Index() >= 0 && lobby_form1->TableExists(tourn->Table_Index()) &&
-                                  lobby_form1->ListTables[tourn->Table_Index()]->My_Seat < 10 &&
-                                  lobby_form1->ListTables[tourn->Table_Index()]->isVisible(); }, 60000));
+    ASSERT_TRUE(Wait(
+        [&] {
+            return tourn->Table_Index() >= 0 && lobby_form1->TableExists(tourn->Table_Index()) &&
+                   lobby_form1->ListTables[tourn->Table_Index()]->Game().My_Seat < 10 &&
+                   lobby_form1->ListTables[tourn->Table_Index()]->isVisible();
+        },
+        60000));
     QPointer<TfrmTable> own = lobby_form1->ListTables[tourn->Table_Index()].data();
     ASSERT_TRUE(Wait([&] { return tourn->cxGridTables->model()->rowCount() == 2; }));
     // The caption names the tournament's stakes.
@@ -682,7 +698,7 @@ TEST_F(TournamentPlay, AScheduledTablesRebuyShowsItsTournamentAndItsCloseLeavesO
         other = -1;
         for (int r = 0; r < tables->model()->rowCount(); ++r) {
             const QString name = tables->model()->index(r, 0).data().toString();
-            if (!name.isEmpty() && name != own->Table_Name) other = r;
+            if (!name.isEmpty() && name != own->Game().Table_Name) other = r;
         }
         return other >= 0;
     }));
@@ -696,7 +712,7 @@ TEST_F(TournamentPlay, AScheduledTablesRebuyShowsItsTournamentAndItsCloseLeavesO
         return watched != nullptr;
     }));
     int mark = int(server.All("game").size());
-    const QString watchedLeave = "CLIENT " + watched->Table_Index + " leave";
+    const QString watchedLeave = "CLIENT " + watched->Game().Table_Index + " leave";
     ASSERT_TRUE(watched->Standup_button1->isVisible());
     QTest::mouseClick(watched->Standup_button1, Qt::LeftButton);
     ASSERT_TRUE(Wait([&] { return !watched || !watched->isVisible(); }));
@@ -853,8 +869,9 @@ TEST_F(TournamentPlay, ASitAndGoRefusalForMoneyShowsReadablyOnThePanelThatSentIt
     // Registered from the table's seat: the refusal in the table's strip, its OK on again.
     int seat = -1;
     ASSERT_TRUE(Wait([&] {
-        for (int i = 0; i < t->Max_Players && seat < 0; ++i)
-            if (t->Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible()) seat = i;
+        for (int i = 0; i < t->Game().Max_Players && seat < 0; ++i)
+            if (t->Game().Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible())
+                seat = i;
         return seat >= 0;
     }));
     QTest::mouseClick(t->Join_Buttons[size_t(seat)], Qt::LeftButton);
@@ -865,7 +882,7 @@ TEST_F(TournamentPlay, ASitAndGoRefusalForMoneyShowsReadablyOnThePanelThatSentIt
     EXPECT_EQ(t->findChild<QLabel*>("Label_Error_buy")->text(), refusal);
     EXPECT_GE(Screen_Contrast(tableStrip), 4.0);
     // Nothing was bought.
-    EXPECT_FALSE(t->Tourn_Registered);
+    EXPECT_FALSE(t->Game().Tourn_Registered);
     EXPECT_FALSE(tourn->State().Registered);
 }
 
@@ -1296,10 +1313,11 @@ TEST_F(TournamentPlay, AWatchedTablesBoardGoesWithItsCloseAndTheFocusedRowStaysS
     QPointer<TfrmTable> watched;
     ASSERT_TRUE(Wait([&] {
         for (const auto& w : lobby_form1->ListTables)
-            if (w && w->isVisible() && w->Table_Name == "T62") watched = w.data();
-        return watched && watched->Player(kBoardSeat).Cards[2].Code == "7c";
+            if (w && w->isVisible() && w->Game().Table_Name == "T62") watched = w.data();
+        return watched && watched->Game().Player(kBoardSeat).Cards[2].Code == "7c";
     })) << Log_Tail();
-    for (int k = 0; k < 3; ++k) EXPECT_TRUE(watched->Player(kBoardSeat).Cards[k].Visible) << k;
+    for (int k = 0; k < 3; ++k)
+        EXPECT_TRUE(watched->Game().Player(kBoardSeat).Cards[k].Visible) << k;
 
     // The tournament closes it: its board goes with its seats, and the row left is the one
     // highlighted.
@@ -1307,9 +1325,9 @@ TEST_F(TournamentPlay, AWatchedTablesBoardGoesWithItsCloseAndTheFocusedRowStaysS
     ASSERT_TRUE(Wait([&] { return tables->model()->rowCount() == 1; })) << Log_Tail();
     ASSERT_TRUE(watched);
     EXPECT_TRUE(Wait([&] {
-        for (const TCard& c : watched->Player(kBoardSeat).Cards)
+        for (const TCard& c : watched->Game().Player(kBoardSeat).Cards)
             if (c.Visible) return false;
-        return watched->Player(0).Name.isEmpty();
+        return watched->Game().Player(0).Name.isEmpty();
     }));
     EXPECT_TRUE(Wait([&] { return highlighted() == QStringList{"T61"}; }))
         << highlighted().join(',').toStdString();
@@ -1341,15 +1359,16 @@ TEST_F(TournamentPlay, ARefusedSecondReBuyIsReadAtTheTableAndNothingIsBoughtBefo
     QPointer<TfrmTable> t = lobby_form1->ListTables[slot];
     int seat = -1;
     ASSERT_TRUE(Wait([&] {
-        for (int i = 0; i < t->Max_Players && seat < 0; ++i)
-            if (t->Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible()) seat = i;
+        for (int i = 0; i < t->Game().Max_Players && seat < 0; ++i)
+            if (t->Game().Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible())
+                seat = i;
         return seat >= 0;
     }));
     QTest::mouseClick(t->Join_Buttons[size_t(seat)], Qt::LeftButton);
     ASSERT_TRUE(Wait([&] { return t->Panel_buy->isVisible(); }));
     QTest::mouseClick(t->findChild<QPushButton*>("Ok_button"), Qt::LeftButton);
-    ASSERT_TRUE(Wait([&] { return t->Tourn_Assigned && t->My_Seat == seat; }, 60000));
-    const QString tslot = t->Table_Index;
+    ASSERT_TRUE(Wait([&] { return t->Tourn_Assigned && t->Game().My_Seat == seat; }, 60000));
+    const QString tslot = t->Game().Table_Index;
     const QString refusal = Lang_Text("SYouHaveInsufficientFundsPleaseGo");
 
     int offers = 0;
@@ -1434,18 +1453,19 @@ TEST_F(TournamentPlay, ATournamentTablesDealerRowsWrapAndKeepALongNameWhole) {
     QPointer<TfrmTable> t = lobby_form1->ListTables[slot];
     int seat = -1;
     ASSERT_TRUE(Wait([&] {
-        for (int i = 0; i < t->Max_Players && seat < 0; ++i)
-            if (t->Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible()) seat = i;
+        for (int i = 0; i < t->Game().Max_Players && seat < 0; ++i)
+            if (t->Game().Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible())
+                seat = i;
         return seat >= 0;
     }));
     QTest::mouseClick(t->Join_Buttons[size_t(seat)], Qt::LeftButton);
     ASSERT_TRUE(Wait([&] { return t->Panel_buy->isVisible(); }));
     QTest::mouseClick(t->findChild<QPushButton*>("Ok_button"), Qt::LeftButton);
-    ASSERT_TRUE(Wait([&] { return t->Tourn_Assigned && t->My_Seat == seat; }, 60000));
+    ASSERT_TRUE(Wait([&] { return t->Tourn_Assigned && t->Game().My_Seat == seat; }, 60000));
 
     // All in every hand until the player's result is in: the dealer's rows of the hands and the
     // tournament's rows of the places.
-    const QString tslot = t->Table_Index;
+    const QString tslot = t->Game().Table_Index;
     while (t && !t->Tourn_Result_Shown) {
         QPushButton* b = nullptr;
         ASSERT_TRUE(Wait([&] { return !t || t->Tourn_Result_Shown || (b = Hurried_Action(t)) != nullptr; }, 90000));

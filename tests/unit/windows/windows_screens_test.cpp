@@ -119,13 +119,13 @@ TEST_F(WindowsOnTwoScreens, NotesAndLastHandWindowsOpenInsideTheLobbysScreen) {
     ASSERT_TRUE(Wait([&] { return t->screen() == second; }));
     ASSERT_TRUE(Wait([&] {
         int named = 0;
-        for (int seat = 0; seat < kChairs; ++seat) named += t->Player(seat).Name_Visible;
+        for (int seat = 0; seat < kChairs; ++seat) named += t->Game().Player(seat).Name_Visible;
         return named >= 2;
     }));
     int moved = 0;
     for (int seat = 0; seat < kChairs; ++seat) {
-        if (!t->Player(seat).Name_Visible) continue;
-        const QRect name = Seat_Items(t->Points, seat).Name;
+        if (!t->Game().Player(seat).Name_Visible) continue;
+        const QRect name = Seat_Items(t->Game().Points, seat).Name;
         QTest::mouseClick(t->PanelMesa, Qt::RightButton, {}, name.center());
         QPointer<TNotes_form> notes;
         ASSERT_TRUE(Wait([&] { return (notes = Open_Notes()) != nullptr; }, 10000)) << seat;

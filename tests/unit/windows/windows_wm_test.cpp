@@ -137,7 +137,7 @@ TEST_F(WindowsUnderWm, SitAndGoTableIsOnTopAndActiveAtThePlayersFirstTurn) {
     X_Click(tourn->Register_Button);
     ASSERT_TRUE(Wait([&] { return tourn->Panel_buy->isVisible(); }));
     X_Click(tourn->Ok_button);
-    ASSERT_TRUE(Wait([&] { return t->Tourn_Registered; }));
+    ASSERT_TRUE(Wait([&] { return t->Game().Tourn_Registered; }));
     // The thanks come up where the player sees them, raised and active.
     ASSERT_TRUE(Wait([] { return Message_form->isVisible(); }));
     EXPECT_TRUE(On_Top(Message_form));
