@@ -463,13 +463,14 @@ void TLobby_Session::OnSocketDisconnect(quintptr handle) {
             ClientLobby->Connect(false);
             return;
         }
-        const bool asked = std::exchange(List_Cycle_Asked, false);
-        if (fx_.End.App_Ending()) return;
+        // The lobby's own cycle ("QUIT connection") already ended both sessions and started
+        // new ones: its report must not end the new game session too.
+        if (std::exchange(List_Cycle_Asked, false) || fx_.End.App_Ending()) return;
         if (ClientGame) ClientGame->Disconnect(false);
         UserName = QStringLiteral("GUEST");
         fx_.Login.Reset_Lobby_To_Guest();
         // The server ending the session is a lost list connection, as a failure is.
-        if (!asked && Reconnect_List && !List_Never_Connected && !Connection_Lost)
+        if (Reconnect_List && !List_Never_Connected && !Connection_Lost)
             Lose_List_Connection();
         if (Reconnect_List) Schedule_Reconnect(true);
     }

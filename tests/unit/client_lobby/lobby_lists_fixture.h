@@ -62,6 +62,7 @@ protected:
         frmLogs = logs.get();
         lists::Set_Transport(&sent);
         form = std::make_unique<Tlobby_form1>();
+        form->Session->Balancer_Phase = false;  // the list server's lines, not the balancer's
         form->Create_Lobby_Layout();
         form->resize(1000, 640);
         form->show();
