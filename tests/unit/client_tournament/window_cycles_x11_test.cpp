@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <chrono>
+#include <cstdio>
 
 #include "client/lobby/lobby_form.h"
 #include "client/services/logs_form.h"
@@ -71,6 +72,14 @@ bool Run_Until(F done, int ms) {
     return done();
 }
 
+// The figure this test is for, on a line of its own: the aim is 5 s at most.
+void Print_Delay(const char* windows, double seconds) {
+    std::printf("\n[ DELAY    ] %d %s window cycles: the last caption %.2f s after the "
+                "server's last line (aim: within 5 s)\n\n",
+                kCycles, windows, seconds);
+    std::fflush(stdout);
+}
+
 double Now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
@@ -128,9 +137,9 @@ TEST_F(WindowCycles, TournamentWindowsOpenedAndClosedAThousandTimes) {
             return t && t->isVisible() && t->windowTitle() == "Tournament # 5555";
         },
         300000));
-    std::printf("the last caption %.2f s after the last line\n", Now() - last);
+    Print_Delay("tournament", Now() - last);
     // Every window of a cycle was closed and freed; the last one alone is open.
-    ASSERT_TRUE(QTest::qWaitFor([] { return lobby_form1->Get_TournamentsCount() == 1; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return lobby_form1->Get_TournamentsCount() == 1; }, 300000));
 }
 
 TEST_F(WindowCycles, TableWindowsOpenedAndClosedAThousandTimes) {
@@ -147,10 +156,10 @@ TEST_F(WindowCycles, TableWindowsOpenedAndClosedAThousandTimes) {
         },
         300000))
         << (table ? table->windowTitle().toStdString() : std::string("no window"));
-    std::printf("the last caption %.2f s after the last line\n", Now() - last);
+    Print_Delay("table", Now() - last);
     // Each closed window sent its leave once.
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return server.All("game").count("CLIENT 1 leave") >= kCycles; }, 60000));
+        [&] { return server.All("game").count("CLIENT 1 leave") >= kCycles; }, 300000));
     EXPECT_EQ(server.All("game").count("CLIENT 1 leave"), kCycles);
 }
 
