@@ -95,7 +95,7 @@ void Set_Items(QWidget* list, const QStringList& items, bool selectFirst) {
 QString Tlobby_form1::GetLangText(const QString& key) {
     // A file that cannot be read leaves the list empty, so a later lookup tries it again; not
     // at every lookup, which would search the folder for each text of a list burst.
-    static QElapsedTimer failed;
+    QElapsedTimer& failed = Lang_File_Failed;
     if (Lang_Texts.Empty() && (failed.isValid() && failed.elapsed() < Lang_File_Retry_Ms))
         return Built_In_Lang_Text(key);
     if (Lang_Texts.Empty() && !Load_Lang_File(Lang_Texts, QStringLiteral("lang_en.txt"))) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -203,6 +204,7 @@ public:
 
     // Language texts and shared services
     Lang_Table Lang_Texts;  // the lines of the loaded language file; empty until one is loaded
+    QElapsedTimer Lang_File_Failed;  // since this lobby last failed to read its language file
     const QStringList& strDefLang = Built_In_Lang_Texts();
     QString Word_user_table;
     QMenu* Languages1 = nullptr;  // hidden; nothing in the client shows it

@@ -88,7 +88,9 @@ TEST(Authorisation, TokenOnlyAtTheRedirectWithItsState) {
     for (const auto& c : cases) {
         const auto token = Authorisation_Token(QUrl(c.url), redirect, "S");
         EXPECT_EQ(token.has_value(), c.accepted) << c.url;
-        if (token) EXPECT_EQ(*token, "T1");
+        if (token) {
+            EXPECT_EQ(*token, "T1");
+        }
     }
     EXPECT_FALSE(Authorisation_Token(QUrl(cases[0].url), redirect, "").has_value());
 }

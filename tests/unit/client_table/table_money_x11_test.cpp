@@ -353,7 +353,9 @@ TEST(TableMoneyX11, ADrawReplacesTheDealersDiscardsInPlaceWhateverIsClicked) {
             return 0;
         }();
         ASSERT_TRUE(Click_Card(t, me.Cards[size_t(named.first() - 1)]));
-        if (kept) ASSERT_TRUE(Click_Card(t, me.Cards[size_t(kept - 1)]));
+        if (kept) {
+            ASSERT_TRUE(Click_Card(t, me.Cards[size_t(kept - 1)]));
+        }
         for (int k = 1; k <= 5; ++k)
             EXPECT_EQ(me.Cards[size_t(k - 1)].Selected, named.contains(k)) << "card " << k;
         ASSERT_TRUE(Wait([&] { return !t->Game().Discard_Replace; }, 30000))

@@ -380,9 +380,10 @@ TEST_F(TableX11, AvatarsWaitingListHistoryOptionsAndAResizedTable) {
     game_options->raise();
     ASSERT_TRUE(Wait([] { return bool(On_Top(game_options->bOk)); }));
     // A box is clicked on its tick.
-    if (game_options->CheckDealer->isChecked())
+    if (game_options->CheckDealer->isChecked()) {
         ASSERT_TRUE(Click(game_options->CheckDealer,
                           QPoint(8, game_options->CheckDealer->height() / 2)));
+    }
     ASSERT_FALSE(game_options->CheckDealer->isChecked());
     ASSERT_TRUE(Click(game_options->bOk));
     ASSERT_TRUE(Wait([] { return !game_options->isVisible(); }));
@@ -408,9 +409,10 @@ TEST_F(TableX11, AvatarsWaitingListHistoryOptionsAndAResizedTable) {
     EXPECT_TRUE(On_Top(place));
     for (QObject* o : place->parent()->children()) {
         auto* w = qobject_cast<QWidget*>(o);
-        if (w && w != place && w->isVisible())
+        if (w && w != place && w->isVisible()) {
             EXPECT_FALSE(w->geometry().intersects(place->geometry()))
                 << w->objectName().toStdString() << " covers the position";
+        }
     }
     // The server's report trails the wire.
     EXPECT_TRUE(Wait([&] { return server.All("game").contains("CLIENT 0 wait"); }));

@@ -63,7 +63,7 @@ bool Wait(const std::function<bool()>& condition, int ms = 30000) {
 
 // A pointer event through the X server at a point of a widget, placed by the X server from its
 // window's origin: right even while Qt's idea of where a just-shown window sits is stale.
-bool X_Click_In(QWidget* w, QPoint local, bool twice = false) {
+[[maybe_unused]] bool X_Click_In(QWidget* w, QPoint local, bool twice = false) {
     const QPoint at = w->mapTo(w->window(), local);
     QStringList args{"mousemove", "--sync", "--window", QString::number(w->window()->winId()),
                      QString::number(at.x()), QString::number(at.y()), "click"};
@@ -100,7 +100,7 @@ protected:
 };
 
 // The button a cautious player presses: post the blind, else check, else call, else fold.
-QPushButton* Shown_Action(TfrmTable* t) {
+[[maybe_unused]] QPushButton* Shown_Action(TfrmTable* t) {
     if (t->Button7->isVisible() && t->Button7->text().startsWith("Post")) return t->Button7;
     if (t->Button3->isVisible() && t->Button3->text() == "Check") return t->Button3;
     for (QPushButton* b : {t->Button9, t->Button7})
