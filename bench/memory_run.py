@@ -12,7 +12,12 @@ every line on the game and list connections, either way, read off the server's o
 them. It prints when that count reached the log's size, then samples the VmRSS of Lobby and,
 apart, the sum over its browser-engine processes every --sample seconds for --minutes, and
 prints the growth per hour of each (a least-squares slope over the samples, and last minus
-first)."""
+first).
+
+With --stores N it also reads, at the fill, every N samples and at the end, the program's own
+stores that grow with the tables' lines (the hand statistics, the history rows, the log ring's
+bytes) and malloc's account, by gdb (bench/memory_stores_gdb.py); Lobby stops for some seconds
+at each reading."""
 
 import argparse
 import os
@@ -101,6 +106,28 @@ def engine_rss_kb(pid):
             total += rss_kb(p)
             n += 1
     return total, n
+
+
+def stores(pid):
+    """The program's own stores read by gdb (bench/memory_stores_gdb.py), by name; Lobby stops
+    for some seconds meanwhile."""
+    out = subprocess.run(["gdb", "-p", str(pid), "-batch", "-nx", "-iex", "set auto-load off",
+                          "-ex", f"source {ROOT / 'bench' / 'memory_stores_gdb.py'}"],
+                         capture_output=True, text=True, timeout=300).stdout
+    found = {}
+    for line in out.splitlines():
+        if line.startswith("STORE "):
+            _, name, value = line.split()
+            found[name] = int(value)
+        elif line.startswith("STORE-ERROR"):
+            print("  " + line, flush=True)
+    return found
+
+
+def print_stores(t, now, first):
+    print(f"  stores at +{t / 60:.1f} min: " + ", ".join(
+        f"{k} {v}" + (f" ({v - first[k]:+d})" if first and k in first else "")
+        for k, v in now.items()), flush=True)
 
 
 def slope_per_hour(samples):
@@ -206,6 +233,9 @@ def main():
                         "default bots act and hands follow faster: " + " ".join(QUICK))
     parser.add_argument("--server-arg", action="append", default=[],
                         help="one more option for the demo's server (e.g. --bot-pause=0.3)")
+    parser.add_argument("--stores", type=int, default=0, metavar="N",
+                        help="read the program's stores with gdb at the fill, every N samples "
+                        "and at the end (0: never)")
     parser.add_argument("--screenshot", metavar="FILE", help="a grab of the screen once open")
     args = parser.parse_args()
 
@@ -283,6 +313,9 @@ def main():
                   f"tables opened, load {os.getloadavg()[0]:.1f}: Lobby {own0 / 1024:.1f} MB, "
                   f"web engine ({n} processes) {web0 / 1024:.1f} MB", flush=True)
 
+            first_stores = stores(lobby.pid) if args.stores else {}
+            if first_stores:
+                print_stores(0.0, first_stores, {})
             own, web = [(0.0, own0)], [(0.0, web0)]
             loads = [os.getloadavg()[0]]
             end = filled + args.minutes * 60
@@ -301,6 +334,10 @@ def main():
                       f"{slope_per_hour(own):+.1f} MB/h), web engine {w / 1024:.1f} MB "
                       f"({(w - web0) / 1024:+.1f}, {n} processes), {lines.count} lines, "
                       f"load {loads[-1]:.1f}", flush=True)
+                if args.stores and (len(own) - 1) % args.stores == 0:
+                    print_stores(t, stores(lobby.pid), first_stores)
+            if args.stores and (len(own) - 1) % args.stores:
+                print_stores(own[-1][0], stores(lobby.pid), first_stores)
             hours = (own[-1][0] or 1) / 3600
             print(f"after {own[-1][0] / 60:.1f} min, load {min(loads):.1f}-{max(loads):.1f}:")
             for name, s in (("Lobby", own), ("web engine", web)):
