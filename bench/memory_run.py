@@ -233,6 +233,8 @@ def main():
                         "default bots act and hands follow faster: " + " ".join(QUICK))
     parser.add_argument("--server-arg", action="append", default=[],
                         help="one more option for the demo's server (e.g. --bot-pause=0.3)")
+    parser.add_argument("--log-lines", type=int, default=LOG_LINES,
+                        help="the lines the log keeps (%(default)s)")
     parser.add_argument("--stores", type=int, default=0, metavar="N",
                         help="read the program's stores with gdb at the fill, every N samples "
                         "and at the end (0: never)")
@@ -295,7 +297,7 @@ def main():
             print(f"{args.tables} tables open; logged lines so far {lines.count}", flush=True)
 
             last = 0.0
-            while lines.count < LOG_LINES:
+            while lines.count < args.log_lines:
                 if lobby.poll() is not None:
                     raise SystemExit(f"Lobby ended ({lobby.returncode}) before the log filled")
                 if time.monotonic() - started > args.fill_timeout:
@@ -309,13 +311,14 @@ def main():
             filled = time.monotonic()
             own0 = rss_kb(lobby.pid)
             web0, n = engine_rss_kb(lobby.pid)
-            print(f"log full ({LOG_LINES} lines) {(filled - started) / 60:.1f} min after the "
+            print(f"log full ({args.log_lines} lines) {(filled - started) / 60:.1f} min after the "
                   f"tables opened, load {os.getloadavg()[0]:.1f}: Lobby {own0 / 1024:.1f} MB, "
                   f"web engine ({n} processes) {web0 / 1024:.1f} MB", flush=True)
 
             first_stores = stores(lobby.pid) if args.stores else {}
             if first_stores:
                 print_stores(0.0, first_stores, {})
+            lines0 = lines.count
             own, web = [(0.0, own0)], [(0.0, web0)]
             loads = [os.getloadavg()[0]]
             end = filled + args.minutes * 60
@@ -339,11 +342,15 @@ def main():
             if args.stores and (len(own) - 1) % args.stores:
                 print_stores(own[-1][0], stores(lobby.pid), first_stores)
             hours = (own[-1][0] or 1) / 3600
-            print(f"after {own[-1][0] / 60:.1f} min, load {min(loads):.1f}-{max(loads):.1f}:")
+            # The dealer's pace sets the lines an hour: the growth per line compares paces.
+            logged = max(1, lines.count - lines0)
+            print(f"after {own[-1][0] / 60:.1f} min and {logged} more lines "
+                  f"({logged / hours:.0f} an hour), load {min(loads):.1f}-{max(loads):.1f}:")
             for name, s in (("Lobby", own), ("web engine", web)):
                 print(f"  {name}: {s[0][1] / 1024:.1f} -> {s[-1][1] / 1024:.1f} MB, "
                       f"{(s[-1][1] - s[0][1]) / 1024 / hours:+.1f} MB/h (last - first), "
-                      f"{slope_per_hour(s):+.1f} MB/h (fit)"
+                      f"{slope_per_hour(s):+.1f} MB/h (fit), "
+                      f"{(s[-1][1] - s[0][1]) / 1024 / logged * 100000:+.2f} MB per 100,000 lines"
                       + (f"; limit < 10 MB/h, ratio {slope_per_hour(s) / 10:.2f}"
                          if name == "Lobby" else ""))
         finally:
