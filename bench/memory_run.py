@@ -6,7 +6,11 @@
 
 Starts the demo's server (tests/server/demo.py) and the real Lobby on an X server of its own
 under openbox, leaves the login as a guest, and opens the tables from the lobby's ring list with
-the keys a player uses (a click into the list, Down, Return). The message log keeps its last
+the keys a player uses (a click into the list, Down, Return). The folder's settings allow as many
+tables as asked for (Max_Tables), and the guest's quick help was closed for good before. The
+dealer's bots act and its hands follow faster than in the demo (--demo-pace: as in the demo),
+so that the log fills in minutes; the growth is also printed per 100,000 lines for that reason.
+The message log keeps its last
 100,000 lines; the program does not say how many it holds, so the run counts the lines it logs:
 every line on the game and list connections, either way, read off the server's own trace of
 them. It prints when that count reached the log's size, then samples the VmRSS of Lobby and,
@@ -201,6 +205,7 @@ def open_tables(screen, count, lines):
     screen.activate(lobby)
     # A row of the ring list, near the list's top, in the lobby's middle column.
     screen.click(x + int(w * 0.45), y + int(h * 0.54))
+
     def tables():
         return [(wid, t) for wid, t in screen.windows() if wid != lobby and " Table: " in t]
 
@@ -214,7 +219,6 @@ def open_tables(screen, count, lines):
         wait_until(lambda: new.extend(w for w in tables() if w[0] not in before) or new,
                    timeout=60)
         if not new:
-            subprocess.run(["import", "-window", "root", "/tmp/w49-fail.png"], env=screen.env)
             raise SystemExit(f"no table window opened; windows: {screen.windows()}")
         print(f"table {i + 1}: {new[0][1]!r} (lines so far {lines.count})", flush=True)
     opened = tables()
