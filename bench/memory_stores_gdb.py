@@ -69,12 +69,17 @@ def log_ring():
 
 
 def malloc_account():
-    path = "/tmp/zentak-malloc-info.xml"
+    import os
+    import tempfile
+    path = os.path.join(tempfile.gettempdir(),
+                        f"zentak-malloc-info-{gdb.selected_inferior().pid}.xml")
     f = ev(f'(void*)fopen("{path}", "w")')
     ev(f"(int)malloc_info(0, (void*){int(f)})")
     ev(f"(int)fclose((void*){int(f)})")
     import re
-    text = open(path).read()
+    with open(path) as f:
+        text = f.read()
+    os.unlink(path)
     # The totals follow the last arena.
     tail = text[text.rfind("</heap>"):]
     free = sum(int(m) for m in re.findall(r'<total type="(?:fast|rest)" count="\d+" size="(\d+)"',
