@@ -122,7 +122,7 @@ char* TLog_Lines::New_Line(qsizetype size) {
             spare_ = {};
         } else {
             block.size = std::max<qsizetype>(kBlockBytes, size);
-            block.bytes = std::make_unique<char[]>(size_t(block.size));
+            block.bytes.reset(new char[size_t(block.size)]);  // written before it is read
         }
         block.used = 0;
         blocks_.push_back(std::move(block));
@@ -167,14 +167,16 @@ void TLog_Lines::Append_Escaped(QStringView text, QStringView tail) {
     const char16_t* p = text.utf16();
     const qsizetype n = text.size();
     qsizetype controls = 0;
+    char16_t high = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        if (p[i] >= 0x80) {
-            // Rare: the general escape, then the encoder.
-            QString clean = platform::Clean_Log_Text(text.toString());
-            Append(clean.append(tail));
-            return;
-        }
-        if (p[i] < 0x20 || p[i] == 0x7f) ++controls;
+        high |= p[i] & 0xff80;
+        controls += (p[i] < 0x20) | (p[i] == 0x7f);
+    }
+    if (high) {
+        // Rare: the general escape, then the encoder.
+        QString clean = platform::Clean_Log_Text(text.toString());
+        Append(clean.append(tail));
+        return;
     }
     // ASCII: escaped straight into the store, "\x" and two hex digits for each control, as the
     // console shows them.
