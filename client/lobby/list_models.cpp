@@ -1,4 +1,5 @@
 #include "client/lobby/list_models.h"
+
 #include "client/services/display_text.h"
 
 namespace {
@@ -99,8 +100,7 @@ QString TRing_Data::Field_Text(int row, int field) const {
 QVariant TRing_Data::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rows_.size()) return {};
     if (role == Qt::DisplayRole) {
-        if (index.column() == NameOfTable)
-            return Displayable_Text(rows_[index.row()].Shown_Name);
+        if (index.column() == NameOfTable) return Displayable_Text(rows_[index.row()].Shown_Name);
         if (index.column() == PlayersTable) return rows_[index.row()].PlayersTable;
         return Displayable_Text(Field_Text(index.row(), index.column()));
     }
@@ -152,10 +152,19 @@ void TRing_Data::JvDataBeforePost(TRing_Row& row) {
 QString TRing_Data::JvDataNameOfTableGetText(const TRing_Row& row) {
     if (row.NameOfTable.isEmpty()) return {};
     const qsizetype slash = row.Stakes.indexOf(u'/');
-    const QString limit = slash < 0 ? QString() : row.Stakes.mid(slash + 1, 6).trimmed();
-    QString text = u'[' + row.PlayType + QStringLiteral("]  ") + row.NameOfTable +
-                   QStringLiteral("   ") + row.NameOfGame;
-    if (limit == u"NL" || limit == u"PL") text += QStringLiteral("   ") + limit;
+    const QStringView limit =
+        slash < 0 ? QStringView() : QStringView(row.Stakes).mid(slash + 1, 6).trimmed();
+    const bool shown = limit == u"NL" || limit == u"PL";
+    // "[FUN]  Aurora   Omaha   NL", in one allocation.
+    QString text;
+    text.reserve(row.PlayType.size() + row.NameOfTable.size() + row.NameOfGame.size() + 14);
+    text.append(u'[')
+        .append(row.PlayType)
+        .append(u"]  ")
+        .append(row.NameOfTable)
+        .append(u"   ")
+        .append(row.NameOfGame);
+    if (shown) text.append(u"   ").append(limit);
     return text;
 }
 
@@ -238,7 +247,8 @@ QVariant TTourn_Data::data(const QModelIndex& index, int role) const {
     if (role == Qt::DisplayRole || role == Field_Role) {
         if (role == Qt::DisplayRole && index.column() == CurrPlay)
             return rows_[index.row()].CurrPlay;
-        if (role == Qt::DisplayRole) return Displayable_Text(Field_Text(index.row(), index.column()));
+        if (role == Qt::DisplayRole)
+            return Displayable_Text(Field_Text(index.row(), index.column()));
         return Field_Text(index.row(), index.column());
     }
     return {};

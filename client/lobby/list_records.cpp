@@ -49,17 +49,87 @@ bool In_Code_Page(char32_t c) {
     }
 }
 
+// A plain "-123" needs no locale machinery; anything else goes the general way.
+bool Plain_Int(QStringView t, qint64& out) {
+    const qsizetype sign = !t.isEmpty() && t[0] == u'-' ? 1 : 0;
+    const qsizetype digits = t.size() - sign;
+    if (digits < 1 || digits > 18) return false;
+    qint64 v = 0;
+    for (qsizetype i = sign; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9') return false;
+        v = v * 10 + (c - u'0');
+    }
+    out = sign ? -v : v;
+    return true;
+}
+
 // Whole decimal number with an optional sign, as the server writes counts.
 bool To_Int(QStringView text, int& out) {
+    text = text.trimmed();
+    qint64 v = 0;
+    if (Plain_Int(text, v) && v >= INT_MIN && v <= INT_MAX) {
+        out = int(v);
+        return true;
+    }
     bool ok = false;
-    out = text.trimmed().toInt(&ok);
+    out = text.toInt(&ok);
     return ok;
 }
 
 bool To_Int64(QStringView text, qint64& out) {
+    text = text.trimmed();
+    if (Plain_Int(text, out)) return true;
     bool ok = false;
-    out = text.trimmed().toLongLong(&ok);
+    out = text.toLongLong(&ok);
     return ok;
+}
+
+// The fields of a record as views of its line, at most N: split() would build a list.
+template <int N>
+struct Record_Fields {
+    QStringView at[N];
+    int count = 0;  // fields of the line; N when it has N or more
+    explicit Record_Fields(QStringView line) {
+        qsizetype from = 0;
+        while (count < N) {
+            const qsizetype bar = line.indexOf(u'|', from);
+            if (bar < 0) {
+                at[count++] = line.sliced(from);
+                break;
+            }
+            at[count++] = line.sliced(from, bar - from);
+            from = bar + 1;
+        }
+    }
+    QStringView operator[](int i) const { return at[i]; }
+};
+
+// Digits of v (two at least when pad) written backwards from end; returns the first.
+char16_t* Write_Digits(char16_t* end, quint64 v, bool pad) {
+    char16_t* p = end;
+    do {
+        *--p = char16_t(u'0' + v % 10);
+        v /= 10;
+    } while (v);
+    if (pad && end - p < 2) *--p = u'0';
+    return p;
+}
+
+// Amount_Text(qint64) into a buffer of 24 at least; returns the length.
+qsizetype Write_Amount(char16_t* out, qint64 cents) {
+    const bool negative = cents < 0;
+    const quint64 a = negative ? quint64(0) - quint64(cents) : quint64(cents);
+    char16_t digits[24];
+    char16_t* const end = digits + 24;
+    const char16_t* first = Write_Digits(end, a / 100, false);
+    qsizetype n = 0;
+    if (negative) out[n++] = u'-';
+    while (first < end) out[n++] = *first++;
+    out[n++] = u'.';
+    out[n++] = char16_t(u'0' + a % 100 / 10);
+    out[n++] = char16_t(u'0' + a % 10);
+    return n;
 }
 
 bool Site_Matches(QStringView site, const List_Context& ctx) {
@@ -67,15 +137,45 @@ bool Site_Matches(QStringView site, const List_Context& ctx) {
            site.compare(ctx.Site, Qt::CaseInsensitive) == 0;
 }
 
-// Two digits at least: "03", "10", "123".
-void Append_Two(QString& out, qint64 v) {
-    if (v >= 0 && v < 10) out += u'0';
-    out += QString::number(v);
+// Two digits at least: "03", "10", "123", "-1"; written backwards from end.
+char16_t* Write_Two(char16_t* end, qint64 v) {
+    if (v >= 0) return Write_Digits(end, quint64(v), true);
+    char16_t* p = Write_Digits(end, quint64(0) - quint64(v), false);
+    *--p = u'-';
+    return p;
 }
 
-QString Lang(const List_Context& ctx, const char* key) {
-    const QString k = QString::fromLatin1(key);
-    return ctx.Lang ? ctx.Lang(k) : k;
+// Texts that recur from record to record (currencies, stakes, game names, counts): each is
+// made once and shared by the rows that hold it, instead of one copy per row. A slot holds the
+// last text of its hash, so a burst of unique texts costs a lookup each and no more.
+struct Text_Pool {
+    struct Entry {
+        QString key;
+        QString text;
+        double value = 0;
+    };
+    static constexpr size_t kSlots = 512;
+    Entry entries[kSlots];
+
+    template <typename Make>
+    const Entry& Get(QStringView key, Make make) {
+        Entry& e = entries[qHash(key) & (kSlots - 1)];
+        if (e.key.isNull() || e.key != key) {
+            e.key = key.toString();
+            make(e);
+        }
+        return e;
+    }
+};
+
+// The record's text as it is.
+QString Shared_Text(QStringView text) {
+    thread_local Text_Pool pool;
+    return pool.Get(text, [](Text_Pool::Entry& e) { e.text = e.key; }).text;
+}
+
+QString Lang(const List_Context& ctx, const QString& key) {
+    return ctx.Lang ? ctx.Lang(key) : key;
 }
 
 // Keeps huge server values away from date arithmetic.
@@ -115,26 +215,19 @@ QString Stakes_Text(QStringView stakes) {
 
 QString Seated_Text(int players, const QString& seatsA) {
     int seats = 0;
-    if (seatsA.trimmed().isEmpty() || !To_Int(seatsA, seats)) return {};
-    QString text;
-    text.reserve(8);
-    Append_Two(text, players);
-    text += u'/';
-    Append_Two(text, qint64(players) + seats);
-    return text;
+    if (!To_Int(seatsA, seats)) return {};  // blank or not a number
+    char16_t buf[48];
+    char16_t* const end = buf + 48;
+    char16_t* p = Write_Two(end, qint64(players) + seats);
+    *--p = u'/';
+    p = Write_Two(p, players);
+    // A handful of texts ("03/10") for a whole list.
+    return Shared_Text(QStringView(p, end));
 }
 
 QString Amount_Text(qint64 cents) {
-    const bool negative = cents < 0;
-    const quint64 a = negative ? quint64(0) - quint64(cents) : quint64(cents);
-    QString text;
-    text.reserve(24);
-    if (negative) text += u'-';
-    text += QString::number(a / 100);
-    text += u'.';
-    text += QChar(u'0' + int(a % 100 / 10));
-    text += QChar(u'0' + int(a % 10));
-    return text;  // at least "0.00": never under the 3 characters of the format
+    char16_t buf[32];
+    return QString(reinterpret_cast<const QChar*>(buf), Write_Amount(buf, cents));
 }
 
 QString Amount_Text(long double cents) {
@@ -148,36 +241,68 @@ QString Start_Date_Text(qint64 localSeconds, const QStringList& months) {
     return Date_Time_Text(localSeconds, months);
 }
 
-double Leading_Number(const QString& text) {
+namespace {
+
+double Leading_Number_Of(QStringView text) {
     qsizetype i = 0;
     while (i < text.size() && !text.at(i).isDigit()) ++i;
     qsizetype j = i;
-    bool dot = false;
-    while (j < text.size() && (text.at(j).isDigit() || (!dot && text.at(j) == u'.'))) {
-        if (text.at(j) == u'.') dot = true;
+    qsizetype dot = -1;
+    quint64 mantissa = 0;
+    bool plain = true;  // ASCII digits only, one dot inside them
+    while (j < text.size() && (text.at(j).isDigit() || (dot < 0 && text.at(j) == u'.'))) {
+        const char16_t c = text.at(j).unicode();
+        if (c == u'.')
+            dot = j;
+        else if (c >= u'0' && c <= u'9')
+            mantissa = mantissa * 10 + (c - u'0');
+        else
+            plain = false;
         ++j;
     }
-    return i < j ? QStringView(text).mid(i, j - i).toDouble() : 0.0;
+    if (i == j) return 0.0;
+    // Up to 15 digits and 22 decimals both are exact doubles: their quotient is the correctly
+    // rounded value, as the parser gives.
+    static constexpr double kTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const qsizetype decimals = dot < 0 ? 0 : j - dot - 1;
+    if (plain && j - i - (dot < 0 ? 0 : 1) <= 15 && dot != j - 1)
+        return double(mantissa) / kTen[decimals];
+    return text.sliced(i, j - i).toDouble();
+}
+
+}  // namespace
+
+double Leading_Number(const QString& text) {
+    return Leading_Number_Of(text);
 }
 
 Ring_Result Read_Ring_Record(const QString& line, const List_Context& ctx) {
     Ring_Result r;
-    const QList<QStringView> f = QStringView(line).split(u'|');
-    if (f.size() < 10) {
-        r.Reason = QStringLiteral("ring record with %1 of 10 fields").arg(f.size());
+    const Record_Fields<10> f(line);
+    if (f.count < 10) {
+        r.Reason = QStringLiteral("ring record with %1 of 10 fields").arg(f.count);
         return r;
     }
     r.kind = Record_Result::Skipped;
     if (f[1] == u"T") return r;
     if (!Site_Matches(f[9], ctx)) return r;
 
+    // The stakes text and its value, made once for every record that has the same stakes.
+    thread_local Text_Pool stakesPool;
+    const Text_Pool::Entry& stakes = stakesPool.Get(f[3], [](Text_Pool::Entry& e) {
+        e.text = Stakes_Text(e.key);
+        e.value = Leading_Number_Of(e.text);
+    });
+
     TRing_Row& row = r.Row;
-    row.PlayType = f[1].toString();
+    row.PlayType = Shared_Text(f[1]);
     row.NameOfTable = f[2].toString();
-    row.Stakes = Stakes_Text(f[3]);
-    row.NameOfGame = f[4].toString();
-    row.Waiting = f[8].toString();
-    row.Stakes_Value = Leading_Number(row.Stakes);
+    row.Stakes = stakes.text;
+    row.NameOfGame = Shared_Text(f[4]);
+    row.Waiting = Shared_Text(f[8]);
+    row.Stakes_Value = stakes.value;
 
     qint64 pot = 0;
     if (!To_Int64(f[7], pot)) {
@@ -186,47 +311,47 @@ Ring_Result Read_Ring_Record(const QString& line, const List_Context& ctx) {
         return r;
     }
     row.AvgPot_Cents = pot;
-    QString potText = Amount_Text(pot);
 
-    static const QStringList kGameCurrencies = {QStringLiteral("USD"), QStringLiteral("EUR"),
-                                                QStringLiteral("FUN"), QStringLiteral("BTC"),
-                                                QStringLiteral("CRD"), QStringLiteral("PTS")};
-    const QString& cur = row.PlayType;
-    r.Add_Game_Name = kGameCurrencies.contains(cur);
+    const QStringView cur = f[1];
+    r.Add_Game_Name = cur == u"USD" || cur == u"EUR" || cur == u"FUN" || cur == u"BTC" ||
+                      cur == u"CRD" || cur == u"PTS";
 
-    bool known = false;
+    const QString* sign = nullptr;  // the last sign of the currency, as the table holds it
     for (const TMoney_Sign& m : ctx.Money)
-        if (m.Code == cur) known = true;
-    if (!known) return r;
+        if (m.Code == cur) sign = &m.Sign;
+    if (!sign) return r;
 
+    // The pot text is built in place: "$" + amount, or amount + its sign.
+    char16_t buf[64];
+    qsizetype n = 0;
+    QStringView suffix;
     r.Prices_Set = true;
     if (cur == u"XJQ") {
-        potText += QStringLiteral("pts ");
+        suffix = u"pts ";
         r.Price_Suffix = QStringLiteral("p");
-    } else if (cur == kUSD) {
-        potText.prepend(u'$');
+    } else if (cur == u"USD") {
+        buf[n++] = u'$';
         r.Price_Prefix = QStringLiteral("$");
     } else if (cur == u"PTS" || cur == u"EUR" || cur == u"FUN" || cur == u"BTC" || cur == u"CRD") {
-        QString sign;
-        for (const TMoney_Sign& m : ctx.Money)
-            if (m.Code == cur) sign = m.Sign;
-        potText += sign;
-        r.Price_Suffix = sign;
+        suffix = *sign;
+        r.Price_Suffix = *sign;
     } else {
-        potText += u'c';
+        suffix = u"c";
         r.Price_Suffix = QStringLiteral("c");
     }
-    row.AvgPot = potText;
+    n += Write_Amount(buf + n, pot);
+    row.AvgPot.reserve(n + suffix.size());
+    row.AvgPot.append(reinterpret_cast<const QChar*>(buf), n).append(suffix);
 
     if (!To_Int(f[5], row.PlayersTable)) {
         r.kind = Record_Result::Malformed;
         r.Reason = QStringLiteral("ring record with players that are not a number");
         return r;
     }
-    row.SeatsA = f[6].toString();
-    if (!row.SeatsA.trimmed().isEmpty()) {
+    row.SeatsA = Shared_Text(f[6]);
+    if (!f[6].trimmed().isEmpty()) {
         int seats = 0;
-        if (!To_Int(row.SeatsA, seats)) {
+        if (!To_Int(f[6], seats)) {
             r.kind = Record_Result::Malformed;
             r.Reason = QStringLiteral("ring record with free seats that are not a number");
             return r;
@@ -239,16 +364,16 @@ Ring_Result Read_Ring_Record(const QString& line, const List_Context& ctx) {
 
 Tourn_Result Read_Tourn_Record(const QString& line, const List_Context& ctx) {
     Tourn_Result r;
-    const QList<QStringView> f = QStringView(line).split(u'|');
-    if (f.size() < 11) {
-        r.Reason = QStringLiteral("tournament record with %1 of 11 fields").arg(f.size());
+    const Record_Fields<11> f(line);
+    if (f.count < 11) {
+        r.Reason = QStringLiteral("tournament record with %1 of 11 fields").arg(f.count);
         return r;
     }
     r.kind = Record_Result::Skipped;
     if (!Site_Matches(f[9], ctx)) return r;
 
     TTourn_Row& row = r.Row;
-    row.Curr = f[1].toString();
+    row.Curr = Shared_Text(f[1]);
     row.Id = f[2].toString();
     if (row.Id.isEmpty()) {
         // The id is the row's key and the lock list's: a record without one names nothing.
@@ -266,28 +391,29 @@ Tourn_Result Read_Tourn_Record(const QString& line, const List_Context& ctx) {
     else
         r.Price_Suffix = sign;
 
-    const long double buyin = Str_To_Float(f[3].toString().section(u' ', 0, 0));
+    const qsizetype space = f[3].indexOf(u' ');
+    const long double buyin = Str_To_Float(f[3].first(space < 0 ? f[3].size() : space).toString());
     row.Buyin_Cents = std::isfinite(double(buyin)) ? double(buyin) : 0.0;
     row.Fees = r.Price_Prefix + Amount_Text(buyin) + r.Price_Suffix;
 
-    row.TypeTournament = f[4].left(2).toString();
+    row.TypeTournament = Shared_Text(f[4].left(2));
     row.NameOfTournament = f[4].mid(2).toString();
 
     switch (f[8].isEmpty() ? char16_t(0) : f[8].at(0).unicode()) {
         case u'0':
-            row.Status = Lang(ctx, "sAnnounced");
+            row.Status = Lang(ctx, QStringLiteral("sAnnounced"));
             break;
         case u'1':
-            row.Status = Lang(ctx, "sRegistering");
+            row.Status = Lang(ctx, QStringLiteral("sRegistering"));
             break;
         case u'2':
-            row.Status = Lang(ctx, "sSeating");
+            row.Status = Lang(ctx, QStringLiteral("sSeating"));
             break;
         case u'3':
-            row.Status = Lang(ctx, "sPlaying");
+            row.Status = Lang(ctx, QStringLiteral("sPlaying"));
             break;
         case u'4':
-            row.Status = Lang(ctx, "sFinished");
+            row.Status = Lang(ctx, QStringLiteral("sFinished"));
             break;
         default:
             break;
@@ -312,11 +438,13 @@ Tourn_Result Read_Tourn_Record(const QString& line, const List_Context& ctx) {
     if (row.TypeTournament.startsWith(u'G')) {
         const qint64 n = qint64(seats) - row.CurrPlay;
         row.Start_Key = n;
-        row.WaitingPlayers = n != 0 ? Lang(ctx, "sDataWaiting1") + u' ' + QString::number(n) +
-                                          u' ' + Lang(ctx, "sDataWaiting2")
-                                    : Lang(ctx, "sRunning");
+        row.WaitingPlayers = n != 0 ? Lang(ctx, QStringLiteral("sDataWaiting1")) + u' ' +
+                                          QString::number(n) + u' ' +
+                                          Lang(ctx, QStringLiteral("sDataWaiting2"))
+                                    : Lang(ctx, QStringLiteral("sRunning"));
         // Started (seating, playing or finished): no one is waited for, whatever the count.
-        if (!f[8].isEmpty() && f[8].at(0) >= u'2' && f[8].at(0) <= u'4') row.WaitingPlayers = row.Status;
+        if (!f[8].isEmpty() && f[8].at(0) >= u'2' && f[8].at(0) <= u'4')
+            row.WaitingPlayers = row.Status;
     } else {
         qint64 start = 0;
         if (!To_Int64(f[7], start) || start < kMinSeconds || start > kMaxSeconds) {
@@ -329,7 +457,7 @@ Tourn_Result Read_Tourn_Record(const QString& line, const List_Context& ctx) {
         row.Start_Key = start == 0 ? 0 : start - bias;
         row.WaitingPlayers = start == 0 ? QString() : Start_Date_Text(row.Start_Key, ctx.Months);
     }
-    r.Lock_Code = f[10].toString();
+    r.Lock_Code = Shared_Text(f[10]);
     r.kind = Record_Result::Upsert;
     return r;
 }

@@ -75,9 +75,10 @@ bool Might_Hold_Secret(QStringView text) {
 
 }  // namespace
 
-QString Mask_Secrets(const QString& line) {
-    if (!Might_Hold_Secret(line)) return line;
-    QString s = line;
+namespace {
+
+// The masks of a line that holds a secret word.
+QString Mask_Matched(QString s) {
     static const QRegularExpression login(QStringLiteral("(^|\\s)LOGIN(\\s+\\S.*)$"));
     const QRegularExpressionMatch m = login.match(s);
     if (m.hasMatch()) s = s.left(m.capturedStart(2)) + QStringLiteral(" ***");
@@ -89,55 +90,126 @@ QString Mask_Secrets(const QString& line) {
     return s;
 }
 
+}  // namespace
+
+QString Mask_Secrets(const QString& line) {
+    return Might_Hold_Secret(line) ? Mask_Matched(line) : line;
+}
+
 // --- TLog_Lines --------------------------------------------------------------------------------
 
 TLog_Lines::TLog_Lines(int capacity, QObject* parent)
     : QAbstractListModel(parent), capacity_(std::max(1, capacity)) {}
 
-void TLog_Lines::Append(const QString& line) {
-    QByteArray* slot;
-    if (count_ < capacity_) {
-        if (ring_.empty()) ring_.reserve(size_t(capacity_));
-        if (int(ring_.size()) < capacity_) ring_.emplace_back();
-        slot = &ring_[size_t((first_ + count_) % capacity_)];
-        ++count_;
-    } else {
-        // Full: the oldest line makes room.
-        slot = &ring_[size_t(first_)];
+char* TLog_Lines::New_Line(qsizetype size) {
+    if (count_ == capacity_) {
+        // Full: the oldest line makes room, and the blocks no line is in any more go.
         first_ = (first_ + 1) % capacity_;
+        --count_;
         changed_ = true;
+        while (!blocks_.empty() && (count_ == 0 || lines_[size_t(first_)].block > firstBlock_)) {
+            if (!spare_.bytes || blocks_.front().size > spare_.size)
+                spare_ = std::move(blocks_.front());
+            blocks_.pop_front();
+            ++firstBlock_;
+        }
     }
-    // Encoded into the slot's own buffer, which a full ring reuses without allocating. Most
-    // lines are ASCII: their bytes are their characters, at their exact size.
+    if (lines_.empty()) lines_.resize(size_t(capacity_));
+    if (blocks_.empty() || blocks_.back().used + size > blocks_.back().size) {
+        Block block;
+        if (spare_.bytes && spare_.size >= size) {
+            block = std::move(spare_);
+            spare_ = {};
+        } else {
+            block.size = std::max<qsizetype>(kBlockBytes, size);
+            block.bytes.reset(new char[size_t(block.size)]);  // written before it is read
+        }
+        block.used = 0;
+        blocks_.push_back(std::move(block));
+    }
+    Block& block = blocks_.back();
+    lines_[size_t((first_ + count_) % capacity_)] = {firstBlock_ + qint64(blocks_.size()) - 1,
+                                                     block.used, size};
+    ++count_;
+    char* out = block.bytes.get() + block.used;
+    block.used += size;
+    if (!publishQueued_) {
+        publishQueued_ = true;
+        QMetaObject::invokeMethod(this, &TLog_Lines::Publish, Qt::QueuedConnection);
+    }
+    return out;
+}
+
+void TLog_Lines::End_Line(qsizetype size) {
+    // The newest line is the last bytes of the last block: it gives back what it did not use.
+    Line_Ref& ref = lines_[size_t((first_ + count_ - 1) % capacity_)];
+    blocks_.back().used -= ref.size - size;
+    ref.size = size;
+}
+
+void TLog_Lines::Append(const QString& line) {
+    // Most lines are ASCII: their bytes are their characters, at their exact size.
     const char16_t* text = reinterpret_cast<const char16_t*>(line.utf16());
     const qsizetype n = line.size();
     qsizetype ascii = 0;
     while (ascii < n && text[ascii] < 0x80) ++ascii;
     if (ascii == n) {
-        slot->resize(n);
-        char* out = slot->data();
+        char* out = New_Line(n);
         for (qsizetype i = 0; i < n; ++i) out[i] = char(text[i]);
     } else {
         QStringEncoder utf8(QStringEncoder::Utf8);
-        slot->resize(utf8.requiredSpace(n));
-        char* end = utf8.appendToBuffer(slot->data(), line);
-        slot->truncate(end - slot->constData());
+        char* out = New_Line(utf8.requiredSpace(n));
+        End_Line(utf8.appendToBuffer(out, line) - out);
     }
-    if (!publishQueued_) {
-        publishQueued_ = true;
-        QMetaObject::invokeMethod(this, &TLog_Lines::Publish, Qt::QueuedConnection);
+}
+
+void TLog_Lines::Append_Escaped(QStringView text, QStringView tail) {
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype controls = 0;
+    char16_t high = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        high |= p[i] & 0xff80;
+        controls += (p[i] < 0x20) | (p[i] == 0x7f);
     }
+    if (high) {
+        // Rare: the general escape, then the encoder.
+        QString clean = platform::Clean_Log_Text(text.toString());
+        Append(clean.append(tail));
+        return;
+    }
+    // ASCII: escaped straight into the store, "\x" and two hex digits for each control, as the
+    // console shows them.
+    char* out = New_Line(n + 3 * controls + tail.size());
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c < 0x20 || c == 0x7f) {
+            *out++ = '\\';
+            *out++ = 'x';
+            *out++ = kHex[c >> 4];
+            *out++ = kHex[c & 0xf];
+        } else {
+            *out++ = char(c);
+        }
+    }
+    for (const QChar c : tail) *out++ = char(c.unicode());  // the cut's note: ASCII
 }
 
 QString TLog_Lines::Line(int i) const {
     if (i < 0 || i >= count_) return {};
-    return QString::fromUtf8(ring_[size_t((first_ + i) % capacity_)]);
+    const Line_Ref& ref = lines_[size_t((first_ + i) % capacity_)];
+    return QString::fromUtf8(blocks_[size_t(ref.block - firstBlock_)].bytes.get() + ref.offset,
+                             ref.size);
 }
 
 void TLog_Lines::Set_Capacity(int capacity) {
     beginResetModel();
     capacity_ = std::max(1, capacity);
-    ring_.clear();
+    lines_.clear();
+    blocks_.clear();
+    spare_ = {};
+    firstBlock_ = 0;
     first_ = count_ = shown_ = 0;
     changed_ = false;
     endResetModel();
@@ -184,14 +256,22 @@ TLog_Lines* Message_Log() {
 void Log_Add_Line(const QString& line, TLog_Lines* to) {
     if (!to) to = Store;
     if (!to) return;
-    if (line.size() > kMaxLogLineChars)
-        to->Append(platform::Clean_Log_Text(Mask_Secrets(line.left(kMaxLogLineChars))) +
-                      QStringLiteral(" ... (") + QString::number(line.size()) +
-                      QStringLiteral(" characters)"));
+    const bool cut = line.size() > kMaxLogLineChars;
+    QStringView body = cut ? QStringView(line).first(kMaxLogLineChars) : QStringView(line);
+    // The secret words are looked for once; the lines without one (almost all) go to the store
+    // as they are.
+    QString masked;
+    if (Might_Hold_Secret(body)) {
+        masked = Mask_Matched(body.toString());
+        body = masked;
+    }
+    // Received lines are shown escaped, as on the console: the log is the one view of them as
+    // they came.
+    if (cut)
+        to->Append_Escaped(body, QStringLiteral(" ... (") + QString::number(line.size()) +
+                                     QStringLiteral(" characters)"));
     else
-        // Received lines are shown escaped, as on the console: the log is the one view of them as
-        // they came.
-        to->Append(platform::Clean_Log_Text(Mask_Secrets(line)));
+        to->Append_Escaped(body);
 }
 
 void Log_Note(const QString& text) {

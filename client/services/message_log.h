@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <deque>
+#include <memory>
 #include <vector>
 
 // The message log keeps only this many recent lines, so a client that runs for days does not
@@ -37,6 +39,9 @@ class TLog_Lines : public QAbstractListModel {
 public:
     explicit TLog_Lines(int capacity, QObject* parent = nullptr);
     void Append(const QString& line);
+    // Appends the text with every control character written as a visible escape (as
+    // platform::Clean_Log_Text writes it), then tail as it is.
+    void Append_Escaped(QStringView text, QStringView tail = {});
     // Oldest first.
     QString Line(int i) const;
     int Count() const { return count_; }
@@ -49,8 +54,27 @@ public:
 
 private:
     void Publish();
+    // Room for a new line of size bytes, the oldest line dropped when the ring is full.
+    char* New_Line(qsizetype size);
+    void End_Line(qsizetype size);  // the new line took only size bytes
 
-    std::vector<QByteArray> ring_;  // UTF-8, half the memory of the text
+    // The lines' UTF-8 (half the memory of the text) one after the other in large blocks: a
+    // line costs its bytes and its place in the ring, and no allocation of its own.
+    static constexpr qsizetype kBlockBytes = 256 * 1024;
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        qsizetype size = 0;
+        qsizetype used = 0;
+    };
+    struct Line_Ref {
+        qint64 block = 0;  // number of its block, counted from the first block ever made
+        qsizetype offset = 0;
+        qsizetype size = 0;
+    };
+    std::deque<Block> blocks_;
+    qint64 firstBlock_ = 0;        // number of blocks_.front()
+    Block spare_;                  // a dropped block, kept for the next
+    std::vector<Line_Ref> lines_;  // the ring
     int capacity_;
     int first_ = 0;  // index of the oldest line
     int count_ = 0;

@@ -3,9 +3,8 @@
 // Every line of an input goes through both readers (each splits the record into its words and
 // builds a row of texts), the stakes text and the filter; inputs grow to a few kilobytes of
 // lines, which under the sanitizers costs several milliseconds, so they run at about a hundred
-// a second: the time goes to the sanitizer's allocator behind the readers' splitting of every
-// record into its fields and the sorted views' comparisons (each row's shown table name is built
-// once, when it is stored). The rows kept between inputs hardly count (300 instead of 2,000: the
+// a second: the time goes to the sanitizer's allocator behind the rows' texts and the sorted
+// views' comparisons (each row's shown table name is built once, when it is stored). The rows kept between inputs hardly count (300 instead of 2,000: the
 // same rate).
 #include <QCoreApplication>
 #include <QStringList>

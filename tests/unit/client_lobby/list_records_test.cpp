@@ -1,5 +1,4 @@
 #include "client/lobby/list_records.h"
-#include "client/services/lang_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +7,7 @@
 
 #include "client/lobby/list_filter.h"
 #include "client/lobby/list_models.h"
+#include "client/services/lang_texts.h"
 
 namespace {
 
@@ -106,6 +106,70 @@ TEST(RingRecord, StakesCharactersOutsideTheCodePageBecomeB) {
     EXPECT_EQ(Stakes_Text(QString::fromUtf8("\xF0\x9F\x82\xA1/2")), u"B/2");  // one sign, one B
 }
 
+TEST(RingRecord, NumbersReadAsTheGeneralParserReadsThem) {
+    // The stakes' value: the first number of the text, whatever its length or form, read to
+    // the nearest double as the compiler reads the same digits.
+    const std::pair<const char*, double> stakes[] = {{"0.05-0.10/NL", 0.05},
+                                                     {"1/2", 1},
+                                                     {"x0.1", 0.1},
+                                                     {"5./NL", 5},
+                                                     {"2.5.1", 2.5},
+                                                     {"1234567890123456.5/NL", 1234567890123456.5},
+                                                     {"0.000000000000000001", 1e-18},
+                                                     {"0.30000000000000004", 0.30000000000000004},
+                                                     {"007", 7},
+                                                     {"none", 0}};
+    for (const auto& [s, want] : stakes) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(Leading_Number(QString::fromLatin1(s)), want);
+        const Ring_Result r = Read_Ring_Record(
+            QStringLiteral("CHANNEL POKER|FUN|A|%1|G|1|1|1|0|all").arg(QLatin1StringView(s)),
+            Ctx());
+        EXPECT_EQ(r.Row.Stakes_Value, want);
+    }
+
+    // Counts with blanks and signs, and counts past their type.
+    struct C {
+        const char* players;
+        const char* seats;
+        const char* pot;
+        Record_Result::Kind kind;
+        const char* seated;
+        const char* avgPot;
+    };
+    const C cases[] = {
+        {" 3 ", " 7", "-5", Record_Result::Upsert, "03/10", "-0.05f"},
+        {"+3", "+1", "+100", Record_Result::Upsert, "03/04", "1.00f"},
+        {"-0", "0", "9223372036854775807", Record_Result::Upsert, "00/00", "92233720368547758.07f"},
+        {"2147483648", "1", "0", Record_Result::Malformed, "", ""},
+        {"3", "4294967296", "0", Record_Result::Malformed, "", ""},
+        {"3", "1", "9223372036854775808", Record_Result::Malformed, "", ""},
+        {"-1", "2", "0", Record_Result::Remove, "-1/01", "0.00f"},
+    };
+    for (const C& c : cases) {
+        SCOPED_TRACE(c.players);
+        const Ring_Result r =
+            Read_Ring_Record(QStringLiteral("CHANNEL POKER|FUN|A|1/2|G|%1|%2|%3|0|all")
+                                 .arg(QLatin1StringView(c.players), QLatin1StringView(c.seats),
+                                      QLatin1StringView(c.pot)),
+                             Ctx());
+        EXPECT_EQ(r.kind, c.kind);
+        if (c.kind == Record_Result::Malformed) continue;
+        TRing_Row posted = r.Row;
+        TRing_Data::JvDataBeforePost(posted);
+        EXPECT_EQ(posted.Seated, QLatin1StringView(c.seated));
+        EXPECT_EQ(r.Row.AvgPot, QLatin1StringView(c.avgPot));
+    }
+
+    // A text shared between records is the reading of its own field: the stakes' "?" becomes
+    // "B", the game name's stays.
+    const Ring_Result both =
+        Read_Ring_Record(QStringLiteral("CHANNEL POKER|FUN|A|1?2|1?2|1|1|1|1?2|all"), Ctx());
+    EXPECT_EQ(both.Row.Stakes, u"1B2");
+    EXPECT_EQ(both.Row.NameOfGame, u"1?2");
+    EXPECT_EQ(both.Row.Waiting, u"1?2");
+}
+
 TEST(TournRecord, ReadsEachFieldOrRefusesTheRecord) {
     const List_Context ctx = Ctx(QStringLiteral("XJQ"), 3600);
     auto read = [&](const char* line) { return Read_Tourn_Record(QString::fromUtf8(line), ctx); };
@@ -134,10 +198,11 @@ TEST(TournRecord, ReadsEachFieldOrRefusesTheRecord) {
     const std::pair<const char*, const char*> started[] = {
         {"2", "sSeating"}, {"3", "sPlaying"}, {"4", "sFinished"}};
     for (const auto& [status, shown] : started)
-        EXPECT_EQ(read((std::string("CHANNEL T_POKER|CRD|5|500 50|GSSix|4|6|0|") + status +
-                        "|all|0").c_str())
-                      .Row.WaitingPlayers,
-                  QLatin1String(shown))
+        EXPECT_EQ(
+            read((std::string("CHANNEL T_POKER|CRD|5|500 50|GSSix|4|6|0|") + status + "|all|0")
+                     .c_str())
+                .Row.WaitingPlayers,
+            QLatin1String(shown))
             << status;
     EXPECT_EQ(read("CHANNEL T_POKER|CRD|5|500 50|GSSix|4|6|0|9|all|0").Row.Status, u"");
     // USD takes its sign in front; with the default points currency that sign is the code.
@@ -356,7 +421,8 @@ TEST(ListRecords, StartDateTextKeepsItsPatternWithTheLanguagesMonths) {
     }
     EXPECT_EQ(Start_Date_Text(253402300800LL), "");
     // The language's months, in the same pattern.
-    const QStringList es = Month_Names(QStringLiteral("ene feb mar abr may jun jul ago sep oct nov dic"));
+    const QStringList es =
+        Month_Names(QStringLiteral("ene feb mar abr may jun jul ago sep oct nov dic"));
     EXPECT_EQ(Start_Date_Text(1767225600 + 13 * 3600 + 7 * 60 + 5, es), "01 ene 2026  13:07");
     EXPECT_EQ(Start_Date_Text(1786800000, es), "15 ago 2026  13:20");
     EXPECT_EQ(Start_Date_Text(253402300800LL, es), "");

@@ -1,10 +1,10 @@
 // The message log's store without any window: what the client's own notes and the protocol
 // lines become, and where they go while no log window exists.
+#include "client/services/message_log.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-
-#include "client/services/message_log.h"
 
 namespace {
 
@@ -30,6 +30,30 @@ TEST(MessageLogStore, NotesGoToTheStoreMaskedCleanedAndCutAndNowhereWithoutOne) 
     EXPECT_EQ(other.Line(0), "elsewhere");
     EXPECT_NE(lines.Line(2), "elsewhere");
     Set_Message_Log(nullptr);
+}
+
+TEST(MessageLogStore, LinesReadBackAcrossTheStoresBlocksAsTheOldestMakeRoom) {
+    // Lines of every size, one larger than any block, through many turns of a small ring.
+    TLog_Lines lines(7);
+    std::vector<QString> written;
+    for (int k = 0; k < 400; ++k) {
+        QString line = QString::number(k) + QString((k * 7919) % 9000, QChar(u'a' + k % 26));
+        if (k % 5 == 0) line += QString::fromUtf8(" ✓ ü");
+        if (k == 200) line = QString(300 * 1024, u'z');
+        lines.Append(line);
+        written.push_back(line);
+        ASSERT_EQ(lines.Count(), std::min(k + 1, 7));
+        for (int i = 0; i < lines.Count(); ++i)
+            ASSERT_EQ(lines.Line(i), written[size_t(k + 1 - lines.Count() + i)]) << k << " " << i;
+    }
+    // Escaped lines share the store: controls become "\x..", the tail stays as given.
+    lines.Append_Escaped(
+        u"a\x01\x7f"
+        "b",
+        u" tail");
+    EXPECT_EQ(lines.Line(6), QStringLiteral("a\\x01\\x7fb tail"));
+    lines.Append_Escaped(QString::fromUtf8("é\x1b"));
+    EXPECT_EQ(lines.Line(6), QString::fromUtf8("é\\x1b"));
 }
 
 }  // namespace
