@@ -308,6 +308,8 @@ TEST_F(Registry, StateEndShowsTheTableOnceClosesLoadingAndHidesTheLobby) {
     histories << t->History_Form;
     EXPECT_FALSE(t->isVisible());
     lobby->Message_GR("GR 0 poker state end");
+    // Shown at the end of the turn.
+    Idle();
     EXPECT_TRUE(t->isVisible());
     EXPECT_FALSE(Form_Loading->isVisible());
     Idle();
