@@ -195,8 +195,7 @@ void Tlobby_form1::FormCreate() {
     const int portNumber = port.toInt(&portOk);
     portOk = portOk && portNumber >= 1 && portNumber <= 65535;
     Session->ClientLobby->SetPort(portNumber);
-    Session->Balancer_Phase = true;
-    Session->List_Queue.clear();
+    Session->Start_Balancer_Phase();
     if (!platform::TerminateRequested()) {
         show();
         if (!portOk) {

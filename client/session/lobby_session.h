@@ -94,6 +94,12 @@ public:
     // The list server is known: the game queues open, with the lines that came before them.
     void After_server_balance();
 
+    // The first connect asks the balancer: nothing of an earlier list session waits.
+    void Start_Balancer_Phase() {
+        Balancer_Phase = true;
+        List_Queue.clear();
+    }
+
     // Connection state.
     bool Balancer_Phase = true;
     bool List_Never_Connected = true;
