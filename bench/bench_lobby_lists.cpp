@@ -72,7 +72,7 @@ struct Lobby {
         QApplication::processEvents();
     }
     void Feed(const QStringList& lines) {
-        for (const QString& l : lines) form->Traiter_socket_Lobby(l);
+        for (const QString& l : lines) form->Session->Lists.Traiter_socket_Lobby(l);
     }
     Tlobby_form1* form;
 };

@@ -82,7 +82,7 @@ struct Table {
         lobby = new Tlobby_form1;
         lobby_form1 = lobby;
         lobby->Session->Balancer_Phase = false;
-        lobby->After_server_balance();
+        lobby->Session->After_server_balance();
         UserName = ScreenName = Login_UserName = QStringLiteral("watcher");
         table = new TfrmTable;
         table->Game().Table_Index = QStringLiteral("0");

@@ -54,7 +54,7 @@ struct Bench {
         lobby = new Tlobby_form1;
         lobby_form1 = lobby;
         lobby->Session->Balancer_Phase = false;
-        lobby->After_server_balance();
+        lobby->Session->After_server_balance();
         UserName = ScreenName = Login_UserName = QStringLiteral("watcher");
         burst = Join_Burst();
     }

@@ -379,7 +379,7 @@ QTabWidget* Create_Info_Tabs(Tlobby_form1* f, Lobby_Window& w, QWidget* parent) 
 
 void Tlobby_form1::Players_Tab(const QStringList& words) {
     // The reply names its table after "info"; another table's reply is not shown here.
-    if (!Window || words.value(4) != Info_TableName) return;
+    if (!Window || words.value(4) != Session->Lists.Info_Table()) return;
     const QString focused = lists::Current_Ring_Name(this);
     const int row = JvData ? JvData->Find(focused) : -1;
     if (row >= 0) Prices_For(this, JvData->Row(row).PlayType);
@@ -403,7 +403,7 @@ void Tlobby_form1::Players_Tab(const QStringList& words) {
 }
 
 void Tlobby_form1::Rules_Tab(const QStringList& words) {
-    if (!Window || words.value(4) != Info_TableName) return;
+    if (!Window || words.value(4) != Session->Lists.Info_Table()) return;
     TCard_Record* r = Window->Rules;
     r->Set_Has_Record(true);
     r->Set(QStringLiteral("MinPlayers"), Value_Of(words, QStringLiteral("min_player")));
@@ -422,7 +422,7 @@ void Tlobby_form1::Waiting_Tab(const QStringList& words) {
         Log_Line(QStringLiteral(" !! "), QStringLiteral("waiting list without a count, dropped"));
         return;
     }
-    if (Window && words.value(4) == Info_TableName) {
+    if (Window && words.value(4) == Session->Lists.Info_Table()) {
         const QStringList names = words.value(7).split(u',');
         const int rows = qBound(0, n, kMaxInfoRows);
         Clear_WaitingGrid();
@@ -481,7 +481,7 @@ void Tlobby_form1::Tournament_Card(const QStringList& words) {
     const int lock = Tourn_Locks.Find(id);
     const QString state = lock >= 0 ? Tourn_Locks.At(lock).State : QStringLiteral("Unlocked");
 
-    if (!Selection_Moved && !Card_Refresh) return;
+    if (!Session->Lists.Tourn_Info_Asked() && !Card_Refresh) return;
     TCard_Record* card = Window->TournamentInfo;
     const bool had = card->Has_Record();
     card->Set_Has_Record(true);

@@ -151,7 +151,7 @@ void TLobby_For_Session::Log_Line(const QString& arrow, const QString& text) {
 }
 
 void TLobby_For_Session::Pong(const QString& line) {
-    lobby_.Handle_Pong(line);
+    lobby_.Session->Handle_Pong(line);
 }
 
 void TLobby_For_Session::Show_Message(const QString& kind, const QString& text) {
@@ -343,7 +343,7 @@ void TLobby_For_Session::Tournament_Card(const QStringList& words) {
 }
 
 void TLobby_For_Session::Lock_Groups_Line(const QStringList& words) {
-    lobby_.Lock_Groups_Line(words);
+    lobby_.Session->Lists.Lock_Groups_Line(words);
 }
 
 bool TLobby_For_Session::Ring_View_Shown() {
@@ -482,29 +482,6 @@ void Tlobby_form1::Download_Avatar(const QString& file) {
     Image_Cache().Download_Image(findChild<QLabel*>(QStringLiteral("ImageAvatar")),
                                  QStringLiteral("/images/avatars/"), file,
                                  QStringLiteral("tempAvatarImages"));
-}
-
-void Tlobby_form1::Lock_Groups_Line(const QStringList& w) {
-    Rest_Request = QStringLiteral("REQRESTGAMES ") + Word_At(w, 9) + u' ' + Word_At(w, 10) + u' ' +
-                   Word_At(w, 4) + u' ' + UserName;
-    Lock_Groups.clear();
-    const auto apply = [this](const QString& word, const QString& state) {
-        const QString codes = word.mid(word.indexOf(u'=') + 1);
-        for (const QString& code : codes.split(u',', Qt::SkipEmptyParts)) {
-            Lock_Groups.append(code);
-            for (int i = 0; i < Tourn_Locks.Count(); ++i) {
-                const TlistTournID& e = Tourn_Locks.At(i);
-                if (e.Code != code || e.State == state) continue;
-                const QString id = e.Id;
-                Tourn_Locks.Set_State(i, state);
-                Set_TournamentLock(id, state);
-            }
-        }
-    };
-    Lock_Groups.append(QStringLiteral("L"));
-    apply(Word_At(w, 5), QStringLiteral("Locked"));
-    Lock_Groups.append(QStringLiteral("U"));
-    apply(Word_At(w, 6), QStringLiteral("Unlocked"));
 }
 
 void Tlobby_form1::Unlock_All_Tournaments() {

@@ -4,7 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "client/lobby/list_records.h"
 #include "client/session/dispatch_effects.h"
+#include "client/session/list_effects.h"
 
 class Tlobby_form1;
 class TLobby_Table_Route;
@@ -83,4 +85,53 @@ private:
     // One route per slot, each reading its slot's window when it is used.
     std::vector<std::unique_ptr<TLobby_Table_Route>> tables_;
     std::vector<std::unique_ptr<TLobby_Tourn_Route>> tournaments_;
+};
+
+// The lobby window's side of the list protocol: the data sets and grids, their selection and
+// the window around them (list_protocol.cpp).
+class TLobby_List_View : public TList_Link,
+                         public TList_Records,
+                         public TList_Selection,
+                         public TList_Display {
+public:
+    explicit TLobby_List_View(Tlobby_form1& lobby) : lobby_(lobby) {}
+
+    // The records' context, rebuilt only when one of its inputs changed: records arrive by the
+    // thousand.
+    const List_Context& Context();
+
+    // TList_Link
+    bool List_Connected() override;
+    void Send_List(const QString& line) override;
+    void Send_Game(const QString& line) override;
+    void Log_Line(const QString& arrow, const QString& text) override;
+    void Log_Text(const QString& text) override;
+    // TList_Records
+    void Ensure_Data() override;
+    void Ring_Record(const QString& line) override;
+    std::optional<bool> Tourn_Record(const QString& line) override;
+    void End_Bursts() override;
+    void Set_Group_Lock(const QString& code, const QString& state) override;
+    // TList_Selection
+    void Keep_Selection() override;
+    QString Selected_Table() override;
+    QString Selected_Tourn() override;
+    QString Current_Ring_Name() override;
+    bool Locate_Ring(const QString& name) override;
+    bool Locate_Tourn(const QString& id) override;
+    void Focus_First_Ring() override;
+    QString Focus_First_Tourn() override;
+    bool Ring_View_Shown() override;
+    bool Ring_Controls_Busy() override;
+    // TList_Display
+    bool Lobby_Shown() override;
+    void Show_Clock() override;
+    void First_List_Shown() override;
+    void Check_Empty_List() override;
+    void Show_Grid() override;
+
+private:
+    Tlobby_form1& lobby_;
+    List_Context ctx_;
+    bool ctx_made_ = false;
 };

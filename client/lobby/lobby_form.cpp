@@ -70,7 +70,10 @@ Tlobby_form1::Tlobby_form1(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_QuitOnClose, false);
     Session_View = std::make_unique<TLobby_For_Session>(*this);
     Dispatch = std::make_unique<TGame_Dispatch>(Session_View->Effects());
-    Session = new TLobby_Session({*this, *this, *this, *this, *this}, this);
+    List_View = std::make_unique<TLobby_List_View>(*this);
+    Session = new TLobby_Session({*this, *this, *this, *this, *this,
+                                  {*List_View, *List_View, *List_View, *List_View}, *this, *this},
+                                 this);
     Create_Service_Menus();
     Create_MyLists();
     Set_Lobby_Link(this);
@@ -137,7 +140,7 @@ void Tlobby_form1::FormCreate() {
 
     // 4. The two connections, switched to line mode before their first connect.
     Session->Create_Connections();
-    Create_Lobby_Timers();
+    Session->Create_Lobby_Timers();
 
     // 6. Settings, the TLS roots and the colours they name.
     Init_Client();
@@ -192,8 +195,7 @@ void Tlobby_form1::FormCreate() {
     const int portNumber = port.toInt(&portOk);
     portOk = portOk && portNumber >= 1 && portNumber <= 65535;
     Session->ClientLobby->SetPort(portNumber);
-    Session->Balancer_Phase = true;
-    Session->List_Queue.clear();
+    Session->Start_Balancer_Phase();
     if (!platform::TerminateRequested()) {
         show();
         if (!portOk) {
@@ -332,7 +334,7 @@ void Tlobby_form1::FormClose() {
         return;
     }
     Sending_socket(QStringLiteral("QUIT leaving morvelant"));
-    if (Timer_connection) Timer_connection->stop();
+    if (Session->Timer_connection) Session->Timer_connection->stop();
     Session->Reconnect_List = Session->Reconnect_Game = false;
     Session->ClientLobby->Disconnect(false);
     Session->ClientGame->Disconnect(false);
@@ -431,7 +433,7 @@ void Tlobby_form1::Fatal_End(const QString& text, platform::DialogKind kind) {
     if (App_Closing) return;
     App_Closing = true;
     Session->Reconnect_List = Session->Reconnect_Game = false;
-    if (Timer_connection) Timer_connection->stop();
+    if (Session->Timer_connection) Session->Timer_connection->stop();
     if (login && login->isVisible()) login->close();
     platform::ShowMessageDialog(kind, ClientConfig.Designation, text, {}, this);
     for (auto* c : {Session->ClientLobby.get(), Session->ClientGame.get()})
@@ -439,39 +441,7 @@ void Tlobby_form1::Fatal_End(const QString& text, platform::DialogKind kind) {
     platform::RequestTerminate(0);
 }
 
-void Tlobby_form1::Get_The_Ip(const QString& line) {
-    const QString kind = Parse(QStringLiteral(":"), line, 1);
-    const QString host = Parse(QStringLiteral(":"), line, 2);
-    const QString portText = Parse(QStringLiteral(":"), line, 3);
-    if (host == u"ERROR") {
-        Fatal_End(GetLangText(QStringLiteral("SWeAreSorryOurServersAreDownForUp")));
-        return;
-    }
-    bool ok = false;
-    const int port = portText.trimmed().toInt(&ok);
-    if (!ok || port <= 0 || port > 65535) {
-        Log_Line(QStringLiteral(" !! "),
-                 QStringLiteral("balancer line without a port dropped: ") + line);
-        return;
-    }
-    if (kind == u"C") {
-        Session->ClientGame->SetHost(host);
-        Session->ClientGame->SetPort(port);
-        Session->Game_Address_Known = true;
-        return;
-    }
-    // The list server: the balancer session ends. Lines of that session still queued (a "C"
-    // line after this one) are balancer lines too, so the phase ends with its disconnect report.
-    if (Session->Balancer_Handover) return;
-    Session->Balancer_Handover = true;
-    // A game server line the balancer sends after this one still arrives.
-    Session->ClientLobby->Disconnect(false, true);
-    Session->ClientLobby->SetHost(host);
-    Session->ClientLobby->SetPort(port);
-    After_server_balance();
-}
-
-void Tlobby_form1::After_server_balance() {
+void Tlobby_form1::Before_Game_Queues() {
     // 1. A pending web hand-over written to the registry by the operator's installer.
     platform::TRegistry reg;
     reg.RootKey = platform::TRegistry::HKEY_LOCAL_MACHINE;
@@ -498,13 +468,12 @@ void Tlobby_form1::After_server_balance() {
     if (!QFile::exists(platform::ResolvePath(QStringLiteral("files/list_info.txt"), AppPath)))
         Download_File(QStringLiteral("files/list_info.txt"), true);
 
-    // 5. Dates of the message log from now on.
-    Short_Date_Format = QStringLiteral("d/MMM/yyyy");
-
-    // 6. The game queues (lines that arrived earlier move in) and the game names.
+    // 5. (the session: dates of the message log.) 6. The game names; the session opens the game
+    // queues (lines that arrived earlier move in) next.
     Game_Names.clear();
-    Session->Open_Game_Queues();
-    UserName = QStringLiteral("GUEST");
+}
+
+void Tlobby_form1::After_Game_Queues() {
     Logged_In = false;  // a new game session knows no login yet
     Password.clear();
     Set_Money();
@@ -525,10 +494,6 @@ void Tlobby_form1::After_server_balance() {
     Clear_PlayersGrid();
     Clear_WaitingGrid();
     Clear_MyTournaments();
-
-    // Game lines that came before the queues existed are handled now, not at the next read,
-    // and then a close or failure that came behind them.
-    Session->Drain_Early_Game_Lines();
 }
 
 void Tlobby_form1::Offer_Login_After_Loss() {

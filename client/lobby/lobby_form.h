@@ -46,6 +46,7 @@ class QUrl;
 class TfrmWindowHistory;
 class TGame_Dispatch;
 class TLobby_For_Session;
+class TLobby_List_View;
 namespace platform {
 class TWebView;
 }
@@ -69,7 +70,9 @@ class Tlobby_form1 : public QWidget,
                      public TList_Effects,
                      public TReconnect_Effects,
                      public TLogin_Effects,
-                     public TEnd_Effects {
+                     public TEnd_Effects,
+                     public TKeep_Alive_Effects,
+                     public TBalance_Effects {
     Q_OBJECT
 public:
     explicit Tlobby_form1(QWidget* parent = nullptr);
@@ -122,12 +125,12 @@ public:
 
     // The connections, their queues and drains, the back-off and the connection state.
     TLobby_Session* Session = nullptr;
-    void Traiter_socket_Lobby(const QString& line) override;
+    // The lists' side of the list protocol (list_protocol.cpp).
+    std::unique_ptr<TLobby_List_View> List_View;
     void Traiter_List_Message(const QString& line) override;
     void Traiter_List_chat_Message(const QString& line) override;
     // The session's effects (lobby_for_session.cpp).
     void Game_Slice_Done() override;
-    void List_Connected() override;
     void List_Request_Sent() override;
     void Show_Reconnect_Dialog() override;
     void Check_Reconnect_Dialog() override;
@@ -139,11 +142,13 @@ public:
     void Close_Login() override;
     void Login_Sent() override;
     bool Player_Logged_In() override { return Logged_In; }
+    void Forget_Login() override { Logged_In = false; }
     void Fatal_End_Text(const QString& key) override { Fatal_End(GetLangText(key)); }
     void Warning_Text(const QString& key) override;
     bool App_Ending() override { return App_Closing; }
-    void Get_The_Ip(const QString& line);
-    void After_server_balance();
+    // The balancer's hand-over, around the session's opening of the game queues.
+    void Before_Game_Queues() override;
+    void After_Game_Queues() override;
     // Ends the application once, after at most one box; later calls do nothing.
     void Fatal_End(const QString& text, platform::DialogKind kind = platform::DialogKind::Warning);
     // The login dialog after a loss, with its line; once the reconnect dialog is gone.
@@ -157,20 +162,13 @@ public:
     void Timer_pointeurTimer();
     QTimer* Timer_pointeur = nullptr;
 
-    // Keep-alive and lobby timers.
-    void Create_Lobby_Timers();
-    void Timer_connectionTimer();
-    void Timer_UpdateTimer();
-    void Handle_Pong(const QString& line);
+    // The keep-alive's display (keep_alive.cpp).
     static qint64 Tick_Count() { return TLobby_Session::Tick_Count(); }
-    static qint64 Ping_Quality_Of(qint64 roundTripMs);
-    void Message_Pong(const QString& echo);
-    void Show_Connection_Quality(int delaySeconds);
-    void tmrGUIDTimer();
+    void Show_Round_Trip(qint64 ms, qint64 quality) override;
+    bool Tables_Listed() override { return !ListTables.isEmpty(); }
+    void Show_Connection_Quality(int delaySeconds) override;
     // The reconnect dialog's quit: both connections down, then the end.
     void Quit_Application();
-    // The table name of the ring grid's focused row.
-    QString Ring_Selected_TableName() const;
 
     QList<QPointer<TfrmTable>> ListTables;
     QList<QPointer<TfHistory>> ListHistories;
@@ -178,11 +176,6 @@ public:
     QList<QPointer<TfrmTable>> QueueClosedTables;
     QList<QPointer<TfrmTournament>> QueueClosedTournaments;
 
-    QTimer* Timer_connection = nullptr;
-    QTimer* tmrGUID = nullptr;
-    qint64 Ping_RoundTrip_Ms = 0;  // of the last answered PING
-    qint64 Ping_Quality = 0;       // percent, 0..100
-    int Ping_Delay = 0;            // whole seconds of the echoed time
     Browser_Mouse_Hook* Mouse_Hook = nullptr;
 
     QString Version;
@@ -273,10 +266,6 @@ public:
     void ViewTournamentsFocusedRecordChanged();
     void Clear_PlayersGrid();
     void Clear_WaitingGrid();
-    // List connection: records, and the timer's next UPDATE request.
-    void process_Regular_Tables(const QString& line);
-    void process_Tournaments(const QString& line);
-    void Send_List_Update();
     // Information tabs: the game dispatch hands them the words of its GR and TR lines.
     void Players_Tab(const QStringList& words);
     void Rules_Tab(const QStringList& words);
@@ -292,7 +281,6 @@ public:
     TList_View_Model* ViewGamesRows = nullptr;
     TList_View_Model* ViewTournamentsRows = nullptr;
     Lobby_Window* Window = nullptr;  // the controls of the lobby window
-    QTimer* Timer_Update = nullptr;  // started by the first complete list
     QTimer* Timer_info_tournament = nullptr;
     TTourn_Locks Tourn_Locks;
     QStringList Game_Names;
@@ -402,9 +390,6 @@ public:
 
     // Every "GR", "TR" and "TRB" line of the game connection.
     void Message_GR(const QString& line);
-    // "GR ... tournament ulgames": the lock groups and the deferred "REQRESTGAMES" line.
-    void Lock_Groups_Line(const QStringList& words);
-    QStringList Lock_Groups;  // "L", the codes locked, "U", the codes unlocked
 
     // The grid's current row as the join reads it.
     struct TJoin_Row {
@@ -549,9 +534,7 @@ public:
     // The rank picture: fileName is always a full path afterwards.
     void Load_RankImage(QLabel* image, QString& fileName);
     // (end of web panels and social login) ----------------------------------------------
-    bool Read_QuickHelp_Hidden(const QString& user);
     void Tour_Setup();
-    void Prepare_Goodbye_Window();
     void Load_ReferButton_Picture();
     void Layout_ReferAFriend();
     // Promotions: the popup's decision and showing, the news banner, the refer-a-friend form.
@@ -612,6 +595,7 @@ protected:
 
 private:
     friend class TLobby_For_Session;
+    friend class TLobby_List_View;
     void Log_Line(const QString& arrow, const QString& line);
     bool closing_ = false;
     bool destroyed_ = false;

@@ -560,8 +560,7 @@ void Tlobby_form1::ViewTournamentsCellClick() {
 void Tlobby_form1::ViewGamesFocusedRecordChanged() {
     if (!isVisible() || Ring_Controls_Disabled) return;
     const QString name = lists::Current_Ring_Name(this);
-    if (name == Info_TableName) return;
-    Info_TableName = name;
+    if (!Session->Lists.Set_Info_Table(name)) return;
     Clear_PlayersGrid();
     // What the tabs showed belongs to the table focused before.
     Clear_WaitingGrid();
@@ -587,15 +586,15 @@ void Tlobby_form1::ViewTournamentsFocusedRecordChanged() {
     const TCard_Record* card = Window->TournamentInfo;
     if (!card->Has_Record()) {
         if (!CardTournId.isEmpty()) {
-            Selection_Moved = true;
+            Session->Lists.Set_Tourn_Info_Asked(true);
             lists::Send_Game(this, QStringLiteral("TOURNINFO ") + CardTournId);
         }
     } else if (card->Value(QStringLiteral("TournDataID")) != CardTournId) {
-        Selection_Moved = true;
+        Session->Lists.Set_Tourn_Info_Asked(true);
         if (!CardTournId.isEmpty())
             lists::Send_Game(this, QStringLiteral("TOURNINFO ") + CardTournId);
     } else {
-        Selection_Moved = false;
+        Session->Lists.Set_Tourn_Info_Asked(false);
     }
 }
 

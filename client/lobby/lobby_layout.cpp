@@ -370,7 +370,7 @@ void Menu_Item(QMenu* menu, const char* name, const QString& caption, bool visib
 
 void Tlobby_form1::Create_Lobby_Layout() {
     if (Window) return;
-    Reset_List_State();
+    Session->Lists.Reset_List_State();
     lists::Ensure_Data(this);
     Window = new Lobby_Window(this);
     Lobby_Window& w = *Window;
@@ -827,7 +827,7 @@ void Tlobby_form1::tabGamesChange(int index) {
 void Tlobby_form1::bGTMoneyClick() {
     lists::Ensure_Data(this);
     ShownList = 0;
-    List_Kind.clear();
+    Session->Lists.Ring_List_Shown();
     const QString clause = Build_TableFilter();
     const QString filter =
         clause.isEmpty()
@@ -877,23 +877,19 @@ void Tlobby_form1::bGTTourClick() {
     lists::Ensure_Data(this);
     if (Window) Disable_Money(*Window);
     ShownList = 1;
-    if (!First_List && TPoker_Unrequested) {
-        TPoker_Unrequested = false;
-        List_Kind = QStringLiteral("T");
-        lists::Send_List(this, QStringLiteral("LIST t_poker"));
-    }
+    Session->Lists.Request_Tourn_List(false);
     const QString filter = Build_TournFilter();
     ViewTournamentsRows->Set_Filter(filter.trimmed().isEmpty() ? QString() : filter);
     ViewTournamentsRows->Set_Filtered(true);
     if (!Window) return;
     Window->cxGridLobby->setCurrentWidget(Window->ViewTournaments);
-    Selection_Moved = true;
+    Session->Lists.Set_Tourn_Info_Asked(true);
     Log_Text(QStringLiteral("--------->TPoker: Locating ") + Selected_Tourn);
     if (lists::Locate_Tourn(this, Selected_Tourn)) {
         Log_Text(QStringLiteral("--------->Located, Goto ") + Selected_Tourn);
     } else {
         Log_Text(QStringLiteral("--------->Not located, Goto first"));
-        Selection_Moved = true;
+        Session->Lists.Set_Tourn_Info_Asked(true);
         Focus_First_Tourn(this);
     }
 }
@@ -902,11 +898,7 @@ void Tlobby_form1::bGTSitGoClick() {
     lists::Ensure_Data(this);
     if (Window) Disable_Money(*Window);
     ShownList = 2;
-    if (!First_List) {
-        TPoker_Unrequested = false;
-        List_Kind = QStringLiteral("T");
-        lists::Send_List(this, QStringLiteral("LIST t_poker"));
-    }
+    Session->Lists.Request_Tourn_List(true);
     const QString filter = Build_SitGoFilter();
     ViewTournamentsRows->Set_Filter(filter.trimmed().isEmpty() ? QString() : filter);
     ViewTournamentsRows->Set_Filtered(true);
@@ -920,7 +912,7 @@ void Tlobby_form1::bGTSitGoClick() {
     Log_Text(QStringLiteral("--------->Not located, Goto first"));
     lists::Focus_Tourn_Row(this, 0, false);
     Selected_Tourn = lists::Current_Tourn_Id(this);
-    Selection_Moved = true;
+    Session->Lists.Set_Tourn_Info_Asked(true);
     // An empty list names no tournament: nothing is asked.
     if (Selected_Tourn.isEmpty()) return;
     lists::Send_Game(this, QStringLiteral("TOURNINFO ") + Selected_Tourn);

@@ -1,6 +1,6 @@
 #pragma once
-// The lobby's lists and window: the list connection's state, the controls of the lobby
-// window, and the small models of the information tabs.
+// The lobby's lists and window: the controls of the lobby window and the small models of the
+// information tabs (the list protocol and its state are the session's).
 #include <QAbstractTableModel>
 #include <QList>
 #include <QObject>
@@ -21,26 +21,6 @@ class QToolButton;
 class QWidget;
 class QFrame;
 class QDialog;
-
-// List connection state (Tlobby_form1's module globals).
-extern QString List_Kind;        // "R", "T" or empty: the last list request's kind
-extern QString TS_Poker;         // the ring list's last time stamp
-extern QString TS_TPoker;        // the tournament list's last time stamp
-extern bool Update_Toggle;       // which list the update timer asks for next
-extern bool Update_Open;         // an UPDATE went out and its burst's "#END" has not come
-extern bool TPoker_Unrequested;  // "LIST t_poker" not sent yet
-extern bool First_List;          // the first "#END" has not been handled
-extern bool First_List_Check;    // the empty-list check of the first "#END" has not run
-extern bool Tables_Updated;      // the burst brought ring records
-extern bool Tourns_Updated;      // the burst brought tournament records
-extern bool Tourn_Burst;         // a tournament record arrived while logged in
-extern bool Rest_Request_Waiting;
-extern QString Rest_Request;    // the deferred "REQRESTGAMES" line
-extern bool Selection_Moved;    // a "TOURNINFO" request is outstanding
-extern QString Info_TableName;  // the table of the last "INFO poker" request
-
-// Puts the list connection's state back to its start values (a new lobby form).
-void Reset_List_State();
 
 // Rows of text with column captions: the players, waiting, rooms and tournaments grids.
 class TInfo_Table : public QAbstractTableModel {
@@ -164,14 +144,12 @@ void Create_Lobby_Grids(Tlobby_form1* form, Lobby_Window& w);
 // Builds the information panel's pages (info_tabs.cpp).
 QTabWidget* Create_Info_Tabs(Tlobby_form1* form, Lobby_Window& w, QWidget* parent);
 
-struct List_Context;
 class TList_View_Model;
 
 // Shared by the lobby's list code.
 namespace lists {
 // Creates the data sets and their views when the form has none yet.
 void Ensure_Data(Tlobby_form1* form);
-const List_Context& Context(Tlobby_form1* form);
 void Begin_Burst(Tlobby_form1* form, TList_View_Model* rows);
 // The current row of each grid ("" without one).
 QString Current_Ring_Name(Tlobby_form1* form);

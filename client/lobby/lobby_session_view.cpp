@@ -14,10 +14,6 @@ void Tlobby_form1::Game_Slice_Done() {
         if (table) table->Apply_Updates();
 }
 
-void Tlobby_form1::List_Connected() {
-    Update_Open = false;
-}
-
 void Tlobby_form1::List_Request_Sent() {
     // The web panels start once the first list request is out.
     if (!Web_Panels_Started) QTimer::singleShot(0, this, [this] { Start_Web_Panels(); });

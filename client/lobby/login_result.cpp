@@ -190,7 +190,7 @@ void Tlobby_form1::Login_Accepted(const QStringList& w) {
     // 13.
     if (!Accepted_Once && !Free_Version &&
         Rounded_Day(QDateTime::currentDateTime()) != Previous_Run)
-        Prepare_Goodbye_Window();
+        if (Message_Bye_form) Message_Bye_form->Prepare();
     Accepted_Once = true;
     // 14. An unchecked box forgets a name remembered before (a Facebook login leaves it).
     if (login && FBFlag != u"1")

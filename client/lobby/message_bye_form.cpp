@@ -6,3 +6,7 @@ TMessage_Bye_form::TMessage_Bye_form(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Message_Bye_form"));
     setWindowTitle(QStringLiteral("Messages"));
 }
+
+void TMessage_Bye_form::Prepare() {
+    // Nothing of the window is built beyond the window itself: nothing to fit yet.
+}

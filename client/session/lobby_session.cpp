@@ -136,7 +136,7 @@ QStringList TLobby_Session::Take_Waiting(QStringList& queue, bool list, TBusy& b
 }
 
 TLobby_Session::TLobby_Session(const TEffects& effects, QObject* parent)
-    : QObject(parent), fx_(effects) {
+    : QObject(parent), Lists(*this, effects.List_View), fx_(effects) {
     setObjectName(QStringLiteral("Session"));
 }
 
@@ -212,6 +212,50 @@ void TLobby_Session::Sending_list_socket(const QString& line) {
 
 // --- Connection life cycle -----------------------------------------------------------------
 
+void TLobby_Session::Get_The_Ip(const QString& line) {
+    const QString kind = Parse(u':', line, 1);
+    const QString host = Parse(u':', line, 2);
+    const QString portText = Parse(u':', line, 3);
+    if (host == u"ERROR") {
+        fx_.End.Fatal_End_Text(QStringLiteral("SWeAreSorryOurServersAreDownForUp"));
+        return;
+    }
+    bool ok = false;
+    const int port = portText.trimmed().toInt(&ok);
+    if (!ok || port <= 0 || port > 65535) {
+        Log_Add_Line(Log_Stamp_Now() + QStringLiteral(" !! ") +
+                     QStringLiteral("balancer line without a port dropped: ") + line);
+        return;
+    }
+    if (kind == u"C") {
+        ClientGame->SetHost(host);
+        ClientGame->SetPort(port);
+        Game_Address_Known = true;
+        return;
+    }
+    // The list server: the balancer session ends. Lines of that session still queued (a "C"
+    // line after this one) are balancer lines too, so the phase ends with its disconnect report.
+    if (Balancer_Handover) return;
+    Balancer_Handover = true;
+    // A game server line the balancer sends after this one still arrives.
+    ClientLobby->Disconnect(false, true);
+    ClientLobby->SetHost(host);
+    ClientLobby->SetPort(port);
+    After_server_balance();
+}
+
+void TLobby_Session::After_server_balance() {
+    fx_.Balance.Before_Game_Queues();
+    // Dates of the message log from now on.
+    Short_Date_Format = QStringLiteral("d/MMM/yyyy");
+    Open_Game_Queues();
+    UserName = QStringLiteral("GUEST");
+    fx_.Balance.After_Game_Queues();
+    // Game lines that came before the queues existed are handled now, not at the next read,
+    // and then a close or failure that came behind them.
+    Drain_Early_Game_Lines();
+}
+
 void TLobby_Session::OnSocketConnect(quintptr handle) {
     if (ClientLobby && handle == ClientLobby->Handle()) {
         if (!ClientLobby->GetConnected()) {
@@ -220,7 +264,8 @@ void TLobby_Session::OnSocketConnect(quintptr handle) {
             return;
         }
         List_Backoff.Session_Start = Tick_Count();
-        fx_.Lists.List_Connected();
+        // An update asked on the last session is never answered.
+        Lists.Update_Open = false;
         if (!Balancer_Phase && !fx_.End.App_Ending()) {
             // Back after a loss: the dialog closes now and the game connection comes back too.
             fx_.Reconnect.Check_Reconnect_Dialog();
@@ -284,7 +329,7 @@ void TLobby_Session::Take_Lines(bool list) {
         Append_Lines(lines, QString::fromUtf8(urgent));
         for (const QString& line : lines) {
             if (list)
-                fx_.Lines.Traiter_socket_Lobby(line);
+                Lists.Traiter_socket_Lobby(line);
             else
                 fx_.Lines.Traiter_List_Message(line);
         }
@@ -306,7 +351,7 @@ void TLobby_Session::Take_Lines(bool list) {
         const QStringList now =
             Balancer_Phase ? QStringList() : Take_Overtaking(List_Queue, from, true, chars);
         pending += chars;
-        for (const QString& line : now) fx_.Lines.Traiter_socket_Lobby(line);
+        for (const QString& line : now) Lists.Traiter_socket_Lobby(line);
         return;
     }
     if (!Game_Queue || !Chat_Queue) {
@@ -356,14 +401,14 @@ void TLobby_Session::Launch_Traiter_socket_Lobby() {
         }
         if (n >= kDrainSliceLines || slice.nsecsElapsed() >= kDrainSliceNs) {
             for (const QString& line : Take_Waiting(List_Queue, true, List_Busy, &List_Pending))
-                fx_.Lines.Traiter_socket_Lobby(line);
+                Lists.Traiter_socket_Lobby(line);
             Take_Lines(true);
             Queue_Drain(true);
             return;
         }
         const QString line = List_Queue.takeFirst();
         Handled(List_Pending, line);
-        fx_.Lines.Traiter_socket_Lobby(line);
+        Lists.Traiter_socket_Lobby(line);
     }
     if (List_Error_Deferred && ClientLobby) {
         List_Error_Deferred = false;

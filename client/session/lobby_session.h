@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "client/net/mid_client.h"
+#include "client/session/list_effects.h"
+#include "client/session/list_protocol.h"
 #include "client/session/session_effects.h"
 
 class QTimer;
@@ -22,6 +24,9 @@ public:
         TReconnect_Effects& Reconnect;
         TLogin_Effects& Login;
         TEnd_Effects& End;
+        TList_Protocol::TEffects List_View;
+        TKeep_Alive_Effects& Keep_Alive;
+        TBalance_Effects& Balance;
     };
     TLobby_Session(const TEffects& effects, QObject* parent = nullptr);
     ~TLobby_Session() override;
@@ -60,6 +65,8 @@ public:
     void Drain_Early_Game_Lines();
     // Lines wait in a queue, or a drain is on its way (the web panels and notes wait for it).
     bool Lines_Waiting() const;
+    // A drain of the list queue is on its way.
+    bool List_Drain_Pending() const { return List_Drain_Queued; }
     bool Game_Lines_Waiting() const;
     qint64 Last_Socket_Read = 0;  // Tick_Count of the last data from a server
 
@@ -79,6 +86,19 @@ public:
     bool Game_Error_Deferred = false;
     // The game server closed while lines it sent wait in the queue (a last "QUIT KICK").
     bool Game_Disconnect_Deferred = false;
+
+    // The list connection's lines after the balancer, and their state.
+    TList_Protocol Lists;
+    // A balancer line: the game server's address, or the list server's, which ends the phase.
+    void Get_The_Ip(const QString& line);
+    // The list server is known: the game queues open, with the lines that came before them.
+    void After_server_balance();
+
+    // The first connect asks the balancer: nothing of an earlier list session waits.
+    void Start_Balancer_Phase() {
+        Balancer_Phase = true;
+        List_Queue.clear();
+    }
 
     // Connection state.
     bool Balancer_Phase = true;
@@ -101,6 +121,21 @@ public:
     qint64 PingTick = 0;    // tick of the last PING, ms
     bool Guid_Due = false;  // the GUID timer fired; the GUID waits for "PROTOCOL 4"
     void Send_Guid_When_Ready();
+    // The keep-alive's PING every 15 s once the first list is in, the lists' UPDATE every 5 s,
+    // and the GUID once, 5 s after the start; owned by the session.
+    void Create_Lobby_Timers();
+    QTimer* Timer_connection = nullptr;
+    QTimer* Timer_Update = nullptr;
+    QTimer* tmrGUID = nullptr;
+    void Timer_connectionTimer();
+    void Timer_UpdateTimer();
+    void tmrGUIDTimer();
+    void Handle_Pong(const QString& line);
+    void Message_Pong(const QString& echo);
+    static qint64 Ping_Quality_Of(qint64 roundTripMs);
+    qint64 Ping_RoundTrip_Ms = 0;  // of the last answered PING
+    qint64 Ping_Quality = 0;       // percent, 0..100
+    int Ping_Delay = 0;            // whole seconds of the echoed time
 
     // A closed game connection ended the session: the next one is a guest's. A player who was
     // logged in is told and offered the login dialog once it is up; a guest's watched tables
@@ -149,6 +184,7 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    friend class TList_Protocol;
     bool Game_Lines_Wait() const;
     TEffects fx_;
     // Text received but not yet handled, in characters, per connection; a game line counts

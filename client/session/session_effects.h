@@ -3,11 +3,10 @@
 // window implements them; a test records them.
 #include <QString>
 
-// The passes a received line takes: the list protocol, the game dispatch and the chat pass.
+// The passes a received game line takes: the game dispatch and the chat pass.
 class TSession_Lines {
 public:
     virtual ~TSession_Lines() = default;
-    virtual void Traiter_socket_Lobby(const QString& line) = 0;
     virtual void Traiter_List_Message(const QString& line) = 0;
     virtual void Traiter_List_chat_Message(const QString& line) = 0;
     // A slice of the game drain ended: the tables apply their updates once for all of it.
@@ -18,8 +17,6 @@ public:
 class TList_Effects {
 public:
     virtual ~TList_Effects() = default;
-    // A list or balancer session is up: an update asked on the last one is never answered.
-    virtual void List_Connected() = 0;
     // The first list request of the session is out.
     virtual void List_Request_Sent() = 0;
 };
@@ -51,6 +48,8 @@ public:
     // A LOGIN line went out: the dialog counts its refusals afresh.
     virtual void Login_Sent() = 0;
     virtual bool Player_Logged_In() = 0;
+    // The game session was dropped: no login holds (the lobby is left as it is).
+    virtual void Forget_Login() = 0;
     // The lobby as a guest finds it (the account panel, the caption, the login controls).
     virtual void Reset_Lobby_To_Guest() = 0;
 };
@@ -63,4 +62,15 @@ public:
     virtual void Warning_Text(const QString& key) = 0;
     // The program is ending: nothing reconnects.
     virtual bool App_Ending() = 0;
+};
+
+// The lobby's side of the balancer's hand-over to the list server.
+class TBalance_Effects {
+public:
+    virtual ~TBalance_Effects() = default;
+    // Before the game queues open: the web hand-over, the notes, the time zone, the list
+    // information file, no game names.
+    virtual void Before_Game_Queues() = 0;
+    // After: a guest's lobby with its money, options and hand names, and no table.
+    virtual void After_Game_Queues() = 0;
 };

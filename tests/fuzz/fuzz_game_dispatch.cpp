@@ -23,7 +23,7 @@ void Set_Up() {
     frmCompanyInfo = new TfrmCompanyInfo;
     new QListWidget(frmCompanyInfo);
     frmCompanyInfo->findChild<QListWidget*>()->setObjectName("spSkinListBoxMembers");
-    lobby_form1->After_server_balance();
+    lobby_form1->Session->After_server_balance();
     for (int slot = 0; slot < 3; ++slot) {
         auto* table = new TfrmTable;
         table->Game().Table_Index = QString::number(slot);

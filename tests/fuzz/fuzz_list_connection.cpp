@@ -10,7 +10,7 @@ namespace {
 void Set_Up() {
     Set_Up_Offscreen_Lobby("fuzz_list_connection");
     lobby_form1->Create_Lobby_Layout();
-    lobby_form1->After_server_balance();
+    lobby_form1->Session->After_server_balance();
     lobby_form1->Session->Balancer_Phase = false;
 }
 

@@ -39,7 +39,7 @@ void Seat_Players() {
 
 void Set_Up() {
     Set_Up_Offscreen_Lobby("fuzz_table_lines");
-    lobby_form1->After_server_balance();
+    lobby_form1->Session->After_server_balance();
     table = new TfrmTable;
     table->Game().Table_Index = QStringLiteral("0");
     table->Game().Table_Name = QStringLiteral("Fuzz");

@@ -29,7 +29,7 @@ TfrmTournament* Window() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = [] {
         Set_Up_Offscreen_Lobby("fuzz_tournament_lines");
-        lobby_form1->After_server_balance();
+        lobby_form1->Session->After_server_balance();
         return true;
     }();
     (void)ready;

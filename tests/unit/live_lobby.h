@@ -59,7 +59,7 @@ protected:
     void Open_Row(QTableView* view, int tab, int column, const QString& id, int click_column = -1) {
         Lobby_Window& w = *lobby_form1->Window;
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return !First_List && w.ViewGames->model()->rowCount() > 0; }, 60000));
+            [&] { return !lobby_form1->Session->Lists.First_List && w.ViewGames->model()->rowCount() > 0; }, 60000));
         w.tabGames->setCurrentIndex(tab);
         int row = -1;
         ASSERT_TRUE(QTest::qWaitFor(

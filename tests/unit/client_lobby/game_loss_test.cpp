@@ -183,8 +183,8 @@ TEST_F(GameLoss, StalledLinkShowsTheReconnectDialogAloneThenTheLogin) {
     ASSERT_TRUE(table) << Report();
     ASSERT_TRUE(Wait([&] { return Got(0, "ECHO ready"); })) << Report();
     lobby_form1->WM_Hide_Lobby();
-    lobby_form1->Timer_connectionTimer();  // the PING
-    lobby_form1->Timer_connectionTimer();  // no PONG: lost
+    lobby_form1->Session->Timer_connectionTimer();  // the PING
+    lobby_form1->Session->Timer_connectionTimer();  // no PONG: lost
     ASSERT_NE(TfrmReconnectDialog::Instance(), nullptr);
     // The closed table restores the lobby; the new session comes up under the dialog.
     ASSERT_TRUE(Wait([&] { return !lobby_form1->isMinimized() && Got(1, "PROMOINFO"); }))

@@ -41,30 +41,31 @@ protected:
 };
 
 TEST(PingQuality, PercentOfAHundredMillisecondsClampedToAHundred) {
-    EXPECT_EQ(Tlobby_form1::Ping_Quality_Of(250), 40);
-    EXPECT_EQ(Tlobby_form1::Ping_Quality_Of(100), 100);
-    EXPECT_EQ(Tlobby_form1::Ping_Quality_Of(1), 100);
-    EXPECT_EQ(Tlobby_form1::Ping_Quality_Of(0), 100);
-    EXPECT_EQ(Tlobby_form1::Ping_Quality_Of(30000), 0);
+    EXPECT_EQ(TLobby_Session::Ping_Quality_Of(250), 40);
+    EXPECT_EQ(TLobby_Session::Ping_Quality_Of(100), 100);
+    EXPECT_EQ(TLobby_Session::Ping_Quality_Of(1), 100);
+    EXPECT_EQ(TLobby_Session::Ping_Quality_Of(0), 100);
+    EXPECT_EQ(TLobby_Session::Ping_Quality_Of(30000), 0);
 }
 
 TEST_F(KeepAlive, PongAfterPingShowsRoundTripAndQualityApart) {
     lobby_form1->Session->Ping_State = "PING";
     lobby->Session->PingTick = Tlobby_form1::Tick_Count() - 250;
-    lobby->Handle_Pong("PONG 10:00:00 ");
+    lobby->Session->Handle_Pong("PONG 10:00:00 ");
     EXPECT_EQ(lobby_form1->Session->Ping_State, "PONG");
-    EXPECT_GE(lobby->Ping_RoundTrip_Ms, 250);
-    EXPECT_EQ(lobby->Ping_Quality, Tlobby_form1::Ping_Quality_Of(lobby->Ping_RoundTrip_Ms));
-    EXPECT_EQ(gauge->value(), lobby->Ping_Quality);
-    EXPECT_EQ(gauge->format(), QString::number(lobby->Ping_RoundTrip_Ms) + " ms " +
-                                   QString::number(lobby->Ping_Quality) + "%");
+    EXPECT_GE(lobby->Session->Ping_RoundTrip_Ms, 250);
+    EXPECT_EQ(lobby->Session->Ping_Quality,
+              TLobby_Session::Ping_Quality_Of(lobby->Session->Ping_RoundTrip_Ms));
+    EXPECT_EQ(gauge->value(), lobby->Session->Ping_Quality);
+    EXPECT_EQ(gauge->format(), QString::number(lobby->Session->Ping_RoundTrip_Ms) + " ms " +
+                                   QString::number(lobby->Session->Ping_Quality) + "%");
 }
 
 TEST_F(KeepAlive, PongThatAnswersNoPingIsIgnored) {
     lobby_form1->Session->Ping_State = "PONG";
-    lobby->Ping_RoundTrip_Ms = 77;
-    lobby->Handle_Pong("PONG 10:00:00 ");
-    EXPECT_EQ(lobby->Ping_RoundTrip_Ms, 77);
+    lobby->Session->Ping_RoundTrip_Ms = 77;
+    lobby->Session->Handle_Pong("PONG 10:00:00 ");
+    EXPECT_EQ(lobby->Session->Ping_RoundTrip_Ms, 77);
 }
 
 TEST_F(KeepAlive, EchoedTimeSetsEveryTablesConnectionLabel) {
@@ -84,12 +85,12 @@ TEST_F(KeepAlive, EchoedTimeSetsEveryTablesConnectionLabel) {
                        C{9, "sSBadConnection", false}}) {
         good->setVisible(true);
         lobby_form1->Session->Ping_State = "PING";
-        lobby->Message_Pong(QTime::currentTime().addSecs(-c.secondsAgo).toString("HH:mm:ss"));
+        lobby->Session->Message_Pong(QTime::currentTime().addSecs(-c.secondsAgo).toString("HH:mm:ss"));
         EXPECT_EQ(label->text(), lobby->GetLangText(c.key)) << c.secondsAgo;
         EXPECT_EQ(!good->isHidden(), c.goodVisible) << c.secondsAgo;
     }
     label->setText("unchanged");
-    lobby->Message_Pong("not-a-time");
+    lobby->Session->Message_Pong("not-a-time");
     EXPECT_EQ(label->text(), "unchanged");
     delete table;
 }
@@ -141,7 +142,7 @@ struct Peer {
 
 TEST_F(KeepAlive, UnansweredPingOpensTheReconnectDialogAndCyclesTheGameConnection) {
     Peer list, game;
-    lobby->Create_Lobby_Timers();
+    lobby->Session->Create_Lobby_Timers();
     lobby->Session->ClientLobby = std::make_unique<TmidClient>(lobby->Session, 0);
     lobby->Session->ClientGame = std::make_unique<TmidClient>(lobby->Session, 1);
     list.Point(*lobby->Session->ClientLobby);
@@ -154,7 +155,7 @@ TEST_F(KeepAlive, UnansweredPingOpensTheReconnectDialogAndCyclesTheGameConnectio
     // The connect report opens the session with "PROTOCOL 4"; only then does the PING go.
     QTRY_VERIFY_WITH_TIMEOUT_GTEST(lobby->Session->Game_Protocol_Sent);
 
-    lobby->Timer_connectionTimer();  // sends the PING
+    lobby->Session->Timer_connectionTimer();  // sends the PING
     EXPECT_EQ(lobby_form1->Session->Ping_State, "PING");
     const QStringList sent = game.Lines(0);
     ASSERT_EQ(sent.size(), 3);
@@ -163,12 +164,12 @@ TEST_F(KeepAlive, UnansweredPingOpensTheReconnectDialogAndCyclesTheGameConnectio
         << sent.join(" | ").toStdString();
     EXPECT_EQ(TfrmReconnectDialog::Instance(), nullptr);
 
-    lobby->Timer_connectionTimer();  // no PONG came: the connection is lost
+    lobby->Session->Timer_connectionTimer();  // no PONG came: the connection is lost
     EXPECT_TRUE(lobby_form1->Session->Connection_Lost);
     EXPECT_EQ(UserName, "GUEST");
     ASSERT_NE(TfrmReconnectDialog::Instance(), nullptr);
     EXPECT_TRUE(game.Wait_Connections(2)) << "the game connection is made again";
-    EXPECT_TRUE(lobby->Timer_connection->isActive());
+    EXPECT_TRUE(lobby->Session->Timer_connection->isActive());
 
     // The list connection is up, so the dialog's next check closes it.
     QPointer<TfrmReconnectDialog> dialog = TfrmReconnectDialog::Instance();

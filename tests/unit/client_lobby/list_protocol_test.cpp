@@ -9,8 +9,8 @@
 
 TEST_F(Lobby_Fixture, FirstBurstFillsTheListAndStartsTheLobby) {
     QTimer connection, update;
-    form->Timer_connection = &connection;
-    form->Timer_Update = &update;
+    form->Session->Timer_connection = &connection;
+    form->Session->Timer_Update = &update;
     EXPECT_FALSE(form->Window->cxGridLobby->isVisibleTo(form.get()));
 
     Feed(Realistic_Burst());
@@ -19,7 +19,7 @@ TEST_F(Lobby_Fixture, FirstBurstFillsTheListAndStartsTheLobby) {
     EXPECT_TRUE(form->Window->cxGridLobby->isVisibleTo(form.get()));
     EXPECT_TRUE(connection.isActive());
     EXPECT_TRUE(update.isActive());
-    EXPECT_FALSE(First_List);
+    EXPECT_FALSE(form->Session->Lists.First_List);
     // The game types in the order first seen, the first one checked and filtering by it.
     QListWidget* games = form->Window->sbTypeGames;
     ASSERT_EQ(games->count(), 5);
@@ -41,8 +41,8 @@ TEST_F(Lobby_Fixture, FirstBurstFillsTheListAndStartsTheLobby) {
     EXPECT_FALSE(connection.isActive());
     EXPECT_FALSE(update.isActive());
     EXPECT_EQ(games->count(), 5);
-    form->Timer_connection = nullptr;
-    form->Timer_Update = nullptr;
+    form->Session->Timer_connection = nullptr;
+    form->Session->Timer_Update = nullptr;
 }
 
 TEST_F(Lobby_Fixture, RecordsReplaceRowsAndNeverLoseOneToABadUpdate) {
@@ -79,40 +79,40 @@ TEST_F(Lobby_Fixture, UnknownAndBrokenLinesAreLoggedNotShown) {
 
 TEST_F(Lobby_Fixture, TimeStampsAndUpdateRequestsAlternate) {
     Feed({QStringLiteral("TS 111")});
-    EXPECT_EQ(TS_Poker, u"111");
-    List_Kind = QStringLiteral("T");
+    EXPECT_EQ(form->Session->Lists.TS_Poker, u"111");
+    form->Session->Lists.List_Kind = QStringLiteral("T");
     Feed({QStringLiteral("TS 222")});
-    EXPECT_EQ(TS_TPoker, u"222");
-    EXPECT_EQ(TS_Poker, u"111");
+    EXPECT_EQ(form->Session->Lists.TS_TPoker, u"222");
+    EXPECT_EQ(form->Session->Lists.TS_Poker, u"111");
     EXPECT_NE(form->Window->spSkinLbReloj->text(), u"00/00/0000  00:00:00");
 
     Feed(Realistic_Burst());
     sent.list.clear();
-    form->Send_List_Update();  // ring list
-    form->Send_List_Update();  // its answer has not ended: nothing, the turn stays
-    form->Send_List_Update();
+    form->Session->Lists.Send_List_Update();  // ring list
+    form->Session->Lists.Send_List_Update();  // its answer has not ended: nothing, the turn stays
+    form->Session->Lists.Send_List_Update();
     EXPECT_EQ(sent.list, QStringList({"UPDATE poker 111"}));
     Feed({QStringLiteral("#END")});
-    form->Send_List_Update();  // tournament list not requested yet: nothing
-    form->Send_List_Update();
+    form->Session->Lists.Send_List_Update();  // tournament list not requested yet: nothing
+    form->Session->Lists.Send_List_Update();
     EXPECT_EQ(sent.list, QStringList({"UPDATE poker 111", "UPDATE poker 111"}));
-    EXPECT_EQ(List_Kind, u"R");
+    EXPECT_EQ(form->Session->Lists.List_Kind, u"R");
 
     // The open ring update holds back the tournament list's turn too.
     form->Window->tabGames->setCurrentIndex(1);
     EXPECT_EQ(sent.list.last(), u"LIST t_poker");
-    EXPECT_EQ(List_Kind, u"T");
+    EXPECT_EQ(form->Session->Lists.List_Kind, u"T");
     sent.list.clear();
-    form->Send_List_Update();
-    form->Send_List_Update();
+    form->Session->Lists.Send_List_Update();
+    form->Session->Lists.Send_List_Update();
     EXPECT_TRUE(sent.list.isEmpty());
     Feed({QStringLiteral("#END")});
-    form->Send_List_Update();  // the tournament list's turn
-    form->Send_List_Update();  // open again: nothing
+    form->Session->Lists.Send_List_Update();  // the tournament list's turn
+    form->Session->Lists.Send_List_Update();  // open again: nothing
     Feed({QStringLiteral("#END")});
-    form->Send_List_Update();  // the ring view is not shown: no ring update
+    form->Session->Lists.Send_List_Update();  // the ring view is not shown: no ring update
     EXPECT_EQ(sent.list, QStringList({"UPDATE t_poker 222"}));
-    EXPECT_EQ(List_Kind, u"T");
+    EXPECT_EQ(form->Session->Lists.List_Kind, u"T");
 }
 
 TEST_F(Lobby_Fixture, PingIsAnsweredOnlyWhileConnected) {
@@ -153,7 +153,7 @@ TEST_F(Lobby_Fixture, TournamentBurstWithoutTheSelectionAsksForTheFirst) {
     EXPECT_NE(first, focused);
     EXPECT_EQ(form->Selected_Tourn, first);
     EXPECT_EQ(lists::Current_Tourn_Id(form.get()), first);
-    EXPECT_TRUE(Selection_Moved);
+    EXPECT_TRUE(form->Session->Lists.Selection_Moved);
     EXPECT_EQ(sent.Game_Starting("TOURNINFO "), QStringList({"TOURNINFO " + first}));
     EXPECT_EQ(form->CardTournId, first);
 
@@ -171,7 +171,7 @@ TEST_F(Lobby_Fixture, TournamentBurstWithoutTheSelectionAsksForTheFirst) {
 }
 
 TEST_F(Lobby_Fixture, TournamentLocksAndTheDeferredRequest) {
-    Rest_Request = QStringLiteral("REQRESTGAMES 1 2 3 player");
+    form->Session->Lists.Rest_Request = QStringLiteral("REQRESTGAMES 1 2 3 player");
     Feed(Burst({Tourn("FUN", "500", "0 0", "WSx", 1, 10, 0, 1, "39")}));
     // A guest sees new tournaments locked and sends nothing deferred.
     EXPECT_EQ(form->JvTourData->Row(form->JvTourData->Find("WS", "500")).Locked, u"Locked");
@@ -182,7 +182,7 @@ TEST_F(Lobby_Fixture, TournamentLocksAndTheDeferredRequest) {
     EXPECT_EQ(form->JvTourData->Row(form->JvTourData->Find("WS", "501")).Locked, u"Unlocked");
     EXPECT_EQ(form->JvTourData->Row(form->JvTourData->Find("WS", "500")).Locked, u"Locked");
     EXPECT_EQ(sent.Game_Starting("REQRESTGAMES"), QStringList({"REQRESTGAMES 1 2 3 player"}));
-    EXPECT_FALSE(Rest_Request_Waiting);
+    EXPECT_FALSE(form->Session->Lists.Rest_Request_Waiting);
     EXPECT_EQ(form->Tourn_Locks.Count(), 2);
 
     // A known tournament clears the deferred request; a deleted one leaves the lock list.
@@ -200,7 +200,7 @@ TEST_F(Lobby_Fixture, OlderProtocolReadsKindlessRecordsByTheLastRequest) {
     Feed({QStringLiteral("CHANNEL|FUN|Aurora|1/2|Omaha|3|7|100|0|all"),
           QStringLiteral("CHANNEL POKER|FUN|Baltic|1/2|Omaha|3|7|100|0|all")});
     EXPECT_EQ(form->JvData->rowCount(), 1);
-    List_Kind = QStringLiteral("T");
+    form->Session->Lists.List_Kind = QStringLiteral("T");
     Feed({QStringLiteral("CHANNEL|FUN|77|0 0|WSx|1|10|0|1|all|0")});
     EXPECT_EQ(form->JvTourData->rowCount(), 1);
     Protocol_Version = QStringLiteral("5");

@@ -115,8 +115,8 @@ TEST_F(LobbyLinesTest, AcceptedLoginUnlocksEveryTournament) {
     EXPECT_EQ(lobby->Tourn_Locks.At(1).State, "Unlocked");
     // The lock groups of the server lock again and build the deferred request.
     Deliver("GR 0 tournament ulgames 42 lock=40 unlock= a b poker VZD");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !Rest_Request.isEmpty(); }, 3000));
-    EXPECT_EQ(Rest_Request, "REQRESTGAMES poker VZD 42 ann");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !lobby->Session->Lists.Rest_Request.isEmpty(); }, 3000));
+    EXPECT_EQ(lobby->Session->Lists.Rest_Request, "REQRESTGAMES poker VZD 42 ann");
     EXPECT_EQ(lobby->Tourn_Locks.At(1).State, "Locked");
     EXPECT_EQ(lobby->Tourn_Locks.At(0).State, "Unlocked");
 }
@@ -128,9 +128,9 @@ TEST_F(LobbyLinesTest, GuidComesFromTheIdentityFileTheStartWrote) {
     QFile f(Identity_File_Path());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString guid = QString::fromLatin1(f.readAll()).trimmed();
-    lobby->Create_Lobby_Timers();
-    lobby->tmrGUID->setInterval(0);
-    lobby->tmrGUID->start();
+    lobby->Session->Create_Lobby_Timers();
+    lobby->Session->tmrGUID->setInterval(0);
+    lobby->Session->tmrGUID->start();
     EXPECT_TRUE(Wait_Sent("GUID " + guid));
 }
 

@@ -229,7 +229,7 @@ TEST_F(LobbyCoreRoad, GuestGetsTheLoginDialogAndLogsInThroughIt) {
         10000))
         << Report();
     EXPECT_EQ(tourns->Row(tourns->Find_Id("5101")).Locked, "Unlocked");
-    EXPECT_EQ(lobby_form1->Lock_Groups, (QStringList{"L", "39", "U", "74"}));
+    EXPECT_EQ(lobby_form1->Session->Lists.Lock_Groups, (QStringList{"L", "39", "U", "74"}));
 
     // The focused tournament's card, from the "TR ... info stats" reply.
     TCard_Record* card = lobby_form1->Window->TournamentInfo;
@@ -298,7 +298,7 @@ TEST_F(LobbyCoreRoad, ListsStayCurrentAndTheFocusedTableFillsItsTabs) {
     TRing_Data* rings = lobby_form1->JvData;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return rings->Row(rings->Find("Amberwood")).PlayersTable == 8; }, 10000));
-    EXPECT_EQ(TS_Poker, "1700000002");
+    EXPECT_EQ(lobby_form1->Session->Lists.TS_Poker, "1700000002");
     // The tournament list was never asked for: the timer's next turn sends nothing.
     EXPECT_FALSE(server.All("list").join('\n').contains("t_poker"));
     // While the lobby is hidden the timer asks for nothing; shown again, it goes on with the
@@ -306,14 +306,14 @@ TEST_F(LobbyCoreRoad, ListsStayCurrentAndTheFocusedTableFillsItsTabs) {
     // loaded machine may have reached the timer's next turn already.
     const auto updates = [&] { return server.All("list").filter("UPDATE poker").size(); };
     const auto latest = [&] { return server.All("list").count("UPDATE poker 1700000002"); };
-    lobby_form1->Timer_Update->setInterval(100);
+    lobby_form1->Session->Timer_Update->setInterval(100);
     lobby_form1->hide();
     const qsizetype before = updates(), latestBefore = latest();
     // Three turns of a timer of the same pace started after the hide, then a mark on the list
     // connection: whatever the lobby's timer asked meanwhile reaches the server before it.
     int turns = 0;
     QTimer pace;
-    pace.setInterval(lobby_form1->Timer_Update->interval());
+    pace.setInterval(lobby_form1->Session->Timer_Update->interval());
     QObject::connect(&pace, &QTimer::timeout, [&] { ++turns; });
     pace.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return turns >= 3; }, 10000));
@@ -323,7 +323,7 @@ TEST_F(LobbyCoreRoad, ListsStayCurrentAndTheFocusedTableFillsItsTabs) {
     EXPECT_EQ(updates(), before);
     lobby_form1->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return latest() > latestBefore; }, 10000));
-    lobby_form1->Timer_Update->setInterval(5000);
+    lobby_form1->Session->Timer_Update->setInterval(5000);
 
     // What the player sees now (looked at by hand, not compared).
     QDir().mkpath(ZENTAK_TEST_ARTIFACTS);

@@ -78,7 +78,7 @@ protected:
     Test_Folder folder;
 
     void Feed(const QStringList& lines) {
-        for (const QString& l : lines) form->Traiter_socket_Lobby(l);
+        for (const QString& l : lines) form->Session->Lists.Traiter_socket_Lobby(l);
     }
     QString Log() const { return logs->MemoLog->toPlainText(); }
 

@@ -269,7 +269,7 @@ TEST_F(Lobby_Fixture, TournamentCardFillsForTheFocusedTournamentOnly) {
     sent.game.clear();
     form->ViewTournamentsFocusedRecordChanged();
     EXPECT_TRUE(sent.game.isEmpty());
-    EXPECT_FALSE(Selection_Moved);
+    EXPECT_FALSE(form->Session->Lists.Selection_Moved);
     // Without the outstanding mark a new reply leaves the card as it is.
     form->Tournament_Card(Words("TR 77 info stats tourn_id=77 tourn_min_players=9"));
     EXPECT_EQ(card->Value("TournminPlayer"), u"4");

@@ -17,15 +17,21 @@ struct TRecording_Effects : TSession_Lines,
                             TList_Effects,
                             TReconnect_Effects,
                             TLogin_Effects,
-                            TEnd_Effects {
+                            TEnd_Effects,
+                            TList_Link,
+                            TList_Records,
+                            TList_Selection,
+                            TList_Display,
+                            TKeep_Alive_Effects,
+                            TBalance_Effects {
     QStringList calls;
+    QStringList log;
     bool logged_in = false;
     bool tables_open = false;
-    void Traiter_socket_Lobby(const QString& line) override { calls << "list:" + line; }
+    TLobby_Session* session = nullptr;
     void Traiter_List_Message(const QString& line) override { calls << "game:" + line; }
     void Traiter_List_chat_Message(const QString& line) override { calls << "chat:" + line; }
     void Game_Slice_Done() override {}
-    void List_Connected() override { calls << "list connected"; }
     void List_Request_Sent() override { calls << "list request"; }
     void Show_Reconnect_Dialog() override { calls << "reconnect dialog"; }
     void Check_Reconnect_Dialog() override { calls << "check reconnect dialog"; }
@@ -39,6 +45,7 @@ struct TRecording_Effects : TSession_Lines,
     void Close_Login() override { calls << "close login"; }
     void Login_Sent() override { calls << "login sent"; }
     bool Player_Logged_In() override { return logged_in; }
+    void Forget_Login() override { logged_in = false; }
     void Reset_Lobby_To_Guest() override {
         logged_in = false;
         calls << "guest";
@@ -46,6 +53,51 @@ struct TRecording_Effects : TSession_Lines,
     void Fatal_End_Text(const QString& key) override { calls << "fatal:" + key; }
     void Warning_Text(const QString& key) override { calls << "warning:" + key; }
     bool App_Ending() override { return false; }
+
+    // The list protocol's requests are recorded and go out on the session's connections.
+    bool List_Connected() override {
+        return session->ClientLobby && session->ClientLobby->GetConnected();
+    }
+    void Send_List(const QString& line) override {
+        calls << "send list:" + line;
+        session->Sending_list_socket(line);
+    }
+    void Send_Game(const QString& line) override {
+        calls << "send game:" + line;
+        session->Sending_socket(line);
+    }
+    void Log_Line(const QString& arrow, const QString& text) override { log << arrow + text; }
+    void Log_Text(const QString& text) override { log << text; }
+    void Ensure_Data() override {}
+    void Ring_Record(const QString& line) override { calls << "ring:" + line; }
+    std::optional<bool> Tourn_Record(const QString& line) override {
+        calls << "tourn:" + line;
+        return true;
+    }
+    void End_Bursts() override { calls << "end bursts"; }
+    void Set_Group_Lock(const QString& code, const QString& state) override {
+        calls << "lock " + code + " " + state;
+    }
+    void Keep_Selection() override { calls << "keep selection"; }
+    QString Selected_Table() override { return "Aurora"; }
+    QString Selected_Tourn() override { return "41"; }
+    QString Current_Ring_Name() override { return "Aurora"; }
+    bool Locate_Ring(const QString& name) override { return name == "Aurora"; }
+    bool Locate_Tourn(const QString&) override { return false; }
+    void Focus_First_Ring() override { calls << "first ring"; }
+    QString Focus_First_Tourn() override { return "42"; }
+    bool Ring_View_Shown() override { return true; }
+    bool Ring_Controls_Busy() override { return false; }
+    bool Lobby_Shown() override { return true; }
+    void Show_Clock() override { calls << "clock"; }
+    void First_List_Shown() override { calls << "first list"; }
+    void Check_Empty_List() override { calls << "empty check"; }
+    void Show_Grid() override { calls << "grid"; }
+    void Show_Round_Trip(qint64, qint64) override {}
+    bool Tables_Listed() override { return false; }
+    void Show_Connection_Quality(int) override {}
+    void Before_Game_Queues() override { calls << "before game queues"; }
+    void After_Game_Queues() override { calls << "after game queues"; }
 };
 
 // A peer server and the line it read from the connection it accepted last.
@@ -62,14 +114,19 @@ struct TPeer {
         read.clear();
         return true;
     }
-    bool Wait_Read(const QString& line, int ms = 10000) {
+    bool Wait_Read(const QString& line, int ms = 10000) { return Wait_Count(line, 1, ms); }
+    bool Wait_Count(const QString& line, int count, int ms = 10000) {
         return QTest::qWaitFor(
             [&] {
                 while (socket && socket->canReadLine())
                     read << QString::fromUtf8(socket->readLine()).chopped(1);
-                return read.contains(line);
+                return read.count(line) >= count;
             },
             ms);
+    }
+    void Write(const QByteArray& text) {
+        socket->write(text);
+        socket->flush();
     }
 };
 
@@ -77,6 +134,7 @@ class SessionTest : public testing::Test {
 protected:
     void SetUp() override {
         UserName = "GUEST";
+        fx.session = &session;
         session.Create_Connections();
     }
     void Point(TmidClient& client, const TPeer& peer) {
@@ -99,7 +157,7 @@ protected:
         ASSERT_TRUE(game.Wait_Read("PROMOINFO"));
     }
     TRecording_Effects fx;
-    TLobby_Session session{{fx, fx, fx, fx, fx}};
+    TLobby_Session session{{fx, fx, fx, fx, fx, {fx, fx, fx, fx}, fx, fx}};
     TPeer list, game;
 };
 
@@ -168,6 +226,71 @@ TEST_F(SessionTest, ReconnectWaitsDoubleUpToTheirLimitAndALongSessionStartsThemA
     EXPECT_GT(session.Game_Backoff.Session_Start, 0);
     session.Game_Backoff.Session_Start -= TLobby_Session::kBackoffResetMs;
     EXPECT_EQ(session.Next_Reconnect_Delay(false), TLobby_Session::kBackoffFirstMs);
+}
+
+// The list server's first burst, TOTAL to #END, through the list connection's queue: the
+// records reach the recorded lists, the selection is kept or moved, the deferred request and
+// the first tournament's request go out, and the first list starts the keep-alive's timers.
+TEST_F(SessionTest, AFirstBurstFillsTheListsMovesTheSelectionAndStartsTheTimers) {
+    session.Create_Lobby_Timers();
+    ASSERT_NO_FATAL_FAILURE(Start_Both());
+    UserName = "ann";
+    session.Lists.Rest_Request = "REQRESTGAMES poker VZD 42 ann";
+    fx.calls.clear();
+    const QString ring = "CHANNEL POKER|FUN|Aurora|1/2|Omaha|3|7|100|0|all";
+    const QString tourn = "CHANNEL T_POKER|FUN|77|0 0|WSx|1|10|0|1|all|39";
+    list.Write(("TOTAL 2\n" + ring + "\n" + tourn + "\nTS 1700000001\nWHAT is this\n#END\n")
+                   .toUtf8());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.calls.contains("grid"); }));
+    EXPECT_EQ(fx.calls, (QStringList{"keep selection", "ring:" + ring, "tourn:" + tourn, "clock",
+                                     "end bursts", "send game:REQRESTGAMES poker VZD 42 ann",
+                                     "send game:TOURNINFO 42", "first list", "empty check",
+                                     "grid"}));
+    EXPECT_TRUE(fx.log.contains(" !! list line not understood, dropped"));
+    EXPECT_TRUE(fx.log.contains("--------->Located, Goto Aurora"));
+    EXPECT_EQ(session.Lists.TS_Poker, "1700000001");
+    EXPECT_TRUE(session.Lists.Selection_Moved);
+    EXPECT_FALSE(session.Lists.First_List);
+    EXPECT_TRUE(session.Timer_Update->isActive());
+    EXPECT_TRUE(session.Timer_connection->isActive());
+    ASSERT_TRUE(game.Wait_Read("TOURNINFO 42"));
+    EXPECT_EQ(game.read.filter("REQRESTGAMES"), QStringList{"REQRESTGAMES poker VZD 42 ann"});
+
+    // A later burst: the first list's steps are not repeated.
+    fx.calls.clear();
+    list.Write("TOTAL 0\n#END\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fx.calls.contains("grid"); }));
+    EXPECT_EQ(fx.calls, (QStringList{"keep selection", "end bursts", "grid"}));
+}
+
+TEST_F(SessionTest, APingOnTheListConnectionIsAnsweredWithItsEcho) {
+    ASSERT_NO_FATAL_FAILURE(Start_Both());
+    list.Write("PING 12:00:01\n");
+    ASSERT_TRUE(list.Wait_Read("PONG 12:00:01"));
+}
+
+// The update timer asks for one list at a time: while an UPDATE's burst has not ended, its
+// ticks send nothing (a mark sent after them arrives with no UPDATE before it); the burst's end
+// lets the next turn ask again.
+TEST_F(SessionTest, OneUpdateIsOpenAtATime) {
+    session.Create_Lobby_Timers();
+    session.Timer_Update->setInterval(20);
+    ASSERT_NO_FATAL_FAILURE(Start_Both());
+    list.Write("TS 5\nTOTAL 0\n#END\n");
+    const QString update = "UPDATE poker 5";
+    ASSERT_TRUE(list.Wait_Read(update));
+    int ticks = 0;
+    QObject::connect(session.Timer_Update, &QTimer::timeout, [&] { ++ticks; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks >= 3; }));
+    session.Sending_list_socket("ECHO mark");
+    ASSERT_TRUE(list.Wait_Read("ECHO mark"));
+    EXPECT_EQ(list.read.count(update), 1);
+    EXPECT_TRUE(session.Lists.Update_Open);
+
+    list.Write("#END\n");
+    ASSERT_TRUE(list.Wait_Count(update, 2));
+    // The tournament list was never asked for: its turn sends nothing.
+    EXPECT_TRUE(list.read.filter("t_poker").isEmpty());
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ TEST(TournamentText, ServerWordsAreShownNeverObeyed) {
     lobby_form1->show();
 
     Lobby_Window& w = *lobby_form1->Window;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !First_List && w.ViewGames->model()->rowCount() > 0; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !lobby_form1->Session->Lists.First_List && w.ViewGames->model()->rowCount() > 0; }, 60000));
     w.tabGames->setCurrentIndex(1);
     QTableView* view = w.ViewTournaments;
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount() == 1; }, 60000));
