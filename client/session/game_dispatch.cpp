@@ -117,21 +117,20 @@ void TGame_Dispatch::Run(const QList<Row>& rows, const TLine& l) {
 
 void TGame_Dispatch::Traiter_List_Message(const QString& received) {
     fx_.Link.Log_Line(QStringLiteral(" -> "), received);
-    // The appended blank ends the last field; the line is split once for every row after.
-    QString line;
-    line.reserve(received.size() + 1);
-    line += received;
-    line += u' ';
-    const QStringList w = Line_Words(line);
+    // An appended blank ends the last field; the line is split once for every row after, and
+    // its text with the blank is made only for a handler that reads it.
+    const QStringList w = Line_Words_Blank_Ended(received);
+    const TLine_Text line(received, false);
     Run(Connection_Rows(), {line, w});
 }
 
 void TGame_Dispatch::handle_message(const QString& line, const QStringList& words) {
-    Run(Message_Rows(), {line, words});
+    const TLine_Text text(line, true);
+    Run(Message_Rows(), {text, words});
 }
 
 bool TGame_Dispatch::To_Handle_Message(const TLine& l) {
-    handle_message(l.line, l.w);
+    Run(Message_Rows(), l);
     return true;
 }
 
@@ -155,7 +154,7 @@ bool TGame_Dispatch::Ts_Enter(const TLine&) {
 }
 
 bool TGame_Dispatch::Denied(const TLine& l) {
-    fx_.Login.Login_Denied(l.line);
+    fx_.Login.Login_Denied(l.line());
     return true;
 }
 
@@ -165,7 +164,7 @@ bool TGame_Dispatch::Ping(const TLine& l) {
 }
 
 bool TGame_Dispatch::Pong(const TLine& l) {
-    fx_.Link.Pong(l.line);
+    fx_.Link.Pong(l.line());
     return true;
 }
 
@@ -251,7 +250,7 @@ bool TGame_Dispatch::Company_Members(const TLine& l) {
 }
 
 bool TGame_Dispatch::Short_Notification(const TLine& l) {
-    fx_.Link.Log_Line(QStringLiteral(" !! "), QStringLiteral("notification too short: ") + l.line);
+    fx_.Link.Log_Line(QStringLiteral(" !! "), QStringLiteral("notification too short: ") + l.line());
     return true;
 }
 
@@ -280,7 +279,7 @@ bool TGame_Dispatch::System_Notification(const TLine& l) {
 bool TGame_Dispatch::Member(const TLine& l) {
     if (!fx_.Records.Member_Times(Word_At(l.w, 3), Word_At(l.w, 4))) {
         fx_.Link.Log_Line(QStringLiteral(" !! "),
-                          QStringLiteral("membership times unreadable: ") + l.line);
+                          QStringLiteral("membership times unreadable: ") + l.line());
         return true;
     }
     fx_.Account.Show_Avatar(Word_At(l.w, 5));
@@ -297,7 +296,7 @@ bool TGame_Dispatch::Stars(const TLine& l) {
     bool ok = false;
     const qint64 rating = Word_At(l.w, 3).trimmed().toLongLong(&ok);
     if (!ok) {
-        fx_.Link.Log_Line(QStringLiteral(" !! "), QStringLiteral("rating unreadable: ") + l.line);
+        fx_.Link.Log_Line(QStringLiteral(" !! "), QStringLiteral("rating unreadable: ") + l.line());
         return true;
     }
     fx_.Account.Show_Stars(rating);
@@ -311,7 +310,7 @@ bool TGame_Dispatch::Membership(const TLine& l) {
 
 bool TGame_Dispatch::Vorlak_Soldier(const TLine& l) {
     if (W(l.w, 1, "SOLDIER")) fx_.Account.Show_Soldier(Word_At(l.w, 2));
-    if (W(l.w, 1, "EQUIPMENT")) fx_.Account.Show_Equipment(l.line);
+    if (W(l.w, 1, "EQUIPMENT")) fx_.Account.Show_Equipment(l.line());
     return false;
 }
 
@@ -362,24 +361,29 @@ bool TGame_Dispatch::Gbo(const TLine& l) {
 
 bool TGame_Dispatch::Rejected(const TLine& l) {
     if (fx_.Windows.Tables_Open() > 0)
-        fx_.Link.Log_Line(QStringLiteral(" !! "), QStringLiteral("Unknown comand:") + l.line);
+        fx_.Link.Log_Line(QStringLiteral(" !! "), QStringLiteral("Unknown comand:") + l.line());
     return true;
 }
 
-TRouted_Table* TGame_Dispatch::Routed_Table(const QString& slotWord, const QString& line) {
+TRouted_Table* TGame_Dispatch::Routed_Table(const QString& slotWord, const TLine_Text& line) {
     const std::optional<int> slot = Slot_Number(slotWord, fx_.Windows.Table_Slots());
     if (!slot) {
         fx_.Link.Log_Line(QStringLiteral(" !! "),
-                          QStringLiteral("line for no table slot dropped: ") + line);
+                          QStringLiteral("line for no table slot dropped: ") + line());
         return nullptr;
     }
     return fx_.Windows.Table_At(*slot);
 }
 
 void TGame_Dispatch::Traiter_List_chat_Message(const QString& received) {
+    // Every game line comes here too: only one whose first word is CHAT is copied and cut.
+    const qsizetype blank = received.indexOf(u' ');
+    if (QStringView(received).left(blank < 0 ? received.size() : blank).trimmed() != u"CHAT")
+        return;
     const std::optional<TChat_Line> chat = Cut_Chat_Line(received + u' ');
     if (!chat) return;
-    TRouted_Table* table = Routed_Table(chat->slot, received);
+    const TLine_Text line(received, true);  // logged as received
+    TRouted_Table* table = Routed_Table(chat->slot, line);
     if (!table || GameOptions[3] != u"of" || chat->empty) return;
     table->chat_Message(chat->sender, chat->message);
 }

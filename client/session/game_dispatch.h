@@ -27,7 +27,7 @@ public:
     QString Last_Notification_Id;
 
     struct TLine {
-        const QString& line;
+        const TLine_Text& line;  // with the appended blank
         const QStringList& w;
     };
     using Row = TSession_Row<bool (TGame_Dispatch::*)(const TLine&)>;
@@ -38,7 +38,7 @@ public:
 private:
     // The table window of a slot word, range-checked; a word that names no slot drops the line
     // with a log entry.
-    TRouted_Table* Routed_Table(const QString& slotWord, const QString& line);
+    TRouted_Table* Routed_Table(const QString& slotWord, const TLine_Text& line);
 
     bool Ts_Exit(const TLine& l);
     bool Ts_Enter(const TLine& l);

@@ -81,6 +81,11 @@ const QList<TGr_Routing::Gr_Row>& TGr_Routing::Gr_Rows() {
 }
 
 void TGr_Routing::Message_GR(const QString& line, const QStringList& words) {
+    const TLine_Text text(line, true);
+    Message_GR(text, words);
+}
+
+void TGr_Routing::Message_GR(const TLine_Text& line, const QStringList& words) {
     TGr_Line l{line, words, std::nullopt, nullptr};
     for (const Gr_Row& row : Gr_Rows()) {
         if (!row.Test(words)) continue;
@@ -107,7 +112,7 @@ bool TGr_Routing::Rank_Gauge(const QStringList& w) {
 }
 
 bool TGr_Routing::User_Points(TGr_Line& l) {
-    if (!Rank_Gauge(l.w)) Drop(l.line, "rank points are not numbers");
+    if (!Rank_Gauge(l.w)) Drop(l.line(), "rank points are not numbers");
     return true;
 }
 
@@ -121,7 +126,7 @@ bool TGr_Routing::Player_Rank(TGr_Line& l) {
     // No rank at all reads in the player's language.
     if (rank == u"no_rank" || rank == u"No rank") shown = Lang_Text(QStringLiteral("SNoRank"));
     fx_.Account.Show_Rank(rank, shown);
-    if (!Rank_Gauge(l.w)) Drop(l.line, "rank points are not numbers");
+    if (!Rank_Gauge(l.w)) Drop(l.line(), "rank points are not numbers");
     fx_.Account.Show_Rank_Picture(Word_Value(l.w, QStringLiteral("rank_img")),
                                   Word_Value(l.w, QStringLiteral("points")).toInt());
     return true;
@@ -140,14 +145,14 @@ bool TGr_Routing::Lock_Groups(TGr_Line& l) {
 bool TGr_Routing::Tournament_Rejoin(TGr_Line& l) {
     const QString id = Word_At(l.w, 4);
     if (id.trimmed().isEmpty()) {
-        Drop(l.line, "no tournament id");
+        Drop(l.line(), "no tournament id");
         return true;
     }
     int slot = fx_.Windows.Tournament_Slot_Of(id);
     TRouted_Tournament* t = fx_.Windows.Tournament_At(slot);
     if (!t) {
         if (fx_.Windows.Tournaments_Open() >= Max_Tournaments) {
-            Drop(l.line, "as many tournament windows open as allowed");
+            Drop(l.line(), "as many tournament windows open as allowed");
             return true;
         }
         slot = fx_.Windows.First_Free_Tournament_Slot();
@@ -173,11 +178,11 @@ bool TGr_Routing::Tournament_Join(TGr_Line& l) {
     }
     if (!t) {
         if (!slot || *slot > fx_.Windows.Max_Slot()) {
-            Drop(l.line, "not a tournament slot");
+            Drop(l.line(), "not a tournament slot");
             return true;
         }
         if (fx_.Windows.Tournaments_Open() >= Max_Tournaments) {
-            Drop(l.line, "as many tournament windows open as allowed");
+            Drop(l.line(), "as many tournament windows open as allowed");
             return true;
         }
         t = fx_.Windows.Create_Tournament(*slot);
@@ -211,7 +216,7 @@ bool TGr_Routing::Tournament_Line(TGr_Line& l) {
     if (t)
         t->Message_gr_Tournament(l.w);
     else if (!refusal)
-        Drop(l.line, slot ? "no tournament window in the slot" : "not a tournament slot");
+        Drop(l.line(), slot ? "no tournament window in the slot" : "not a tournament slot");
     return true;
 }
 
@@ -262,7 +267,7 @@ bool TGr_Routing::Waiting_Tab(TGr_Line& l) {
 }
 
 bool TGr_Routing::To_Table(TGr_Line& l) {
-    return l.table && l.table->Message_gr(l.line);
+    return l.table && l.table->Message_gr(l.line());
 }
 
 bool TGr_Routing::Table_Opened(TGr_Line&) {
@@ -276,11 +281,11 @@ bool TGr_Routing::Table_Join(TGr_Line& l) {
         return true;
     }
     if (!l.slot || *l.slot > fx_.Windows.Max_Slot()) {
-        Drop(l.line, "not a table slot");
+        Drop(l.line(), "not a table slot");
         return true;
     }
     if (fx_.Windows.Tables_Open() >= Max_Tables) {
-        Drop(l.line, "as many table windows open as allowed");
+        Drop(l.line(), "as many table windows open as allowed");
         return true;
     }
     // A join we sent for this slot names its table; the window carries the name, so a second
@@ -309,7 +314,7 @@ bool TGr_Routing::Create_Refused(TGr_Line&) {
 bool TGr_Routing::Table_Left(TGr_Line& l) {
     if (fx_.Windows.Tables_Open() < 1 || !fx_.Windows.Rejoin_On_Leave()) return true;
     if (!l.table) {
-        Drop(l.line, "no table window in the slot");
+        Drop(l.line(), "no table window in the slot");
         return true;
     }
     fx_.Link.Send(QStringLiteral("JOIN ") + QString::number(*l.slot) + QStringLiteral(" poker ") +
@@ -318,7 +323,7 @@ bool TGr_Routing::Table_Left(TGr_Line& l) {
 }
 
 bool TGr_Routing::Unrouted(TGr_Line& l) {
-    if (!l.table) Drop(l.line, l.slot ? "no table window in the slot" : "not a table slot");
+    if (!l.table) Drop(l.line(), l.slot ? "no table window in the slot" : "not a table slot");
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "client/session/dispatch_effects.h"
+#include "client/session/gr_words.h"
 
 // One ordered dispatcher row: when Test holds, Handle runs; the line ends when the row says
 // Stop or the handler returns true.
@@ -24,6 +25,7 @@ public:
 
     // words: the line split at single blanks.
     void Message_GR(const QString& line, const QStringList& words);
+    void Message_GR(const TLine_Text& line, const QStringList& words);
     // The blind levels of "TRB ... round" and "TR ... info updateblind", before Message_GR.
     void Blind_Levels(const QStringList& words);
 
@@ -37,7 +39,7 @@ public:
 
     // A line of the routing and what the rows found for it.
     struct TGr_Line {
-        const QString& line;
+        const TLine_Text& line;
         const QStringList& w;
         std::optional<int> slot;
         TRouted_Table* table = nullptr;

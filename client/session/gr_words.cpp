@@ -11,6 +11,17 @@ QStringList Line_Words(const QString& line) {
     return words;
 }
 
+QStringList Line_Words_Blank_Ended(const QString& line) {
+    QStringList words;
+    words.reserve(line.count(u' ') + 2);
+    qsizetype from = 0;
+    for (qsizetype end; (end = line.indexOf(u' ', from)) >= 0; from = end + 1)
+        words.append(line.mid(from, end - from));
+    words.append(line.mid(from));
+    words.append(line.mid(line.size()));  // empty, not null, as the split of the blank gives
+    return words;
+}
+
 QString Word_At(const QStringList& words, int i) {
     return i >= 0 && i < words.size() ? words.at(i) : QString();
 }

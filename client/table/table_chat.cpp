@@ -6,13 +6,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
 
 #include "client/services/lang_texts.h"
 #include "client/services/lobby_link.h"
 #include "client/services/logs_form.h"
+#include "client/table/chat_rows.h"
 #include "client/table/history_form.h"
 #include "client/table/table_canvas.h"
 #include "client/table/table_form.h"
@@ -36,35 +36,26 @@ void TfrmTable::AddTextToMemoGame_chat_Message(const QString& player, const QStr
 void TfrmTable::Add_Chat_Row(const QString& dealer, const QString& player, const QString& game,
                              const QString& text, Chat_Target target) {
     // Newest on top: the row goes first, numbered after the row before it.
-    const QStandardItem* top = ViewChat->rowCount() ? ViewChat->item(0, 4) : nullptr;
-    const int nro = top ? top->data(Qt::UserRole).toInt() + 1 : 1;
-    QList<QStandardItem*> items;
-    for (const QString& value : {dealer, player, game, text}) {
-        auto* item = new QStandardItem(Displayable_Text(value));
-        item->setEditable(false);
-        item->setToolTip(text);  // the whole line, however narrow the grid
-        if (!dealer.isEmpty()) item->setForeground(QColor(0xff, 0xd5, 0x4f));
-        items << item;
-    }
-    if (!dealer.isEmpty() && player.isEmpty()) items[1]->setText(dealer);
+    TChat_Row row;
+    const QString* values[] = {&dealer, &player, &game, &text};
+    for (int c = 0; c < 4; ++c) row.Shown[c] = Displayable_Text(*values[c]);
+    row.Tip = text;  // the whole line, however narrow the grid
+    row.Dealer = !dealer.isEmpty();
+    if (row.Dealer && player.isEmpty()) row.Shown[1] = dealer;
     // The grid here has no play column: a summarised row reads with its verb.
     if (!game.trimmed().isEmpty())
-        items[3]->setText(Displayable_Text(game.trimmed() + u' ' + text.trimmed()));
-    auto* number = new QStandardItem(QString::number(nro));
-    number->setData(nro, Qt::UserRole);
-    number->setEditable(false);
-    items << number;
-    ViewChat->insertRow(0, items);
+        row.Shown[3] = Displayable_Text(game.trimmed() + u' ' + text.trimmed());
+    row.Nro = ViewChat->Top_Nro() + 1;
+    const QString name = row.Shown[1];
+    ViewChat->Add_Top(std::move(row));
     // Names whole (the column grows to the longest, up to half the grid) and lines wrapped.
-    const int nameWidth =
-        cxGridChat->fontMetrics().horizontalAdvance(items[1]->text()) + 10;
+    const int nameWidth = Chat_Measures.Text_Width(cxGridChat, name) + 10;
     if (nameWidth > cxGridChat->columnWidth(1))
         cxGridChat->setColumnWidth(1, std::min(nameWidth, cxGridChat->width() / 2));
-    cxGridChat->resizeRowToContents(0);
+    Chat_Measures.Fit_Top_Row(cxGridChat);
     // Only the rows a player scrolls back to are kept, so a flood neither fills the memory nor
     // makes the window slow to close.
-    if (ViewChat->rowCount() > kChat_Rows_Kept)
-        ViewChat->removeRows(kChat_Rows_Kept, ViewChat->rowCount() - kChat_Rows_Kept);
+    ViewChat->Keep_Newest(kChat_Rows_Kept);
     game_.Last_Chat_Player = player;  // the hand results read the chat's last row
     game_.Last_Chat_Comment = text;
 

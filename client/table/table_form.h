@@ -7,6 +7,7 @@
 #include <array>
 #include <utility>
 
+#include "client/table/chat_rows.h"
 #include "client/table/table_game.h"
 #include "client/table/table_layout.h"
 #include "client/table/table_paint.h"
@@ -24,7 +25,6 @@ class QTimer;
 class TBuy_Edit;
 class TClick_Label;
 class QSlider;
-class QStandardItemModel;
 class QTableView;
 class QTimer;
 class TfHistory;
@@ -211,7 +211,8 @@ public:
     void Timer_chatTimer();
     void Edit_chat_newEnter();
     QTableView* cxGridChat = nullptr;
-    QStandardItemModel* ViewChat = nullptr;  // Dealer, Player, Game, Comments, Nro
+    TChat_Rows* ViewChat = nullptr;  // Dealer, Player, Game, Comments, Nro
+    TChat_Measures Chat_Measures;
     QLineEdit* Edit_chat_new = nullptr;
     QPushButton* Send_button = nullptr;
     QTimer* Timer_chat = nullptr;

@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
 
@@ -51,10 +50,7 @@ QLabel* Plain_Label(QWidget* parent, const char* name) {
 
 void TfrmTable::Create_Social_Controls() {
     // Chat under the table.
-    ViewChat = new QStandardItemModel(0, 5, this);
-    ViewChat->setHorizontalHeaderLabels({QStringLiteral("Dealer"), QStringLiteral("Player"),
-                                         QStringLiteral("Game"), QStringLiteral("Comments"),
-                                         QStringLiteral("Nro")});
+    ViewChat = new TChat_Rows(this);
     cxGridChat = new QTableView(Panel_bottom);
     cxGridChat->setObjectName(QStringLiteral("cxGridChat"));
     cxGridChat->setModel(ViewChat);

@@ -181,7 +181,9 @@ TEST_F(DispatchTest, EveryReceivedLineIsLoggedAndPingIsAnswered) {
 TEST_F(DispatchTest, ChatReachesTheTableUnlessHiddenOrEmpty) {
     RecordingTable* t = Add_Table(1);
     lobby->Traiter_List_chat_Message("CHAT 1 H: hello all");
-    EXPECT_EQ(t->calls, QStringList{"chat:H| hello all"});
+    // The first word is read without the blanks around it, as the line is cut.
+    lobby->Traiter_List_chat_Message("\tCHAT 1 T: tabbed");
+    EXPECT_EQ(t->calls, (QStringList{"chat:H| hello all", "chat:T| tabbed"}));
     t->calls.clear();
     lobby->Traiter_List_chat_Message("CHAT 1   ");
     lobby->Traiter_List_chat_Message("GRB 1 poker CHAT");

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBrush>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QFont>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -159,9 +161,9 @@ protected:
         return found;
     }
 
-    static QStringList Row(QStandardItemModel* m, int r) {
+    static QStringList Row(QAbstractItemModel* m, int r) {
         QStringList values;
-        for (int c = 0; c < m->columnCount(); ++c) values << m->item(r, c)->text();
+        for (int c = 0; c < m->columnCount(); ++c) values << m->index(r, c).data().toString();
         return values;
     }
 
@@ -229,6 +231,56 @@ TEST_F(TableSocial, ChatAndDealerRowsNewestFirstWithTheirHistoryMirrors) {
     Line("CHAT 0 Jonas: hidden");
     EXPECT_EQ(t->ViewChat->rowCount(), 3);
     GameOptions = Default_Game_Options();
+}
+
+TEST_F(TableSocial, ChatGridKeepsItsNewestRowsInColourEachSizedAtItsOwnWidths) {
+    TfrmTable* t = Open("Amber");
+    ASSERT_TRUE(t);
+    auto* grid = t->findChild<QTableView*>("cxGridChat");
+    ASSERT_TRUE(grid);
+    QAbstractItemModel* m = grid->model();
+    // A row fits its text whatever rows with the same texts were sized at before.
+    const auto fits = [&] {
+        const int h = grid->rowHeight(0);
+        grid->resizeRowToContents(0);
+        return grid->rowHeight(0) == h;
+    };
+    const QString text = "Al: a line long enough to need two rows of the narrow chat grid";
+    Line("CHAT 0 " + text);
+    EXPECT_TRUE(fits());
+    const int wide = grid->rowHeight(0);
+    grid->setColumnWidth(1, grid->width() - 80);  // the text's column narrows
+    grid->setColumnWidth(3, 80);
+    Line("CHAT 0 " + text);
+    EXPECT_TRUE(fits());
+    EXPECT_GT(grid->rowHeight(0), wide);
+    QFont big = grid->font();
+    big.setPointSize(big.pointSize() * 2);
+    grid->setFont(big);
+    Line("CHAT 0 " + text);
+    EXPECT_TRUE(fits());
+
+    // Dealer rows in their colour, chat rows plain; each cell's tip is the whole line.
+    GameOptions[2] = "of";
+    GameOptions[7] = "of";
+    Line("GRB 0 poker bet 1 500");
+    GameOptions = Default_Game_Options();
+    ASSERT_EQ(m->index(0, 0).data().toString(), "Dealer");
+    EXPECT_EQ(m->index(0, 1).data(Qt::ForegroundRole).value<QBrush>().color(),
+              QColor(0xff, 0xd5, 0x4f));
+    EXPECT_FALSE(m->index(1, 1).data(Qt::ForegroundRole).isValid());
+    EXPECT_EQ(m->index(1, 3).data(Qt::ToolTipRole).toString(), text.mid(text.indexOf(':') + 1));
+
+    // A flood keeps the newest rows, numbered on from the row before.
+    const int before = m->rowCount();
+    for (int i = 1; i <= kChat_Rows_Kept; ++i)
+        lobby_form1->Sending_socket("ECHO line CHAT 0 Bo: n" + QString::number(i));
+    const QString last = " n" + QString::number(kChat_Rows_Kept);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m->index(0, 3).data().toString() == last; }, 20000));
+    ASSERT_EQ(m->rowCount(), kChat_Rows_Kept);
+    EXPECT_EQ(m->index(0, 4).data().toInt(), before + kChat_Rows_Kept);
+    EXPECT_EQ(m->index(kChat_Rows_Kept - 1, 3).data().toString(), " n1");
+    EXPECT_EQ(m->index(kChat_Rows_Kept - 1, 4).data().toInt(), before + 1);
 }
 
 TEST_F(TableSocial, EnterSendsOneLineInTwoSecondsAndNeverThePlaceholder) {
@@ -605,9 +657,9 @@ TEST(TableChatE2E, BotsChatAndThePlayersChatComesBack) {
     auto chatRows = [&](const QString& player) {
         QStringList comments;
         for (int r = 0; r < t->ViewChat->rowCount(); ++r)
-            if (t->ViewChat->item(r, 0)->text().isEmpty() &&
-                t->ViewChat->item(r, 1)->text() == player)
-                comments << t->ViewChat->item(r, 3)->text();
+            if (t->ViewChat->index(r, 0).data().toString().isEmpty() &&
+                t->ViewChat->index(r, 1).data().toString() == player)
+                comments << t->ViewChat->index(r, 3).data().toString();
         return comments;
     };
     // A bot of the table says something: a chat row under a seated bot's name.

@@ -125,7 +125,7 @@ QString Chat_Text(TfrmTable* t) {
     QString all;
     for (int r = 0; r < t->ViewChat->rowCount(); ++r)
         for (int c = 0; c < t->ViewChat->columnCount(); ++c)
-            if (QStandardItem* i = t->ViewChat->item(r, c)) all += i->text() + u' ';
+            all += t->ViewChat->index(r, c).data().toString() + u' ';
     return all;
 }
 
@@ -1422,7 +1422,7 @@ QString First_Cut_Chat_Row(TfrmTable* t) {
     auto* grid = t->findChild<QTableView*>("cxGridChat");
     const int nameRoom = grid->columnWidth(1);
     for (int r = 0; r < t->ViewChat->rowCount(); ++r) {
-        const QString name = t->ViewChat->item(r, 1)->text();
+        const QString name = t->ViewChat->index(r, 1).data().toString();
         const int wanted = grid->fontMetrics().horizontalAdvance(name);
         if (wanted <= grid->width() / 2 - 10 && wanted > nameRoom)
             return QStringLiteral("name %1 in %2 px").arg(name).arg(nameRoom);
@@ -1430,7 +1430,7 @@ QString First_Cut_Chat_Row(TfrmTable* t) {
         if (grid->rowHeight(r) < wantedHeight)
             return QStringLiteral("row %1 \"%2\": %3 of %4 px")
                 .arg(r)
-                .arg(t->ViewChat->item(r, 3)->text())
+                .arg(t->ViewChat->index(r, 3).data().toString())
                 .arg(grid->rowHeight(r))
                 .arg(wantedHeight);
     }

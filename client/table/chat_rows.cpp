@@ -1,0 +1,97 @@
+#include "client/table/chat_rows.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QHeaderView>
+#include <QTableView>
+
+namespace {
+
+// Enough for the lines a table repeats; a flood of unique lines starts the set again.
+constexpr qsizetype kMeasures_Kept = 2048;
+
+}  // namespace
+
+QVariant TChat_Rows::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
+    const TChat_Row& row = rows_[rows_.size() - 1 - size_t(index.row())];
+    const int c = index.column();
+    if (c == Nro_Column) {
+        if (role == Qt::DisplayRole || role == Qt::EditRole) return QString::number(row.Nro);
+        if (role == Qt::UserRole) return row.Nro;
+        return {};
+    }
+    switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return row.Shown[c];
+        case Qt::ToolTipRole:
+            return row.Tip;
+        case Qt::ForegroundRole:
+            if (row.Dealer) return QBrush(QColor(0xff, 0xd5, 0x4f));
+            return {};
+        default:
+            return {};
+    }
+}
+
+QVariant TChat_Rows::headerData(int section, Qt::Orientation o, int role) const {
+    static const char* const captions[Columns] = {"Dealer", "Player", "Game", "Comments", "Nro"};
+    if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < Columns)
+        return QString::fromLatin1(captions[section]);
+    return QAbstractTableModel::headerData(section, o, role);
+}
+
+Qt::ItemFlags TChat_Rows::flags(const QModelIndex& index) const {
+    return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
+}
+
+void TChat_Rows::Add_Top(TChat_Row row) {
+    beginInsertRows({}, 0, 0);
+    rows_.push_back(std::move(row));
+    endInsertRows();
+}
+
+void TChat_Rows::Keep_Newest(int keep) {
+    const int n = int(rows_.size());
+    if (keep < 0 || n <= keep) return;
+    beginRemoveRows({}, keep, n - 1);
+    rows_.erase(rows_.begin(), rows_.begin() + (n - keep));
+    endRemoveRows();
+}
+
+void TChat_Measures::Check(QTableView* grid) {
+    if (grid->style() == style_ && grid->font() == font_) return;
+    style_ = grid->style();
+    font_ = grid->font();
+    heights_.clear();
+    widths_.clear();
+}
+
+void TChat_Measures::Fit_Top_Row(QTableView* grid) {
+    Check(grid);
+    const QAbstractItemModel* model = grid->model();
+    // The row's height depends on the text of each visible cell and the width it wraps in.
+    QString key;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (grid->isColumnHidden(c)) continue;
+        key += QString::number(grid->columnWidth(c)) + u':' +
+               model->index(0, c).data().toString() + QChar(0);
+    }
+    if (const auto it = heights_.constFind(key); it != heights_.constEnd()) {
+        grid->setRowHeight(0, it.value());
+        return;
+    }
+    grid->resizeRowToContents(0);
+    if (heights_.size() >= kMeasures_Kept) heights_.clear();
+    heights_.insert(key, grid->rowHeight(0));
+}
+
+int TChat_Measures::Text_Width(QTableView* grid, const QString& text) {
+    Check(grid);
+    if (const auto it = widths_.constFind(text); it != widths_.constEnd()) return it.value();
+    const int width = grid->fontMetrics().horizontalAdvance(text);
+    if (widths_.size() >= kMeasures_Kept) widths_.clear();
+    widths_.insert(text, width);
+    return width;
+}

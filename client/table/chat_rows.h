@@ -1,0 +1,65 @@
+#pragma once
+// The rows of a table window's chat grid: Dealer, Player, Game, Comments, Nro, newest on top.
+#include <QAbstractTableModel>
+#include <QFont>
+#include <QHash>
+#include <QString>
+#include <deque>
+
+class QStyle;
+class QTableView;
+
+struct TChat_Row {
+    QString Shown[4];  // what the Dealer, Player, Game and Comments cells show
+    QString Tip;       // the whole line, however narrow the grid
+    bool Dealer = false;
+    int Nro = 0;
+};
+
+// Adding a row on top and dropping the oldest cost the same however many rows are held: a
+// flood of dealer lines reaches the grid of every open table.
+class TChat_Rows : public QAbstractTableModel {
+public:
+    enum Column { Dealer_Column, Player_Column, Game_Column, Comments_Column, Nro_Column, Columns };
+
+    explicit TChat_Rows(QObject* owner) : QAbstractTableModel(owner) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(rows_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : Columns;
+    }
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // The number of the top row; 0 when there is none.
+    int Top_Nro() const { return rows_.empty() ? 0 : rows_.back().Nro; }
+    // The row goes on top: it becomes row 0.
+    void Add_Top(TChat_Row row);
+    // Drops the oldest rows, down to keep.
+    void Keep_Newest(int keep);
+
+private:
+    // Oldest first: row r of the grid is rows_[size - 1 - r].
+    std::deque<TChat_Row> rows_;
+};
+
+// What the chat grid measures for each new row, kept by what it depends on: dealer lines
+// repeat, and laying a row's text out is most of the cost of adding it. Measured again when the
+// grid's font or style changes.
+class TChat_Measures {
+public:
+    // Sizes row 0 of grid to its contents, as resizeRowToContents(0) does.
+    void Fit_Top_Row(QTableView* grid);
+    // The width of text in grid's font.
+    int Text_Width(QTableView* grid, const QString& text);
+
+private:
+    void Check(QTableView* grid);
+    QFont font_;
+    const QStyle* style_ = nullptr;
+    QHash<QString, int> heights_;  // by the widths and texts of the visible columns
+    QHash<QString, int> widths_;
+};
