@@ -323,8 +323,20 @@ void TfHistory::Add_ViewChat_Row(const QString& dealer, const QString& player, c
     ViewChat->Keep_Newest(kChat_Rows_Kept);
 }
 
+namespace {
+QString Stats_Key(const QString& player, const QString& game) {
+    return player + QChar(0x1F) + game;
+}
+}  // namespace
+
 void TfHistory::Add_setHistory(const QString& player, const QString& game, int quantity) {
-    setHistory.append({player, game, quantity});
+    const QString key = Stats_Key(player, game);
+    if (const auto at = stats_index_.constFind(key); at != stats_index_.cend()) {
+        setHistory[*at].Quantity += quantity;
+    } else {
+        stats_index_.insert(key, setHistory.size());
+        setHistory.append({player, game, quantity});
+    }
     Stats_Changed();
 }
 
@@ -342,6 +354,9 @@ void TfHistory::Set_History_Set(const THistorySet& set) {
          i < set.Chat.size(); ++i)
         ViewChat->Append(set.Chat[i]);
     setHistory = set.Stats;
+    stats_index_.clear();
+    for (qsizetype i = 0; i < setHistory.size(); ++i)
+        stats_index_.insert(Stats_Key(setHistory[i].PlayerHistory, setHistory[i].GameHistory), i);
     Refresh_Footer();
     Stats_Changed();
 }

@@ -2,6 +2,7 @@
 // The instant hand-history window of one table name: the hand rows, a statistics pivot with a
 // chart, the chat rows; saved and loaded as a three-file set, exported as a spreadsheet. The
 // table window feeds it through the three Add_ operations.
+#include <QHash>
 #include <QWidget>
 
 #include "client/table/hand_history_file.h"
@@ -84,6 +85,9 @@ private:
     THistory_Rows* ViewChat = nullptr;
     QStandardItemModel* PivotModel = nullptr;
     QList<THistoryStat> setHistory;
+    // Where each (player, play) pair is counted: a long session adds to its record instead of
+    // growing the table by one record per play.
+    QHash<QString, qsizetype> stats_index_;
     bool stats_dirty_ = false;
     bool stats_queued_ = false;
 };

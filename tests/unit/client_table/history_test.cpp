@@ -310,6 +310,9 @@ TEST_F(HistoryWindow, StatsTabShowsThePivotAndItsChart) {
     h->Add_setHistory("Ann", "bet");
     h->Add_setHistory("Bob", "bet");
     h->Add_setHistory("Ann", "fold");
+    // A long session counts each (player, play) in one record, as the pivot sums them.
+    const QList<THistoryStat> folded = {{"Ann", "bet", 3}, {"Bob", "bet", 1}, {"Ann", "fold", 1}};
+    EXPECT_EQ(h->History_Set().Stats, folded);
     QTabWidget* tabs = Find<QTabWidget>(h, "PageControl1");
     QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
     QCoreApplication::processEvents();
