@@ -83,7 +83,7 @@ struct Table {
         lobby_form1 = lobby;
         lobby->Session->Balancer_Phase = false;
         lobby->Session->After_server_balance();
-        UserName = ScreenName = Login_UserName = QStringLiteral("watcher");
+        lobby_form1->Context().UserName = lobby_form1->Context().ScreenName = Login_UserName = QStringLiteral("watcher");
         table = new TfrmTable;
         table->Game().Table_Index = QStringLiteral("0");
         lobby->ListTables.append(table);
@@ -161,7 +161,7 @@ int State_Alone_From_File(const QString& path, const QString& user) {
     QStringList lines;
     for (const QByteArray& l : file.readAll().split('\n'))
         if (!l.isEmpty()) lines << QString::fromUtf8(l);
-    UserName = ScreenName = Login_UserName = user;
+    lobby_form1->Context().UserName = lobby_form1->Context().ScreenName = Login_UserName = user;
     Quiet_Host host;
     TTable_Game g(host.Effects());
     g.Table_Index = QStringLiteral("0");

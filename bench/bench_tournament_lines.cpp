@@ -55,7 +55,7 @@ struct Bench {
         lobby_form1 = lobby;
         lobby->Session->Balancer_Phase = false;
         lobby->Session->After_server_balance();
-        UserName = ScreenName = Login_UserName = QStringLiteral("watcher");
+        lobby_form1->Context().UserName = lobby_form1->Context().ScreenName = Login_UserName = QStringLiteral("watcher");
         burst = Join_Burst();
     }
     // A fresh, shown window in slot 0.

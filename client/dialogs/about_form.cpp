@@ -58,8 +58,8 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
 }
 
 void TfrmAbout::FormCreate() {
-    spSkinLinkImage3->setToolTip(ClientConfig.Domain_name);
-    LabelMoreInfo->setToolTip(ClientConfig.Domain_name + ClientUrls.PageAboutUsLink);
+    spSkinLinkImage3->setToolTip(Context().ClientConfig.Domain_name);
+    LabelMoreInfo->setToolTip(Context().ClientConfig.Domain_name + Context().ClientUrls.PageAboutUsLink);
     LabelMoreInfo->setText(Dialog_Text("sMoreInfo"));
     setWindowTitle(Dialog_Text("sAboutCaption") + QStringLiteral(" Zentak"));
     Label6->setText(Dialog_Text("sAboutCaptionNameApp"));

@@ -15,7 +15,7 @@
 
 void Apply_Dialog_Look(QWidget* form) {
     bool ok = false;
-    const int color = Hex_To_Color(ClientConfig.Back_Color, &ok);
+    const int color = Hex_To_Color(Context().ClientConfig.Back_Color, &ok);
     const QString back = (ok ? To_QColor(color) : QColor(0x1d, 0x21, 0x25)).name();
     form->setStyleSheet(QStringLiteral(
                             "QDialog, QWidget#%1 { background: %2; }"

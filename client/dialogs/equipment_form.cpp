@@ -404,7 +404,7 @@ void TfrmVorlakEquipment::spSkinBtnShareClick() {
     spSkinPanelWaitLoading->raise();
     const QString folder = platform::ProgramFolder() + QStringLiteral("tempAvatarImages/");
     QDir().mkpath(folder);
-    const QString file = folder + Equipment_Picture_Name(ScreenName, QDateTime::currentDateTime());
+    const QString file = folder + Equipment_Picture_Name(Context().ScreenName, QDateTime::currentDateTime());
     if (!Soldier_Picture.save(file, "PNG")) {
         spSkinPanelWaitLoading->hide();
         qInfo().noquote() << "equipment share: picture not saved to" << file;

@@ -98,20 +98,20 @@ void Tgame_options::FormCreate() {
     // The client look: every control but the labels takes the client font.
     QFont font = this->font();
     bool fontSet = false;
-    if (!ClientConfig.Font_Name.isEmpty()) {
-        font.setFamily(ClientConfig.Font_Name);
+    if (!Context().ClientConfig.Font_Name.isEmpty()) {
+        font.setFamily(Context().ClientConfig.Font_Name);
         fontSet = true;
     }
     bool sizeOk = false;
-    const int size = ClientConfig.Font_Size.toInt(&sizeOk);
+    const int size = Context().ClientConfig.Font_Size.toInt(&sizeOk);
     if (sizeOk && size > 0) {
         font.setPointSize(size);
         fontSet = true;
     }
     bool colorOk = false;
-    const int fontColor = Hex_To_Color(ClientConfig.Font_Color, &colorOk);
+    const int fontColor = Hex_To_Color(Context().ClientConfig.Font_Color, &colorOk);
     bool backOk = false;
-    const int back = Hex_To_Color(ClientConfig.Back_Color, &backOk);
+    const int back = Hex_To_Color(Context().ClientConfig.Back_Color, &backOk);
     // Without a font colour of its own the text stands out from the background it is given.
     const QColor textColor = colorOk  ? To_QColor(fontColor)
                              : backOk ? platform::Text_Color_On(To_QColor(back))
@@ -171,19 +171,19 @@ void Tgame_options::Fit_Texts() {
 }
 
 void Tgame_options::FormShow() {
-    setWindowTitle(ClientConfig.Designation + QStringLiteral(" - ") +
+    setWindowTitle(Context().ClientConfig.Designation + QStringLiteral(" - ") +
                    Text_Of("lobby_gameoptions1"));
     // In slot order; like a skinned box, setting CheckDealer runs its click action.
-    CheckSound->setChecked(GameOptions[0] == u"on");
-    CheckDealer->setChecked(GameOptions[2] == u"on");
+    CheckSound->setChecked(Context().GameOptions[0] == u"on");
+    CheckDealer->setChecked(Context().GameOptions[2] == u"on");
     CheckDealerClick();
-    CheckChat->setChecked(GameOptions[3] == u"on");
-    CheckLosing->setChecked(GameOptions[4] == u"on");
-    CheckMuck->setChecked(GameOptions[5] == u"on");
-    CheckFocus->setChecked(GameOptions[6] == u"on");
-    CheckDealerSummary->setChecked(GameOptions[7] == u"on");
-    CheckFourColor->setChecked(GameOptions[8] == u"on");
-    CheckShowFold->setChecked(GameOptions[9] == u"on");
+    CheckChat->setChecked(Context().GameOptions[3] == u"on");
+    CheckLosing->setChecked(Context().GameOptions[4] == u"on");
+    CheckMuck->setChecked(Context().GameOptions[5] == u"on");
+    CheckFocus->setChecked(Context().GameOptions[6] == u"on");
+    CheckDealerSummary->setChecked(Context().GameOptions[7] == u"on");
+    CheckFourColor->setChecked(Context().GameOptions[8] == u"on");
+    CheckShowFold->setChecked(Context().GameOptions[9] == u"on");
 
     const bool firstRun = Dialogs_Lobby() && Dialogs_Lobby()->First_Run_Options();
     Label1->setVisible(firstRun);
@@ -200,7 +200,7 @@ void Tgame_options::bOkClick() {
     auto state = [](const QCheckBox* b) {
         return QString::fromLatin1(b->isChecked() ? "on" : "of");
     };
-    TGameOptions options = GameOptions;  // slot 2 keeps its value in memory
+    TGameOptions options = Context().GameOptions;  // slot 2 keeps its value in memory
     options[0] = state(CheckSound);
     options[2] = state(CheckDealer);
     options[3] = state(CheckChat);
@@ -213,11 +213,11 @@ void Tgame_options::bOkClick() {
     QString error;
     if (!Save_Game_Options(options, &error)) {
         // Neither the record nor the file has changed; the dialog stays open.
-        platform::ShowMessageDialog(platform::DialogKind::Error, ClientConfig.Designation, error,
+        platform::ShowMessageDialog(platform::DialogKind::Error, Context().ClientConfig.Designation, error,
                                     {platform::kOk}, this);
         return;
     }
-    GameOptions = options;
+    Context().GameOptions = options;
     if (Dialogs_Lobby()) Dialogs_Lobby()->End_First_Run_Options();
     Set_Height(kNormalHeight);
     Label1->hide();

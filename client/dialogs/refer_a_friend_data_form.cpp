@@ -48,7 +48,7 @@ constexpr int kBaseHeight = 280;
 constexpr qint64 kMaxReply = 64 * 1024;
 
 QString Refer_Web_Host() {
-    return WebSettings.Operator_Web_Host.trimmed();
+    return Context().WebSettings.Operator_Web_Host.trimmed();
 }
 
 bool Name_Key_Refused(QChar c) {
@@ -530,7 +530,7 @@ void TfrmReferAFriendData::lbSendFriendsDataClick() {
     const QString url = QStringLiteral("https://") + Refer_Web_Host() +
                         QStringLiteral("/actionsc/action-req.php");
     PostReferData(url, Dialogs_Lobby() ? Dialogs_Lobby()->Player_Id() : QString(),
-                  QStringLiteral("refer_a_friend"), Refer_Data(friends), ReferSecureCode,
+                  QStringLiteral("refer_a_friend"), Refer_Data(friends), Context().ReferSecureCode,
                   [self = QPointer<TfrmReferAFriendData>(this), sentRows](bool ok,
                                                                           const QByteArray& reply) {
                       if (self) self->Apply_Reply(ok, reply, sentRows);

@@ -210,7 +210,7 @@ void TfrmReferAFriend::Show_Promotion(const TPromo_Record& promo) {
         Button_Color.clear();
     } else if (promo.Button == u"wb") {
         Mode = promo.Button_Target;
-        Like_Url = MainUrlToLikeShare;
+        Like_Url = Context().MainUrlToLikeShare;
         caption.clear();
     } else if (!caption.isEmpty()) {
         Button_Color = promo.Button_Target;
@@ -265,8 +265,8 @@ void TfrmReferAFriend::FormShow() {
     if (has("googleplusshare")) {
         hide_button();
         // Without a page of its own the configured Google+ address is shared.
-        if (Dialogs_Lobby() && !WebSettings.GooglePlusPage.trimmed().isEmpty())
-            Dialogs_Lobby()->Set_Share_Url_Gp(WebSettings.GooglePlusPage.trimmed());
+        if (Dialogs_Lobby() && !Context().WebSettings.GooglePlusPage.trimmed().isEmpty())
+            Dialogs_Lobby()->Set_Share_Url_Gp(Context().WebSettings.GooglePlusPage.trimmed());
         ImgLike->hide();
         Show_Share_Icon(TShare_Network::GooglePlus);
     }
@@ -306,7 +306,7 @@ void TfrmReferAFriend::ImgShareTournClick() {
         case TShare_Network::Facebook: {
             Show_Social_Icon(ImgShareTourn, Network_Name(), false);
             // A promotion that names no address of its own shares the configured one.
-            const QString url = Like_Url.trimmed().isEmpty() ? MainUrlToLikeShare : Like_Url;
+            const QString url = Like_Url.trimmed().isEmpty() ? Context().MainUrlToLikeShare : Like_Url;
             lobby->Share_Facebook_Once_Connected(ImgShareTourn, url);
             Show_Social_Icon(ImgShareTourn, Network_Name(), true);
             break;

@@ -120,7 +120,7 @@ void TfrmShareOnSocialNetworks::FormShow() {
     Fetch_Social_Icons(this, show);
     show();
     if (TDialogs_Lobby* lobby = Dialogs_Lobby())
-        lobby->Show_GpBadget(ClientConfig.Domain_name + QStringLiteral("/FollowMeGp1.html"));
+        lobby->Show_GpBadget(Context().ClientConfig.Domain_name + QStringLiteral("/FollowMeGp1.html"));
 }
 
 void TfrmShareOnSocialNetworks::ImgShareFbMouseEnter(QLabel* sender) {
@@ -132,7 +132,7 @@ void TfrmShareOnSocialNetworks::ImgShareFbMouseLeave(QLabel* sender) {
 
 bool TfrmShareOnSocialNetworks::WebBrowserGpBadgetBeforeNavigate2(const QUrl& url) {
     const QString address = url.toString();
-    if (address.contains(WebSettings.Google_Api_Host + QStringLiteral("/u/0/"))) GpFrameSeen = true;
+    if (address.contains(Context().WebSettings.Google_Api_Host + QStringLiteral("/u/0/"))) GpFrameSeen = true;
     setFixedHeight(GpFrameSeen ? Design_Height : Badge_Top);
     if (address.contains(QStringLiteral("_/socialgraph/circlepicker/menu"))) {
         setFixedSize(Badge_Size, Badge_Size);

@@ -45,7 +45,7 @@ QString Encoded(const QString& value) {
 
 QString Failed_Connection_Text() {
     return Format_Text(QStringLiteral("We have failed to establish a connection to %s"),
-                       {Signup_Domain});
+                       {Context().Signup_Domain});
 }
 
 QLineEdit* Add_Edit(QWidget* form, const char* name, int maxLength, QRect at, bool secret) {
@@ -176,7 +176,7 @@ void Tsign_up::Show_From_Login() {
 }
 
 void Tsign_up::FormShow() {
-    setWindowTitle(ClientConfig.Designation + QStringLiteral(" - Sign Up"));
+    setWindowTitle(Context().ClientConfig.Designation + QStringLiteral(" - Sign Up"));
     for (QLineEdit* e : Edits()) e->clear();
     typedUser_.clear();
     typedScreen_.clear();
@@ -274,7 +274,7 @@ bool Tsign_up::Start_Request(const QUrl& url, const QByteArray* form,
     if (!url.isValid() || url.scheme() != u"https" || url.host().isEmpty()) {
         Say(QStringLiteral("This client cannot sign up securely: the sign-up address of %1 does "
                            "not use https. Nothing was sent.")
-                .arg(Signup_Domain),
+                .arg(Context().Signup_Domain),
             true);
         return false;
     }
@@ -311,9 +311,9 @@ void Tsign_up::Availability(QLineEdit* edit, QPushButton* button, const char* ur
         return;
     }
     if (pending_) return;
-    const QString pattern = urlKey == QByteArrayView("username") ? ClientUrls.ClientCheckUsername
-                                                                 : ClientUrls.ClientCheckScreenname;
-    const QUrl url(Format_Text(pattern, {Signup_Domain, Encoded(text), Encoded(ClientConfig.Name)}));
+    const QString pattern = urlKey == QByteArrayView("username") ? Context().ClientUrls.ClientCheckUsername
+                                                                 : Context().ClientUrls.ClientCheckScreenname;
+    const QUrl url(Format_Text(pattern, {Context().Signup_Domain, Encoded(text), Encoded(Context().ClientConfig.Name)}));
     Start_Request(url, nullptr, [this, button = QPointer<QPushButton>(button)](
                                     bool ok, const QByteArray& reply) {
         if (!ok) {
@@ -369,7 +369,7 @@ void Tsign_up::Button_submit_newClick() {
         Edit_password->setFocus();
         return;
     }
-    if (ClientUrls.PageSignup.trimmed().isEmpty()) {
+    if (Context().ClientUrls.PageSignup.trimmed().isEmpty()) {
         Say(QStringLiteral("No sign-up page is configured: nothing was sent."), true);
         return;
     }
@@ -381,17 +381,17 @@ void Tsign_up::Button_submit_newClick() {
         if (!form.isEmpty()) form += '&';
         form += QByteArray(key) + '=' + QUrl::toPercentEncoding(value);
     };
-    add("Pokername", ClientConfig.Name);
+    add("Pokername", Context().ClientConfig.Name);
     add("UserName", typedUser_);
     add("ScreenName", typedScreen_);
     add("Password", typedPassword_);
     add("email", Edit_email->text().trimmed());
     platform::TRegistry reg;
     reg.RootKey = platform::TRegistry::HKEY_LOCAL_MACHINE;
-    if (reg.OpenKeyReadOnly(QStringLiteral("Software\\") + ClientConfig.Designation) &&
+    if (reg.OpenKeyReadOnly(QStringLiteral("Software\\") + Context().ClientConfig.Designation) &&
         reg.ValueExists(QStringLiteral("data")))
         add("pf", reg.ReadString(QStringLiteral("data")));
-    const QUrl url(Format_Text(ClientUrls.PageSignup, {Signup_Domain, QString()}));
+    const QUrl url(Format_Text(Context().ClientUrls.PageSignup, {Context().Signup_Domain, QString()}));
     Start_Request(url, &form, [this](bool ok, const QByteArray& reply) {
         if (!ok) {
             typedPassword_.clear();
@@ -413,8 +413,8 @@ void Tsign_up::Submit_Reply(const QByteArray& reply) {
             Say(message);
             continue;
         }
-        UserName = typedUser_;
-        ScreenName = typedScreen_;
+        Context().UserName = typedUser_;
+        Context().ScreenName = typedScreen_;
         Set_Locked(true);
         Memo2->clear();
         QFont f = Memo2->font();
@@ -457,9 +457,9 @@ void Tsign_up::Restore_Controls() {
 }
 
 void Tsign_up::Button_deposit_newClick() {
-    Open_Web_Page(Format_Text(ClientUrls.PageCashierLinkUserName,
-                              {Signup_Domain, QStringLiteral("Cashier_button"),
-                               Encoded(UserName)}));
+    Open_Web_Page(Format_Text(Context().ClientUrls.PageCashierLinkUserName,
+                              {Context().Signup_Domain, QStringLiteral("Cashier_button"),
+                               Encoded(Context().UserName)}));
 }
 
 void Tsign_up::Button_Reset_newClick() {

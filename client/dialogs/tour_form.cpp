@@ -159,7 +159,7 @@ QString TfrmTour::Text(const char* key, const QString& fallback) const {
 void TfrmTour::FormCreate() {
     // One user for every write of the tour: the one of this call. A set-up for another user
     // than the last is always a full one, so no user sees or writes another's flags.
-    const QString user = UserName;
+    const QString user = Context().UserName;
     const bool sameUser = !Tour_Pages.isEmpty() && user == Tour_User;
     Tour_User = user;
     // 1.
@@ -188,7 +188,7 @@ void TfrmTour::FormCreate() {
     // 4.
     Tour_Pages = {QStringLiteral("all")};
     for (const char* path : kPagePaths)
-        Tour_Pages << QStringLiteral("https://") + WebSettings.Operator_Web_Host +
+        Tour_Pages << QStringLiteral("https://") + Context().WebSettings.Operator_Web_Host +
                           QString::fromLatin1(path);
     Tour_Watched = QStringList(kLastPage + 1, QStringLiteral("0"));
     // 5.

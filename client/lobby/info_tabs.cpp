@@ -70,7 +70,7 @@ QString Html_Escape(const QString& s) {
 
 // Money sign of the focused ring row's currency, when the balances table has it.
 void Prices_For(Tlobby_form1* f, const QString& code) {
-    for (const TMoney_Sign& m : Default_Money(Currency_create))
+    for (const TMoney_Sign& m : Default_Money(Context().Currency_create))
         if (m.Code == code) {
             if (code == u"USD") {
                 f->Price_Prefix = QStringLiteral("$");
@@ -439,7 +439,7 @@ void Tlobby_form1::Update_Waiting(const QStringList& words) {
     bool ok = false;
     int slot = words.value(1).toInt(&ok);
     if (!ok) slot = 0;
-    const QString me = ScreenName;
+    const QString me = Context().ScreenName;
     if (me.isEmpty()) return;
     const QStringList names = words.value(7).split(u',');
     const int place = int(names.indexOf(me));
@@ -466,7 +466,7 @@ void Tlobby_form1::Tournament_Card(const QStringList& words) {
     // Only the focused tournament's reply reaches its card.
     if (id.isEmpty() || id != CardTournId) return;
 
-    const qint64 bias = TimeZone_Bias;
+    const qint64 bias = Context().TimeZone_Bias;
     const QString now = Value_Of(words, QStringLiteral("cur_time"));
     Card_Server_Time =
         now.trimmed().isEmpty() ? std::nullopt : std::optional<qint64>(Seconds_Of(now) - bias);
@@ -476,7 +476,7 @@ void Tlobby_form1::Tournament_Card(const QStringList& words) {
     Card_Reg_Open = reg.trimmed().isEmpty() ? 0 : Seconds_Of(reg) - bias;
 
     const QString image = Value_Of(words, QStringLiteral("tourn_img")).trimmed();
-    const QString url = ClientConfig.Domain_name + QStringLiteral("/images/tournaments/") +
+    const QString url = Context().ClientConfig.Domain_name + QStringLiteral("/images/tournaments/") +
                         QString::fromLatin1(QUrl::toPercentEncoding(image));
     const int lock = Tourn_Locks.Find(id);
     const QString state = lock >= 0 ? Tourn_Locks.At(lock).State : QStringLiteral("Unlocked");

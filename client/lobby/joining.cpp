@@ -82,11 +82,11 @@ void Tlobby_form1::Join_buttonClick(int shownList, const std::optional<TJoin_Row
             }
             return;
         }
-        if (Get_TournamentsCount() >= Max_Tournaments) {
+        if (Get_TournamentsCount() >= Context().Max_Tournaments) {
             refuse(GetLangText(QStringLiteral("SMessageYouHaveAlready3Tourn")));
             return;
         }
-        if (Get_TablesCount() >= Max_Tables && row->TypeTournament == u"GS") {
+        if (Get_TablesCount() >= Context().Max_Tables && row->TypeTournament == u"GS") {
             refuse(Format_Text(GetLangText(QStringLiteral("SMessageYouHaveAlready3Table")),
                                {Get_TablesCount()}));
             return;
@@ -108,7 +108,7 @@ void Tlobby_form1::Join_buttonClick(int shownList, const std::optional<TJoin_Row
         ListTables[open]->activateWindow();
         return;
     }
-    if (Get_TablesCount() >= Max_Tables) {
+    if (Get_TablesCount() >= Context().Max_Tables) {
         refuse(GetLangText(QStringLiteral("SMessageYouHaveAlready3Table")));
         return;
     }

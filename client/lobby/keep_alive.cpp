@@ -22,11 +22,11 @@ void Tlobby_form1::Quit_Application() {
     Session->Reconnect_List = Session->Reconnect_Game = false;
     if (Session->ClientLobby) Session->ClientLobby->Disconnect(false);
     if (Session->ClientGame) Session->ClientGame->Disconnect(false);
-    UserName = QStringLiteral("GUEST");
+    Context().UserName = QStringLiteral("GUEST");
     QThread::msleep(30);
     if (Session->ClientLobby) Session->ClientLobby->Terminate();
     if (Session->ClientGame) Session->ClientGame->Terminate();
-    App_Closing = true;
+    Context().App_Closing = true;
     hide();
     platform::RequestTerminate(0);
 }

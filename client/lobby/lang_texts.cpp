@@ -109,11 +109,11 @@ QString Tlobby_form1::GetLangText(const QString& key) {
 void Tlobby_form1::Set_Form_Language(QWidget*) {}
 
 void Tlobby_form1::Load_Language() {
-    const QString file = Lang_File_Of(Lang);
+    const QString file = Lang_File_Of(Context().Lang);
     if (file.isEmpty()) return;
     Lang_Texts.Clear();
     Load_Lang_File(Lang_Texts, file);
-    setLangCaptions(Lang);
+    setLangCaptions(Context().Lang);
 }
 
 void Tlobby_form1::setLangCaptions(const QString&) {
@@ -328,7 +328,7 @@ void Tlobby_form1::Chinese1Click() {
 }
 
 void Tlobby_form1::Choose_Language(const QString& code) {
-    if (platform::ShowMessageDialog(platform::DialogKind::Warning, ClientConfig.Designation,
+    if (platform::ShowMessageDialog(platform::DialogKind::Warning, Context().ClientConfig.Designation,
                                     GetLangText(QStringLiteral("SDoYouReallyWantCustLang")),
                                     {platform::kYes, platform::kNo}, this) != platform::kYes)
         return;
@@ -338,7 +338,7 @@ void Tlobby_form1::Choose_Language(const QString& code) {
     if (!f.open(QIODevice::WriteOnly) || f.write(QByteArray("lang=") + code.toUtf8() + "\n") < 0 ||
         !f.commit()) {
         // Without the choice file the restart would not change the language.
-        platform::ShowMessageDialog(platform::DialogKind::Error, ClientConfig.Designation,
+        platform::ShowMessageDialog(platform::DialogKind::Error, Context().ClientConfig.Designation,
                                     f.errorString(), {}, this);
         return;
     }

@@ -133,15 +133,15 @@ void Tlobby_form1::Connect_Lobby_Commands() {
 
     // The account panel.
     const std::pair<const char*, std::function<void()>> panel[] = {
-        {"LbPlayer", [] { Open_Web_Page(Join_Web_Address(ClientConfig.Domain_name,
-                                                             ClientUrls.PagePlayerLink)); }},
+        {"LbPlayer", [] { Open_Web_Page(Join_Web_Address(Context().ClientConfig.Domain_name,
+                                                             Context().ClientUrls.PagePlayerLink)); }},
         {"LbRank", [this] { LbRankClick(); }},
         {"ImgRank", [this] { LbRankClick(); }},
         {"spSkinPanel2", [this] { LbRankClick(); }},
-        {"ImgStars", [] { Open_Web_Page(Join_Web_Address(ClientConfig.Domain_name,
-                                                         ClientUrls.PageRatingLink)); }},
-        {"ImageAvatar", [] { Open_Web_Page(Join_Web_Address(ClientConfig.Domain_name,
-                                                            ClientUrls.PageAvatarsLink)); }},
+        {"ImgStars", [] { Open_Web_Page(Join_Web_Address(Context().ClientConfig.Domain_name,
+                                                         Context().ClientUrls.PageRatingLink)); }},
+        {"ImageAvatar", [] { Open_Web_Page(Join_Web_Address(Context().ClientConfig.Domain_name,
+                                                            Context().ClientUrls.PageAvatarsLink)); }},
         {"LabelMembership", [this] { LabelMembershipClick(); }},
         {"ImageMemberShip", [this] { LabelMembershipClick(); }},
     };
@@ -209,26 +209,26 @@ void Tlobby_form1::Tour_Setup() {
     frmTour->FormCreate();
 }
 
-void Tlobby_form1::Support_buttonClick() { Open_Web_Page(supportDomain); }
+void Tlobby_form1::Support_buttonClick() { Open_Web_Page(Context().supportDomain); }
 
 void Tlobby_form1::Store_buttonClick() {
-    Open_Web_Page(Join_Web_Address(ClientConfig.Domain_name, ClientUrls.PageStore));
+    Open_Web_Page(Join_Web_Address(Context().ClientConfig.Domain_name, Context().ClientUrls.PageStore));
 }
 
 void Tlobby_form1::Open_AccountPage() {
-    const QString user = UserName.trimmed().isEmpty() ? QStringLiteral("GUEST") : UserName.trimmed();
-    Open_Web_Page(Join_Web_Address(ClientConfig.Domain_name, ClientUrls.ClientAccount) +
+    const QString user = Context().UserName.trimmed().isEmpty() ? QStringLiteral("GUEST") : Context().UserName.trimmed();
+    Open_Web_Page(Join_Web_Address(Context().ClientConfig.Domain_name, Context().ClientUrls.ClientAccount) +
                   QStringLiteral("&username=") + QString::fromLatin1(QUrl::toPercentEncoding(user)));
 }
 
 void Tlobby_form1::LbRankClick() {
-    Open_Web_Page(Join_Web_Address(ClientConfig.Domain_name, ClientUrls.PageRanksLink));
+    Open_Web_Page(Join_Web_Address(Context().ClientConfig.Domain_name, Context().ClientUrls.PageRanksLink));
 }
 
 void Tlobby_form1::LabelMembershipClick() {
-    Open_Web_Page(Join_Web_Address(ClientConfig.Domain_name, IsMember
-                                                                 ? ClientUrls.PageMembersLink
-                                                                 : ClientUrls.PageGetCreditsLink));
+    Open_Web_Page(Join_Web_Address(Context().ClientConfig.Domain_name, IsMember
+                                                                 ? Context().ClientUrls.PageMembersLink
+                                                                 : Context().ClientUrls.PageGetCreditsLink));
 }
 
 void Tlobby_form1::Contactus_menuClick() {
@@ -254,7 +254,7 @@ void Tlobby_form1::shpReferAFriendClick() {
         mnuReferAFriendDataClick();
         return;
     }
-    Open_Web_Page(Join_Web_Address(ClientConfig.Domain_name, ReferButton_Link));
+    Open_Web_Page(Join_Web_Address(Context().ClientConfig.Domain_name, ReferButton_Link));
 }
 
 void Tlobby_form1::Layout_ReferAFriend() {

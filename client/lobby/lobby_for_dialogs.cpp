@@ -22,9 +22,9 @@ QString Tlobby_form1::Shown_Rank() {
 
 void Tlobby_form1::Log_In_New_Account(const QString& user, const QString& password) {
     Login_UserName = user;
-    Password = password;
+    Context().Password = password;
     FBFlag = QStringLiteral("0");
     Free_Notes_Forms();
     Session->Send_Login(QStringLiteral("LOGIN ") + user + u' ' + password + u' ' +
-                        ClientConfig.Name + u' ' + FBFlag);
+                        Context().ClientConfig.Name + u' ' + FBFlag);
 }

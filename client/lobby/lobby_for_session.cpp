@@ -159,7 +159,7 @@ void TLobby_For_Session::Show_Message(const QString& kind, const QString& text) 
 }
 
 void TLobby_For_Session::Show_Error(const QString& text) {
-    platform::ShowMessageDialog(platform::DialogKind::Error, ClientConfig.Designation, text, {},
+    platform::ShowMessageDialog(platform::DialogKind::Error, Context().ClientConfig.Designation, text, {},
                                 &lobby_);
 }
 
@@ -183,7 +183,7 @@ void TLobby_For_Session::Login_Denied(const QString& line) {
 
 bool TLobby_For_Session::Login_Accepted(const QStringList& words) {
     lobby_.Login_Accepted(words);
-    return UserName != u"GUEST";
+    return Context().UserName != u"GUEST";
 }
 
 void TLobby_For_Session::Show_Login() {
@@ -258,10 +258,10 @@ void TLobby_For_Session::Show_Membership(const QString& word) {
     if (auto* menu = Lobby_Child<QMenu>(&lobby_, "mnuMembership")) {
         const QList<QAction*> items = menu->actions();
         // Only the items that exist and the names that are set.
-        const qsizetype n = std::min({items.size(), sMembershipNames.size(), qsizetype(5)});
+        const qsizetype n = std::min({items.size(), Context().sMembershipNames.size(), qsizetype(5)});
         for (qsizetype i = 0; i < n; ++i) {
             items[i]->setCheckable(true);
-            items[i]->setChecked(Membership_Name.contains(sMembershipNames[i]));
+            items[i]->setChecked(Membership_Name.contains(Context().sMembershipNames[i]));
         }
     }
     if (auto* image = Lobby_Child<QWidget>(&lobby_, "ImageMemberShip")) image->hide();

@@ -88,7 +88,7 @@ Tlobby_form1::~Tlobby_form1() {
 }
 
 QString Tlobby_form1::Link_UserName() const {
-    return UserName;
+    return Context().UserName;
 }
 
 bool Tlobby_form1::Link_Connection_Lost() const {
@@ -99,7 +99,7 @@ bool Tlobby_form1::Link_Connection_Lost() const {
 }
 
 const TGameOptions& Tlobby_form1::Link_Options() const {
-    return GameOptions;
+    return Context().GameOptions;
 }
 
 void Tlobby_form1::Log_Line(const QString& arrow, const QString& line) {
@@ -109,7 +109,7 @@ void Tlobby_form1::Log_Line(const QString& arrow, const QString& line) {
 
 void Tlobby_form1::FormCreate() {
     // 1. Lists and initial values.
-    UserName = QStringLiteral("GUEST");
+    Context().UserName = QStringLiteral("GUEST");
     Session->Balancer_Phase = true;
     Session->List_Never_Connected = true;
     Session->Connection_Lost = true;
@@ -149,26 +149,26 @@ void Tlobby_form1::FormCreate() {
 
     // 7. The free version lists only play-money tables and has no account or banking menu;
     // the lists and menus exist before the settings.
-    if (JvData) JvData->Free_Version = Free_Version;
+    if (JvData) JvData->Free_Version = Context().Free_Version;
     if (ViewGamesRows) ViewGamesRows->Refilter();
-    if (Free_Version)
+    if (Context().Free_Version)
         for (const char* name : {"myaccount1", "banking1"})
             if (auto* menu = findChild<QMenu*>(QLatin1StringView(name)))
                 menu->menuAction()->setVisible(false);
     // Nor credits or points: their filters (and the rule between them) could match no row.
-    if (auto* money = findChild<QListWidget*>(QStringLiteral("sbMoney")); money && Free_Version)
+    if (auto* money = findChild<QListWidget*>(QStringLiteral("sbMoney")); money && Context().Free_Version)
         for (int row : {0, 2, 3}) {
             if (row != 2) money->item(row)->setCheckState(Qt::Unchecked);
             money->setRowHidden(row, true);
         }
 
     // 8. Update hand-over.
-    AppPath = platform::ProgramFolder();
+    Context().AppPath = platform::ProgramFolder();
     Verify_Updated();
 
     // 9. List server address: files\ipdev.txt wins over the settings.
-    QString host = GameAddress;
-    QString port = GamePort;
+    QString host = Context().GameAddress;
+    QString port = Context().GamePort;
     QFile ipdev(platform::ResolvePath(QStringLiteral("files\\ipdev.txt")));
     if (ipdev.open(QIODevice::ReadOnly | QIODevice::Text)) {
         const QStringList items = QString::fromUtf8(ipdev.readLine()).trimmed().split(u',');
@@ -179,11 +179,11 @@ void Tlobby_form1::FormCreate() {
     }
 
     // 10. The picture cache.
-    PictureLoader = new TPictureLoader(SkinFile, false);
+    PictureLoader = new TPictureLoader(Context().SkinFile, false);
 
     // 11. Icon.
-    IconFile = QStringLiteral("images\\favicon.ico");
-    const QString icon = platform::ResolvePath(IconFile);
+    Context().IconFile = QStringLiteral("images\\favicon.ico");
+    const QString icon = platform::ResolvePath(Context().IconFile);
     if (QFile::exists(icon)) {
         qApp->setWindowIcon(QIcon(icon));
         setWindowIcon(QIcon(icon));
@@ -228,7 +228,7 @@ void Tlobby_form1::FormCreate() {
     setWindowTitle(AppCaption + u' ' + shortVersion + QStringLiteral(" - ") + Word_user_enter);
 
     // 17. Picture cache folders.
-    Reset_Picture_Caches(AppPath);
+    Reset_Picture_Caches(Context().AppPath);
 }
 
 void Tlobby_form1::FormShow() {
@@ -239,10 +239,10 @@ void Tlobby_form1::FormShow() {
 }
 
 void Tlobby_form1::Show_Login_For_Guest() {
-    if (isMinimized() || App_Closing || platform::TerminateRequested()) return;
+    if (isMinimized() || Context().App_Closing || platform::TerminateRequested()) return;
     // Never under the reconnect dialog: it offers the login itself when it closes.
     if (TfrmReconnectDialog::Instance()) return;
-    if (UserName == u"GUEST" && login) login->show();
+    if (Context().UserName == u"GUEST" && login) login->show();
 }
 
 void Tlobby_form1::Offer_Login(int tries) {
@@ -324,7 +324,7 @@ bool Tlobby_form1::FormCloseQuery() {
 }
 
 void Tlobby_form1::FormClose() {
-    if (App_Closing) return;
+    if (Context().App_Closing) return;
     if (game_options && game_options->isVisible()) game_options->hide();
     if (login) login->close();
     if (!Session->ClientLobby || !Session->ClientGame) return;
@@ -430,12 +430,12 @@ QString Tlobby_form1::Parse_new(const QString& sep, const QString& text, int n) 
 // --- Connection life cycle -----------------------------------------------------------------
 
 void Tlobby_form1::Fatal_End(const QString& text, platform::DialogKind kind) {
-    if (App_Closing) return;
-    App_Closing = true;
+    if (Context().App_Closing) return;
+    Context().App_Closing = true;
     Session->Reconnect_List = Session->Reconnect_Game = false;
     if (Session->Timer_connection) Session->Timer_connection->stop();
     if (login && login->isVisible()) login->close();
-    platform::ShowMessageDialog(kind, ClientConfig.Designation, text, {}, this);
+    platform::ShowMessageDialog(kind, Context().ClientConfig.Designation, text, {}, this);
     for (auto* c : {Session->ClientLobby.get(), Session->ClientGame.get()})
         if (c) c->Terminate();
     platform::RequestTerminate(0);
@@ -446,12 +446,12 @@ void Tlobby_form1::Before_Game_Queues() {
     platform::TRegistry reg;
     reg.RootKey = platform::TRegistry::HKEY_LOCAL_MACHINE;
     if (reg.OpenKey(
-            QStringLiteral("Software\\") + platform::TRegistry::Key_Name(ClientConfig.Designation),
+            QStringLiteral("Software\\") + platform::TRegistry::Key_Name(Context().ClientConfig.Designation),
             false) &&
         reg.ValueExists(QStringLiteral("state")) &&
         reg.ReadString(QStringLiteral("state")) != u"0") {
         Open_Web_Page(
-            ClientConfig.Domain_name + QStringLiteral("?pf=") +
+            Context().ClientConfig.Domain_name + QStringLiteral("?pf=") +
             QString::fromLatin1(QUrl::toPercentEncoding(reg.ReadString(QStringLiteral("Data")))));
         reg.WriteString(QStringLiteral("State"), QStringLiteral("0"));
         Restore_Lobby(true);
@@ -462,10 +462,10 @@ void Tlobby_form1::Before_Game_Queues() {
     Read_notes();
 
     // 3. Seconds to add to local time for UTC (the server's times are reduced by it).
-    TimeZone_Bias = -QDateTime::currentDateTime().offsetFromUtc();
+    Context().TimeZone_Bias = -QDateTime::currentDateTime().offsetFromUtc();
 
     // 4. The list information file, when missing (fetched while the start goes on).
-    if (!QFile::exists(platform::ResolvePath(QStringLiteral("files/list_info.txt"), AppPath)))
+    if (!QFile::exists(platform::ResolvePath(QStringLiteral("files/list_info.txt"), Context().AppPath)))
         Download_File(QStringLiteral("files/list_info.txt"), true);
 
     // 5. (the session: dates of the message log.) 6. The game names; the session opens the game
@@ -475,12 +475,12 @@ void Tlobby_form1::Before_Game_Queues() {
 
 void Tlobby_form1::After_Game_Queues() {
     Logged_In = false;  // a new game session knows no login yet
-    Password.clear();
+    Context().Password.clear();
     Set_Money();
     Load_Game_Options();
 
     // 9. Hand names by kind.
-    Hand_Names = {QStringLiteral("High Card"),        QStringLiteral("One Pair"),
+    Context().Hand_Names = {QStringLiteral("High Card"),        QStringLiteral("One Pair"),
                   QStringLiteral("Two Pair"),         QStringLiteral("3 of a Kind"),
                   QStringLiteral("a Straight"),       QStringLiteral("a Flush"),
                   QStringLiteral("a Full House"),     QStringLiteral("4 of a Kind"),
@@ -497,7 +497,7 @@ void Tlobby_form1::After_Game_Queues() {
 }
 
 void Tlobby_form1::Offer_Login_After_Loss() {
-    if (!login || App_Closing || UserName != u"GUEST") return;
+    if (!login || Context().App_Closing || Context().UserName != u"GUEST") return;
     login->After_Loss = true;
     // While the reconnect dialog is up, the login waits for it to close.
     if (TfrmReconnectDialog::Instance()) return;

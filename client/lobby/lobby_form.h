@@ -145,7 +145,7 @@ public:
     void Forget_Login() override { Logged_In = false; }
     void Fatal_End_Text(const QString& key) override { Fatal_End(GetLangText(key)); }
     void Warning_Text(const QString& key) override;
-    bool App_Ending() override { return App_Closing; }
+    bool App_Ending() override { return Context().App_Closing; }
     // The balancer's hand-over, around the session's opening of the game queues.
     void Before_Game_Queues() override;
     void After_Game_Queues() override;
@@ -343,7 +343,7 @@ public:
     bool Is_Member() override { return IsMember; }
     bool Is_Logged_In() override { return Logged_In; }
     bool Lobby_Is_Activated() override { return Lobby_Activated; }
-    bool Lobby_Closing() override { return closing_ || destroyed_ || App_Closing; }
+    bool Lobby_Closing() override { return closing_ || destroyed_ || Context().App_Closing; }
     void Show_Login() override;
     void Show_FBLike(QWidget* window, const QString& likeQuery) override;  // web_panels.cpp
     bool Has_Tournament_Records() override;

@@ -392,7 +392,7 @@ void Tlobby_form1::Create_Lobby_Layout() {
     w.spSkinMainMenuBar->setNativeMenuBar(false);
     w.spSkinMainMenuBar->setFixedHeight(22);
     QMenu* account = Menu(w.spSkinMainMenuBar, "myaccount1", QStringLiteral("&My Account"));
-    account->menuAction()->setVisible(!Free_Version);
+    account->menuAction()->setVisible(!Context().Free_Version);
     Menu_Item(account, "login_menu", QStringLiteral("Log in"));
     Menu_Item(account, "myaccount_menu", QStringLiteral("Account info"));
     Menu_Item(account, "mnuCompanyInfo", QStringLiteral("Company Info."), false);
@@ -707,9 +707,9 @@ void Tlobby_form1::Apply_Skin_Colors() {
     // The settings' colours win over the skin's own: the form's background, and the row
     // colours of the players and waiting grids (text that stays readable on them).
     bool ok = false;
-    const int back = Hex_To_Color(ClientConfig.Back_Color, &ok);
+    const int back = Hex_To_Color(Context().ClientConfig.Back_Color, &ok);
     const QColor form = To_QColor(ok ? back : Hex_To_Color(QStringLiteral("00FF00")));
-    const QColor row0 = To_QColor(Color_row_a_0), row1 = To_QColor(Color_row_a_1);
+    const QColor row0 = To_QColor(Context().Color_row_a_0), row1 = To_QColor(Context().Color_row_a_1);
     const QColor text = row0.lightness() > 128 ? QColor(21, 24, 27) : QColor(223, 227, 231);
     // Every box and dialog takes the form's colour, with text that stands out from it.
     platform::Set_Dialog_Background(form);
@@ -791,7 +791,7 @@ void Tlobby_form1::Set_List_Captions() {
     if (auto* l = findChild<QLabel*>(QStringLiteral("lbOr"))) l->setText(T(QStringLiteral("sOr")));
     if (auto* l = findChild<QLabel*>(QStringLiteral("lbPlayerBalanceHeader")))
         l->setText(T(QStringLiteral("sPlayerBalanceHeader")));
-    if (UserName == u"GUEST")
+    if (Context().UserName == u"GUEST")
         if (auto* l = findChild<QLabel*>(QStringLiteral("LbPlayer")))
             l->setText(T(QStringLiteral("user_enter")));
     if (Rank_Name.isEmpty() || Rank_Name == u"no_rank")
@@ -964,7 +964,7 @@ void Tlobby_form1::Load_GameTypes() {
 }
 
 void Tlobby_form1::Check_EmptyGameList() {
-    if (Free_Version || (JvData && JvData->rowCount() > 0)) return;
+    if (Context().Free_Version || (JvData && JvData->rowCount() > 0)) return;
     if (!Window) return;
     if (!Window->Empty_List_Dialog) {
         auto* d = new QDialog(this, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);

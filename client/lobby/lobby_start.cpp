@@ -37,7 +37,7 @@ void Tlobby_form1::Init_Client() {
     QDir().mkpath(platform::ProgramFolder());
     const QString path = platform::ResolvePath(QString::fromLatin1(kConfigFile));
     if (!QFile::exists(path)) {
-        platform::ShowMessageDialog(platform::DialogKind::Error, ClientConfig.Designation,
+        platform::ShowMessageDialog(platform::DialogKind::Error, Context().ClientConfig.Designation,
                                     GetLangText(QStringLiteral("STheConfigFileIsMissing")),
                                     {platform::kOk}, this);
         platform::RequestTerminate(0);
@@ -47,17 +47,17 @@ void Tlobby_form1::Init_Client() {
     for (const QString& note : Load_Settings(path, QDateTime::currentDateTime()))
         Log_Start_Note(note);
 
-    ShareUrlFb = MainUrlToLikeShare;
-    ShareUrlTw = MainUrlToLikeShare;
-    ShareUrlGp = MainGpUrlToLikeShare;
-    Membership_Names = sMembershipNames;
+    ShareUrlFb = Context().MainUrlToLikeShare;
+    ShareUrlTw = Context().MainUrlToLikeShare;
+    ShareUrlGp = Context().MainGpUrlToLikeShare;
+    Membership_Names = Context().sMembershipNames;
 
     // The language choice; the language file and the captions are loaded from Lang next.
-    Lang = Custom_Language(platform::ProgramFolder(), Lang);
+    Context().Lang = Custom_Language(platform::ProgramFolder(), Context().Lang);
     Load_Language();
 
     bool ok = false;
-    const int color = Hex_To_Color(ClientConfig.Back_Color, &ok);
+    const int color = Hex_To_Color(Context().ClientConfig.Back_Color, &ok);
     const int back = ok ? color : Hex_To_Color(QStringLiteral("00FF00"));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, To_QColor(back));
@@ -96,7 +96,7 @@ void Tlobby_form1::Verify_Updated() {
     if (handOvers >= kMaxHandOvers) {
         Log_Start_Note(
             QStringLiteral("update flag still unset after %1 hand-overs").arg(handOvers));
-        platform::ShowMessageDialog(platform::DialogKind::Error, ClientConfig.Designation,
+        platform::ShowMessageDialog(platform::DialogKind::Error, Context().ClientConfig.Designation,
                                     kHandOverLoop, {platform::kOk}, this);
         platform::RequestTerminate(1);
         return;
@@ -104,7 +104,7 @@ void Tlobby_form1::Verify_Updated() {
     QString error;
     if (!Start_Updater(folder, handOvers + 1, &error)) {
         Log_Start_Note(error);
-        platform::ShowMessageDialog(platform::DialogKind::Error, ClientConfig.Designation,
+        platform::ShowMessageDialog(platform::DialogKind::Error, Context().ClientConfig.Designation,
                                     QStringLiteral("The updater could not be started: ") + error,
                                     {platform::kOk}, this);
         platform::RequestTerminate(1);
@@ -118,7 +118,7 @@ void Tlobby_form1::Download_File(const QString& fileName, bool stopOnError,
     const auto answer = [done](const QString& localPath) {
         if (done) done(localPath);
     };
-    QFile index(platform::ResolvePath(QString::fromLatin1(kAppVersionsFile), AppPath));
+    QFile index(platform::ResolvePath(QString::fromLatin1(kAppVersionsFile), Context().AppPath));
     if (!index.open(QIODevice::ReadOnly)) {
         Log_Start_Note(QString::fromLatin1(kAppVersionsFile) +
                        QStringLiteral(" cannot be read; nothing to download for ") + fileName);
@@ -129,7 +129,7 @@ void Tlobby_form1::Download_File(const QString& fileName, bool stopOnError,
     if (!record) return answer({});
 
     const QString name = QString(record->file_name).replace(u'\\', u'/');
-    const QString target = platform::ResolvePath(name, AppPath);
+    const QString target = platform::ResolvePath(name, Context().AppPath);
     QPointer<Tlobby_form1> self(this);
     const auto finish = [self, name, target, stopOnError,
                          answer](const platform::TDownload_Result& result) {
@@ -138,7 +138,7 @@ void Tlobby_form1::Download_File(const QString& fileName, bool stopOnError,
             Log_Start_Note(QStringLiteral("download of ") + name + QStringLiteral(" failed: ") +
                            result.error);
             platform::ShowMessageDialog(
-                platform::DialogKind::Error, ClientConfig.Designation + QStringLiteral(" - Error"),
+                platform::DialogKind::Error, Context().ClientConfig.Designation + QStringLiteral(" - Error"),
                 self->GetLangText(QStringLiteral("SMessageC002ErrorDownloadingAnImp")),
                 {platform::kOk}, self);
             if (stopOnError) platform::RequestTerminate(0);
@@ -146,12 +146,12 @@ void Tlobby_form1::Download_File(const QString& fileName, bool stopOnError,
         }
         answer(target);
     };
-    if (target.isEmpty() || !platform::IsInsideFolder(target, AppPath) || name.endsWith(u'/')) {
+    if (target.isEmpty() || !platform::IsInsideFolder(target, Context().AppPath) || name.endsWith(u'/')) {
         return finish(
             {false, QStringLiteral("the index names a path outside the program folder: ") + name});
     }
     QDir().mkpath(QFileInfo(target).absolutePath());
-    const QUrl url(ClientConfig.Domain_name + QStringLiteral("/poker/patches/") +
+    const QUrl url(Context().ClientConfig.Domain_name + QStringLiteral("/poker/patches/") +
                    QString::fromLatin1(QUrl::toPercentEncoding(record->version)) + u'/' +
                    Encode_Path(name));
     platform::Download_To_File(url, target, this, finish);

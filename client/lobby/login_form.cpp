@@ -40,7 +40,7 @@ QString Text(const char* key, const char* design) {
 }
 
 void Open_Page(const QString& page) {
-    QDesktopServices::openUrl(QUrl(ClientConfig.Domain_name + page));
+    QDesktopServices::openUrl(QUrl(Context().ClientConfig.Domain_name + page));
 }
 
 }  // namespace
@@ -110,8 +110,8 @@ Tlogin::Tlogin(QWidget* parent) : QDialog(parent) {
 }
 
 void Tlogin::FormCreate() {
-    const QString icon = platform::ResolvePath(IconFile);
-    if (!IconFile.isEmpty() && QFile::exists(icon)) setWindowIcon(QIcon(icon));
+    const QString icon = platform::ResolvePath(Context().IconFile);
+    if (!Context().IconFile.isEmpty() && QFile::exists(icon)) setWindowIcon(QIcon(icon));
     if (lobby_form1) lobby_form1->Set_Form_Language(this);
     lbUser->setText(Text("SUserID", "User ID:"));
     lbPass->setText(Text("SPassword", "Password:"));
@@ -176,7 +176,7 @@ void Tlogin::done(int result) {
 void Tlogin::FormClose() {
     ImgBtn1_Tag = 0;
     // A program that is ending (its fatal box closed the dialog) connects nothing.
-    if (App_Closing || !lobby_form1 || !lobby_form1->Session->ClientGame) return;
+    if (Context().App_Closing || !lobby_form1 || !lobby_form1->Session->ClientGame) return;
     // A session whose end is not yet reported, or is held for the lines before it (a last
     // "QUIT KICK"), is followed by no new one here: that end decides.
     if (lobby_form1->Session->Game_End_Unhandled()) return;
@@ -221,40 +221,40 @@ bool Tlogin::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void Tlogin::ImgBtn1Click() {
-    UserName = Edit_username->text().trimmed();
-    Password = Edit_password->text().trimmed();
-    if (UserName.contains(u' ') || Password.contains(u' ')) {
+    Context().UserName = Edit_username->text().trimmed();
+    Context().Password = Edit_password->text().trimmed();
+    if (Context().UserName.contains(u' ') || Context().Password.contains(u' ')) {
         platform::ShowMessageDialog(
-            platform::DialogKind::Error, ClientConfig.Designation,
+            platform::DialogKind::Error, Context().ClientConfig.Designation,
             Text("SYouTypedAWrongUsernameOrPassword", "SYouTypedAWrongUsernameOrPassword"), {},
             this);
         Edit_username->clear();
         Edit_password->clear();
-        Password.clear();
-        UserName.clear();
+        Context().Password.clear();
+        Context().UserName.clear();
         return;
     }
-    Login_UserName = UserName;
+    Login_UserName = Context().UserName;
     if (!lobby_form1) return;
     lobby_form1->FBFlag = QStringLiteral("0");
     if (ImgBtn1_Tag == 1) return;
     ImgBtn1_Tag = 1;
     lobby_form1->Free_Notes_Forms();
-    lobby_form1->Session->Send_Login(QStringLiteral("LOGIN ") + UserName + u' ' + Password + u' ' +
-                                     ClientConfig.Name + u' ' + lobby_form1->FBFlag);
+    lobby_form1->Session->Send_Login(QStringLiteral("LOGIN ") + Context().UserName + u' ' + Context().Password + u' ' +
+                                     Context().ClientConfig.Name + u' ' + lobby_form1->FBFlag);
 }
 
 void Tlogin::lbCancelClick() {
     TmidClient* game = lobby_form1 ? lobby_form1->Session->ClientGame.get() : nullptr;
     if (lobby_form1) lobby_form1->Session->Pending_Login.clear();
-    if (UserName.toUpper() == u"GUEST" && game && game->GetConnected()) {
+    if (Context().UserName.toUpper() == u"GUEST" && game && game->GetConnected()) {
         close();
         if (sign_up) sign_up->close();
         return;
     }
     if (game) game->Disconnect(true);
-    UserName = QStringLiteral("GUEST");
-    Password.clear();
+    Context().UserName = QStringLiteral("GUEST");
+    Context().Password.clear();
     close();
     if (sign_up) sign_up->close();
     if (game) game->Connect(false);
@@ -265,7 +265,7 @@ void Tlogin::lbNewAccountClick() {
 }
 
 void Tlogin::lbForgotClick() {
-    Open_Page(ClientUrls.PageForgotPassword);
+    Open_Page(Context().ClientUrls.PageForgotPassword);
 }
 
 void Tlogin::ImgFBLoginClick() {

@@ -55,7 +55,7 @@ void Tlobby_form1::Login_Denied(const QString& line) {
     bool facebookBox = false;
     if (login) ++login->Refusal_Count;
     auto error = [this](const char* key) {
-        platform::ShowMessageDialog(platform::DialogKind::Error, ClientConfig.Designation,
+        platform::ShowMessageDialog(platform::DialogKind::Error, Context().ClientConfig.Designation,
                                     GetLangText(QString::fromLatin1(key)), {}, this);
     };
     if (Word_At(words, 3).toLower() == u"banned") {
@@ -64,14 +64,14 @@ void Tlobby_form1::Login_Denied(const QString& line) {
         facebookBox = true;
         Set_Visible(this, "spSkinPanelWaitFacebook", false);
         const char* key = FB_Signup_Failed ? "SYourSignUpWithFBFailed" : "SYouAreNotSignedUpWithFB";
-        platform::ShowMessageDialog(platform::DialogKind::Information, ClientConfig.Designation,
+        platform::ShowMessageDialog(platform::DialogKind::Information, Context().ClientConfig.Designation,
                                     Replace_First(GetLangText(QString::fromLatin1(key)),
                                                   QStringLiteral(".."), QStringLiteral("\n")),
                                     {}, this);
         if (!FB_Signup_Failed) {
             // The refusal ends this session below; the retry goes out on the next one.
             Session->Pending_Login = QStringLiteral("LOGIN ") + FBUserName + u' ' + FBUserId +
-                                     u' ' + ClientConfig.Name + u' ' + FBFlag + u' ' +
+                                     u' ' + Context().ClientConfig.Name + u' ' + FBFlag + u' ' +
                                      FBAccessToken;
             if (FB_Login_Retried) FB_Signup_Failed = true;
             FB_Login_Retried = true;
@@ -82,14 +82,14 @@ void Tlobby_form1::Login_Denied(const QString& line) {
         error("SYouTypedAWrongUsernameOrPassword");
     }
     if (Session->ClientGame) Session->ClientGame->SetConnected(false);
-    ScreenName = UserName = QStringLiteral("GUEST");
+    Context().ScreenName = Context().UserName = QStringLiteral("GUEST");
     Logged_In = false;
-    Password.clear();
+    Context().Password.clear();
     if (!login) return;
     login->ImgBtn1_Tag = 0;
     // The refused password is gone; the name stays, selected, so the next try types afresh.
     login->Edit_password->clear();
-    if (facebookBox || App_Closing) return;
+    if (facebookBox || Context().App_Closing) return;
     login->show();
     login->raise();
     login->activateWindow();
@@ -120,11 +120,11 @@ void Tlobby_form1::Remember_Login(const QString& typedName) {
 
 void Tlobby_form1::Login_Accepted(const QStringList& w) {
     // 1.
-    UserName = Word_At(w, 1);
+    Context().UserName = Word_At(w, 1);
     Load_ReferButton_Picture();
-    if (FacebookLoginEnabled) Login_UserName = UserName;
+    if (FacebookLoginEnabled) Login_UserName = Context().UserName;
     // 2.
-    if (UserName == u"GUEST") return;
+    if (Context().UserName == u"GUEST") return;
     // 3.
     if (auto* pages = Child<QWidget>(this, "pcLobby"); pages && !pages->property("Grown").toBool()) {
         pages->resize(pages->width(), pages->height() + 55);
@@ -137,7 +137,7 @@ void Tlobby_form1::Login_Accepted(const QStringList& w) {
     // 5.
     const QStringList parts = Version.split(u'.');
     const QString shortVersion = parts.size() >= 2 ? parts[0] + u'.' + parts[1] : Version;
-    setWindowTitle(QStringLiteral("Zentak ") + shortVersion + QStringLiteral(" - ") + UserName);
+    setWindowTitle(QStringLiteral("Zentak ") + shortVersion + QStringLiteral(" - ") + Context().UserName);
     if (auto* player = Child<QLabel>(this, "LbPlayer")) {
         player->setTextFormat(Qt::PlainText);
         player->setText(Word_At(w, 1));
@@ -146,7 +146,7 @@ void Tlobby_form1::Login_Accepted(const QStringList& w) {
     Set_Visible(this, "mnuReferAFriendData", true);
     // 6.
     if (auto* box = Child<QCheckBox>(this, "chkDontShowMeAgainQuickHelp")) {
-        box->setChecked(Read_QuickHelp_Hidden(UserName));
+        box->setChecked(Read_QuickHelp_Hidden(Context().UserName));
         if (!box->isChecked()) box->setChecked(box->property("Tag").toInt() == 1);
     }
     Tour_Setup();
@@ -182,14 +182,14 @@ void Tlobby_form1::Login_Accepted(const QStringList& w) {
         if (!table) continue;
         if (!Word_user_enter.isEmpty())
             table->setWindowTitle(
-                Displayable_Text(table->windowTitle().replace(Word_user_enter, UserName)));
+                Displayable_Text(table->windowTitle().replace(Word_user_enter, Context().UserName)));
         if (table->Game().Seated_Count == table->Game().Max_Players &&
             table->Game().My_Seat == 12 && table->Game().Table_Mode != u"Tournament")
             table->Waiting_List_button->show();
     }
     // 13.
-    if (!Accepted_Once && !Free_Version &&
-        Rounded_Day(QDateTime::currentDateTime()) != Previous_Run)
+    if (!Accepted_Once && !Context().Free_Version &&
+        Rounded_Day(QDateTime::currentDateTime()) != Context().Previous_Run)
         if (Message_Bye_form) Message_Bye_form->Prepare();
     Accepted_Once = true;
     // 14. An unchecked box forgets a name remembered before (a Facebook login leaves it).
@@ -197,7 +197,7 @@ void Tlobby_form1::Login_Accepted(const QStringList& w) {
         Remember_Login(login->lbRemmenber->isChecked() ? login->Edit_username->text().trimmed()
                                                        : QString());
     // 15.
-    ScreenName = Word_At(w, 1);
+    Context().ScreenName = Word_At(w, 1);
     Logged_In = true;
     // 16.
     for (const auto& tourn : ListTournaments) {
@@ -220,7 +220,7 @@ void Tlobby_form1::Login_Accepted(const QStringList& w) {
         item->setVisible(false);
     }
     // 18.
-    UserName = Login_UserName;
+    Context().UserName = Login_UserName;
     // 19.
     for (const auto& table : ListTables)
         if (table) table->Message_accepted();
@@ -235,7 +235,7 @@ void Tlobby_form1::Login_Accepted(const QStringList& w) {
 void Tlobby_form1::Reset_Lobby_To_Guest() {
     // What a login showed belongs to the player who is gone: the lobby goes back to the one a
     // guest's start shows, each thing the login changed undone.
-    ScreenName = QStringLiteral("GUEST");
+    Context().ScreenName = QStringLiteral("GUEST");
     Logged_In = false;
     FBConnected = false;
     PlayerId.clear();

@@ -71,8 +71,8 @@ bool Set_Member_Times(const QString& endWord, const QString& startWord) {
     if (!endOk || !startOk) return false;
     // Times far outside any calendar are malformed words, not a reason to overflow.
     qint64 localStart, localEnd, left, notice;
-    if (__builtin_sub_overflow(start, TimeZone_Bias, &localStart) ||
-        __builtin_sub_overflow(end, TimeZone_Bias, &localEnd) ||
+    if (__builtin_sub_overflow(start, Context().TimeZone_Bias, &localStart) ||
+        __builtin_sub_overflow(end, Context().TimeZone_Bias, &localEnd) ||
         __builtin_sub_overflow(localEnd, localStart, &left) ||
         __builtin_sub_overflow(localEnd, qint64(2592000), &notice))
         return false;

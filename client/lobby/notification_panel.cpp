@@ -259,7 +259,7 @@ void Tlobby_form1::Render_Notification(QWidget* widget, const QString& record) {
                                                     : u's' + f[NF_Kind]) +
                    u')';
     QString link = f.size() < 5 ? QStringLiteral("-") : field(NF_Link).trimmed();
-    if (link != u"-") link = Notif_Full_Link(ClientConfig.Domain_name, link);
+    if (link != u"-") link = Notif_Full_Link(Context().ClientConfig.Domain_name, link);
     const bool hasLink = link != u"-";
     const QString body =
         hasLink ? field(NF_Text) + QStringLiteral(" (") + link + u')' : field(NF_Text);
@@ -399,8 +399,8 @@ void Tlobby_form1::Queue_Notif_Stack() {
 
 void Tlobby_form1::Load_Notifications() {
     // Once per player: a second login of the same player keeps what is shown.
-    if (Notif_Store.Loaded && Notif_Store.User == UserName) return;
-    if (!Notif_Store.Load(UserName))
+    if (Notif_Store.Loaded && Notif_Store.User == Context().UserName) return;
+    if (!Notif_Store.Load(Context().UserName))
         qWarning().noquote() << "notifications not read:" << Notif_Store.File();
     for (const auto& e : std::as_const(NotifEntries)) delete e.data();
     NotifEntries.clear();
@@ -469,7 +469,7 @@ void Tlobby_form1::RichEdit1Click(QWidget* widget, QPoint pos) {
     if (const int i = Notif_Store.Index(entry->Tag); !href.isEmpty() && i >= 0) {
         const QStringList f = TNotif_Store::Fields(Notif_Store.Records[i]);
         if (f.size() > NF_Link)
-            Open_Web_Page(Notif_Full_Link(ClientConfig.Domain_name, f[NF_Link]));
+            Open_Web_Page(Notif_Full_Link(Context().ClientConfig.Domain_name, f[NF_Link]));
     }
     spSkinStdLabelNotificationsClick(entry);
 }
@@ -488,7 +488,7 @@ void Tlobby_form1::RichEdit1MouseMove(QWidget* widget, QPoint pos) {
     const int i = entry ? Notif_Store.Index(entry->Tag) : -1;
     if (!label || i < 0) return;
     const QStringList f = TNotif_Store::Fields(Notif_Store.Records[i]);
-    const QString link = f.size() > NF_Link ? Notif_Full_Link(ClientConfig.Domain_name, f[NF_Link])
+    const QString link = f.size() > NF_Link ? Notif_Full_Link(Context().ClientConfig.Domain_name, f[NF_Link])
                                             : QStringLiteral("No URL");
     // The hit test is the anchor under the pointer in the laid-out text.
     if (!entry->anchorAt(pos).isEmpty()) {

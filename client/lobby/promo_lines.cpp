@@ -71,7 +71,7 @@ protected:
             lobby_form1->ImgReferAFriendClick();
     }
     void leaveEvent(QEvent*) override {
-        const QString user = UserName.trimmed();
+        const QString user = Context().UserName.trimmed();
         if (!user.isEmpty() && user != u"GUEST") Load(ReferButton_Caption);
     }
 };
@@ -80,7 +80,7 @@ protected:
 }  // namespace
 
 void Tlobby_form1::Read_PopupData(const QStringList& words) {
-    const auto record = Read_Promo_Record(words, 1, ClientConfig.Domain_name);
+    const auto record = Read_Promo_Record(words, 1, Context().ClientConfig.Domain_name);
     if (!record) {
         // A short record is dropped; a later complete one is still read.
         Popup_Data_Received = false;
@@ -96,7 +96,7 @@ void Tlobby_form1::Read_PopupData(const QStringList& words) {
 bool Tlobby_form1::Popup_Allowed_After_Login() {
     if (frmReferAFriend) frmReferAFriend->Send_Pending_Update();
     if (!Popup_Data_Received || Lobby_Activated || Popup_Data.Empty()) return false;
-    Popup_Decision = Popup_Allowed(Popup_Data, UserName, 0);
+    Popup_Decision = Popup_Allowed(Popup_Data, Context().UserName, 0);
     if (Popup_Decision) Show_Promo_Popup(Popup_Data);
     return Popup_Decision;
 }
@@ -124,7 +124,7 @@ void Tlobby_form1::Hold_Promotion(bool hold) {
 
 void Tlobby_form1::Read_PromoData(const QStringList& words) {
     const QString kind = Word_At(words, 1);
-    const QString base = ClientConfig.Domain_name;
+    const QString base = Context().ClientConfig.Domain_name;
     if (kind == u"POPUP") {
         if (Word_At(words, 2) == u"DEFAULT") {
             if (Promo_Default.Empty()) {
@@ -132,7 +132,7 @@ void Tlobby_form1::Read_PromoData(const QStringList& words) {
                          QStringLiteral("no default promotion yet, dropped: ") + Joined(words));
                 return;
             }
-            Popup_Decision = Popup_Allowed(Promo_Default, UserName, 1);
+            Popup_Decision = Popup_Allowed(Promo_Default, Context().UserName, 1);
             if (Popup_Decision) Show_Promo_Popup(Promo_Default);
             return;
         }
@@ -150,7 +150,7 @@ void Tlobby_form1::Read_PromoData(const QStringList& words) {
             return;
         }
         Promo_Special = *record;
-        Popup_Decision = Popup_Allowed(Promo_Special, UserName, 0);
+        Popup_Decision = Popup_Allowed(Promo_Special, Context().UserName, 0);
         if (Popup_Decision) Show_Promo_Popup(Promo_Special);
         return;
     }
@@ -173,7 +173,7 @@ void Tlobby_form1::Read_PromoData(const QStringList& words) {
 void Tlobby_form1::Read_ReferButton(const QStringList& words) {
     const QString normal = Word_At(words, 2).trimmed(), pressed = Word_At(words, 3).trimmed();
     const bool isDefault = Word_At(words, 5) == u"default";
-    QString link = Promo_Link_Of(Word_At(words, 4), ClientConfig.Domain_name);
+    QString link = Promo_Link_Of(Word_At(words, 4), Context().ClientConfig.Domain_name);
     if (normal.mid(normal.lastIndexOf(u'/') + 1) == u"Refer_a_Friend")
         link = QStringLiteral("Refer_a_Friend");
     // Pictures fetched for an earlier button line never replace a later line's button.
@@ -234,7 +234,7 @@ void Tlobby_form1::Load_ReferButton_Picture() {
 }
 
 void Tlobby_form1::ImgReferAFriendClick() {
-    const QString user = UserName.trimmed();
+    const QString user = Context().UserName.trimmed();
     if (user.isEmpty() || user == u"GUEST") {
         // A guest signs up: the wait panel with its picture running from the start, and the
         // quick help out of the way.

@@ -32,11 +32,11 @@ T* Child(QObject* parent, const char* name) {
 // keeps the first interval.
 int Quick_Help_Delay_Ms() {
     bool ok = false;
-    const int ms = QuickHelp_Delay.trimmed().toInt(&ok);
+    const int ms = Context().QuickHelp_Delay.trimmed().toInt(&ok);
     if (ok && ms >= 100 && ms <= 60000) return ms;
-    if (!QuickHelp_Delay.trimmed().isEmpty())
+    if (!Context().QuickHelp_Delay.trimmed().isEmpty())
         qWarning().noquote() << "QuickHelp_Delay is not a number of milliseconds from 100 to 60000:"
-                             << QuickHelp_Delay.left(40);
+                             << Context().QuickHelp_Delay.left(40);
     return kFirstInterval;
 }
 
@@ -296,7 +296,7 @@ void Tlobby_form1::chkDontShowMeAgainQuickHelpClick() {
     reg.RootKey = platform::TRegistry::HKEY_LOCAL_MACHINE;
     if (reg.OpenKey(QStringLiteral("SOFTWARE"), true) &&
         reg.OpenKey(QStringLiteral("Zentak"), true) &&
-        reg.OpenKey(platform::TRegistry::Key_Name(UserName), true) &&
+        reg.OpenKey(platform::TRegistry::Key_Name(Context().UserName), true) &&
         reg.OpenKey(QStringLiteral("QuickHelp"), true))
         reg.WriteString(QStringLiteral("ShowQuickAtStart"), QStringLiteral("0"));
 }

@@ -93,7 +93,7 @@ void TfrmReconnectDialog::closeEvent(QCloseEvent* e) {
     if (e->isAccepted() && instance == this) {
         instance = nullptr;
         // The login held back while this dialog was up comes now, unless the program ends.
-        if (lobby_form1 && !App_Closing)
+        if (lobby_form1 && !Context().App_Closing)
             QTimer::singleShot(0, lobby_form1, [] {
                 if (lobby_form1) lobby_form1->Offer_Login_After_Loss();
             });
@@ -111,7 +111,7 @@ bool TfrmReconnectDialog::eventFilter(QObject* watched, QEvent* e) {
 
 void TfrmReconnectDialog::TimerCheckTimer() {
     // A program that is ending reconnects nothing.
-    if (App_Closing) {
+    if (Context().App_Closing) {
         TimerCheck->stop();
         return;
     }

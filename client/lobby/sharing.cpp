@@ -57,14 +57,14 @@ protected:
 };
 
 void Nothing_To_Share(QWidget* parent) {
-    platform::ShowMessageDialog(platform::DialogKind::Information, ClientConfig.Designation,
+    platform::ShowMessageDialog(platform::DialogKind::Information, Context().ClientConfig.Designation,
                                 QStringLiteral("There is nothing to share."), {}, parent);
 }
 
 // A fresh browser of the popup, sized and titled; nullptr when the popup does not exist.
 platform::TWebView* Share_Browser(Tlobby_form1* lobby, const char* caption) {
     if (!frmWebBrowserF2) {
-        platform::ShowMessageDialog(platform::DialogKind::Error, ClientConfig.Designation,
+        platform::ShowMessageDialog(platform::DialogKind::Error, Context().ClientConfig.Designation,
                                     QStringLiteral("Object not created"), {}, lobby);
         return nullptr;
     }
@@ -111,7 +111,7 @@ void Place_Share_Popup(QWidget* button) {
 
 void Tlobby_form1::Share_Facebook(const QString& urlOrText) {
     const QString address =
-        Facebook_Share_Address(WebSettings.Facebook_Site, WebSettings.FacebookAppKey, urlOrText);
+        Facebook_Share_Address(Context().WebSettings.Facebook_Site, Context().WebSettings.FacebookAppKey, urlOrText);
     // No placeholder post: a text that is no address has nothing to share.
     if (address.isEmpty()) return Nothing_To_Share(this);
     platform::TWebView* browser = Share_Browser(this, "sLabelFacebookShare");
@@ -128,7 +128,7 @@ void Tlobby_form1::Share_Twitter(const QString& url, const QString& handleOrTag,
     if (handleOrTag.trimmed().isEmpty() || url.trimmed().isEmpty()) return Nothing_To_Share(this);
     platform::TWebView* browser = Share_Browser(this, "sLabelTwitterTwit");
     if (!browser) return;
-    browser->Navigate(QUrl(Twitter_Share_Address(WebSettings.Twitter_Site, handleOrTag, text, url),
+    browser->Navigate(QUrl(Twitter_Share_Address(Context().WebSettings.Twitter_Site, handleOrTag, text, url),
                            QUrl::StrictMode));
     Show_Popup_Browser();
 }
@@ -138,7 +138,7 @@ void Tlobby_form1::Share_GooglePlus(const QString& url) {
     platform::TWebView* browser = Share_Browser(this, "sLabelGoogleShare");
     if (!browser) return;
     browser->Navigate(
-        QUrl(GooglePlus_Share_Address(WebSettings.GooglePlus_Site, url), QUrl::StrictMode));
+        QUrl(GooglePlus_Share_Address(Context().WebSettings.GooglePlus_Site, url), QUrl::StrictMode));
     Show_Popup_Browser();
 }
 
@@ -152,18 +152,18 @@ void Tlobby_form1::ImgFbShareClick(QWidget* sender) {
     }
     FBLikeRequested = false;
     Share_Facebook(ShareUrlFb);
-    ShareUrlFb = MainUrlToLikeShare;
+    ShareUrlFb = Context().MainUrlToLikeShare;
 }
 
 void Tlobby_form1::ImgTwShareClick() {
     if (!frmShareOnSocialNetworks) return;
     Share_Twitter(ShareUrlTw, frmShareOnSocialNetworks->Tw_Handle, frmShareOnSocialNetworks->Tw_Text);
-    ShareUrlTw = MainUrlToLikeShare;
+    ShareUrlTw = Context().MainUrlToLikeShare;
 }
 
 void Tlobby_form1::ImgGpShareClick() {
     Share_GooglePlus(ShareUrlGp);
-    ShareUrlGp = MainGpUrlToLikeShare;
+    ShareUrlGp = Context().MainGpUrlToLikeShare;
 }
 
 void Tlobby_form1::ShareSocial_ButtonClick() {
@@ -172,8 +172,8 @@ void Tlobby_form1::ShareSocial_ButtonClick() {
     popup->setWindowTitle(GetLangText(QStringLiteral("sCaptionLobbySociaNetworks")));
     popup->Tw_Handle = QStringLiteral("@ZentakPoker");
     popup->Tw_Text = GetLangText(QStringLiteral("sTextToTwitt"));
-    ShareUrlFb = MainUrlToLikeShare;
-    ShareUrlGp = MainGpUrlToLikeShare;
+    ShareUrlFb = Context().MainUrlToLikeShare;
+    ShareUrlGp = Context().MainGpUrlToLikeShare;
     popup->OnFbClick = [this](QWidget* s) { ImgFbShareClick(s); };
     popup->OnTwClick = [this](QWidget*) { ImgTwShareClick(); };
     popup->OnGpClick = [this](QWidget*) { ImgGpShareClick(); };
@@ -233,7 +233,7 @@ void Tlobby_form1::Upload_File(const QString& url, const QString& fileName,
         if (reply->error() != QNetworkReply::NoError && status == 0) {
             const QString text =
                 QStringLiteral("Error encountered during POST: ") + reply->errorString();
-            platform::ShowMessageDialog(platform::DialogKind::Error, ClientConfig.Designation,
+            platform::ShowMessageDialog(platform::DialogKind::Error, Context().ClientConfig.Designation,
                                         text, {}, self);
             done(failed + text);
             return;
@@ -367,7 +367,7 @@ void Tlobby_form1::Share_Last_Hand(TfrmWindowHistory& w) {
         offer.Caption = GetLangText(QStringLiteral("sCaptionLastHSociaNetworks"));
         offer.Tw_Handle = QStringLiteral("#ZentakPokerLastHand");
         offer.Tw_Text = QStringLiteral("ZentakPoker: LastHand Table ") + window->Table_Name +
-                        window->Time_Stamp_Suffix + QStringLiteral(", Player: ") + ScreenName +
+                        window->Time_Stamp_Suffix + QStringLiteral(", Player: ") + Context().ScreenName +
                         QStringLiteral(", Game: ") + window->Game_Name;
         offer.Url_Fb = offer.Url_Tw = offer.Url_Gp = folder + window->Upload_Reply;
         offer.Keep_Open = true;  // the last-hand window is modal

@@ -32,7 +32,7 @@ void Tlobby_form1::Timer_pointeurTimer() {
                 oldest = t->Game().Turn_Tick;
             }
         }
-        if (longest && longest->Pointer_Count > 10 && GameOptions[6] == u"on") {
+        if (longest && longest->Pointer_Count > 10 && Context().GameOptions[6] == u"on") {
             longest->Bring_Forward();
             longest->Pointer_Count = -10;
         }

@@ -83,7 +83,7 @@ void Tlobby_form1::Start_Web_Panels() {
     Web_Panels_Started = true;
     const QUrl url = Banner_Next.isValid()
                          ? Banner_Next
-                         : QUrl(ClientConfig.Domain_name + QStringLiteral("/header/index.php"));
+                         : QUrl(Context().ClientConfig.Domain_name + QStringLiteral("/header/index.php"));
     if (!Web_Address(url)) return;
     Banner_Loaded = false;
     Window->WebBrowser1->Navigate(url);
@@ -180,7 +180,7 @@ void Tlobby_form1::SignUp1Click() {
     MemoDataFB.clear();
     MemoDataFB_Pages = 0;
     FBSignupDone = false;
-    browser->Navigate(QUrl(ClientConfig.Domain_name + ClientUrls.PageSignupFacebookLink));
+    browser->Navigate(QUrl(Context().ClientConfig.Domain_name + Context().ClientUrls.PageSignupFacebookLink));
 }
 
 void Tlobby_form1::Log_Page_Line(const QString& text, bool trusted) {
@@ -188,7 +188,7 @@ void Tlobby_form1::Log_Page_Line(const QString& text, bool trusted) {
 }
 
 bool Tlobby_form1::WebBrowser2BeforeNavigate2(const QUrl& url) {
-    if (url.toString() != ClientConfig.Domain_name + u'/') return true;
+    if (url.toString() != Context().ClientConfig.Domain_name + u'/') return true;
     // The sign-up page is done and sends the player home: the login step is due instead.
     FBSignup_LoginDue = true;
     Log_Page_Line(kStars56);
@@ -203,10 +203,10 @@ void Tlobby_form1::WebBrowser2DocumentComplete(const QUrl& url, const QString& t
                                                const QString& html) {
     QWidget* panel = Child<QWidget>(this, "spSkinPanelFacebook");
     const QString address = url.toString();
-    const QString home = ClientConfig.Domain_name + u'/';
+    const QString home = Context().ClientConfig.Domain_name + u'/';
     if (address.contains(QStringLiteral("/connect/xd_arbiter/")) && panel) panel->hide();
     // Only the operator's own pages may hand over the token lines.
-    const bool trusted = Same_Origin(url, QUrl(ClientConfig.Domain_name));
+    const bool trusted = Same_Origin(url, QUrl(Context().ClientConfig.Domain_name));
     ++MemoDataFB_Pages;
     Log_Page_Line(QString());
     Log_Page_Line(kStars56);
@@ -223,7 +223,7 @@ void Tlobby_form1::WebBrowser2DocumentComplete(const QUrl& url, const QString& t
     }
     if (!FBSignupDone) {
         const QString tokenKey =
-            QStringLiteral("[fb_") + WebSettings.FacebookSignupAppId + QStringLiteral("_access_token]");
+            QStringLiteral("[fb_") + Context().WebSettings.FacebookSignupAppId + QStringLiteral("_access_token]");
         for (qsizetype i = std::max<qsizetype>(after - 1, 0); i >= std::max<qsizetype>(before - 1, 0);
              --i) {
             const QString line = MemoDataFB[i].Text;
@@ -232,12 +232,12 @@ void Tlobby_form1::WebBrowser2DocumentComplete(const QUrl& url, const QString& t
                 FBSignupDone = true;
                 QTimer::singleShot(0, this, [this] {
                     const int answer = platform::ShowMessageDialog(
-                        platform::DialogKind::Error, ClientConfig.Designation,
+                        platform::DialogKind::Error, Context().ClientConfig.Designation,
                         GetLangText(QStringLiteral("SYourSignUpWithFBFailed2"))
                             .replace(QStringLiteral(".."), QStringLiteral("\n")),
                         {platform::kYes, platform::kNo}, this);
                     if (answer == platform::kYes)
-                        Open_Web_Page(ClientConfig.Domain_name + ClientUrls.PageSignupFacebookLink);
+                        Open_Web_Page(Context().ClientConfig.Domain_name + Context().ClientUrls.PageSignupFacebookLink);
                 });
             }
             if ((line.contains(tokenKey) || line.contains(QStringLiteral("[locale]"))) && panel)
@@ -254,8 +254,8 @@ void Tlobby_form1::WebBrowser2DocumentComplete(const QUrl& url, const QString& t
                 FBSignup_LoginDue = false;
             }
             if (address.trimmed().toUpper() == home.toUpper()) {
-                if (!WebSettings.Site_Footer_Marker.isEmpty() &&
-                    line.contains(WebSettings.Site_Footer_Marker))
+                if (!Context().WebSettings.Site_Footer_Marker.isEmpty() &&
+                    line.contains(Context().WebSettings.Site_Footer_Marker))
                     FBSite_Seen = true;
                 if (FBSite_Seen && !FBSignupDone) {
                     if (panel) panel->hide();
@@ -278,7 +278,7 @@ void Tlobby_form1::FBLoginClick() {
     QStringList trusted;
     for (const TPage_Log_Line& l : MemoDataFB)
         if (l.Trusted) trusted << l.Text;
-    const TSignup_Data d = Read_Signup_Lines(trusted, WebSettings.FacebookSignupAppId);
+    const TSignup_Data d = Read_Signup_Lines(trusted, Context().WebSettings.FacebookSignupAppId);
     FBAccessToken = d.Access_Token;
     FBUserId = d.User_Id;
     FBUserName = d.User_Name;
@@ -288,7 +288,7 @@ void Tlobby_form1::FBLoginClick() {
     Log_Page_Line(QStringLiteral("FBUserID: ") + FBUserId);
     Log_Page_Line(kStars57);
     if (FBUserId.isEmpty() || FBAccessToken.isEmpty()) return;
-    Session->Send_Login(QStringLiteral("LOGIN XXX ") + FBUserId + u' ' + ClientConfig.Name + u' ' +
+    Session->Send_Login(QStringLiteral("LOGIN XXX ") + FBUserId + u' ' + Context().ClientConfig.Name + u' ' +
                         FBFlag.trimmed() + u' ' + FBAccessToken);
 }
 
@@ -315,15 +315,15 @@ void Tlobby_form1::ImageBtnCloseFacebookClick() {
 void Tlobby_form1::ImgLikeClick(QWidget* sender) {
     if (FBFlag == u"1") return;
     QWidget* owner = sender ? sender->window() : this;
-    if (WebSettings.FacebookAppKey.isEmpty()) {
+    if (Context().WebSettings.FacebookAppKey.isEmpty()) {
         platform::ShowMessageDialog(
-            platform::DialogKind::Information, ClientConfig.Designation,
+            platform::DialogKind::Information, Context().ClientConfig.Designation,
             QStringLiteral("Please provide a valid application ID for the client component"), {},
             this);
         return;
     }
     if (FBConnected && !FBAccessToken.isEmpty()) {
-        Show_FBLike(owner, owner == this ? MainUrlToLikeShare : ShareUrlFb);
+        Show_FBLike(owner, owner == this ? Context().MainUrlToLikeShare : ShareUrlFb);
         return;
     }
     if (!frmWebBrowserF2) return;
@@ -340,11 +340,11 @@ void Tlobby_form1::ImgLikeClick(QWidget* sender) {
     FB_Auth_Verifier = QUuid::createUuid().toString(QUuid::Id128) +
                        QUuid::createUuid().toString(QUuid::Id128);
     auto e = [](const QString& v) { return QString::fromLatin1(QUrl::toPercentEncoding(v)); };
-    QString site = WebSettings.Facebook_Site;
+    QString site = Context().WebSettings.Facebook_Site;
     while (site.endsWith(u'/')) site.chop(1);
     const QString address = site + QStringLiteral("/dialog/oauth?client_id=") +
-                            e(WebSettings.FacebookAppKey) + QStringLiteral("&redirect_uri=") +
-                            e(WebSettings.Facebook_Redirect) +
+                            e(Context().WebSettings.FacebookAppKey) + QStringLiteral("&redirect_uri=") +
+                            e(Context().WebSettings.Facebook_Redirect) +
                             QStringLiteral("&response_type=code&scope=public_profile&state=") +
                             e(FB_Auth_State) + QStringLiteral("&code_challenge=") +
                             Pkce_Challenge(FB_Auth_Verifier) +
@@ -362,24 +362,24 @@ void Tlobby_form1::FBBrowserDocumentComplete(platform::TWebView* browser, const 
         return;
     }
     if (FB_Auth_State.isEmpty()) return;
-    const QUrl redirect(WebSettings.Facebook_Redirect);
+    const QUrl redirect(Context().WebSettings.Facebook_Redirect);
     if (url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment) !=
         redirect.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment))
         return;
     // A service without the code road answers with the token itself.
-    if (const auto token = Authorisation_Token(url, WebSettings.Facebook_Redirect, FB_Auth_State)) {
+    if (const auto token = Authorisation_Token(url, Context().WebSettings.Facebook_Redirect, FB_Auth_State)) {
         FB_Token_Received(*token);
         return;
     }
     const std::optional<QString> code =
-        Authorisation_Code(url, WebSettings.Facebook_Redirect, FB_Auth_State);
+        Authorisation_Code(url, Context().WebSettings.Facebook_Redirect, FB_Auth_State);
     if (!code) {
         qInfo().noquote() << "authorisation answer refused:" << Bare(url);
         return;
     }
     const QString verifier = std::exchange(FB_Auth_Verifier, QString());
     FB_Auth_State.clear();
-    QString graph = WebSettings.Facebook_Graph;
+    QString graph = Context().WebSettings.Facebook_Graph;
     while (graph.endsWith(u'/')) graph.chop(1);
     const QUrl exchange(graph + QStringLiteral("/oauth/access_token"));
     if (!platform::TWebView::Address_Allowed(exchange)) return;
@@ -388,8 +388,8 @@ void Tlobby_form1::FBBrowserDocumentComplete(platform::TWebView* browser, const 
                       QStringLiteral("application/x-www-form-urlencoded"));
     request.setTransferTimeout(30000);
     auto e = [](const QString& v) { return QUrl::toPercentEncoding(v); };
-    const QByteArray form = "client_id=" + e(WebSettings.FacebookAppKey) + "&redirect_uri=" +
-                            e(WebSettings.Facebook_Redirect) + "&code=" + e(*code) +
+    const QByteArray form = "client_id=" + e(Context().WebSettings.FacebookAppKey) + "&redirect_uri=" +
+                            e(Context().WebSettings.Facebook_Redirect) + "&code=" + e(*code) +
                             "&code_verifier=" + e(verifier);
     QNetworkReply* reply = platform::Network().post(request, form);
     QPointer<Tlobby_form1> self(this);
@@ -433,9 +433,9 @@ void Tlobby_form1::Show_FBLike(QWidget* form, const QString& url) {
     if (!FBConnected)
         panel->Show_Image(width);
     else
-        Build_LikeBox(panel->Show_Box(width), url.isEmpty() ? MainUrlToLikeShare : url);
+        Build_LikeBox(panel->Show_Box(width), url.isEmpty() ? Context().MainUrlToLikeShare : url);
 }
 
 void Tlobby_form1::Build_LikeBox(platform::TWebView* browser, const QString& url) {
-    if (browser) browser->Load_Html(Like_Box_Html(WebSettings.Operator_Web_Host, url).join(u'\n'));
+    if (browser) browser->Load_Html(Like_Box_Html(Context().WebSettings.Operator_Web_Host, url).join(u'\n'));
 }

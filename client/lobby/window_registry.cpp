@@ -88,7 +88,7 @@ bool Tlobby_form1::TournamentExists(int slot) const {
 
 TfrmTable* Tlobby_form1::Get_TableByIndex(int slot) {
     if (TfrmTable* t = In_Slot(ListTables, slot)) return t;
-    platform::ShowMessageDialog(platform::DialogKind::Error, ClientConfig.Designation,
+    platform::ShowMessageDialog(platform::DialogKind::Error, Context().ClientConfig.Designation,
                                 Format_Text(GetLangText(QStringLiteral("STableIsClosed")), {slot}),
                                 {platform::kOk}, this);
     return nullptr;
@@ -114,7 +114,7 @@ TfrmTable* Tlobby_form1::Get_TableByName(const QString& name) {
     const int slot = Get_TableIndex(name);
     if (slot >= 0) return ListTables[slot];
     platform::ShowMessageDialog(
-        platform::DialogKind::Error, ClientConfig.Designation,
+        platform::DialogKind::Error, Context().ClientConfig.Designation,
         Format_Text(GetLangText(QStringLiteral("SUnableToFindTable")), {name}), {platform::kOk},
         this);
     return nullptr;
@@ -129,7 +129,7 @@ int Tlobby_form1::First_Free_TournamentSlot() const {
 
 int Tlobby_form1::Max_Slot() {
     // One slot for every window the settings let the player have open at once.
-    return std::max(1, Max_Tables + Max_Tournaments);
+    return std::max(1, Context().Max_Tables + Context().Max_Tournaments);
 }
 
 TfrmTable* Tlobby_form1::Create_TableWindow(int slot) {
@@ -279,9 +279,9 @@ bool Tlobby_form1::Has_Tournament_Records() {
 }
 
 QString Tlobby_form1::Screen_Name() {
-    return ScreenName;
+    return Context().ScreenName;
 }
 
 qint64 Tlobby_form1::Time_Bias() {
-    return TimeZone_Bias;
+    return Context().TimeZone_Bias;
 }

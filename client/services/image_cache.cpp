@@ -99,7 +99,7 @@ QString TImage_Cache::Cache_File(const QString& urlPath, const QString& name,
 QString TImage_Cache::Url_Of(const QString& urlPath, const QString& name) {
     QStringList parts = name.trimmed().split(u'/');
     for (QString& p : parts) p = QString::fromLatin1(QUrl::toPercentEncoding(p));
-    return ClientConfig.Domain_name + urlPath + parts.join(u'/');
+    return Context().ClientConfig.Domain_name + urlPath + parts.join(u'/');
 }
 
 TDownload_Result TImage_Cache::Download_Image(QLabel* image, const QString& urlPath,

@@ -74,7 +74,7 @@ void TMessage_form::Display_message(const QString& kind, const QString& text, QW
     owner_ = owner;
     // The settings' colours may have come after the box was made.
     if (styleSheet() != platform::Dialog_Skin()) platform::Apply_Dialog_Skin(this);
-    setWindowTitle(ClientConfig.Designation + QStringLiteral(" - ") + kind);
+    setWindowTitle(Context().ClientConfig.Designation + QStringLiteral(" - ") + kind);
     Label1->setText(text);
     if (owner) {
         const QRect o = owner->frameGeometry();

@@ -8,7 +8,7 @@ bool Buyin_Pending = false;
 
 void Set_Money() {
     const TMoney table[Money_High + 1] = {
-        {Currency_create, QStringLiteral("Real Money"), 0, u'$'},
+        {Context().Currency_create, QStringLiteral("Real Money"), 0, u'$'},
         {QStringLiteral("FUN"), QStringLiteral("Free Money"), 0, u'f'},
         {QStringLiteral("EUR"), QStringLiteral("Real Money"), 0, QChar(0x20AC)},
         {QStringLiteral("PTS"), QStringLiteral("Rank Points"), 0, u'p'},

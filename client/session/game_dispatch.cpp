@@ -174,7 +174,7 @@ bool TGame_Dispatch::Accepted_Gate(const TLine& l) {
 }
 
 bool TGame_Dispatch::Watching_As_Guest(const TLine&) {
-    UserName = QStringLiteral("GUEST");
+    Context().UserName = QStringLiteral("GUEST");
     fx_.Boxes.Show_Error(Replace_First(Lang_Text(QStringLiteral("sSNoLoginWatchingTourn")),
                                        QStringLiteral(".."), QStringLiteral(".\n")));
     return false;
@@ -384,7 +384,7 @@ void TGame_Dispatch::Traiter_List_chat_Message(const QString& received) {
     if (!chat) return;
     const TLine_Text line(received, true);  // logged as received
     TRouted_Table* table = Routed_Table(chat->slot, line);
-    if (!table || GameOptions[3] != u"of" || chat->empty) return;
+    if (!table || Context().GameOptions[3] != u"of" || chat->empty) return;
     table->chat_Message(chat->sender, chat->message);
 }
 

@@ -151,7 +151,7 @@ bool TGr_Routing::Tournament_Rejoin(TGr_Line& l) {
     int slot = fx_.Windows.Tournament_Slot_Of(id);
     TRouted_Tournament* t = fx_.Windows.Tournament_At(slot);
     if (!t) {
-        if (fx_.Windows.Tournaments_Open() >= Max_Tournaments) {
+        if (fx_.Windows.Tournaments_Open() >= Context().Max_Tournaments) {
             Drop(l.line(), "as many tournament windows open as allowed");
             return true;
         }
@@ -181,7 +181,7 @@ bool TGr_Routing::Tournament_Join(TGr_Line& l) {
             Drop(l.line(), "not a tournament slot");
             return true;
         }
-        if (fx_.Windows.Tournaments_Open() >= Max_Tournaments) {
+        if (fx_.Windows.Tournaments_Open() >= Context().Max_Tournaments) {
             Drop(l.line(), "as many tournament windows open as allowed");
             return true;
         }
@@ -284,7 +284,7 @@ bool TGr_Routing::Table_Join(TGr_Line& l) {
         Drop(l.line(), "not a table slot");
         return true;
     }
-    if (fx_.Windows.Tables_Open() >= Max_Tables) {
+    if (fx_.Windows.Tables_Open() >= Context().Max_Tables) {
         Drop(l.line(), "as many table windows open as allowed");
         return true;
     }

@@ -57,7 +57,7 @@ void TLobby_Session::Timer_connectionTimer() {
         Timer_connection->stop();
         Connection_Lost = true;
         ClientGame->Disconnect(false);
-        UserName = QStringLiteral("GUEST");
+        Context().UserName = QStringLiteral("GUEST");
         fx_.Login.Reset_Lobby_To_Guest();
         fx_.Reconnect.Close_Goodbye();
         fx_.Login.Close_Login();
@@ -87,7 +87,7 @@ void TLobby_Session::Timer_connectionTimer() {
     // The session's end is still to be handled: that end reconnects.
     if (Game_End_Unhandled()) return;
     ClientGame->Disconnect(true);
-    UserName = QStringLiteral("GUEST");
+    Context().UserName = QStringLiteral("GUEST");
     fx_.Login.Forget_Login();
     ClientGame->Connect(false);
 }

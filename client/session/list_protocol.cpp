@@ -77,7 +77,7 @@ void TList_Protocol::Traiter_socket_Lobby(const QString& line) {
 bool TList_Protocol::Quit_Connection(TLine&) {
     TLobby_Session& s = session_;
     if (s.ClientGame) s.ClientGame->Disconnect(true);
-    UserName = QStringLiteral("GUEST");
+    Context().UserName = QStringLiteral("GUEST");
     s.fx_.Login.Reset_Lobby_To_Guest();
     s.List_Cycle_Asked = true;
     if (s.ClientLobby) s.ClientLobby->Disconnect(true);
@@ -181,7 +181,7 @@ bool TList_Protocol::End(TLine& l) {
 }
 
 bool TList_Protocol::Channel(TLine& l) {
-    if (Protocol_Version == u"5") {
+    if (Context().Protocol_Version == u"5") {
         if (l.head == u"CHANNEL T_POKER") {
             l.known = true;
             process_Tournaments(l.line);
@@ -217,7 +217,7 @@ void TList_Protocol::process_Regular_Tables(const QString& line) {
 
 void TList_Protocol::process_Tournaments(const QString& line) {
     Tourns_Updated = true;
-    Tourn_Burst = UserName != u"GUEST";
+    Tourn_Burst = Context().UserName != u"GUEST";
     if (const std::optional<bool> waiting = fx_.Records.Tourn_Record(line))
         Rest_Request_Waiting = *waiting;
 }
@@ -260,7 +260,7 @@ bool TList_Protocol::Set_Info_Table(const QString& name) {
 
 void TList_Protocol::Lock_Groups_Line(const QStringList& w) {
     Rest_Request = QStringLiteral("REQRESTGAMES ") + Word_At(w, 9) + u' ' + Word_At(w, 10) + u' ' +
-                   Word_At(w, 4) + u' ' + UserName;
+                   Word_At(w, 4) + u' ' + Context().UserName;
     Lock_Groups.clear();
     const auto apply = [this](const QString& word, const QString& state) {
         const QString codes = word.mid(word.indexOf(u'=') + 1);

@@ -249,7 +249,7 @@ void TLobby_Session::After_server_balance() {
     // Dates of the message log from now on.
     Short_Date_Format = QStringLiteral("d/MMM/yyyy");
     Open_Game_Queues();
-    UserName = QStringLiteral("GUEST");
+    Context().UserName = QStringLiteral("GUEST");
     fx_.Balance.After_Game_Queues();
     // Game lines that came before the queues existed are handled now, not at the next read,
     // and then a close or failure that came behind them.
@@ -279,7 +279,7 @@ void TLobby_Session::OnSocketConnect(quintptr handle) {
         if (Balancer_Phase) {
             Sending_list_socket(QStringLiteral("LOBBY4"));
         } else {
-            Sending_list_socket(QStringLiteral("PROTOCOL ") + Protocol_Version);
+            Sending_list_socket(QStringLiteral("PROTOCOL ") + Context().Protocol_Version);
             Sending_list_socket(List_Request);
             fx_.Lists.List_Request_Sent();
         }
@@ -512,7 +512,7 @@ void TLobby_Session::OnSocketDisconnect(quintptr handle) {
         // new ones: its report must not end the new game session too.
         if (std::exchange(List_Cycle_Asked, false) || fx_.End.App_Ending()) return;
         if (ClientGame) ClientGame->Disconnect(false);
-        UserName = QStringLiteral("GUEST");
+        Context().UserName = QStringLiteral("GUEST");
         fx_.Login.Reset_Lobby_To_Guest();
         // The server ending the session is a lost list connection, as a failure is.
         if (Reconnect_List && !List_Never_Connected && !Connection_Lost)
@@ -543,7 +543,7 @@ void TLobby_Session::Lose_Game_Session() {
     const bool kept = fx_.Reconnect.Tables_Kept();
     if (!player && !fx_.Reconnect.Tables_Open()) return;
     // The next game connection knows neither the login nor the seats.
-    UserName = QStringLiteral("GUEST");
+    Context().UserName = QStringLiteral("GUEST");
     fx_.Login.Reset_Lobby_To_Guest();
     // The tables first: closing the login dialog connects the game connection again.
     fx_.Reconnect.Close_Tables_For_Reconnect();
@@ -606,7 +606,7 @@ void TLobby_Session::OnSocketError(quintptr handle) {
     // Once the program is ending (a fatal box is up), nothing reconnects.
     if (fx_.End.App_Ending()) return;
     if (List_Never_Connected) {
-        UserName = QStringLiteral("GUEST");
+        Context().UserName = QStringLiteral("GUEST");
         fx_.End.Fatal_End_Text(QStringLiteral("SWeAreSorryOurServersAreDownForUp"));
         return;
     }
@@ -646,7 +646,7 @@ void TLobby_Session::Game_Failure_Verdict() {
     }
     // The list connection stayed up: the game server alone failed.
     ClientGame->SetConnected(false);
-    UserName = QStringLiteral("GUEST");
+    Context().UserName = QStringLiteral("GUEST");
     ClientLobby->SetConnected(false);
     Connection_Lost = true;
     fx_.Reconnect.Close_Goodbye();
@@ -658,7 +658,7 @@ void TLobby_Session::Game_Failure_Verdict() {
 void TLobby_Session::Lose_List_Connection() {
     if (fx_.End.App_Ending()) return;
     Connection_Lost = true;
-    UserName = QStringLiteral("GUEST");
+    Context().UserName = QStringLiteral("GUEST");
     fx_.Reconnect.Close_Goodbye();
     // Nothing can log in now; the dialog comes back once the reconnect dialog has closed.
     fx_.Login.Close_Login();

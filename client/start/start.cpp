@@ -99,7 +99,7 @@ int Lobby_Main(int argc, char** argv) {
     Watch_Signals(&app);
 
     // The one player of the table sounds; option slot 1 is read at every sound.
-    TSound_Service sounds([] { return GameOptions[0] == u"on"; }, Log_Note, Make_Media_Sink());
+    TSound_Service sounds([] { return Context().GameOptions[0] == u"on"; }, Log_Note, Make_Media_Sink());
     Set_Sound_Service(&sounds);
 
     // The data module and the forms, in their fixed order; frmLogs is the main form and is

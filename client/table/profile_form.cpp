@@ -84,7 +84,7 @@ void TfrmTable::Avatar_Popup(int, QPoint global) {
 
 // Only a chosen item opens the page; closing the menu otherwise does nothing.
 void TfrmTable::spSkinPopupAvatarMenuItemClick() {
-    Open_Web_Page(ClientConfig.Domain_name + ClientUrls.PageAvatarsLink);
+    Open_Web_Page(Context().ClientConfig.Domain_name + Context().ClientUrls.PageAvatarsLink);
 }
 
 void TfrmTable::Image12Click(int seat) {

@@ -188,8 +188,8 @@ void TfrmTable::Create_Buy_Panel() {
     Label_Error_buy->setGeometry(0, 0, 248, 36);
     // The settings' error colour, on a strip it stands out from.
     Panel_Error_Buy->setAttribute(Qt::WA_StyledBackground);
-    Panel_Error_Buy->setStyleSheet(Error_Strip_Style(Color_msg_error));
-    Label_Error_buy->setStyleSheet(Error_Label_Style(Color_msg_error));
+    Panel_Error_Buy->setStyleSheet(Error_Strip_Style(Context().Color_msg_error));
+    Label_Error_buy->setStyleSheet(Error_Label_Style(Context().Color_msg_error));
     connect(Label_Error_buy, &TClick_Label::clicked, this, &TfrmTable::Label_Error_buyClick);
     Panel_Error_Buy->hide();
 
@@ -472,7 +472,7 @@ void TfrmTable::Ok_buttonClick() {
             Format_Text(QStringLiteral("%s %s %s Table: %s"),
                         {game_.Game_Name, game_.Table_Mode, QString(), game_.Table_Name});
         setWindowTitle(Displayable_Text(head + QStringLiteral(" - Stakes: ") +
-                                        game_.Selected_Stakes + QStringLiteral(" (") + ::UserName +
+                                        game_.Selected_Stakes + QStringLiteral(" (") + Context().UserName +
                                         u')'));
         if (History_Form)
             History_Form->setWindowTitle(Displayable_Text(
@@ -538,7 +538,7 @@ void TfrmTable::Label_Error_buyClick() {
 }
 
 void TfrmTable::LabelWaringHandPointClick() {
-    Open_Web_Page(ClientConfig.Domain_name);
+    Open_Web_Page(Context().ClientConfig.Domain_name);
 }
 
 void TfrmTable::Can_buyin(int seat, int seconds) {

@@ -372,7 +372,7 @@ void TfrmTable::Join800Click(int seat) {
 void TfrmTable::After_Guest_Login() {
     TTable_Lobby* lobby = Table_Lobby();
     if (!lobby) return;
-    if (::UserName.isEmpty() || ::UserName == u"GUEST") {
+    if (Context().UserName.isEmpty() || Context().UserName == u"GUEST") {
         // Cancelled: no buy-in is asked for and the seat is not held.
         if (lobby->Pending_Buyin_Table() == game_.Table_Index.toInt())
             lobby->Set_Pending_Buyin_Table(-1);
@@ -386,7 +386,7 @@ void TfrmTable::After_Guest_Login() {
     const QString head =
         Format_Text(format, {game_.Game_Name, game_.Table_Mode, QString(), game_.Table_Name});
     QString caption = head + QStringLiteral(" - Stakes: ") + game_.Selected_Stakes +
-                      QStringLiteral(" (") + ::UserName + u')';
+                      QStringLiteral(" (") + Context().UserName + u')';
     if (!game_.Blinds_Text.trimmed().isEmpty() && game_.Selected_Stakes.contains(u' ')) {
         const QString old = game_.Selected_Stakes.section(u' ', 0, 0).trimmed();
         if (!old.isEmpty()) caption.replace(old, game_.Blinds_Text);
@@ -444,9 +444,9 @@ void TfrmTable::Options_ButtonClick() {
 QString TfrmTable::Support_Link() {
     const QString prefix =
         Live_Chat_Prefix.isEmpty()
-            ? supportDomain + QStringLiteral("/livechat/chat.php?SESSIONVAR!skill=")
+            ? Context().supportDomain + QStringLiteral("/livechat/chat.php?SESSIONVAR!skill=")
             : Live_Chat_Prefix;
-    return prefix + QString::fromLatin1(QUrl::toPercentEncoding(ClientConfig.Name.trimmed())) +
+    return prefix + QString::fromLatin1(QUrl::toPercentEncoding(Context().ClientConfig.Name.trimmed())) +
            QStringLiteral("&cmd=file&file=visitorWantsToChat&site=") +
            QString::fromLatin1(QUrl::toPercentEncoding(Live_Chat_Account)) +
            QStringLiteral("&byhref=1");

@@ -212,7 +212,7 @@ void TfrmTable::FormCreate() {
     Create_Social_Controls();
 
     // Step 9: the window icon.
-    if (!IconFile.isEmpty()) setWindowIcon(QIcon(IconFile));
+    if (!Context().IconFile.isEmpty()) setWindowIcon(QIcon(Context().IconFile));
 
     // Step 11.
     game_.State_Cards_On = true;
@@ -348,9 +348,9 @@ void TfrmTable::MovePosInTable() {
 }
 
 void TfrmTable::Sync_Identity() {
-    game_.UserName = ::UserName;
-    game_.ScreenName = ::UserName == u"GUEST" ? QString() : ::ScreenName;
-    if (::Hand_Names.size() == game_.Hand_Names.size()) game_.Hand_Names = ::Hand_Names;
+    game_.UserName = Context().UserName;
+    game_.ScreenName = Context().UserName == u"GUEST" ? QString() : Context().ScreenName;
+    if (Context().Hand_Names.size() == game_.Hand_Names.size()) game_.Hand_Names = Context().Hand_Names;
     if (TTable_Lobby* lobby = Table_Lobby()) {
         game_.Word_user_table = lobby->Word_User_Table();
         game_.Word_user_enter = lobby->Word_User_Enter();

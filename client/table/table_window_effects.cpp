@@ -15,7 +15,7 @@ QString TfrmTable::Text(const QString& key) {
 }
 
 bool TfrmTable::Option_On(int slot) {
-    return slot >= 1 && slot <= int(GameOptions.size()) && GameOptions[size_t(slot - 1)] == u"on";
+    return slot >= 1 && slot <= int(Context().GameOptions.size()) && Context().GameOptions[size_t(slot - 1)] == u"on";
 }
 
 void TfrmTable::Play_Sound(const QString& literal) {

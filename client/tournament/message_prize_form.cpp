@@ -72,7 +72,7 @@ void TMessage_Prize_form::Display_message(const QString& text, QWidget* owner) {
 
 void TMessage_Prize_form::Display_Prizes(const TPrize_Popup_Texts& parts, const QString& text,
                                          QWidget* owner) {
-    setWindowTitle(ClientConfig.Designation + QStringLiteral(" - Prize Pool"));
+    setWindowTitle(Context().ClientConfig.Designation + QStringLiteral(" - Prize Pool"));
     // Line breaks stay, the rest of each line passes the display filter.
     const auto lines = [](const QString& t, const QString& end) {
         QString all = t;

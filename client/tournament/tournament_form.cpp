@@ -182,8 +182,8 @@ TfrmTournament::TfrmTournament(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_QuitOnClose, false);
     state_.Set_Listener(this);
     // No tournament page without its setting: no link from the bare domain.
-    if (!ClientUrls.PageShareTourneyLink.trimmed().isEmpty())
-        state_.Share_Base = ClientConfig.Domain_name + ClientUrls.PageShareTourneyLink;
+    if (!Context().ClientUrls.PageShareTourneyLink.trimmed().isEmpty())
+        state_.Share_Base = Context().ClientConfig.Domain_name + Context().ClientUrls.PageShareTourneyLink;
     Build_Controls();
     // FormCreate.
     Closed_From_Lobby = false;
@@ -421,8 +421,8 @@ void TfrmTournament::Build_Controls() {
 
 void TfrmTournament::Set_Captions() {
     // The settings' error colour, on a strip it stands out from.
-    Panel_Error_Buy->setStyleSheet(Error_Strip_Style(Color_msg_error));
-    labels_[size_t(TLabel::Label_Error_buy)]->setStyleSheet(Error_Label_Style(Color_msg_error));
+    Panel_Error_Buy->setStyleSheet(Error_Strip_Style(Context().Color_msg_error));
+    labels_[size_t(TLabel::Label_Error_buy)]->setStyleSheet(Error_Label_Style(Context().Color_msg_error));
     const auto key = [this](QLabel* l, const char* k) { l->setText(Text(QLatin1String(k))); };
     key(lCurrBlind, "tour_lab_curr_blind");
     key(lBreak, "tour_lab_break");
@@ -704,7 +704,7 @@ void TfrmTournament::FormShow() {
         placed_ = true;
         platform::Place_Window(this, QPoint(left, top), lobbyWindow);
     }
-    if (::Free_Version) {
+    if (Context().Free_Version) {
         Membership_button->hide();
     } else {
         Membership_button->setText(Text(lobby && lobby->Is_Member()
@@ -809,7 +809,7 @@ QString TfrmTournament::Text(const QString& key) {
     return Lang_Text(key);
 }
 QString TfrmTournament::Lang_Code() {
-    return Lang;
+    return Context().Lang;
 }
 QString TfrmTournament::Screen_Name() {
     TTourn_Lobby* lobby = Tourn_Lobby();
@@ -824,7 +824,7 @@ qint64 TfrmTournament::TimeZone_Bias() {
     return lobby ? lobby->Time_Bias() : 0;
 }
 QString TfrmTournament::Designation() {
-    return ClientConfig.Designation;
+    return Context().ClientConfig.Designation;
 }
 void TfrmTournament::Log(const QString& text) {
     Log_Note(text);
@@ -876,7 +876,7 @@ int TfrmTournament::Tables_Count() {
     return lobby ? lobby->Tables_Count() : 0;
 }
 int TfrmTournament::Max_Tables() {
-    return ::Max_Tables;
+    return Context().Max_Tables;
 }
 int TfrmTournament::Table_Slot_Of(const QString& serverName) {
     TTourn_Lobby* lobby = Tourn_Lobby();
@@ -1041,7 +1041,7 @@ bool TfrmTournament::Dealer_Text_Hidden() {
     return link && link->Link_Options().at(2) != u"of";
 }
 bool TfrmTournament::Free_Version() {
-    return ::Free_Version;
+    return Context().Free_Version;
 }
 void TfrmTournament::Count_Down_Running(bool on) {
     if (on && !Count_Down->isActive()) Count_Down->start(Ms_Per_Second);

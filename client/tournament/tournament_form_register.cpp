@@ -38,7 +38,7 @@ void TfrmTournament::Register_ButtonClick() {
         if (state_.Started && state_.Registered && !state_.Finished) {
             // Blinded off until the player comes back: the window closes, the player stays.
             const int answer = platform::ShowMessageDialog(
-                platform::DialogKind::Warning, ClientConfig.Designation,
+                platform::DialogKind::Warning, Context().ClientConfig.Designation,
                 Text(QStringLiteral("SYouWillBeBlindedOffUntilYouEithe")) +
                     Text(QStringLiteral("SAreYouSureYouWantToLeave")),
                 {platform::kYes, platform::kNo}, this);
@@ -49,7 +49,7 @@ void TfrmTournament::Register_ButtonClick() {
         }
         if (state_.Registered && !state_.Finished) {
             const int answer = platform::ShowMessageDialog(
-                platform::DialogKind::Warning, ClientConfig.Designation,
+                platform::DialogKind::Warning, Context().ClientConfig.Designation,
                 Text(QStringLiteral("SYouAreCurrentlyRegisteredAtTheTo")) + QStringLiteral("\r\n") +
                     Text(QStringLiteral("SDoYouWantToUnregister")),
                 {platform::kYes, platform::kNo, platform::kCancel}, this);
@@ -205,7 +205,7 @@ void TfrmTournament::Join_buttonClick() {
     if (!Connected()) {
         // What is wrong is the connection, not the choice of a table.
         Box(QStringLiteral("Warning"), Text(QStringLiteral("SMessageYourConnectionHasBeen")),
-            ClientConfig.Designation + QStringLiteral(" - Warning"));
+            Context().ClientConfig.Designation + QStringLiteral(" - Warning"));
         return;
     }
     // The row's table by its id: the name the server knows it by, whatever the row shows.
@@ -228,7 +228,7 @@ void TfrmTournament::Join_buttonClick() {
     if (Tables_Count() >= Max_Tables()) {
         Box(QStringLiteral("Warning"),
             Format_Text(Text(QStringLiteral("SMessageYouHaveAlready3Table")), {Tables_Count()}),
-            ClientConfig.Designation + QStringLiteral(" - Warning"));
+            Context().ClientConfig.Designation + QStringLiteral(" - Warning"));
         return;
     }
     TTourn_Table_Setup watch;
@@ -282,9 +282,9 @@ void TfrmTournament::Install_Label_Clicks() {
 void TfrmTournament::lbExclusReasonsTextClick() {
     // Open_Web_Page hands only http and https addresses to the browser.
     if (state_.Membership_Hint)
-        Open_Web_Page(ClientConfig.Domain_name + ClientUrls.PageGetMembershipLink);
+        Open_Web_Page(Context().ClientConfig.Domain_name + Context().ClientUrls.PageGetMembershipLink);
 }
 
 void TfrmTournament::Label_Error_buyClick() {
-    if (state_.Error_Panel_Visible && state_.Error_Hand_Cursor) Open_Web_Page(supportDomain);
+    if (state_.Error_Panel_Visible && state_.Error_Hand_Cursor) Open_Web_Page(Context().supportDomain);
 }

@@ -90,8 +90,8 @@ protected:
         QDir().mkpath(dir.filePath("files"));
         QFile::copy(QStringLiteral(ZENTAK_ASSETS_DIR "/files/lang_en.txt"),
                     dir.filePath("files/lang_en.txt"));
-        Max_Tables = 2;
-        Max_Tournaments = 50;
+        lobby_form1->Context().Max_Tables = 2;
+        lobby_form1->Context().Max_Tournaments = 50;
         frmLogs = new TfrmLogs;
         Message_form = new TMessage_form;
         Form_Loading = new TForm_Loading;
@@ -183,7 +183,7 @@ TEST_F(Join, RingTablesLimitAndSlotReuse) {
 }
 
 TEST_F(Join, LinesForSlotsZeroOneAndTwelve) {
-    Max_Tables = 13;
+    lobby_form1->Context().Max_Tables = 13;
     for (int i = 0; i < 12; ++i) {
         Joining_TableName = QString("T%1").arg(i);
         lobby->Create_TableWindow()->Game().Table_Name = Joining_TableName;
@@ -233,7 +233,7 @@ TEST_F(Join, Tournaments) {
     // The join answer lists each in My Tournaments.
     EXPECT_EQ(lobby->My_Tournaments(), (QStringList{"Tournament #900", "Tournament #901"}));
 
-    Max_Tournaments = 2;
+    lobby_form1->Context().Max_Tournaments = 2;
     lobby->Join_buttonClick(1, Tourn("902", "GM"));
     EXPECT_EQ(Message(), lobby->GetLangText("SMessageYouHaveAlready3Tourn"));
     ASSERT_TRUE(Wait_Until([this] { return tap->Lines.contains("GR 1 tournament info end"); }));

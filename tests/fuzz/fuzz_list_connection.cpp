@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = (Set_Up(), true);
     (void)ready;
     Settle_Between_Inputs();
-    App_Closing = false;
+    lobby_form1->Context().App_Closing = false;
     lobby_form1->Session->Balancer_Phase = false;
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     for (const QString& line : text.split(u'\n'))

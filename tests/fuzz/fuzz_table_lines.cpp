@@ -53,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)ready;
     Settle_Between_Inputs();
     Bound_Histories();
-    App_Closing = false;
-    UserName = ScreenName = Login_UserName = QStringLiteral("fuzzer");
+    lobby_form1->Context().App_Closing = false;
+    lobby_form1->Context().UserName = lobby_form1->Context().ScreenName = Login_UserName = QStringLiteral("fuzzer");
     Seat_Players();
     static const char* const kPrefixes[] = {"GR 0 poker ", "GRB 0 poker ", "GBO 0 poker deal "};
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)ready;
     Settle_Between_Inputs();
     Bound_Histories();
-    App_Closing = false;
+    lobby_form1->Context().App_Closing = false;
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     for (const QString& line : Notes_From_Bytes(bytes))
         if (line.contains(u'\n')) __builtin_trap();

@@ -34,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)ready;
     Settle_Between_Inputs();
-    App_Closing = false;
-    UserName = ScreenName = Login_UserName = QStringLiteral("fuzzer");
+    lobby_form1->Context().App_Closing = false;
+    lobby_form1->Context().UserName = lobby_form1->Context().ScreenName = Login_UserName = QStringLiteral("fuzzer");
     Window();
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     for (const QString& line : text.split(u'\n')) {

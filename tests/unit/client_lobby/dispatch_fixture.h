@@ -61,16 +61,16 @@ protected:
     }
 
     void SetUp() override {
-        App_Closing = false;
-        UserName = "GUEST";
-        ScreenName = "GUEST";
-        Password.clear();
+        lobby_form1->Context().App_Closing = false;
+        lobby_form1->Context().UserName = "GUEST";
+        lobby_form1->Context().ScreenName = "GUEST";
+        lobby_form1->Context().Password.clear();
         Login_UserName.clear();
         FB_Login_Retried = FB_Signup_Failed = false;
         Buyin_Pending = false;
         BuyinTarget = {};
-        Max_Tables = 2;
-        GameOptions = Default_Game_Options();
+        lobby_form1->Context().Max_Tables = 2;
+        lobby_form1->Context().GameOptions = Default_Game_Options();
         Set_Money();
         platform::TakeShownDialogs();
         Captured_Output().clear();

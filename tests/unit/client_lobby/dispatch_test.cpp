@@ -78,7 +78,7 @@ TEST(LobbyFamilies, MembershipTextsAndTimes) {
     EXPECT_EQ(Stars_Progress(-4), 1);
     EXPECT_EQ(Stars_Progress(101), 99);
     EXPECT_EQ(Stars_Progress(50), 50);
-    TimeZone_Bias = 3600;
+    lobby_form1->Context().TimeZone_Bias = 3600;
     ASSERT_TRUE(Set_Member_Times("1700003600", "1690000000"));
     EXPECT_EQ(Member_End, 1700000000);
     EXPECT_EQ(Member_Start, 1689996400);
@@ -86,7 +86,7 @@ TEST(LobbyFamilies, MembershipTextsAndTimes) {
     EXPECT_EQ(Member_Left, 10003600);
     EXPECT_FALSE(Set_Member_Times("x", "1"));
     EXPECT_FALSE(Set_Member_Times("-9223372036854775807", "9223372036854775807"));
-    TimeZone_Bias = 0;
+    lobby_form1->Context().TimeZone_Bias = 0;
 }
 
 TEST(Amounts, CentsFormatExactForLargeAmounts) {
@@ -189,7 +189,7 @@ TEST_F(DispatchTest, ChatReachesTheTableUnlessHiddenOrEmpty) {
     lobby->Traiter_List_chat_Message("GRB 1 poker CHAT");
     lobby->Traiter_List_chat_Message("CHAT 0 a: b");  // slot 0 holds no window
     lobby->Traiter_List_chat_Message("CHAT x a: b");
-    GameOptions[3] = "on";  // "Hide players chat"
+    lobby_form1->Context().GameOptions[3] = "on";  // "Hide players chat"
     lobby->Traiter_List_chat_Message("CHAT 1 a: b");
     EXPECT_TRUE(t->calls.isEmpty()) << t->calls.join(',').toStdString();
     EXPECT_TRUE(Log().contains("line for no table slot dropped: CHAT x a: b"));
@@ -210,7 +210,7 @@ TEST_F(DispatchTest, FatalLinesShowOneBoxAndEndOnce) {
     lobby->Traiter_List_Message("QUIT BAN you were banned");
     lobby->Traiter_List_Message("QUIT KICK again");
     lobby->Traiter_List_Message("ERR: E1222 LOGIN");
-    EXPECT_TRUE(App_Closing);
+    EXPECT_TRUE(lobby_form1->Context().App_Closing);
     EXPECT_EQ(platform::TakeShownDialogs(), QStringList{" you were banned"});
 }
 
@@ -226,16 +226,16 @@ TEST_F(DispatchTest, FatalLineTexts) {
         {"QUIT New login", lobby->GetLangText("SMessageC008YourConnectionHasBeen")},
         {"ERR: E1222 LOGIN", lobby->GetLangText("SYouHaveLoggedInFromAnotherLocati")}};
     for (const Case& c : cases) {
-        App_Closing = false;
+        lobby_form1->Context().App_Closing = false;
         platform::TakeShownDialogs();
         lobby->Traiter_List_Message(c.line);
-        EXPECT_TRUE(App_Closing) << c.line;
+        EXPECT_TRUE(lobby_form1->Context().App_Closing) << c.line;
         EXPECT_EQ(platform::TakeShownDialogs(), QStringList{c.text}) << c.line;
     }
-    App_Closing = false;
+    lobby_form1->Context().App_Closing = false;
     lobby->Traiter_List_Message("ERR: E1222 TABLE");
     lobby->Traiter_List_Message("QUIT leaving");
-    EXPECT_FALSE(App_Closing);
+    EXPECT_FALSE(lobby_form1->Context().App_Closing);
 }
 
 TEST_F(DispatchTest, RefusalsOfTheLobby) {
@@ -245,9 +245,9 @@ TEST_F(DispatchTest, RefusalsOfTheLobby) {
     EXPECT_FALSE(Form_Loading->isVisible());
     EXPECT_TRUE(platform::TakeShownDialogs().isEmpty());
 
-    UserName = "bob";
+    lobby_form1->Context().UserName = "bob";
     lobby->Traiter_List_Message("ERR: E1288 x");
-    EXPECT_EQ(UserName, "GUEST");
+    EXPECT_EQ(lobby_form1->Context().UserName, "GUEST");
     EXPECT_EQ(
         platform::TakeShownDialogs(),
         QStringList{Replace_First(lobby->GetLangText("sSNoLoginWatchingTourn"), "..", ".\n")});
@@ -327,10 +327,10 @@ TEST_F(DispatchTest, MembershipChecksOnlyTheItemsAndNamesThatExist) {
     for (int i = 0; i < 3; ++i) menu->addAction(QString::number(i));
     auto* label = new QLabel(lobby);
     label->setObjectName("LabelMembership");
-    const QStringList saved = sMembershipNames;
+    const QStringList saved = lobby_form1->Context().sMembershipNames;
     for (const QStringList& names :
          {QStringList{"Gold"}, QStringList{"Silver", "Gold", "Bronze", "Iron", "Wood", "Extra"}}) {
-        sMembershipNames = names;
+        lobby_form1->Context().sMembershipNames = names;
         lobby->Traiter_List_Message("MEMBERSHIP 1 2 gold_member");
         EXPECT_EQ(Membership_Name, "Gold member");
         EXPECT_TRUE(menu->actions()[0]->isChecked() == (names[0] == "Gold"));
@@ -339,7 +339,7 @@ TEST_F(DispatchTest, MembershipChecksOnlyTheItemsAndNamesThatExist) {
     EXPECT_FALSE(menu->actions()[2]->isChecked());
     EXPECT_EQ(label->text(), "Gold member");
     EXPECT_TRUE(lobby->IsMember);
-    sMembershipNames = saved;
+    lobby_form1->Context().sMembershipNames = saved;
 }
 
 TEST_F(DispatchTest, StarsGaugeAndUnreadableRating) {
@@ -387,7 +387,7 @@ TEST_F(DispatchTest, AFailedGameConnectionHasItsDeliveredLinesHandledFirst) {
     ASSERT_TRUE(QTest::qWaitFor([] { return lobby_form1->Session->Connection_Lost; }, 5000));
     EXPECT_TRUE(lobby_form1->Session->Game_Queue->isEmpty());
     EXPECT_TRUE(Wait_Sent("PONG 07:07:07"));
-    EXPECT_FALSE(App_Closing);
+    EXPECT_FALSE(lobby_form1->Context().App_Closing);
     EXPECT_NE(TfrmReconnectDialog::Instance(), nullptr);
     EXPECT_TRUE(platform::TakeShownDialogs().isEmpty());
     lobby_form1->Session->Connection_Lost = true;

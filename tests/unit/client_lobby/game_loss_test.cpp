@@ -124,7 +124,7 @@ protected:
     // The seated player's session, up to the table dealt in.
     QPointer<TfrmTable> Seated() {
         Log_In();
-        if (!Wait([&] { return UserName == u"ann" && lobby_form1->Logged_In; })) return nullptr;
+        if (!Wait([&] { return lobby_form1->Context().UserName == u"ann" && lobby_form1->Logged_In; })) return nullptr;
         Join_Floodgate();
         QPointer<TfrmTable> table = Open_Table();
         if (table) lobby_form1->Sending_socket("ECHO ready");
@@ -137,7 +137,7 @@ protected:
         EXPECT_TRUE(login->lbConnectionLost->isVisible());
         EXPECT_EQ(login->lbConnectionLost->text(),
                   lobby_form1->GetLangText("SMessageYourConnectionHasBeen"));
-        EXPECT_EQ(UserName, "GUEST");
+        EXPECT_EQ(lobby_form1->Context().UserName, "GUEST");
         EXPECT_FALSE(lobby_form1->Logged_In);
         EXPECT_TRUE(table.isNull() || !table->isVisible());
         ASSERT_TRUE(Wait([&] { return Got(1, "PROMOINFO"); })) << Report();

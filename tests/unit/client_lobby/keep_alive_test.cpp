@@ -166,7 +166,7 @@ TEST_F(KeepAlive, UnansweredPingOpensTheReconnectDialogAndCyclesTheGameConnectio
 
     lobby->Session->Timer_connectionTimer();  // no PONG came: the connection is lost
     EXPECT_TRUE(lobby_form1->Session->Connection_Lost);
-    EXPECT_EQ(UserName, "GUEST");
+    EXPECT_EQ(lobby_form1->Context().UserName, "GUEST");
     ASSERT_NE(TfrmReconnectDialog::Instance(), nullptr);
     EXPECT_TRUE(game.Wait_Connections(2)) << "the game connection is made again";
     EXPECT_TRUE(lobby->Session->Timer_connection->isActive());

@@ -93,15 +93,15 @@ TEST(LangTexts, LoadingAtStartFollowsTheLanguageCode) {
     Test_Folder folder;
     folder.Write("files/lang_en.txt", "table_call_caption=english\n");
     folder.Write("files/lang_esp.txt", "table_call_caption=Igualar\n");
-    const QString saved = Lang;
+    const QString saved = lobby.Context().Lang;
     {
-        Lang = "lang_es";
+        lobby.Context().Lang = "lang_es";
         Tlobby_form1 lobby;
         lobby.Load_Language();
         EXPECT_EQ(lobby.GetLangText("table_call_caption"), "Igualar");
     }
     for (const char* other : {"lang_xx", "lang_es ", "LANG_ES", ""}) {
-        Lang = other;
+        lobby.Context().Lang = other;
         Tlobby_form1 lobby;
         lobby.Load_Language();
         EXPECT_TRUE(lobby.Lang_Texts.Empty()) << other;
@@ -109,19 +109,19 @@ TEST(LangTexts, LoadingAtStartFollowsTheLanguageCode) {
     }
     {
         // A chosen file that cannot be read leaves the list empty: lookups use lang_en.txt.
-        Lang = "lang_pg";
+        lobby.Context().Lang = "lang_pg";
         Tlobby_form1 lobby;
         lobby.Load_Language();
         EXPECT_EQ(lobby.GetLangText("table_call_caption"), "english");
     }
-    Lang = saved;
+    lobby.Context().Lang = saved;
 }
 
 TEST(LangTexts, CaptionsAreSetOnTheControlsThatExist) {
     Test_Folder folder;
     folder.Copy_Asset("files/lang_en.txt");
-    const QString saved = Lang;
-    Lang = "lang_en";
+    const QString saved = lobby.Context().Lang;
+    lobby.Context().Lang = "lang_en";
     Tlobby_form1 lobby;
     auto* account = new QAction(&lobby);
     account->setObjectName("myaccount1");
@@ -174,7 +174,7 @@ TEST(LangTexts, CaptionsAreSetOnTheControlsThatExist) {
     EXPECT_EQ(membership->actions()[1]->text(), "Silver");
     EXPECT_EQ(membership->actions()[1]->data().toInt(), 1);
     EXPECT_EQ(lobby.Spanish1->text(), "Spanish");
-    Lang = saved;
+    lobby.Context().Lang = saved;
 }
 
 TEST(LangTexts, TheLanguageMenuIsHiddenAndAsksFirst) {

@@ -177,7 +177,7 @@ TEST_F(Lobby_Fixture, TournamentLocksAndTheDeferredRequest) {
     EXPECT_EQ(form->JvTourData->Row(form->JvTourData->Find("WS", "500")).Locked, u"Locked");
     EXPECT_TRUE(sent.Game_Starting("REQRESTGAMES").isEmpty());
 
-    UserName = QStringLiteral("player");
+    form->Context().UserName = QStringLiteral("player");
     Feed(Burst({Tourn("FUN", "501", "0 0", "WSy", 1, 10, 0, 1, "40")}));
     EXPECT_EQ(form->JvTourData->Row(form->JvTourData->Find("WS", "501")).Locked, u"Unlocked");
     EXPECT_EQ(form->JvTourData->Row(form->JvTourData->Find("WS", "500")).Locked, u"Locked");
@@ -196,20 +196,20 @@ TEST_F(Lobby_Fixture, TournamentLocksAndTheDeferredRequest) {
 }
 
 TEST_F(Lobby_Fixture, OlderProtocolReadsKindlessRecordsByTheLastRequest) {
-    Protocol_Version = QStringLiteral("4");
+    form->Context().Protocol_Version = QStringLiteral("4");
     Feed({QStringLiteral("CHANNEL|FUN|Aurora|1/2|Omaha|3|7|100|0|all"),
           QStringLiteral("CHANNEL POKER|FUN|Baltic|1/2|Omaha|3|7|100|0|all")});
     EXPECT_EQ(form->JvData->rowCount(), 1);
     form->Session->Lists.List_Kind = QStringLiteral("T");
     Feed({QStringLiteral("CHANNEL|FUN|77|0 0|WSx|1|10|0|1|all|0")});
     EXPECT_EQ(form->JvTourData->rowCount(), 1);
-    Protocol_Version = QStringLiteral("5");
+    form->Context().Protocol_Version = QStringLiteral("5");
 }
 
 TEST_F(Lobby_Fixture, QuitConnectionMakesThePlayerAGuest) {
-    UserName = QStringLiteral("player");
+    form->Context().UserName = QStringLiteral("player");
     Feed({QStringLiteral("QUIT connection")});
-    EXPECT_EQ(UserName, u"GUEST");
+    EXPECT_EQ(form->Context().UserName, u"GUEST");
 }
 
 TEST_F(Lobby_Fixture, AnEmptyFirstListWarnsOnce) {

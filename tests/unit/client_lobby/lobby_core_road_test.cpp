@@ -211,7 +211,7 @@ TEST_F(LobbyCoreRoad, GuestGetsTheLoginDialogAndLogsInThroughIt) {
     QTest::keyClicks(login->Edit_username, "ann");
     QTest::keyClicks(login->Edit_password, "pw");
     QTest::mouseClick(login->ImgBtn1, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([] { return ScreenName == "ann"; }, 10000)) << Report();
+    ASSERT_TRUE(QTest::qWaitFor([] { return lobby_form1->Context().ScreenName == "ann"; }, 10000)) << Report();
     EXPECT_FALSE(login->isVisible());
     EXPECT_FALSE(Child<QWidget>("Login_Button")->isVisible());
 
@@ -268,7 +268,7 @@ TEST_F(LobbyCoreRoad, LoginControlsOpenTheDialog) {
     // The support button and its menu item open the support site.
     TBrowser browser;
     QDesktopServices::setUrlHandler("https", &browser, "open");
-    supportDomain = "https://help.example/";
+    lobby_form1->Context().supportDomain = "https://help.example/";
     QTest::mouseClick(Child<QToolButton>("Support_button"), Qt::LeftButton);
     Child<QAction>("Gamehelp_menu")->trigger();
     QDesktopServices::unsetUrlHandler("https");

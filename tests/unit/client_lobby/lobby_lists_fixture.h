@@ -50,14 +50,14 @@ protected:
         Test_App();
         // The lobby's texts come from the shipped language file.
         folder.Copy_Asset(QStringLiteral("files/lang_en.txt"));
-        Protocol_Version = QStringLiteral("5");
-        ClientConfig.Name = QStringLiteral("VZD");
-        ClientConfig.Domain_name = QStringLiteral("https://www.example.test");
-        Free_Version = false;
-        UserName = QStringLiteral("GUEST");
-        Currency_create = QStringLiteral("XJQ");
-        TimeZone_Bias = 0;
-        ScreenName.clear();
+        form->Context().Protocol_Version = QStringLiteral("5");
+        form->Context().ClientConfig.Name = QStringLiteral("VZD");
+        form->Context().ClientConfig.Domain_name = QStringLiteral("https://www.example.test");
+        form->Context().Free_Version = false;
+        form->Context().UserName = QStringLiteral("GUEST");
+        form->Context().Currency_create = QStringLiteral("XJQ");
+        form->Context().TimeZone_Bias = 0;
+        form->Context().ScreenName.clear();
         logs = std::make_unique<TfrmLogs>();
         frmLogs = logs.get();
         lists::Set_Transport(&sent);

@@ -178,7 +178,7 @@ protected:
         QTest::keyClicks(login->Edit_username, user);
         QTest::keyClicks(login->Edit_password, "pw");
         QTest::mouseClick(login->ImgBtn1, Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return ScreenName == user; }, 10000)) << Report();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return lobby_form1->Context().ScreenName == user; }, 10000)) << Report();
     }
 
     template <typename T>
@@ -471,7 +471,7 @@ TEST_F(LobbyMenus, SignUpOverTlsLogsInWithTheNewAccount) {
     sign_up->Edit_username->setText("newbie");
     Click_At(sign_up->Button_submit);
     ASSERT_TRUE(Wait_Game("LOGIN newbie s&cret=1 VZD 0")) << Report();
-    ASSERT_TRUE(QTest::qWaitFor([] { return ScreenName == "newbie"; }, 10000)) << Report();
+    ASSERT_TRUE(QTest::qWaitFor([] { return lobby_form1->Context().ScreenName == "newbie"; }, 10000)) << Report();
     EXPECT_TRUE(sign_up->isVisible());
     EXPECT_TRUE(sign_up->In_Success_State());
     EXPECT_TRUE(sign_up->Button_Play->isVisible());

@@ -538,7 +538,7 @@ TEST_F(LobbyUserRoad, RefusedLoginIsTypedAgainFromAnEmptyPassword) {
           "expect LOGIN ann right VZD 0\nsend ACCEPTED ann 42\nstay-open\n");
     Log_In("ann", "wrong");
     // The refusal's box, then the dialog again: the password gone, the name ready to retype.
-    ASSERT_TRUE(QTest::qWaitFor([] { return login->isVisible() && ScreenName == "GUEST" &&
+    ASSERT_TRUE(QTest::qWaitFor([] { return login->isVisible() && lobby_form1->Context().ScreenName == "GUEST" &&
                                             login->Edit_password->text().isEmpty(); },
                                 20000))
         << Report();
@@ -547,7 +547,7 @@ TEST_F(LobbyUserRoad, RefusedLoginIsTypedAgainFromAnEmptyPassword) {
     QTest::keyClicks(login->Edit_username, "ann");
     QTest::keyClicks(login->Edit_password, "right");
     QTest::mouseClick(login->ImgBtn1, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([] { return ScreenName == "ann"; }, 20000)) << Report();
+    ASSERT_TRUE(QTest::qWaitFor([] { return lobby_form1->Context().ScreenName == "ann"; }, 20000)) << Report();
     ASSERT_TRUE(Wait_Line(server, "game", "LOGIN ann right VZD 0"));
     QStringList logins = server.All("game").filter(QRegularExpression("^LOGIN "));
     EXPECT_EQ(logins, (QStringList{"LOGIN ann wrong VZD 0", "LOGIN ann right VZD 0"}));
@@ -564,7 +564,7 @@ TEST_F(LobbyUserRoad, PasswordRetypedBeforeTheRefusedSessionEndsStaysLoggedIn) {
     // The refusal ends by selecting the typed name: the player types at once, before anything
     // else is handled.
     QObject::connect(login->Edit_username, &QLineEdit::selectionChanged, login, [&] {
-        if (clicked || login->Edit_username->selectedText() != "ann" || ScreenName != "GUEST" ||
+        if (clicked || login->Edit_username->selectedText() != "ann" || lobby_form1->Context().ScreenName != "GUEST" ||
             !login->Edit_password->text().isEmpty() || !lobby_form1->Session->ClientGame ||
             lobby_form1->Session->ClientGame->GetConnected())
             return;
@@ -578,7 +578,7 @@ TEST_F(LobbyUserRoad, PasswordRetypedBeforeTheRefusedSessionEndsStaysLoggedIn) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return clicked; }, 20000)) << Report();
     EXPECT_FALSE(startedBeforeTheEnd);
     ASSERT_TRUE(Wait_Line(server, "game", "UPBAL ALL")) << Report();
-    EXPECT_EQ(ScreenName, "ann") << Report();
+    EXPECT_EQ(lobby_form1->Context().ScreenName, "ann") << Report();
     EXPECT_EQ(server.Scenario("game")["connections"].toArray().size(), 2);
     // No end of the first session is left to handle after the accept.
     EXPECT_FALSE(lobby_form1->Session->Game_Disconnect_Deferred ||
@@ -597,7 +597,7 @@ TEST_F(LobbyUserRoad, RememberUncheckedForgetsTheNameForTheNextStart) {
     ASSERT_FALSE(login->lbRemmenber->isChecked());
     QTest::keyClicks(login->Edit_password, "pw");
     QTest::mouseClick(login->ImgBtn1, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([] { return ScreenName == "ann"; }, 20000)) << Report();
+    ASSERT_TRUE(QTest::qWaitFor([] { return lobby_form1->Context().ScreenName == "ann"; }, 20000)) << Report();
     QStringList lines;
     ASSERT_TRUE(Read_Users_File(root + "files/users.dat", &lines));
     EXPECT_EQ(lines, QStringList{"upd=0"});  // the update flag, reset by the start
@@ -651,7 +651,7 @@ TEST_F(LobbyUserRoad, GameServerFailingWhileTheListStaysUpEndsWithC008) {
                                   "expect-close\n"},
                      {"list", kList}}));
     Start_Lobby(server.Port("balancer"));
-    ASSERT_TRUE(QTest::qWaitFor([] { return App_Closing; }, 20000)) << Report();
+    ASSERT_TRUE(QTest::qWaitFor([] { return lobby_form1->Context().App_Closing; }, 20000)) << Report();
     EXPECT_EQ(platform::TakeShownDialogs().last(),
               "Your connection to the game server has been lost (C008). Please restart the client.");
     EXPECT_TRUE(lobby_form1->Session->ClientLobby->Terminated());
@@ -699,7 +699,7 @@ TEST_F(LobbyUserRoad, DropToGuestResetsTheLobbyAndAnEmptyFilterEmptiesTheTabs) {
     EXPECT_TRUE(Child<QWidget>("Login_Button")->isVisible());
     EXPECT_FALSE(Child<QWidget>("btUser")->isVisible());
     EXPECT_TRUE(lobby_form1->windowTitle().endsWith(" - Guest"));
-    EXPECT_EQ(ScreenName, "GUEST");
+    EXPECT_EQ(lobby_form1->Context().ScreenName, "GUEST");
 
     // Back on the tables' tab, the lobby is the one a fresh guest start shows, control by
     // control (the clock apart).
@@ -721,7 +721,7 @@ TEST_F(LobbyUserRoad, ServerRestartTakesTheReconnectRoadAndTheTableIsJoinedAgain
                        "send BALANCE FUN=123456 CRD=5000 PTS=700\nstay-open\n");
     ASSERT_TRUE(Wait_List_Loaded()) << Report();
     Log_In("ann", "pw");
-    ASSERT_TRUE(QTest::qWaitFor([] { return ScreenName == "ann"; }, 20000)) << Report();
+    ASSERT_TRUE(QTest::qWaitFor([] { return lobby_form1->Context().ScreenName == "ann"; }, 20000)) << Report();
     Double_Click("Amberwood");
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !lobby_form1->ListTables.isEmpty() && lobby_form1->ListTables[0]; }, 20000))
@@ -738,7 +738,7 @@ TEST_F(LobbyUserRoad, ServerRestartTakesTheReconnectRoadAndTheTableIsJoinedAgain
     ASSERT_TRUE(QTest::qWaitFor([] { return TfrmReconnectDialog::Instance() != nullptr; }, 20000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Text("LbPlayer") == "Guest"; }, 20000));
     EXPECT_TRUE(Text("lbPlayerBalanceFun").isEmpty());
-    EXPECT_FALSE(App_Closing);
+    EXPECT_FALSE(lobby_form1->Context().App_Closing);
 
     QTemporaryDir again;
     QFile listFile(again.path() + "/list.txt"), gameFile(again.path() + "/game.txt");
@@ -758,7 +758,7 @@ TEST_F(LobbyUserRoad, ServerRestartTakesTheReconnectRoadAndTheTableIsJoinedAgain
     // button and the table is joined again.
     ASSERT_TRUE(QTest::qWaitFor([] { return TfrmReconnectDialog::Instance() == nullptr; }, 30000));
     ASSERT_TRUE(Wait_Line(restarted, "game", "PROMOINFO"));
-    EXPECT_FALSE(App_Closing);
+    EXPECT_FALSE(lobby_form1->Context().App_Closing);
     QTimer::singleShot(0, login, [] {
         login->Edit_username->clear();
         QTest::keyClicks(login->Edit_username, "ann");
@@ -768,7 +768,7 @@ TEST_F(LobbyUserRoad, ServerRestartTakesTheReconnectRoadAndTheTableIsJoinedAgain
     QTest::mouseClick(Child<QToolButton>("Login_Button"), Qt::LeftButton);
     ASSERT_TRUE(Wait_Line(restarted, "game", "JOIN 0 poker Amberwood"))
         << QJsonDocument(restarted.Report()).toJson().toStdString();
-    EXPECT_EQ(ScreenName, "ann");
+    EXPECT_EQ(lobby_form1->Context().ScreenName, "ann");
 }
 
 }  // namespace

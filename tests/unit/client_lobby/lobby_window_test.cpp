@@ -207,7 +207,7 @@ TEST_F(Lobby_Fixture, FocusedTableIsAskedOnceAndItsReplyFillsTheTabs) {
     // The waiting list, and the player's place told to the table window of the slot.
     auto table = std::make_unique<TfrmTable>();
     form->ListTables = {nullptr, table.get()};
-    ScreenName = QStringLiteral("B");
+    form->Context().ScreenName = QStringLiteral("B");
     form->Waiting_Tab(Words("GR 1 poker info Baltic waiting 3 A,B,C"));
     TInfo_Table* waiting = form->Window->Wating;
     ASSERT_EQ(waiting->rowCount(), 3);

@@ -33,7 +33,7 @@ protected:
 };
 
 TEST_F(LoginTest, LogInSendsOneLoginLineAndNeverLogsIt) {
-    ClientConfig.Name = "VZD";
+    lobby_form1->Context().ClientConfig.Name = "VZD";
     login->show();
     EXPECT_FALSE(login->ImgBtn1->isEnabled());  // nothing typed yet
     Type_Login("  bob ", "se cret");            // the blank cannot be typed
@@ -43,7 +43,7 @@ TEST_F(LoginTest, LogInSendsOneLoginLineAndNeverLogsIt) {
     QTest::keyClick(login->Edit_password, Qt::Key_Return);  // a second press while it is served
     EXPECT_TRUE(Wait_Sent("LOGIN bob secret VZD 0"));
     EXPECT_EQ(Sent().filter("LOGIN").size(), 1);
-    EXPECT_EQ(UserName, "bob");
+    EXPECT_EQ(lobby_form1->Context().UserName, "bob");
     EXPECT_EQ(Login_UserName, "bob");
     EXPECT_FALSE(Log().contains("secret"));
     EXPECT_FALSE(Log().contains("LOGIN"));
@@ -57,8 +57,8 @@ TEST_F(LoginTest, BlankInsideTheNameIsRefusedAndNothingIsSent) {
               QStringList{lobby->GetLangText("SYouTypedAWrongUsernameOrPassword")});
     EXPECT_EQ(login->Edit_username->text(), "");
     EXPECT_EQ(login->Edit_password->text(), "");
-    EXPECT_EQ(UserName, "");
-    EXPECT_EQ(Password, "");
+    EXPECT_EQ(lobby_form1->Context().UserName, "");
+    EXPECT_EQ(lobby_form1->Context().Password, "");
     EXPECT_TRUE(Sent().filter("LOGIN").isEmpty());
 }
 
@@ -119,8 +119,8 @@ TEST_F(LoginTest, AcceptedLoginSetsIdentityCaptionAndWindows) {
     EXPECT_EQ(lobby->windowTitle(), "Zentak 3.0 - dana");
     EXPECT_EQ(player->text(), "dana");
     EXPECT_EQ(lobby->PlayerId, "77");
-    EXPECT_EQ(UserName, "dana");
-    EXPECT_EQ(ScreenName, "dana");
+    EXPECT_EQ(lobby_form1->Context().UserName, "dana");
+    EXPECT_EQ(lobby_form1->Context().ScreenName, "dana");
     EXPECT_TRUE(loginButton->isHidden());
     EXPECT_FALSE(loginButton->isEnabled());
     EXPECT_EQ(full->windowTitle(), "Amberwood (dana)");
@@ -150,16 +150,16 @@ TEST_F(LoginTest, RefusalsShowTheirTextAndMakeAGuestAgain) {
                           Case{"DENIED: wrong password", "SYouTypedAWrongUsernameOrPassword"},
                           // "FB" inside another word is no Facebook refusal.
                           Case{"DENIED: FBI agent", "SYouTypedAWrongUsernameOrPassword"}}) {
-        UserName = ScreenName = "bob";
-        Password = "pw";
+        lobby_form1->Context().UserName = lobby_form1->Context().ScreenName = "bob";
+        lobby_form1->Context().Password = "pw";
         login->hide();
         login->ImgBtn1_Tag = 1;
         platform::TakeShownDialogs();
         lobby->Traiter_List_Message(c.line);
         EXPECT_EQ(platform::TakeShownDialogs(), QStringList{lobby->GetLangText(c.key)}) << c.line;
-        EXPECT_EQ(UserName, "GUEST");
-        EXPECT_EQ(ScreenName, "GUEST");
-        EXPECT_EQ(Password, "");
+        EXPECT_EQ(lobby_form1->Context().UserName, "GUEST");
+        EXPECT_EQ(lobby_form1->Context().ScreenName, "GUEST");
+        EXPECT_EQ(lobby_form1->Context().Password, "");
         EXPECT_EQ(login->ImgBtn1_Tag, 0);
         EXPECT_TRUE(login->isVisible()) << c.line;
         EXPECT_FALSE(lobby->Session->ClientGame->GetConnected());
@@ -198,12 +198,12 @@ TEST_F(LoginTest, FacebookRefusalRetriesTwiceOnTheNextConnection) {
 }
 
 TEST_F(LoginTest, CancelOfALoggedInSessionMakesAGuestAndReconnects) {
-    UserName = "bob";
-    Password = "pw";
+    lobby_form1->Context().UserName = "bob";
+    lobby_form1->Context().Password = "pw";
     login->show();
     QTest::mouseClick(login->lbCancel, Qt::LeftButton);
-    EXPECT_EQ(UserName, "GUEST");
-    EXPECT_EQ(Password, "");
+    EXPECT_EQ(lobby_form1->Context().UserName, "GUEST");
+    EXPECT_EQ(lobby_form1->Context().Password, "");
     EXPECT_FALSE(login->isVisible());
     EXPECT_TRUE(QTest::qWaitFor([&] { return server.hasPendingConnections(); }, 5000));
 }
@@ -238,7 +238,7 @@ TEST_F(BalanceTest, PanelShowsThreeBalancesWithTheirSigns) {
 }
 
 TEST_F(BalanceTest, ReplyOpensTheWaitingTablePanelOnceAndStoresEveryKind) {
-    Currency_create = "XJQ";
+    lobby_form1->Context().Currency_create = "XJQ";
     Set_Money();
     RecordingTable* table = Add_Table(1);
     BuyinTarget = TBuyinTarget::Table(1);
@@ -255,7 +255,7 @@ TEST_F(BalanceTest, ReplyOpensTheWaitingTablePanelOnceAndStoresEveryKind) {
 }
 
 TEST_F(BalanceTest, TargetKindDecidesBetweenTableAndTournamentSlots) {
-    Max_Tables = 2;
+    lobby_form1->Context().Max_Tables = 2;
     RecordingTable* table3 = Add_Table(3);  // a slot above Max_Tables
     RecordingTournament* tourn0 = Add_Tournament(0, "T");
     BuyinTarget = TBuyinTarget::Table(3);

@@ -113,7 +113,7 @@ TEST_F(LoginRoad, TypedLoginAcceptedBalancesAndBuyinPanel) {
     EXPECT_EQ(crd->text(), lobby_form1->GetLangText("sCredits") + ": 9000000000.00c");
     EXPECT_TRUE(lobby_form1->windowTitle().startsWith("Zentak "));
     EXPECT_TRUE(lobby_form1->windowTitle().endsWith(" - ann"));
-    EXPECT_EQ(UserName, "ann");
+    EXPECT_EQ(lobby_form1->Context().UserName, "ann");
     EXPECT_EQ(lobby_form1->PlayerId, "42");
     EXPECT_FALSE(login->isVisible());
     QStringList users;
@@ -132,9 +132,9 @@ TEST_F(LoginRoad, TypedLoginAcceptedBalancesAndBuyinPanel) {
     lobby_form1->Sending_socket("UPBAL ALL");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !table->Panel_buy->isHidden(); }, 10000));
     EXPECT_FALSE(Buyin_Pending);
-    const TMoney* real = Money_Of(Currency_create);
+    const TMoney* real = Money_Of(lobby_form1->Context().Currency_create);
     ASSERT_TRUE(real);
-    EXPECT_EQ(real->balance, Currency_create == "XJQ" ? 4500 : -1);
+    EXPECT_EQ(real->balance, lobby_form1->Context().Currency_create == "XJQ" ? 4500 : -1);
     EXPECT_EQ(Money_Of("FUN")->balance, 1);
     EXPECT_EQ(Money_Of("EUR")->balance, -1);
     EXPECT_TRUE(server.Scenario("game")["message"].toString().isEmpty())

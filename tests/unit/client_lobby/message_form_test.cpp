@@ -30,7 +30,7 @@ protected:
 };
 
 TEST_F(MessageForm, ShowsOverTheOwnerWithTheKindInTheCaption) {
-    ClientConfig.Designation = "Morvelant";
+    lobby_form1->Context().ClientConfig.Designation = "Morvelant";
     Display_message_Tournament("Error", "<b>Table 3</b> is closed", &owner);
     ASSERT_TRUE(Message_form->isVisible());
     EXPECT_EQ(Message_form->windowTitle(), "Morvelant - Error");

@@ -356,7 +356,7 @@ TEST_F(Promotions, SpecialPopupFollowsItsFrequencyPerUser) {
     // Another user in the same run has a counter of its own.
     lobby_form1->login_menuClick();
     Log_In("bob");
-    ASSERT_EQ(UserName, "bob");
+    ASSERT_EQ(lobby_form1->Context().UserName, "bob");
     EXPECT_EQ(round(32) + round(32) + round(32) + round(32), 3);
     platform::TRegistry reg;
     EXPECT_TRUE(reg.KeyExists(Promo_Key("GUEST", "weekend_freeroll")));

@@ -56,8 +56,8 @@ class Registry : public ::testing::Test {
 protected:
     void SetUp() override {
         folder.Copy_Asset("files/lang_en.txt");
-        Max_Tables = 2;
-        Max_Tournaments = 50;
+        lobby_form1->Context().Max_Tables = 2;
+        lobby_form1->Context().Max_Tournaments = 50;
         Joining_TableName.clear();
         Rejoin_On_Leave = false;
         platform::TakeShownDialogs();
@@ -245,7 +245,7 @@ TEST_F(Registry, WindowMessages) {
 }
 
 TEST_F(Registry, LinesReachTheWindowOfTheirWholeSlot) {
-    Max_Tables = 13;
+    lobby_form1->Context().Max_Tables = 13;
     QList<TfrmTable*> tables;
     for (int i = 0; i <= 12; ++i) tables.append(Open(QString("T%1").arg(i)));
     lobby->Message_GR("GR 0 poker state player a=1");
@@ -406,14 +406,14 @@ TEST_F(Registry, EveryWindowPathKeepsTheLimits) {
     // One id, many rejoins: one window, one slot.
     for (int k = 0; k < 200; ++k) lobby->Message_GR("GR 0 tournament rejoin 9001");
     EXPECT_EQ(lobby->Get_TournamentsCount(), 1);
-    Max_Tournaments = 3;
+    lobby_form1->Context().Max_Tournaments = 3;
     for (int k = 0; k < 10; ++k) lobby->Message_GR(QString("GR 0 tournament rejoin %1").arg(k));
     EXPECT_EQ(lobby->Get_TournamentsCount(), 3);
     lobby->Message_GR("GR 4 tournament ok join 77");
     EXPECT_EQ(lobby->Get_TournamentsCount(), 3);
     EXPECT_TRUE(Log().contains("as many tournament windows open as allowed): GR 4 tournament"));
 
-    Max_Tables = 2;
+    lobby_form1->Context().Max_Tables = 2;
     for (int slot = 0; slot < 5; ++slot)
         lobby->Message_GR(QString("GR %1 poker ok join").arg(slot));
     EXPECT_EQ(lobby->Get_TablesCount(), 2);

@@ -352,7 +352,7 @@ TEST_F(WebPanels, LobbyShareButtonSharesToEachNetwork) {
     const QString share = Social_Requests("/sharer/sharer.php").first();
     EXPECT_EQ(Item(share, "u"), "https://club.test/?a=1&b=2 3");
     EXPECT_EQ(Item(share, "app_id"), "1234567890123456");
-    EXPECT_EQ(lobby_form1->ShareUrlFb, MainUrlToLikeShare);
+    EXPECT_EQ(lobby_form1->ShareUrlFb, lobby_form1->Context().MainUrlToLikeShare);
     EXPECT_EQ(Social_Requests("/sharer/sharer.php").size(), 1);
     EXPECT_FALSE(lobby_form1->FBLikeRequested);
 }
@@ -497,7 +497,7 @@ TEST_F(WebPanels, TournamentHeaderJoinsOnAClickAndTheWindowShares) {
     const QString tweet = Social_Requests("/intent/tweet").first();
     EXPECT_EQ(Item(tweet, "button_hashtag"), "NorthwindDeepstack");
     EXPECT_EQ(Item(tweet, "url"), op + "/tourney.php?id=5101");
-    EXPECT_EQ(lobby_form1->ShareUrlTw, MainUrlToLikeShare);
+    EXPECT_EQ(lobby_form1->ShareUrlTw, lobby_form1->Context().MainUrlToLikeShare);
 
     // The window's own like panel, filled by the lobby: the like image before a social login,
     // clicked at its place; after the login, the like box of this tournament.
@@ -550,8 +550,8 @@ TEST_F(WebPanels, TheLastHandsPictureIsUploadedAndShared) {
                                    "--tables", scenarios + "demo_game.txt", "--seed", "5",
                                    "--bot-pause", "0", "--start-delay", "0"}));
     frmWindowHistory = new TfrmWindowHistory;
-    Max_Tables = 4;
-    ScreenName = "Marta";
+    lobby_form1->Context().Max_Tables = 4;
+    lobby_form1->Context().ScreenName = "Marta";
     lobby_form1->show();
     QTableView* grid = lobby_form1->Window->ViewGames;
     ASSERT_TRUE(QTest::qWaitFor([&] { return grid->model() && grid->model()->rowCount() == 1; },
@@ -606,7 +606,7 @@ TEST_F(WebPanels, TheLastHandsPictureIsUploadedAndShared) {
 
     delete frmWindowHistory;
     frmWindowHistory = nullptr;
-    ScreenName.clear();
+    lobby_form1->Context().ScreenName.clear();
 }
 
 // In the tests only 127.0.0.1 loads, and no file address ever: refused before the engine starts.

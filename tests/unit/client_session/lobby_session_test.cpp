@@ -133,7 +133,7 @@ struct TPeer {
 class SessionTest : public testing::Test {
 protected:
     void SetUp() override {
-        UserName = "GUEST";
+        ctx.UserName = "GUEST";
         fx.session = &session;
         session.Create_Connections();
     }
@@ -183,7 +183,7 @@ TEST_F(SessionTest, AGameConnectReportOpensWithProtocolPromoinfoAndTheWaitingLog
 TEST_F(SessionTest, ALostGameSessionHandlesItsLastLinesThenDropsToGuestAndOffersTheLogin) {
     ASSERT_NO_FATAL_FAILURE(Start_Both());
     fx.logged_in = true;
-    UserName = "ann";
+    ctx.UserName = "ann";
     fx.calls.clear();
     game.socket->write("GR 0 last line\n");
     game.socket->flush();
@@ -196,7 +196,7 @@ TEST_F(SessionTest, ALostGameSessionHandlesItsLastLinesThenDropsToGuestAndOffers
     EXPECT_EQ(fx.calls.removeAll("chat:GR 0 last line"), 1);
     EXPECT_EQ(fx.calls, (QStringList{"game:GR 0 last line", "guest", "close tables",
                                      "close goodbye", "close login", "offer login after loss"}));
-    EXPECT_EQ(UserName, "GUEST");
+    EXPECT_EQ(ctx.UserName, "GUEST");
     EXPECT_FALSE(session.Connection_Lost);
     EXPECT_EQ(list.accepted, 1);  // the list session stayed
 }
@@ -234,7 +234,7 @@ TEST_F(SessionTest, ReconnectWaitsDoubleUpToTheirLimitAndALongSessionStartsThemA
 TEST_F(SessionTest, AFirstBurstFillsTheListsMovesTheSelectionAndStartsTheTimers) {
     session.Create_Lobby_Timers();
     ASSERT_NO_FATAL_FAILURE(Start_Both());
-    UserName = "ann";
+    ctx.UserName = "ann";
     session.Lists.Rest_Request = "REQRESTGAMES poker VZD 42 ann";
     fx.calls.clear();
     const QString ring = "CHANNEL POKER|FUN|Aurora|1/2|Omaha|3|7|100|0|all";

@@ -46,70 +46,70 @@ TEST_F(SettingsTest, GoldenFilesRewrittenByteForByteExceptLastRun) {
 
 TEST_F(SettingsTest, EveryKeyOfAFullFile) {
     Load("plain_in.dat");
-    EXPECT_FALSE(Config_Protected);
-    EXPECT_EQ(Lang, "lang_en");
-    EXPECT_EQ(ClientConfig.Name, "XYZ");
-    EXPECT_EQ(ClientConfig.Designation, "Example Room");
-    EXPECT_EQ(ClientConfig.Back_Color, "1A2B3C");
-    EXPECT_EQ(ClientConfig.Domain_name, "https://www.example.org");
-    EXPECT_EQ(Signup_Domain, "https://www.example.org");
-    EXPECT_EQ(ClientConfig.Font_Name, "");  // the font keys have no effect
-    EXPECT_EQ(Previous_Run, 45000);
-    EXPECT_EQ(GameAddress, "127.0.0.1");
-    EXPECT_EQ(GamePort, "9100");
-    EXPECT_EQ(supportDomain, "https://help.example.org");
-    EXPECT_EQ(Max_Tables, 4);
-    EXPECT_EQ(Max_Tournaments, 50);  // "bad"
-    EXPECT_EQ(Currency_create, "PTS");
-    EXPECT_TRUE(Free_Version);
-    EXPECT_EQ(SkinFile, "pics.dat");
-    EXPECT_EQ(Protocol_Version, "6");
-    EXPECT_EQ(sMembershipNames, QStringList({"Bronze", "Silver", "Gold"}));
-    EXPECT_EQ(QuickHelp_Delay, "5");
-    EXPECT_EQ(MainUrlToLikeShare, "https://share.example.org/like");
-    EXPECT_EQ(MainGpUrlToLikeShare, "https://share.example.org/gp");
-    EXPECT_EQ(Color_row_a_0, 0x0000FF);
-    EXPECT_EQ(Color_row_a_1, 0xFFFFFF);  // not hexadecimal: the default
-    EXPECT_EQ(Color_msg_error, 0x00FF00);
-    EXPECT_EQ(Color1, 8471841);
-    EXPECT_EQ(ClientUrls.PageForgotPassword, "https://www.example.org/forgot");
-    EXPECT_EQ(ClientUrls.PageSignup, "https://www.example.org/signup");
-    EXPECT_EQ(ClientUrls.ClientAccount, "https://www.example.org/account");
-    EXPECT_EQ(ClientUrls.PageRanksLink, "");
-    EXPECT_EQ(ClientUrls.ClientCheckUsername,
+    EXPECT_FALSE(ctx.Config_Protected);
+    EXPECT_EQ(ctx.Lang, "lang_en");
+    EXPECT_EQ(ctx.ClientConfig.Name, "XYZ");
+    EXPECT_EQ(ctx.ClientConfig.Designation, "Example Room");
+    EXPECT_EQ(ctx.ClientConfig.Back_Color, "1A2B3C");
+    EXPECT_EQ(ctx.ClientConfig.Domain_name, "https://www.example.org");
+    EXPECT_EQ(ctx.Signup_Domain, "https://www.example.org");
+    EXPECT_EQ(ctx.ClientConfig.Font_Name, "");  // the font keys have no effect
+    EXPECT_EQ(ctx.Previous_Run, 45000);
+    EXPECT_EQ(ctx.GameAddress, "127.0.0.1");
+    EXPECT_EQ(ctx.GamePort, "9100");
+    EXPECT_EQ(ctx.supportDomain, "https://help.example.org");
+    EXPECT_EQ(ctx.Max_Tables, 4);
+    EXPECT_EQ(ctx.Max_Tournaments, 50);  // "bad"
+    EXPECT_EQ(ctx.Currency_create, "PTS");
+    EXPECT_TRUE(ctx.Free_Version);
+    EXPECT_EQ(ctx.SkinFile, "pics.dat");
+    EXPECT_EQ(ctx.Protocol_Version, "6");
+    EXPECT_EQ(ctx.sMembershipNames, QStringList({"Bronze", "Silver", "Gold"}));
+    EXPECT_EQ(ctx.QuickHelp_Delay, "5");
+    EXPECT_EQ(ctx.MainUrlToLikeShare, "https://share.example.org/like");
+    EXPECT_EQ(ctx.MainGpUrlToLikeShare, "https://share.example.org/gp");
+    EXPECT_EQ(ctx.Color_row_a_0, 0x0000FF);
+    EXPECT_EQ(ctx.Color_row_a_1, 0xFFFFFF);  // not hexadecimal: the default
+    EXPECT_EQ(ctx.Color_msg_error, 0x00FF00);
+    EXPECT_EQ(ctx.Color1, 8471841);
+    EXPECT_EQ(ctx.ClientUrls.PageForgotPassword, "https://www.example.org/forgot");
+    EXPECT_EQ(ctx.ClientUrls.PageSignup, "https://www.example.org/signup");
+    EXPECT_EQ(ctx.ClientUrls.ClientAccount, "https://www.example.org/account");
+    EXPECT_EQ(ctx.ClientUrls.PageRanksLink, "");
+    EXPECT_EQ(ctx.ClientUrls.ClientCheckUsername,
               "%s/client/check_username.php?username=%s&sitecode=%s");
 }
 
 TEST_F(SettingsTest, DefaultsOfAnEmptySectionAndTheProtectedForm) {
     Write("files/Config.Dat", "[Client]\r\n");
     Load_Settings(Path("files/Config.Dat"), kOnePm);
-    EXPECT_EQ(ClientConfig.Name, "VZD");
-    EXPECT_EQ(ClientConfig.Designation, "Morvelant");
-    EXPECT_EQ(ClientConfig.Back_Color, "00FF00");
-    EXPECT_EQ(ClientConfig.Domain_name, kDefaultDomainName);
-    EXPECT_EQ(Signup_Domain, kDefaultSignupDomain);
-    EXPECT_EQ(GameAddress, kDefaultGameAddress);
-    EXPECT_EQ(GamePort, "9000");
-    EXPECT_EQ(supportDomain, kDefaultSupportDomain);
-    EXPECT_EQ(Max_Tables, 2);
-    EXPECT_EQ(Max_Tournaments, 50);
-    EXPECT_EQ(Currency_create, "XJQ");
-    EXPECT_FALSE(Free_Version);
-    EXPECT_EQ(SkinFile, "picfiles.dat");
-    EXPECT_EQ(Protocol_Version, "5");
-    EXPECT_TRUE(sMembershipNames.isEmpty());
-    EXPECT_EQ(Color_row_a_0, 0xFFFFFF);
-    EXPECT_EQ(Color1, 8471841);
-    EXPECT_EQ(ClientUrls.PageCashierLinkUserName, "%s/members/login.aspx?link=%s&username=%s");
-    EXPECT_EQ(Previous_Run, kDay);  // yesterday at 13:00 rounds up to today's number
+    EXPECT_EQ(ctx.ClientConfig.Name, "VZD");
+    EXPECT_EQ(ctx.ClientConfig.Designation, "Morvelant");
+    EXPECT_EQ(ctx.ClientConfig.Back_Color, "00FF00");
+    EXPECT_EQ(ctx.ClientConfig.Domain_name, kDefaultDomainName);
+    EXPECT_EQ(ctx.Signup_Domain, kDefaultSignupDomain);
+    EXPECT_EQ(ctx.GameAddress, kDefaultGameAddress);
+    EXPECT_EQ(ctx.GamePort, "9000");
+    EXPECT_EQ(ctx.supportDomain, kDefaultSupportDomain);
+    EXPECT_EQ(ctx.Max_Tables, 2);
+    EXPECT_EQ(ctx.Max_Tournaments, 50);
+    EXPECT_EQ(ctx.Currency_create, "XJQ");
+    EXPECT_FALSE(ctx.Free_Version);
+    EXPECT_EQ(ctx.SkinFile, "picfiles.dat");
+    EXPECT_EQ(ctx.Protocol_Version, "5");
+    EXPECT_TRUE(ctx.sMembershipNames.isEmpty());
+    EXPECT_EQ(ctx.Color_row_a_0, 0xFFFFFF);
+    EXPECT_EQ(ctx.Color1, 8471841);
+    EXPECT_EQ(ctx.ClientUrls.PageCashierLinkUserName, "%s/members/login.aspx?link=%s&username=%s");
+    EXPECT_EQ(ctx.Previous_Run, kDay);  // yesterday at 13:00 rounds up to today's number
     // The written file gains the Last_run line and nothing else.
     EXPECT_EQ(Read("files/Config.Dat"), "[Client]\r\nLast_run=45367\r\n");
 
     Load("protected_in.dat");
-    EXPECT_TRUE(Config_Protected);
-    EXPECT_EQ(ClientConfig.Name, "PRT");
-    EXPECT_EQ(GameAddress, "10.1.2.3");
-    EXPECT_EQ(Max_Tables, 3);
+    EXPECT_TRUE(ctx.Config_Protected);
+    EXPECT_EQ(ctx.ClientConfig.Name, "PRT");
+    EXPECT_EQ(ctx.GameAddress, "10.1.2.3");
+    EXPECT_EQ(ctx.Max_Tables, 3);
     EXPECT_TRUE(Is_Protected_Config(Path("files/Config.Dat")));
 }
 
@@ -119,7 +119,7 @@ TEST_F(SettingsTest, BooleanTexts) {
     for (const auto& [text, want] : cases) {
         Write("files/Config.Dat", QByteArray("[Constants]\nFREE_VERSION=") + text + "\n");
         Load_Settings(Path("files/Config.Dat"), kOnePm);
-        EXPECT_EQ(Free_Version, want) << text;
+        EXPECT_EQ(ctx.Free_Version, want) << text;
         EXPECT_TRUE(Read("files/Config.Dat").contains(QByteArray("FREE_VERSION=") + text + "\n"));
     }
 }
@@ -129,9 +129,9 @@ TEST_F(SettingsTest, FilesThatAreNeverRewritten) {
         QStringList notes;
         EXPECT_EQ(Load(name, &notes), Golden(name)) << name;
         ASSERT_EQ(notes.size(), 1) << name;
-        EXPECT_FALSE(Config_Protected);
+        EXPECT_FALSE(ctx.Config_Protected);
         // Read as plain text that holds no settings: every key takes its default.
-        EXPECT_EQ(ClientConfig.Name, "VZD") << name;
+        EXPECT_EQ(ctx.ClientConfig.Name, "VZD") << name;
     }
     EXPECT_TRUE(Load_Settings(Path("files/Config.Dat"), kOnePm).first().contains("no section"));
 }
@@ -141,7 +141,7 @@ TEST_F(SettingsTest, FailedLastRunWriteIsLoggedAndTheStartGoesOn) {
     if (!Lock_Folder(Path("files"))) GTEST_SKIP() << "no way to make the folder unwritable here";
     lobby_form1->Init_Client();
     Unlock_Folder(Path("files"));
-    EXPECT_EQ(ClientConfig.Name, "ABC");
+    EXPECT_EQ(ctx.ClientConfig.Name, "ABC");
     EXPECT_TRUE(Log().contains("Last_run not written")) << Log().toStdString();
     EXPECT_EQ(Read("files/Config.Dat"), "[Client]\nName=ABC\n");
     EXPECT_FALSE(platform::TerminateRequested());
@@ -199,7 +199,7 @@ TEST_F(SettingsTest, InitClientAppliesTheSettings) {
     lobby_form1->Membership_Names = QStringList{"old"};
     lobby_form1->Init_Client();
     EXPECT_FALSE(platform::TerminateRequested());
-    EXPECT_EQ(Lang, "lang_pg");
+    EXPECT_EQ(ctx.Lang, "lang_pg");
     EXPECT_EQ(lobby_form1->Membership_Names, QStringList({"Gold", "Silver"}));
     EXPECT_EQ(lobby_form1->ShareUrlFb, "https://s.example.org/a");
     EXPECT_EQ(lobby_form1->ShareUrlTw, "https://s.example.org/a");

@@ -54,7 +54,7 @@ class OptionsDialogTest : public ProgramFolderTest {
 protected:
     void SetUp() override {
         ProgramFolderTest::SetUp();
-        GameOptions = Default_Game_Options();
+        lobby_form1->Context().GameOptions = Default_Game_Options();
         dialog_ = new Tgame_options;
     }
     void TearDown() override {
@@ -79,7 +79,7 @@ TEST_F(OptionsDialogTest, ShowsTheRecordAndSavesIt) {
     EXPECT_FALSE(Find<QCheckBox>("CheckDealerSummary")->isEnabled());
     EXPECT_EQ(dialog_->height(), Tgame_options::kNormalHeight);
     EXPECT_FALSE(Find<QLabel>("Label1")->isVisible());
-    EXPECT_TRUE(dialog_->windowTitle().startsWith(ClientConfig.Designation + " - "));
+    EXPECT_TRUE(dialog_->windowTitle().startsWith(lobby_form1->Context().ClientConfig.Designation + " - "));
 
     for (const char* name : {"CheckChat", "CheckFourColor", "CheckShowFold"})
         Click(Find<QCheckBox>(name));
@@ -88,12 +88,12 @@ TEST_F(OptionsDialogTest, ShowsTheRecordAndSavesIt) {
     EXPECT_FALSE(dialog_->isVisible());
 
     const TGameOptions want = {"of", "of", "on", "on", "on", "on", "on", "of", "on", "on"};
-    EXPECT_EQ(GameOptions, want);
+    EXPECT_EQ(lobby_form1->Context().GameOptions, want);
     QByteArray bytes = Read("files/settings.Dat");
     EXPECT_EQ(bytes, kOf + kEmpty + kOn + kOn + kOn + kOn + kOn + kOf + kOn + kOn);
     Load_Game_Options();
-    EXPECT_EQ(GameOptions[1], "");  // slot 2 is empty after OK
-    EXPECT_EQ(GameOptions[9], "on");
+    EXPECT_EQ(lobby_form1->Context().GameOptions[1], "");  // slot 2 is empty after OK
+    EXPECT_EQ(lobby_form1->Context().GameOptions[9], "on");
 }
 
 TEST_F(OptionsDialogTest, DealerTextBoxDrivesTheSummaryBox) {
@@ -121,7 +121,7 @@ TEST_F(OptionsDialogTest, ClosingWithoutOkDiscardsAndFirstRunLayout) {
     dialog_->close();
     EXPECT_FALSE(lobby_form1->FirstRunOptions);
     EXPECT_EQ(dialog_->height(), Tgame_options::kNormalHeight);
-    EXPECT_EQ(GameOptions, Default_Game_Options());
+    EXPECT_EQ(lobby_form1->Context().GameOptions, Default_Game_Options());
     EXPECT_FALSE(QFile::exists(Path("files/settings.Dat")));
 
     dialog_->show();  // the boxes follow the record again
@@ -137,7 +137,7 @@ TEST_F(OptionsDialogTest, FailedSaveChangesNothingAndStaysOpen) {
     QTest::mouseClick(Find<QPushButton>("bOk"), Qt::LeftButton);
     Unlock_Folder(Path("files"));
     EXPECT_TRUE(dialog_->isVisible());
-    EXPECT_EQ(GameOptions, Default_Game_Options());
+    EXPECT_EQ(lobby_form1->Context().GameOptions, Default_Game_Options());
     EXPECT_EQ(platform::TakeShownDialogs().size(), 1);
     EXPECT_FALSE(QFile::exists(Path("files/settings.Dat")));
 }
@@ -154,7 +154,7 @@ TEST_F(OptionsDialogTest, SettingsFileFoundWithoutRegardToCase) {
     Write("files/SETTINGS.DAT",
           Encode_Game_Options({"of", "", "of", "of", "of", "of", "of", "of", "of", "of"}));
     Load_Game_Options();
-    EXPECT_EQ(GameOptions[0], "of");
+    EXPECT_EQ(lobby_form1->Context().GameOptions[0], "of");
     dialog_->show();
     QTest::mouseClick(Find<QPushButton>("bOk"), Qt::LeftButton);
     EXPECT_EQ(QDir(Path("files")).entryList(QDir::Files), QStringList({"SETTINGS.DAT"}));

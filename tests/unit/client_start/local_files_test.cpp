@@ -170,7 +170,7 @@ protected:
     void SetUp() override {
         ProgramFolderTest::SetUp();
         ASSERT_TRUE(server_.isListening());
-        ClientConfig.Domain_name = server_.Base();
+        lobby_form1->Context().ClientConfig.Domain_name = server_.Base();
     }
     void Index(const QByteArray& text) { Write("files/app_versions.txt", Stored_Index(text)); }
 

@@ -39,7 +39,7 @@ protected:
         platform::SetProgramFolder(root_);
         frmLogs = new TfrmLogs;
         lobby_form1 = new Tlobby_form1;
-        AppPath = root_;
+        lobby_form1->Context().AppPath = root_;
         platform::TakeShownDialogs();
     }
     void TearDown() override {

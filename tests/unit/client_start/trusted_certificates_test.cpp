@@ -77,7 +77,7 @@ TEST_F(TrustedCertificates, ReadingTheSettingsLeavesTheRootsToTheirOwnStep) {
           "[Client]\r\nName=VZD\r\n[Constants]\r\nTrustedCertificates=" + server.Ca().toUtf8() +
               "\r\n");
     Load_Settings(Path("files/Config.Dat"), QDateTime::currentDateTime());
-    EXPECT_EQ(::TrustedCertificates, server.Ca());
+    EXPECT_EQ(ctx.TrustedCertificates, server.Ca());
     EXPECT_EQ(QSslConfiguration::defaultConfiguration().caCertificates(), before);
     EXPECT_TRUE(Install_Trusted_Roots().isEmpty());
     const QList<QSslCertificate> ca = QSslCertificate::fromPath(server.Ca(), QSsl::Pem);

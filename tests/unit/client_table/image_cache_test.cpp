@@ -46,7 +46,7 @@ protected:
         ASSERT_TRUE(server.Start(
             dir.path(), {}, {{"web", web}},
             {"/images/avatars/cut.png truncate=20", "/images/avatars/gone.png status=404"}));
-        ClientConfig.Domain_name = "http://127.0.0.1:" + QString::number(server.Port("web"));
+        lobby_form1->Context().ClientConfig.Domain_name = "http://127.0.0.1:" + QString::number(server.Port("web"));
     }
     void Write(const QString& rel, const QByteArray& data) {
         QDir().mkpath(QFileInfo(web + rel).path());

@@ -42,7 +42,7 @@ TEST_F(LastHand, ShareStaysWhileShownAndTheNextShowingOffersTheNewPicture) {
                 {"--dealer", "game", "--tables", Write_File("tables.txt", kTables), "--seed", "5",
                  "--bot-pause", "0", "--hand-pause", "1", "--start-delay", "0", "--turn-time",
                  "1"});
-    ASSERT_TRUE(QTest::qWaitFor([] { return ScreenName == "ann"; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return lobby_form1->Context().ScreenName == "ann"; }, 20000));
     frmWindowHistory = new TfrmWindowHistory;
 
     lobby_form1->Sending_socket("JOIN 0 poker Lindenhall");

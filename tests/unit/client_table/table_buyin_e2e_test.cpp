@@ -75,8 +75,8 @@ TEST_F(TableBuyin, BuyInShowdownAndWaitingListAgainstTheDealer) {
                 {"--dealer", "game", "--tables", Write_File("tables.txt", kTables), "--seed",
                  "11", "--bot-pause", "0", "--hand-pause", "1", "--start-delay", "0",
                  "--turn-time", "1"});
-    ASSERT_TRUE(QTest::qWaitFor([] { return ScreenName == "ann"; }, 20000));
-    Max_Tables = 4;
+    ASSERT_TRUE(QTest::qWaitFor([] { return lobby_form1->Context().ScreenName == "ann"; }, 20000));
+    lobby_form1->Context().Max_Tables = 4;
 
     lobby_form1->Sending_socket("JOIN 0 poker Lindenhall");
     ASSERT_TRUE(QTest::qWaitFor(
@@ -135,8 +135,8 @@ TEST_F(TableBuyin, BuyInShowdownAndWaitingListAgainstTheDealer) {
 
     // A showdown: the winner's five cards rise and, with the dealer's texts shown as a new
     // installation has them, the history window gets the hand's line.
-    EXPECT_EQ(GameOptions[2], "of");  // the dealer's texts shown
-    EXPECT_EQ(GameOptions[7], "of");  // single actions not summarised
+    EXPECT_EQ(lobby_form1->Context().GameOptions[2], "of");  // the dealer's texts shown
+    EXPECT_EQ(lobby_form1->Context().GameOptions[7], "of");  // single actions not summarised
     ASSERT_TRUE(QTest::qWaitFor([&] { return Raised_Card(t); }, 60000));
     EXPECT_FALSE(t->Last_Hand_Picture.isNull());
     ASSERT_TRUE(t->History_Form);
@@ -231,13 +231,13 @@ void Answer_Cheaply(TfrmTable* t) {
 }
 
 TEST_F(TableBuyin, TheLobbysMoneyFollowsEveryMoveAndARebuyWaitsForTheHandsEnd) {
-    ScreenName.clear();  // an earlier test's login must not pass for this one's
+    lobby_form1->Context().ScreenName.clear();  // an earlier test's login must not pass for this one's
     Start_Lobby({{"balancer", kBalancer}, {"list", kQuietList}, {"game", kMoneyGame}},
                 {"--dealer", "game", "--tables", Write_File("tables.txt", kMoneyTables), "--seed",
                  "3", "--bot-pause", "0", "--hand-pause", "0", "--start-delay", "0",
                  "--turn-time", "120", "--deal-when-seated"});
-    ASSERT_TRUE(QTest::qWaitFor([] { return ScreenName == "ann"; }, 20000));
-    Max_Tables = 4;
+    ASSERT_TRUE(QTest::qWaitFor([] { return lobby_form1->Context().ScreenName == "ann"; }, 20000));
+    lobby_form1->Context().Max_Tables = 4;
     EXPECT_TRUE(QTest::qWaitFor([] { return Lobby_Shows(50000); }, 10000)) << Lobby_Figure();
 
     // Too little play money: the panel's button fetches more, and both figures show it.

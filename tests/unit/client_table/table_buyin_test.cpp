@@ -186,7 +186,7 @@ TEST_F(BuyPanel, OkSendsStrictCentsOrSaysWhyNot) {
     // ... which opens the support site.
     TBrowser browser;
     QDesktopServices::setUrlHandler("https", &browser, "open");
-    supportDomain = "https://help.example/";
+    lobby_form1->Context().supportDomain = "https://help.example/";
     QTest::mouseClick(Child<QLabel>("Label_Error_buy"), Qt::LeftButton);
     QDesktopServices::unsetUrlHandler("https");
     EXPECT_EQ(browser.urls, QList<QUrl>{QUrl("https://help.example/")});

@@ -64,19 +64,19 @@ protected:
             {"--dealer", "game", "--tables", dir.path() + "/tables.txt", "--seed", "3",
              "--bot-pause", "0", "--hand-pause", "0", "--start-delay", "0",
              "--deal-when-seated"}));
-        ScreenName.clear();  // an earlier test's login
+        lobby_form1->Context().ScreenName.clear();  // an earlier test's login
         oldCwd = Start_Lobby_In(root, server.Port("balancer"));
-        Max_Tables = 4;
+        lobby_form1->Context().Max_Tables = 4;
         lobby_form1->show();
-        ASSERT_TRUE(QTest::qWaitFor([] { return ScreenName == "ann"; }, 20000));
-        GameOptions[2] = "of";  // the dealer's lines are written (the login read the options)
+        ASSERT_TRUE(QTest::qWaitFor([] { return lobby_form1->Context().ScreenName == "ann"; }, 20000));
+        lobby_form1->Context().GameOptions[2] = "of";  // the dealer's lines are written (the login read the options)
     }
     void TearDown() override {
         delete lobby_form1;
         lobby_form1 = nullptr;
         delete frmLogs;
         frmLogs = nullptr;
-        GameOptions[2] = "on";
+        lobby_form1->Context().GameOptions[2] = "on";
         QDir::setCurrent(oldCwd);
     }
 
@@ -389,10 +389,10 @@ TEST(TableStud, TheSharedLastCardLandsInTheMiddle) {
     Test_Server server;
     ASSERT_TRUE(server.Start(dir.path(),
                              {{"balancer", kBalancer}, {"list", kQuietList}, {"game", game}}));
-    ScreenName.clear();  // an earlier test's login
+    lobby_form1->Context().ScreenName.clear();  // an earlier test's login
     const QString oldCwd = Start_Lobby_In(root, server.Port("balancer"));
-    Max_Tables = 4;
-    ASSERT_TRUE(QTest::qWaitFor([] { return ScreenName == "ann"; }, 20000));
+    lobby_form1->Context().Max_Tables = 4;
+    ASSERT_TRUE(QTest::qWaitFor([] { return lobby_form1->Context().ScreenName == "ann"; }, 20000));
     lobby_form1->Sending_socket("JOIN 0 poker Sharebay");
     ASSERT_TRUE(QTest::qWaitFor(
         [] {

@@ -42,7 +42,7 @@ TEST(TableHand, ASeededHandFromTheDealerPlaysOutOnScreen) {
          "--start-delay", "1"}));
     const QString oldCwd = Start_Lobby_In(root, server.Port("balancer"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.All("game").contains("PROMOINFO"); }, 20000));
-    Max_Tables = 4;
+    lobby_form1->Context().Max_Tables = 4;
 
     // Watch the table: the dealer's join answer opens the window, its snapshot fills it.
     lobby_form1->Sending_socket("JOIN 0 poker Jasperglen");

@@ -100,10 +100,10 @@ struct TTable_Run {
                            seed, "--bot-pause", botPause, "--hand-pause", "0.5",
                            "--start-delay", "0", "--turn-time", "120", "--timeout", "800"}))
             return false;
-        ScreenName.clear();
+        lobby_form1->Context().ScreenName.clear();
         oldCwd = Start_Lobby_In(root, server.Port("balancer"));
-        if (!Wait([] { return ScreenName == "ann"; })) return false;
-        Max_Tables = 4;
+        if (!Wait([] { return lobby_form1->Context().ScreenName == "ann"; })) return false;
+        lobby_form1->Context().Max_Tables = 4;
         return true;
     }
 

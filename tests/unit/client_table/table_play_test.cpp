@@ -58,8 +58,8 @@ TEST(TablePlay, SeededHandsPlayedWithTheButtons) {
          "--start-delay", "0", "--deal-when-seated"}));
     const QString oldCwd = Start_Lobby_In(root, server.Port("balancer"));
     login = new Tlogin;
-    Max_Tables = 4;
-    UserName = "GUEST";
+    lobby_form1->Context().Max_Tables = 4;
+    lobby_form1->Context().UserName = "GUEST";
     lobby_form1->show();
 
     // Join from the grid.
@@ -160,7 +160,7 @@ TEST(TablePlay, SeededHandsPlayedWithTheButtons) {
     lobby_form1 = nullptr;
     delete frmLogs;
     frmLogs = nullptr;
-    UserName = "GUEST";
+    lobby_form1->Context().UserName = "GUEST";
     QDir::setCurrent(oldCwd);
 }
 
@@ -216,10 +216,10 @@ TEST(TablePlay, ANewcomersAllInIsShownAndThePromptHidesTheHint) {
     Test_Server server;
     ASSERT_TRUE(server.Start(dir.path(),
                              {{"balancer", kBalancer}, {"list", kQuietList}, {"game", kAllInGame}}));
-    ScreenName.clear();  // an earlier test's login must not pass for this one's
+    lobby_form1->Context().ScreenName.clear();  // an earlier test's login must not pass for this one's
     const QString oldCwd = Start_Lobby_In(root, server.Port("balancer"));
-    ASSERT_TRUE(QTest::qWaitFor([] { return ScreenName == "ann"; }, 20000));
-    Max_Tables = 4;
+    ASSERT_TRUE(QTest::qWaitFor([] { return lobby_form1->Context().ScreenName == "ann"; }, 20000));
+    lobby_form1->Context().Max_Tables = 4;
     lobby_form1->Sending_socket("JOIN 0 poker Brook");
     ASSERT_TRUE(QTest::qWaitFor(
         [] { return lobby_form1->TableExists(0) && lobby_form1->ListTables[0]->isVisible(); },

@@ -65,9 +65,9 @@ protected:
         login = new Tlogin;
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return server.All("game").contains("PROMOINFO"); }, 20000));
-        Max_Tables = 4;
-        UserName = "Marta";
-        ScreenName = "Marta";
+        lobby_form1->Context().Max_Tables = 4;
+        lobby_form1->Context().UserName = "Marta";
+        lobby_form1->Context().ScreenName = "Marta";
         lobby_form1->Sending_socket("ECHO open 0 Amber");
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return lobby_form1->TableExists(0) && lobby_form1->ListTables[0]->isVisible(); },
@@ -83,8 +83,8 @@ protected:
         lobby_form1 = nullptr;
         delete frmLogs;
         frmLogs = nullptr;
-        UserName = "GUEST";
-        ScreenName.clear();
+        lobby_form1->Context().UserName = "GUEST";
+        lobby_form1->Context().ScreenName.clear();
         QDir::setCurrent(oldCwd);
     }
 
@@ -310,8 +310,8 @@ TEST_F(TablePlayer, SittingOutAndBackInTheGame) {
 }
 
 TEST_F(TablePlayer, GuestTakesASeatThroughTheLogin) {
-    UserName = "GUEST";
-    ScreenName.clear();
+    lobby_form1->Context().UserName = "GUEST";
+    lobby_form1->Context().ScreenName.clear();
     Click("Join2");
     ASSERT_TRUE(QTest::qWaitFor([] { return login->isVisible(); }, 5000));
     EXPECT_EQ(lobby_form1->PendingBuyinTable, 0);
@@ -354,7 +354,7 @@ TEST_F(TablePlayer, RebuyAndSupport) {
 
     TOpened_Urls opened;
     QDesktopServices::setUrlHandler("https", &opened, "open");
-    ClientConfig.Name = " VZD ";
+    lobby_form1->Context().ClientConfig.Name = " VZD ";
     Click("Support_button");
     QDesktopServices::unsetUrlHandler("https");
     ASSERT_EQ(opened.urls.size(), 1);

@@ -83,15 +83,15 @@ protected:
         oldCwd = Start_Lobby_In(root, server.Port("balancer"));
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return server.All("game").contains("PROMOINFO"); }, 20000));
-        Max_Tables = 4;
+        lobby_form1->Context().Max_Tables = 4;
         lobby_form1->Session->Connection_Lost = false;
-        UserName = "Marta";
-        ScreenName = "Marta";
+        lobby_form1->Context().UserName = "Marta";
+        lobby_form1->Context().ScreenName = "Marta";
     }
 
     void TearDown() override {
-        UserName = "GUEST";
-        ScreenName.clear();
+        lobby_form1->Context().UserName = "GUEST";
+        lobby_form1->Context().ScreenName.clear();
         lobby_form1->Session->Connection_Lost = false;
         lobby_form1->Free_Notes_Forms();
         delete lobby_form1;
@@ -197,8 +197,8 @@ TEST_F(TableSocial, ChatAndDealerRowsNewestFirstWithTheirHistoryMirrors) {
     EXPECT_FALSE(other->isVisible());
 
     // A bet with the dealer's lines on: a dealer row with its play counted once.
-    GameOptions[2] = "of";
-    GameOptions[7] = "of";
+    lobby_form1->Context().GameOptions[2] = "of";
+    lobby_form1->Context().GameOptions[7] = "of";
     Line("GRB 0 poker bet 1 500");
     ASSERT_EQ(t->ViewChat->rowCount(), 2);
     const QStringList dealer = Row(t->ViewChat, 0);
@@ -227,10 +227,10 @@ TEST_F(TableSocial, ChatAndDealerRowsNewestFirstWithTheirHistoryMirrors) {
     EXPECT_GE(grid->rowHeight(0), 2 * grid->fontMetrics().height());
 
     // Hidden players' chat does not reach the table.
-    GameOptions[3] = "on";
+    lobby_form1->Context().GameOptions[3] = "on";
     Line("CHAT 0 Jonas: hidden");
     EXPECT_EQ(t->ViewChat->rowCount(), 3);
-    GameOptions = Default_Game_Options();
+    lobby_form1->Context().GameOptions = Default_Game_Options();
 }
 
 TEST_F(TableSocial, ChatGridKeepsItsNewestRowsInColourEachSizedAtItsOwnWidths) {
@@ -261,10 +261,10 @@ TEST_F(TableSocial, ChatGridKeepsItsNewestRowsInColourEachSizedAtItsOwnWidths) {
     EXPECT_TRUE(fits());
 
     // Dealer rows in their colour, chat rows plain; each cell's tip is the whole line.
-    GameOptions[2] = "of";
-    GameOptions[7] = "of";
+    lobby_form1->Context().GameOptions[2] = "of";
+    lobby_form1->Context().GameOptions[7] = "of";
     Line("GRB 0 poker bet 1 500");
-    GameOptions = Default_Game_Options();
+    lobby_form1->Context().GameOptions = Default_Game_Options();
     ASSERT_EQ(m->index(0, 0).data().toString(), "Dealer");
     EXPECT_EQ(m->index(0, 1).data(Qt::ForegroundRole).value<QBrush>().color(),
               QColor(0xff, 0xd5, 0x4f));
@@ -589,8 +589,8 @@ public slots:
 TEST_F(TableSocial, AvatarMenuOpensThePageOnlyWhenChosenAndTheProfileHidesOnLeave) {
     TfrmTable* t = Open("Amber");
     ASSERT_TRUE(t);
-    ClientConfig.Domain_name = "https://club.example";
-    ClientUrls.PageAvatarsLink = "/avatars.aspx";
+    lobby_form1->Context().ClientConfig.Domain_name = "https://club.example";
+    lobby_form1->Context().ClientUrls.PageAvatarsLink = "/avatars.aspx";
     TBrowser browser;
     QDesktopServices::setUrlHandler("https", &browser, "open");
     const QPoint avatar = Seat_Items(t->Game().Points, 7).Avatar.center();
@@ -607,7 +607,7 @@ TEST_F(TableSocial, AvatarMenuOpensThePageOnlyWhenChosenAndTheProfileHidesOnLeav
     ASSERT_EQ(browser.urls.size(), 1);
     EXPECT_EQ(browser.urls[0].toString(), "https://club.example/avatars.aspx");
     // Only web pages reach the shell.
-    ClientConfig.Domain_name = "file:///etc";
+    lobby_form1->Context().ClientConfig.Domain_name = "file:///etc";
     menu->findChild<QAction*>("YourPictureHere")->trigger();
     QDesktopServices::unsetUrlHandler("https");
     EXPECT_EQ(browser.urls.size(), 1);
@@ -647,7 +647,7 @@ TEST(TableChatE2E, BotsChatAndThePlayersChatComesBack) {
          "--start-delay", "1", "--bot-chat", "0.3"}));
     const QString oldCwd = Start_Lobby_In(root, server.Port("balancer"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.All("game").contains("PROMOINFO"); }, 20000));
-    Max_Tables = 4;
+    lobby_form1->Context().Max_Tables = 4;
 
     lobby_form1->Sending_socket("JOIN 0 poker Jasperglen");
     ASSERT_TRUE(QTest::qWaitFor(

@@ -59,7 +59,7 @@ protected:
         oldCwd = Start_Lobby_In(root, server.Port("balancer"));
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return server.All("game").contains("PROMOINFO"); }, 20000));
-        Max_Tables = 4;
+        lobby_form1->Context().Max_Tables = 4;
         lobby_form1->Session->Connection_Lost = false;
     }
 
@@ -379,7 +379,7 @@ TEST_F(TableWindow, TournamentCloses) {
 }
 
 TEST_F(TableWindow, MemberAvatarComesThroughTheCache) {
-    ClientConfig.Domain_name = "http://127.0.0.1:" + QString::number(server.Port("web"));
+    lobby_form1->Context().ClientConfig.Domain_name = "http://127.0.0.1:" + QString::number(server.Port("web"));
     auto* avatar = lobby_form1->findChild<QLabel*>("ImageAvatar");
     ASSERT_TRUE(avatar);
     lobby_form1->Sending_socket("ECHO member");

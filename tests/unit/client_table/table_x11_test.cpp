@@ -99,7 +99,7 @@ TEST_F(TableX11, HandsPlayedByClickingWhileOtherWindowsAreOpen) {
     // The start creates these with the lobby.
     frmWindowHistory = new TfrmWindowHistory;
     login = new Tlogin;
-    ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+    ASSERT_TRUE(Wait([] { return lobby_form1->Context().ScreenName == "ann"; }));
     lobby_form1->show();
     lobby_form1->raise();
 
@@ -338,10 +338,10 @@ TEST_F(TableX11, AvatarsWaitingListHistoryOptionsAndAResizedTable) {
                           {"--dealer", "game", "--tables", tables, "--seed", "7", "--bot-pause",
                            "0.2", "--hand-pause", "0.5", "--start-delay", "0", "--turn-time",
                            "60", "--timeout", "600"});
-    ASSERT_TRUE(ClientConfig.Domain_name.startsWith("http://127.0.0.1:"))
-        << ClientConfig.Domain_name.toStdString();
+    ASSERT_TRUE(lobby_form1->Context().ClientConfig.Domain_name.startsWith("http://127.0.0.1:"))
+        << lobby_form1->Context().ClientConfig.Domain_name.toStdString();
     game_options = new Tgame_options;
-    ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+    ASSERT_TRUE(Wait([] { return lobby_form1->Context().ScreenName == "ann"; }));
     lobby_form1->move(0, 0);
     lobby_form1->show();
     lobby_form1->raise();
@@ -387,7 +387,7 @@ TEST_F(TableX11, AvatarsWaitingListHistoryOptionsAndAResizedTable) {
     ASSERT_FALSE(game_options->CheckDealer->isChecked());
     ASSERT_TRUE(Click(game_options->bOk));
     ASSERT_TRUE(Wait([] { return !game_options->isVisible(); }));
-    EXPECT_EQ(GameOptions[2], "of");
+    EXPECT_EQ(lobby_form1->Context().GameOptions[2], "of");
 
     // Its hands fill the history, and the lobby's menu offers it.
     QAction* item = nullptr;

@@ -72,7 +72,7 @@ protected:
                      "ticket=500",
                      "--tourney-list", "list", "--bot-pause", "0", "--tourn-speed", "60"});
         Wait_Connected();
-        Max_Tables = 2;
+        lobby_form1->Context().Max_Tables = 2;
         lobby_form1->show();
     }
     void TearDown() override {

@@ -50,7 +50,7 @@ protected:
                      "29", "--tourney", "5101", "--tourney", "5201", "--tourney-list", "list",
                      "--bot-pause", "0"});
         Wait_Connected();
-        Max_Tables = 2;
+        lobby_form1->Context().Max_Tables = 2;
         lobby_form1->show();
     }
 };

@@ -84,9 +84,9 @@ protected:
         if (HasFatalFailure()) return;
         login = new Tlogin;
         if (game == kGame) {
-            ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+            ASSERT_TRUE(Wait([] { return lobby_form1->Context().ScreenName == "ann"; }));
         }
-        Max_Tables = 4;
+        lobby_form1->Context().Max_Tables = 4;
         lobby_form1->show();
     }
     void TearDown() override {
@@ -144,7 +144,7 @@ TEST_F(TournamentPlay, SitAndGoRegisteredAtItsTablePlayedToItsEndAndClosed) {
     Start("CHANNEL POKER|FUN|Amberwood|1/2 NL|Texas Hold'em|3|6|1250|0|all\n"
           "CHANNEL T_POKER|FUN|5201|500 50|GSSix Lanterns Turbo|0|3|0|1|all|0\n",
           {"5201,seats=3,chips=60,preset=0"});
-    GameOptions[2] = "of";  // the dealer's texts shown
+    lobby_form1->Context().GameOptions[2] = "of";  // the dealer's texts shown
     Double_Click_Row("5201");
     ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0); }));
     TfrmTournament* tourn = lobby_form1->ListTournaments[0];
@@ -283,9 +283,9 @@ TEST_F(TournamentPlay, WinningAHandAtATournamentTableSoundsTheCongratulation) {
     ASSERT_TRUE(QDir().mkpath(root + "sounds"));
     for (const QString& f : QDir(QStringLiteral(ZENTAK_CLIENT_DIR) + "/sounds").entryList(QDir::Files))
         QFile::copy(QStringLiteral(ZENTAK_CLIENT_DIR) + "/sounds/" + f, root + "sounds/" + f);
-    GameOptions[0] = "on";
+    lobby_form1->Context().GameOptions[0] = "on";
     auto* sink = new Recording_Sink;
-    TSound_Service sounds([] { return GameOptions[0] == u"on"; }, [](const QString&) {},
+    TSound_Service sounds([] { return lobby_form1->Context().GameOptions[0] == u"on"; }, [](const QString&) {},
                           std::unique_ptr<TSound_Sink>(sink));
     Set_Sound_Service(&sounds);
     struct Unset {
@@ -420,7 +420,7 @@ TEST_F(TournamentPlay, AGuestRegistersThroughTheLoginAndTheBalanceIsAskedOnce) {
     QTest::keyClicks(login->Edit_username, "ann");
     QTest::keyClicks(login->Edit_password, "pw");
     QTest::mouseClick(login->ImgBtn1, Qt::LeftButton);
-    ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+    ASSERT_TRUE(Wait([] { return lobby_form1->Context().ScreenName == "ann"; }));
     ASSERT_TRUE(Wait([&] { return t->isVisible() && t->Panel_buy->isVisible(); }));
     // Another accepted login is no new wish to register.
     t->Message_accepted();
@@ -622,7 +622,7 @@ TEST_F(TournamentPlay, AGuestTakingASitAndGoSeatLeavesTheTournamentLogsInAndRegi
     QTest::keyClicks(login->Edit_username, "ann");
     QTest::keyClicks(login->Edit_password, "pw");
     QTest::mouseClick(login->ImgBtn1, Qt::LeftButton);
-    ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+    ASSERT_TRUE(Wait([] { return lobby_form1->Context().ScreenName == "ann"; }));
 
     // Logged in: the table joins its tournament again and asks for the seat's buy-in, whose
     // OK registers at that seat.
@@ -775,11 +775,11 @@ TEST_F(TournamentPlay, ARefusalForMoneyLinksToSupportAndAMembershipReasonToItsPa
         "expect PROTOCOL 4\nexpect PROMOINFO\nsend ACCEPTED ann 42\nstay-open\n";
     Start(kScheduled + QString("CHANNEL T_POKER|FUN|5105|100 10|WMGold Room|0|9|${t0+5400}|1|all|0\n"),
           {"5105,reg=7200"}, game);
-    ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+    ASSERT_TRUE(Wait([] { return lobby_form1->Context().ScreenName == "ann"; }));
     Browser_Stand_In browser;
-    ClientConfig.Domain_name = "https://club.example";
-    ClientUrls.PageGetMembershipLink = "/membership";
-    supportDomain = "https://help.example/support";
+    lobby_form1->Context().ClientConfig.Domain_name = "https://club.example";
+    lobby_form1->Context().ClientUrls.PageGetMembershipLink = "/membership";
+    lobby_form1->Context().supportDomain = "https://help.example/support";
     Double_Click_Row("5105");
     ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0) &&
                                  lobby_form1->ListTournaments[0]->isVisible(); }));
@@ -803,7 +803,7 @@ TEST_F(TournamentPlay, ARefusalForMoneyLinksToSupportAndAMembershipReasonToItsPa
     EXPECT_EQ(browser.opened.value(1), "https://help.example/support");
 
     // A support address that is no web page is never handed on.
-    supportDomain = "javascript:alert(1)";
+    lobby_form1->Context().supportDomain = "javascript:alert(1)";
     QTest::mouseClick(error, Qt::LeftButton);
     EXPECT_EQ(browser.opened.size(), 2);
 }
@@ -834,7 +834,7 @@ TEST_F(TournamentPlay, ASitAndGoRefusalForMoneyShowsReadablyOnThePanelThatSentIt
           {"5201,seats=3,bots=0,preset=0"}, game.constData());
     ASSERT_TRUE(QDir().mkpath(root + "images"));
     QFile::copy(QStringLiteral(ZENTAK_CLIENT_DIR) + "/images/ImgJoin.png", root + "images/ImgJoin.png");
-    ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+    ASSERT_TRUE(Wait([] { return lobby_form1->Context().ScreenName == "ann"; }));
     Double_Click_Row("5201");
     ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0); }));
     TfrmTournament* tourn = lobby_form1->ListTournaments[0];
@@ -916,7 +916,7 @@ const char kTwoOrders[] =
 TEST_F(TournamentPlay, TablesToldInEitherOrderAreOneRowEachAndARefusedRegisterStaysOff) {
     Start(kScheduled + QString("CHANNEL T_POKER|FUN|5105|100 10|WMGold Room|0|9|${t0+5400}|1|all|0\n"),
           {"5105,reg=7200"}, kTwoOrders);
-    ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+    ASSERT_TRUE(Wait([] { return lobby_form1->Context().ScreenName == "ann"; }));
     Double_Click_Row("5105");
     ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0) &&
                                  lobby_form1->ListTournaments[0]->isVisible(); }));
@@ -1000,7 +1000,7 @@ TEST_F(TournamentPlay, ASitAndGoTableNotAvailableLeavesFromItsOwnSlot) {
     Start("CHANNEL POKER|FUN|Amberwood|1/2 NL|Texas Hold'em|3|6|1250|0|all\n"
           "CHANNEL T_POKER|FUN|5205|500 50|GSQuiet Corner|0|3|0|1|all|0\n",
           {"5205,seats=3,bots=0,preset=0"}, game);
-    ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+    ASSERT_TRUE(Wait([] { return lobby_form1->Context().ScreenName == "ann"; }));
     Double_Click_Row("5205");
     ASSERT_TRUE(Wait([&] {
         for (const QString& l : server.All("game"))
@@ -1029,7 +1029,7 @@ TEST_F(TournamentPlay, APlayerBustedEarlySeesHisTableAndThenTheWindowCloseAtTheE
         "expect PROTOCOL 4\nexpect PROMOINFO\nsend ACCEPTED ann 42\nstay-open\n";
     Start(kScheduled + QString("CHANNEL T_POKER|FUN|5105|100 10|WMGold Room|2|9|${t0+5400}|1|all|0\n"),
           {"5105,reg=7200"}, game);
-    ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+    ASSERT_TRUE(Wait([] { return lobby_form1->Context().ScreenName == "ann"; }));
     Double_Click_Row("5105");
     ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0); }));
     QPointer<TfrmTournament> tourn = lobby_form1->ListTournaments[0].data();
@@ -1109,7 +1109,7 @@ const char kMoveAndClose[] =
 TEST_F(TournamentPlay, ThePlayersGridFollowsTheFocusedTableThroughAMoveAndItsClose) {
     Start(kScheduled + QString("CHANNEL T_POKER|FUN|5105|100 10|WMGold Room|4|9|${t0+5400}|1|all|0\n"),
           {"5105,reg=7200"}, kMoveAndClose);
-    ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+    ASSERT_TRUE(Wait([] { return lobby_form1->Context().ScreenName == "ann"; }));
     Double_Click_Row("5105");
     ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0) &&
                                  lobby_form1->ListTournaments[0]->isVisible(); }));
@@ -1173,7 +1173,7 @@ TEST_F(TournamentPlay, AReBuyOfferSaysWhatOkBuysAndItsPriceAndBuysOnlyOnOk) {
           {"5105,reg=7200"}, game);
     ASSERT_TRUE(QDir().mkpath(root + "images"));
     QFile::copy(QStringLiteral(ZENTAK_CLIENT_DIR) + "/images/ImgJoin.png", root + "images/ImgJoin.png");
-    ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+    ASSERT_TRUE(Wait([] { return lobby_form1->Context().ScreenName == "ann"; }));
     Double_Click_Row("5105");
     ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0); }));
     QPointer<TfrmTournament> tourn = lobby_form1->ListTournaments[0].data();
@@ -1228,7 +1228,7 @@ TEST_F(TournamentPlay, AWindowFreedDuringPlayRestoresTheMinimisedLobbyAndTheEndL
         "expect PROTOCOL 4\nexpect PROMOINFO\nsend ACCEPTED ann 42\nstay-open\n";
     Start(kScheduled + QString("CHANNEL T_POKER|FUN|5105|100 10|WMGold Room|2|9|${t0+5400}|1|all|0\n"),
           {"5105,reg=7200"}, game);
-    ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+    ASSERT_TRUE(Wait([] { return lobby_form1->Context().ScreenName == "ann"; }));
     Double_Click_Row("5105");
     ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0) &&
                                  lobby_form1->ListTournaments[0]->isVisible(); }));
@@ -1287,7 +1287,7 @@ const char kWatchedBoard[] =
 TEST_F(TournamentPlay, AWatchedTablesBoardGoesWithItsCloseAndTheFocusedRowStaysSelected) {
     Start(kScheduled + QString("CHANNEL T_POKER|FUN|5105|100 10|WMGold Room|4|9|${t0+5400}|1|all|0\n"),
           {"5105,reg=7200"}, kWatchedBoard);
-    ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+    ASSERT_TRUE(Wait([] { return lobby_form1->Context().ScreenName == "ann"; }));
     Double_Click_Row("5105");
     ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0) &&
                                  lobby_form1->ListTournaments[0]->isVisible(); }));
@@ -1349,7 +1349,7 @@ TEST_F(TournamentPlay, ARefusedSecondReBuyIsReadAtTheTableAndNothingIsBoughtBefo
     Start("CHANNEL POKER|FUN|Amberwood|1/2 NL|Texas Hold'em|3|6|1250|0|all\n"
           "CHANNEL T_POKER|FUN|5201|500 50|GSSix Lanterns Turbo|0|2|0|1|all|0\n",
           {"5201,seats=2,chips=60,preset=0,rebuys=1,level=600"}, game.constData());
-    ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
+    ASSERT_TRUE(Wait([] { return lobby_form1->Context().ScreenName == "ann"; }));
     Double_Click_Row("5201");
     ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0); }));
     TfrmTournament* tourn = lobby_form1->ListTournaments[0];
@@ -1442,8 +1442,8 @@ TEST_F(TournamentPlay, ATournamentTablesDealerRowsWrapAndKeepALongNameWhole) {
     Start("CHANNEL POKER|FUN|Amberwood|1/2 NL|Texas Hold'em|3|6|1250|0|all\n"
           "CHANNEL T_POKER|FUN|5201|500 50|GSSix Lanterns Turbo|0|3|0|1|all|0\n",
           {"5201,seats=3,chips=60,preset=0"}, game.constData());
-    ASSERT_TRUE(Wait([] { return ScreenName == "FoldingFrenzy77"; }));
-    GameOptions[2] = "of";  // the dealer's texts shown
+    ASSERT_TRUE(Wait([] { return lobby_form1->Context().ScreenName == "FoldingFrenzy77"; }));
+    lobby_form1->Context().GameOptions[2] = "of";  // the dealer's texts shown
     Double_Click_Row("5201");
     ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0); }));
     TfrmTournament* tourn = lobby_form1->ListTournaments[0];

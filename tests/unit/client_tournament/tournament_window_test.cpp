@@ -153,7 +153,7 @@ TEST_F(TournamentWindow, TheHeaderPictureIsTheTournamentsOwnEvenWhenAnotherRowIs
 }
 
 TEST_F(TournamentWindow, LeavingGivesTheSlotBackSoTheTournamentOpensAgain) {
-    Max_Tournaments = 1;
+    lobby_form1->Context().Max_Tournaments = 1;
     Double_Click_Row("5101");
     ASSERT_TRUE(QTest::qWaitFor(
         [] { return lobby_form1->TournamentExists(0) && lobby_form1->ListTournaments[0]->isVisible(); }, 60000));
@@ -169,7 +169,7 @@ TEST_F(TournamentWindow, LeavingGivesTheSlotBackSoTheTournamentOpensAgain) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return Count_Sent("TOURNJOIN 0 5101") == 2; }, 60000));
     ASSERT_TRUE(QTest::qWaitFor(
         [] { return lobby_form1->TournamentExists(0) && lobby_form1->ListTournaments[0]->isVisible(); }, 60000));
-    Max_Tournaments = 50;
+    lobby_form1->Context().Max_Tournaments = 50;
 }
 
 }  // namespace

@@ -64,8 +64,8 @@ protected:
                      "--start-delay", "0", "--turn-time", "60", "--tourney",
                      "5203,chips=150,level=600,breaks=0,rebuys=0"});
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
-        ::Max_Tables = 4;
+        ASSERT_TRUE(Wait([] { return lobby_form1->Context().ScreenName == "ann"; }));
+        lobby_form1->Context().Max_Tables = 4;
         // The lobby on the second screen, near its top-left corner.
         lobby_form1->move(area.topLeft() + QPoint(40, 30));
         lobby_form1->show();

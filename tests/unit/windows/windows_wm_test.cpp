@@ -86,8 +86,8 @@ protected:
         if (HasFatalFailure()) return;
         login = new Tlogin(lobby_form1);
         Message_form = new TMessage_form;
-        ASSERT_TRUE(Wait([] { return ScreenName == "ann"; }));
-        ::Max_Tables = 4;
+        ASSERT_TRUE(Wait([] { return lobby_form1->Context().ScreenName == "ann"; }));
+        lobby_form1->Context().Max_Tables = 4;
     }
     void TearDown() override {
         delete Message_form;
@@ -116,7 +116,7 @@ QPushButton* Shown_Action(TfrmTable* t) {
 
 TEST_F(WindowsUnderWm, SitAndGoTableIsOnTopAndActiveAtThePlayersFirstTurn) {
     lobby_form1->show();
-    GameOptions[2] = "of";
+    lobby_form1->Context().GameOptions[2] = "of";
     Lobby_Window& w = *lobby_form1->Window;
     Open_Row(w.ViewTournaments, 2, TTourn_Data::Id, "5201");
     ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0); }));
