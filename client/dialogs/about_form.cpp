@@ -53,7 +53,7 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(140, 208, 80, 28);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    Apply_Dialog_Look(this);
+    Apply_Dialog_Look(this, Context());
     FormCreate();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include "client/services/lobby_link.h"
 
 class QLabel;
 class QPushButton;
@@ -8,6 +9,8 @@ class QPushButton;
 // "more info" link.
 class TfrmAbout : public QDialog {
     Q_OBJECT
+    // The settings and identity, from the lobby this window serves.
+    TClient_Context& Context() const { return Lobby_Link()->Context(); }
 public:
     explicit TfrmAbout(QWidget* parent = nullptr);
 

@@ -80,7 +80,7 @@ TfrmCompanyInfo::TfrmCompanyInfo(QWidget* parent) : QDialog(parent) {
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(190, 338, 80, 28);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
-    Apply_Dialog_Look(this);
+    Apply_Dialog_Look(this, Context());
 }
 
 void TfrmCompanyInfo::showEvent(QShowEvent* e) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include "client/services/lobby_link.h"
 
 class QLabel;
 class QListWidget;
@@ -9,6 +10,8 @@ class QPushButton;
 // lobby's last COMPANY and COMPANYMEMBERS lines.
 class TfrmCompanyInfo : public QDialog {
     Q_OBJECT
+    // The settings and identity, from the lobby this window serves.
+    TClient_Context& Context() const { return Lobby_Link()->Context(); }
 public:
     explicit TfrmCompanyInfo(QWidget* parent = nullptr);
 

@@ -13,9 +13,9 @@
 #include "client/dialogs/dialogs_lobby.h"
 #include "client/services/config.h"
 
-void Apply_Dialog_Look(QWidget* form) {
+void Apply_Dialog_Look(QWidget* form, const TClient_Context& ctx) {
     bool ok = false;
-    const int color = Hex_To_Color(Context().ClientConfig.Back_Color, &ok);
+    const int color = Hex_To_Color(ctx.ClientConfig.Back_Color, &ok);
     const QString back = (ok ? To_QColor(color) : QColor(0x1d, 0x21, 0x25)).name();
     form->setStyleSheet(QStringLiteral(
                             "QDialog, QWidget#%1 { background: %2; }"

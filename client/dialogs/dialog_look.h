@@ -4,7 +4,9 @@
 class QWidget;
 class QDialog;
 
-void Apply_Dialog_Look(QWidget* form);
+struct TClient_Context;
+
+void Apply_Dialog_Look(QWidget* form, const TClient_Context& ctx);
 class QPushButton;
 class QString;
 // The style sheet of the look's buttons, for a button whose form has another look.

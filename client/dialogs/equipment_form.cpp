@@ -172,7 +172,7 @@ TfrmVorlakEquipment::TfrmVorlakEquipment(QWidget* parent) : QDialog(parent) {
     Button_Band = height() - skpnlEquipedVorlak->height();
     skBtnClose->setText(Dialog_Text("sEquipClose"));
     skBtnUpdateEquipment->setText(Dialog_Text("sEquipUpdate"));
-    Apply_Dialog_Look(this);
+    Apply_Dialog_Look(this, Context());
     skpnlEquipedVorlak->setStyleSheet(QStringLiteral("background: #0b0d0f;"));
 }
 
@@ -411,7 +411,7 @@ void TfrmVorlakEquipment::spSkinBtnShareClick() {
         return;
     }
     QPointer<TfrmVorlakEquipment> self(this);
-    const QString folderUrl = Upload_Folder();
+    const QString folderUrl = Upload_Folder(Context());
     Dialogs_Lobby()->Upload_File(
         folderUrl + QStringLiteral("upload_file.php"), file, [self, folderUrl](const QString& reply) {
             if (!self) return;

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPointer>
 #include <QStringList>
+#include "client/services/lobby_link.h"
 
 class QDateTime;
 class QLabel;
@@ -39,6 +40,8 @@ QString Equipment_Picture_Name(const QString& screenName, const QDateTime& when)
 
 class TfrmVorlakEquipment : public QDialog {
     Q_OBJECT
+    // The settings and identity, from the lobby this window serves.
+    TClient_Context& Context() const { return Lobby_Link()->Context(); }
 public:
     explicit TfrmVorlakEquipment(QWidget* parent = nullptr);
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include "client/services/lobby_link.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -9,6 +10,8 @@ class QPushButton;
 // The player options dialog: nine options of GameOptions, saved to files\settings.Dat by OK.
 class Tgame_options : public QDialog {
     Q_OBJECT
+    // The settings and identity, from the lobby this window serves.
+    TClient_Context& Context() const { return Lobby_Link()->Context(); }
 public:
     explicit Tgame_options(QWidget* parent = nullptr);
 

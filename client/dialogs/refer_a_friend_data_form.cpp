@@ -47,8 +47,8 @@ constexpr int kRowHeight = 120;
 constexpr int kBaseHeight = 280;
 constexpr qint64 kMaxReply = 64 * 1024;
 
-QString Refer_Web_Host() {
-    return Context().WebSettings.Operator_Web_Host.trimmed();
+QString Refer_Web_Host(const TClient_Context& ctx) {
+    return ctx.WebSettings.Operator_Web_Host.trimmed();
 }
 
 bool Name_Key_Refused(QChar c) {
@@ -253,7 +253,7 @@ TfrmReferAFriendData::TfrmReferAFriendData(QWidget* parent) : QWidget(parent) {
     for (QWidget* w : std::initializer_list<QWidget*>{shAddToList, lbAddToList, shSendFriendsData,
                                                       lbSendFriendsData, imgCloseReferResult})
         w->installEventFilter(this);
-    Apply_Dialog_Look(this);
+    Apply_Dialog_Look(this, Context());
     FormCreate();
 }
 
@@ -527,7 +527,7 @@ void TfrmReferAFriendData::lbSendFriendsDataClick() {
     }
     Sending = true;
     setCursor(Qt::WaitCursor);
-    const QString url = QStringLiteral("https://") + Refer_Web_Host() +
+    const QString url = QStringLiteral("https://") + Refer_Web_Host(Context()) +
                         QStringLiteral("/actionsc/action-req.php");
     PostReferData(url, Dialogs_Lobby() ? Dialogs_Lobby()->Player_Id() : QString(),
                   QStringLiteral("refer_a_friend"), Refer_Data(friends), Context().ReferSecureCode,

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include "client/services/lobby_link.h"
 
 class QLabel;
 class QLineEdit;
@@ -35,6 +36,8 @@ std::optional<QList<TRefer_Result>> Refer_Results(const QByteArray& reply, int e
 // are typed and sent in one request to the operator's web site, which mails them.
 class TfrmReferAFriendData : public QWidget {
     Q_OBJECT
+    // The settings and identity, from the lobby this window serves.
+    TClient_Context& Context() const { return Lobby_Link()->Context(); }
 public:
     explicit TfrmReferAFriendData(QWidget* parent = nullptr);
     ~TfrmReferAFriendData() override;

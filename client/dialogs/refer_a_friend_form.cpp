@@ -146,7 +146,7 @@ TfrmReferAFriend::TfrmReferAFriend(QWidget* parent) : QDialog(parent) {
     for (QWidget* w :
          std::initializer_list<QWidget*>{shpReferAFriend, lbReferAFriend, ImgShareTourn})
         w->installEventFilter(this);
-    Apply_Dialog_Look(this);
+    Apply_Dialog_Look(this, Context());
     FormCreate();
 }
 

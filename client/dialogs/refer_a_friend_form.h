@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "client/dialogs/like_panel.h"
+#include "client/services/lobby_link.h"
 
 class QCheckBox;
 class QLabel;
@@ -26,6 +27,8 @@ QString Promo_Picture_File(const QString& url);
 // TimerClose; closing reports the box's state to the server once per showing.
 class TfrmReferAFriend : public QDialog, public TLike_Window {
     Q_OBJECT
+    // The settings and identity, from the lobby this window serves.
+    TClient_Context& Context() const { return Lobby_Link()->Context(); }
 public:
     explicit TfrmReferAFriend(QWidget* parent = nullptr);
 

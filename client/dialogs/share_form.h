@@ -3,6 +3,7 @@
 // under them. The window that opens it fills its fields and its icons' clicks.
 #include <QWidget>
 #include <functional>
+#include "client/services/lobby_link.h"
 
 class QLabel;
 namespace platform {
@@ -11,6 +12,8 @@ class TWebView;
 
 class TfrmShareOnSocialNetworks : public QWidget {
     Q_OBJECT
+    // The settings and identity, from the lobby this window serves.
+    TClient_Context& Context() const { return Lobby_Link()->Context(); }
 public:
     explicit TfrmShareOnSocialNetworks(QWidget* parent = nullptr);
 

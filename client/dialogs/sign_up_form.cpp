@@ -43,9 +43,9 @@ QString Encoded(const QString& value) {
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
 
-QString Failed_Connection_Text() {
+QString Failed_Connection_Text(const TClient_Context& ctx) {
     return Format_Text(QStringLiteral("We have failed to establish a connection to %s"),
-                       {Context().Signup_Domain});
+                       {ctx.Signup_Domain});
 }
 
 QLineEdit* Add_Edit(QWidget* form, const char* name, int maxLength, QRect at, bool secret) {
@@ -149,7 +149,7 @@ Tsign_up::Tsign_up(QWidget* parent) : QDialog(parent) {
     connect(Button_Play, &QPushButton::clicked, this, &Tsign_up::Button_Play_newClick);
     connect(Button_Close, &QPushButton::clicked, this, &Tsign_up::Button_Close_newClick);
     for (QLineEdit* e : Edits()) e->installEventFilter(this);
-    Apply_Dialog_Look(this);
+    Apply_Dialog_Look(this, Context());
     Neutral_Look(Check_Username_Button, QString::fromLatin1(kCheckUsername));
     Neutral_Look(Check_ScreenName_Button, QString::fromLatin1(kCheckScreenName));
     Cashier_button->hide();
@@ -317,7 +317,7 @@ void Tsign_up::Availability(QLineEdit* edit, QPushButton* button, const char* ur
     Start_Request(url, nullptr, [this, button = QPointer<QPushButton>(button)](
                                     bool ok, const QByteArray& reply) {
         if (!ok) {
-            Say(Failed_Connection_Text(), true);
+            Say(Failed_Connection_Text(Context()), true);
             return;
         }
         const auto items = Sign_Up_Reply_Items(reply);
@@ -395,7 +395,7 @@ void Tsign_up::Button_submit_newClick() {
     Start_Request(url, &form, [this](bool ok, const QByteArray& reply) {
         if (!ok) {
             typedPassword_.clear();
-            Say(Failed_Connection_Text(), true);
+            Say(Failed_Connection_Text(Context()), true);
             return;
         }
         Submit_Reply(reply);

@@ -4,6 +4,7 @@
 #include <QPair>
 #include <QPointer>
 #include <functional>
+#include "client/services/lobby_link.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -24,6 +25,8 @@ bool Sign_Up_Success(const QString& value);
 // account.
 class Tsign_up : public QDialog {
     Q_OBJECT
+    // The settings and identity, from the lobby this window serves.
+    TClient_Context& Context() const { return Lobby_Link()->Context(); }
 public:
     explicit Tsign_up(QWidget* parent = nullptr);
 

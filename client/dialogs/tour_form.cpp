@@ -97,7 +97,7 @@ TfrmTour::TfrmTour(QWidget* parent)
     setObjectName(QStringLiteral("frmTour"));
     setWindowTitle(QStringLiteral("Zentak Tour"));
     setFixedSize(804, 562);
-    Apply_Dialog_Look(this);
+    Apply_Dialog_Look(this, Context());
 
     WebBrowser1 = new platform::TWebView(this);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
@@ -239,7 +239,7 @@ void TfrmTour::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (e->spontaneous()) return;
     // The form is made before the settings are read: their colours come at its showing.
-    Apply_Dialog_Look(this);
+    Apply_Dialog_Look(this, Context());
     // Centred on the lobby's screen.
     QWidget* lobby = Dialogs_Lobby() ? Dialogs_Lobby()->Lobby_Widget() : nullptr;
     platform::Centre_Window(this, platform::Screen_Area(lobby), lobby);

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include "client/services/lobby_link.h"
 
 class QCheckBox;
 class QComboBox;
@@ -19,6 +20,8 @@ class TWebView;
 
 class TfrmTour : public QWidget {
     Q_OBJECT
+    // The settings and identity, from the lobby this window serves.
+    TClient_Context& Context() const { return Lobby_Link()->Context(); }
 public:
     explicit TfrmTour(QWidget* parent = nullptr);
     ~TfrmTour() override;

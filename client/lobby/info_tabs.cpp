@@ -70,7 +70,7 @@ QString Html_Escape(const QString& s) {
 
 // Money sign of the focused ring row's currency, when the balances table has it.
 void Prices_For(Tlobby_form1* f, const QString& code) {
-    for (const TMoney_Sign& m : Default_Money(Context().Currency_create))
+    for (const TMoney_Sign& m : Default_Money(f->Context().Currency_create))
         if (m.Code == code) {
             if (code == u"USD") {
                 f->Price_Prefix = QStringLiteral("$");

@@ -133,14 +133,14 @@ void Tlobby_form1::Connect_Lobby_Commands() {
 
     // The account panel.
     const std::pair<const char*, std::function<void()>> panel[] = {
-        {"LbPlayer", [] { Open_Web_Page(Join_Web_Address(Context().ClientConfig.Domain_name,
+        {"LbPlayer", [this] { Open_Web_Page(Join_Web_Address(Context().ClientConfig.Domain_name,
                                                              Context().ClientUrls.PagePlayerLink)); }},
         {"LbRank", [this] { LbRankClick(); }},
         {"ImgRank", [this] { LbRankClick(); }},
         {"spSkinPanel2", [this] { LbRankClick(); }},
-        {"ImgStars", [] { Open_Web_Page(Join_Web_Address(Context().ClientConfig.Domain_name,
+        {"ImgStars", [this] { Open_Web_Page(Join_Web_Address(Context().ClientConfig.Domain_name,
                                                          Context().ClientUrls.PageRatingLink)); }},
-        {"ImageAvatar", [] { Open_Web_Page(Join_Web_Address(Context().ClientConfig.Domain_name,
+        {"ImageAvatar", [this] { Open_Web_Page(Join_Web_Address(Context().ClientConfig.Domain_name,
                                                             Context().ClientUrls.PageAvatarsLink)); }},
         {"LabelMembership", [this] { LabelMembershipClick(); }},
         {"ImageMemberShip", [this] { LabelMembershipClick(); }},

@@ -133,6 +133,10 @@ private:
     const int slot_;
 };
 
+TClient_Context& TLobby_For_Session::Context() const {
+    return lobby_.Context();
+}
+
 TLobby_For_Session::TLobby_For_Session(Tlobby_form1& lobby) : lobby_(lobby) {}
 TLobby_For_Session::~TLobby_For_Session() = default;
 
@@ -333,7 +337,7 @@ void TLobby_For_Session::Add_Notification(const QString& title, const QString& t
 }
 
 bool TLobby_For_Session::Member_Times(const QString& endWord, const QString& startWord) {
-    return Set_Member_Times(endWord, startWord);
+    return Set_Member_Times(endWord, startWord, Context().TimeZone_Bias);
 }
 
 // --- Lists -----------------------------------------------------------------------------------
@@ -374,7 +378,7 @@ void TLobby_For_Session::Remove_MyTournament(const QString& id) {
 // --- Windows by slot -------------------------------------------------------------------------
 
 int TLobby_For_Session::Max_Slot() {
-    return Tlobby_form1::Max_Slot();
+    return lobby_.Max_Slot();
 }
 
 int TLobby_For_Session::Table_Slots() {

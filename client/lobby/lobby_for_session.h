@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "client/lobby/list_records.h"
+#include "client/services/client_context.h"
 #include "client/session/dispatch_effects.h"
 #include "client/session/list_effects.h"
 
@@ -21,6 +22,7 @@ class TLobby_For_Session : public TGame_Link,
                            public TWindow_Routes {
 public:
     explicit TLobby_For_Session(Tlobby_form1& lobby);
+    TClient_Context& Context() const;
     ~TLobby_For_Session() override;
     TDispatch_Effects Effects();
 

@@ -51,11 +51,7 @@
 
 Tlobby_form1* lobby_form1 = nullptr;
 
-QString Password;
-bool App_Closing = false;
 qint64 Chip_Values[14] = {};
-qint64 TimeZone_Bias = 0;
-QString AppPath;
 
 namespace {
 
@@ -65,15 +61,24 @@ constexpr int kStartHeight = 600;
 
 }  // namespace
 
-Tlobby_form1::Tlobby_form1(QWidget* parent) : QWidget(parent) {
+Tlobby_form1::Tlobby_form1(QWidget* parent)
+    : Tlobby_form1(std::make_unique<TClient_Context>(), nullptr, parent) {}
+
+Tlobby_form1::Tlobby_form1(TClient_Context& context, QWidget* parent)
+    : Tlobby_form1(nullptr, &context, parent) {}
+
+Tlobby_form1::Tlobby_form1(std::unique_ptr<TClient_Context> own, TClient_Context* context,
+                           QWidget* parent)
+    : QWidget(parent), own_context_(std::move(own)),
+      context_(context ? *context : *own_context_) {
     setObjectName(QStringLiteral("lobby_form1"));
     setAttribute(Qt::WA_QuitOnClose, false);
     Session_View = std::make_unique<TLobby_For_Session>(*this);
-    Dispatch = std::make_unique<TGame_Dispatch>(Session_View->Effects());
+    Dispatch = std::make_unique<TGame_Dispatch>(Session_View->Effects(), context_);
     List_View = std::make_unique<TLobby_List_View>(*this);
     Session = new TLobby_Session({*this, *this, *this, *this, *this,
                                   {*List_View, *List_View, *List_View, *List_View}, *this, *this},
-                                 this);
+                                 context_, this);
     Create_Service_Menus();
     Create_MyLists();
     Set_Lobby_Link(this);
@@ -144,7 +149,7 @@ void Tlobby_form1::FormCreate() {
 
     // 6. Settings, the TLS roots and the colours they name.
     Init_Client();
-    for (const QString& note : Install_Trusted_Roots()) Log_Start_Note(note);
+    for (const QString& note : Install_Trusted_Roots(Context())) Log_Start_Note(note);
     Apply_Skin_Colors();
 
     // 7. The free version lists only play-money tables and has no account or banking menu;
@@ -476,8 +481,8 @@ void Tlobby_form1::Before_Game_Queues() {
 void Tlobby_form1::After_Game_Queues() {
     Logged_In = false;  // a new game session knows no login yet
     Context().Password.clear();
-    Set_Money();
-    Load_Game_Options();
+    Set_Money(Context());
+    Load_Game_Options(Context());
 
     // 9. Hand names by kind.
     Context().Hand_Names = {QStringLiteral("High Card"),        QStringLiteral("One Pair"),

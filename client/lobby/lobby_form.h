@@ -51,15 +51,10 @@ namespace platform {
 class TWebView;
 }
 
-// The player's password while a login is under way.
-extern QString Password;
-// The program is ending (a fatal box is up, or the reconnect dialog's quit): nothing
-// reconnects.
-extern bool App_Closing;
+// Password, TimeZone_Bias, AppPath and App_Closing (nothing reconnects once the program is
+// ending) are the client context's.
 extern qint64 Chip_Values[14];
-extern qint64 TimeZone_Bias;       // seconds: UTC minus local time
 extern QString Short_Date_Format;  // of the message log's dates, once the balancer is done
-extern QString AppPath;
 
 class Tlobby_form1 : public QWidget,
                      public TLobbyLink,
@@ -74,9 +69,19 @@ class Tlobby_form1 : public QWidget,
                      public TKeep_Alive_Effects,
                      public TBalance_Effects {
     Q_OBJECT
+    // First, so that the context outlives every other member.
+    Tlobby_form1(std::unique_ptr<TClient_Context> own, TClient_Context* context, QWidget* parent);
+    std::unique_ptr<TClient_Context> own_context_;  // a lobby made without one
+    TClient_Context& context_;
+
 public:
+    // The lobby of the context the start made.
+    explicit Tlobby_form1(TClient_Context& context, QWidget* parent = nullptr);
+    // A lobby with a context of its own (tests and benchmarks).
     explicit Tlobby_form1(QWidget* parent = nullptr);
     ~Tlobby_form1() override;
+
+    TClient_Context& Context() const override { return context_; }
 
     // Start and stop.
     void FormCreate();
@@ -317,7 +322,7 @@ public:
     TfrmTable* Create_TableWindow(int slot = -1);
     TfrmTournament* Create_TournamentWindow(int slot = -1);
     // The highest slot a server line may name for a new window.
-    static int Max_Slot();
+    int Max_Slot();
     // A window that closed waits, hidden, until the event loop is next idle; then its slot
     // is emptied and the window freed.
     void Queue_Closed_Table(TfrmTable* table);

@@ -235,7 +235,7 @@ void Ensure_Data(Tlobby_form1* f) {
     if (f->JvData) return;
     f->JvData = new TRing_Data(f);
     f->JvTourData = new TTourn_Data(f);
-    f->JvData->Free_Version = Context().Free_Version;
+    f->JvData->Free_Version = f->Context().Free_Version;
     f->ViewGamesRows = new TList_View_Model(f->JvData, f);
     f->ViewTournamentsRows = new TList_View_Model(f->JvTourData, f);
     f->ViewGamesRows->setObjectName(QStringLiteral("ViewGamesRows"));

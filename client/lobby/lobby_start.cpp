@@ -44,7 +44,7 @@ void Tlobby_form1::Init_Client() {
         return;
     }
 
-    for (const QString& note : Load_Settings(path, QDateTime::currentDateTime()))
+    for (const QString& note : Load_Settings(Context(), path, QDateTime::currentDateTime()))
         Log_Start_Note(note);
 
     ShareUrlFb = Context().MainUrlToLikeShare;
@@ -138,7 +138,7 @@ void Tlobby_form1::Download_File(const QString& fileName, bool stopOnError,
             Log_Start_Note(QStringLiteral("download of ") + name + QStringLiteral(" failed: ") +
                            result.error);
             platform::ShowMessageDialog(
-                platform::DialogKind::Error, Context().ClientConfig.Designation + QStringLiteral(" - Error"),
+                platform::DialogKind::Error, self->Context().ClientConfig.Designation + QStringLiteral(" - Error"),
                 self->GetLangText(QStringLiteral("SMessageC002ErrorDownloadingAnImp")),
                 {platform::kOk}, self);
             if (stopOnError) platform::RequestTerminate(0);
@@ -146,12 +146,12 @@ void Tlobby_form1::Download_File(const QString& fileName, bool stopOnError,
         }
         answer(target);
     };
-    if (target.isEmpty() || !platform::IsInsideFolder(target, Context().AppPath) || name.endsWith(u'/')) {
+    if (target.isEmpty() || !platform::IsInsideFolder(target, self->Context().AppPath) || name.endsWith(u'/')) {
         return finish(
             {false, QStringLiteral("the index names a path outside the program folder: ") + name});
     }
     QDir().mkpath(QFileInfo(target).absolutePath());
-    const QUrl url(Context().ClientConfig.Domain_name + QStringLiteral("/poker/patches/") +
+    const QUrl url(self->Context().ClientConfig.Domain_name + QStringLiteral("/poker/patches/") +
                    QString::fromLatin1(QUrl::toPercentEncoding(record->version)) + u'/' +
                    Encode_Path(name));
     platform::Download_To_File(url, target, this, finish);

@@ -39,8 +39,8 @@ QString Text(const char* key, const char* design) {
                        : QString::fromLatin1(design);
 }
 
-void Open_Page(const QString& page) {
-    QDesktopServices::openUrl(QUrl(Context().ClientConfig.Domain_name + page));
+void Open_Page(const TClient_Context& ctx, const QString& page) {
+    QDesktopServices::openUrl(QUrl(ctx.ClientConfig.Domain_name + page));
 }
 
 }  // namespace
@@ -265,7 +265,7 @@ void Tlogin::lbNewAccountClick() {
 }
 
 void Tlogin::lbForgotClick() {
-    Open_Page(Context().ClientUrls.PageForgotPassword);
+    Open_Page(Context(), Context().ClientUrls.PageForgotPassword);
 }
 
 void Tlogin::ImgFBLoginClick() {

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "client/services/player_identity.h"
+#include "client/services/lobby_link.h"
 
 class QAction;
 class QCheckBox;
@@ -19,6 +20,8 @@ extern bool FB_Signup_Failed;
 // The login dialog.
 class Tlogin : public QDialog {
     Q_OBJECT
+    // The settings and identity, from the lobby this window serves.
+    TClient_Context& Context() const { return Lobby_Link()->Context(); }
 public:
     explicit Tlogin(QWidget* parent = nullptr);
 

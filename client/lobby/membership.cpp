@@ -64,15 +64,15 @@ int Stars_Progress(qint64 rating) {
     return int(rating);
 }
 
-bool Set_Member_Times(const QString& endWord, const QString& startWord) {
+bool Set_Member_Times(const QString& endWord, const QString& startWord, qint64 timeZoneBias) {
     bool endOk = false, startOk = false;
     const qint64 end = endWord.trimmed().toLongLong(&endOk);
     const qint64 start = startWord.trimmed().toLongLong(&startOk);
     if (!endOk || !startOk) return false;
     // Times far outside any calendar are malformed words, not a reason to overflow.
     qint64 localStart, localEnd, left, notice;
-    if (__builtin_sub_overflow(start, Context().TimeZone_Bias, &localStart) ||
-        __builtin_sub_overflow(end, Context().TimeZone_Bias, &localEnd) ||
+    if (__builtin_sub_overflow(start, timeZoneBias, &localStart) ||
+        __builtin_sub_overflow(end, timeZoneBias, &localEnd) ||
         __builtin_sub_overflow(localEnd, localStart, &left) ||
         __builtin_sub_overflow(localEnd, qint64(2592000), &notice))
         return false;

@@ -30,9 +30,6 @@ QString Member_Left_Format(qint64 seconds);
 // The rating gauge's progress for a rating: negative shows 1, above 100 shows 99.
 int Stars_Progress(qint64 rating);
 
-// Seconds to add to local time to get UTC (the system's bias); server times are reduced by it.
-extern qint64 TimeZone_Bias;
-
 extern QString Member_Avatar;
 extern qint64 Member_Start;  // seconds since 1970-01-01, reduced by TimeZone_Bias
 extern qint64 Member_End;
@@ -43,4 +40,4 @@ extern QString Membership_Name;
 
 // Fills the membership times from a MEMBER line's end and start words; false when one is not a
 // whole number (nothing is changed then).
-bool Set_Member_Times(const QString& endWord, const QString& startWord);
+bool Set_Member_Times(const QString& endWord, const QString& startWord, qint64 timeZoneBias);

@@ -71,7 +71,7 @@ protected:
             lobby_form1->ImgReferAFriendClick();
     }
     void leaveEvent(QEvent*) override {
-        const QString user = Context().UserName.trimmed();
+        const QString user = Lobby_Link()->Context().UserName.trimmed();
         if (!user.isEmpty() && user != u"GUEST") Load(ReferButton_Caption);
     }
 };

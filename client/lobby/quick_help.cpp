@@ -30,13 +30,13 @@ T* Child(QObject* parent, const char* name) {
 
 // The setting's interval: a whole number of milliseconds from 100 to 60000; anything else
 // keeps the first interval.
-int Quick_Help_Delay_Ms() {
+int Quick_Help_Delay_Ms(const TClient_Context& ctx) {
     bool ok = false;
-    const int ms = Context().QuickHelp_Delay.trimmed().toInt(&ok);
+    const int ms = ctx.QuickHelp_Delay.trimmed().toInt(&ok);
     if (ok && ms >= 100 && ms <= 60000) return ms;
-    if (!Context().QuickHelp_Delay.trimmed().isEmpty())
+    if (!ctx.QuickHelp_Delay.trimmed().isEmpty())
         qWarning().noquote() << "QuickHelp_Delay is not a number of milliseconds from 100 to 60000:"
-                             << Context().QuickHelp_Delay.left(40);
+                             << ctx.QuickHelp_Delay.left(40);
     return kFirstInterval;
 }
 
@@ -253,7 +253,7 @@ void Tlobby_form1::Timer_QuickHelp2Timer() {
         case 2:
             if (Timer_QuickHelp2->interval() == kFirstInterval ||
                 Timer_QuickHelp2->interval() == kLoginInterval)
-                Timer_QuickHelp2->setInterval(Quick_Help_Delay_Ms());
+                Timer_QuickHelp2->setInterval(Quick_Help_Delay_Ms(Context()));
             slide(1);
             show(0, true);
             QuickHelp_Step = 3;

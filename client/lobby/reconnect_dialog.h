@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include "client/services/lobby_link.h"
 
 class QLabel;
 class QTimer;
@@ -8,6 +9,8 @@ class QTimer;
 // once it is up again. At most one exists; it frees itself when it closes.
 class TfrmReconnectDialog : public QDialog {
     Q_OBJECT
+    // The settings and identity, from the lobby this window serves.
+    TClient_Context& Context() const { return Lobby_Link()->Context(); }
 public:
     explicit TfrmReconnectDialog(QWidget* owner);
     ~TfrmReconnectDialog() override;

@@ -56,15 +56,15 @@ protected:
     }
 };
 
-void Nothing_To_Share(QWidget* parent) {
-    platform::ShowMessageDialog(platform::DialogKind::Information, Context().ClientConfig.Designation,
+void Nothing_To_Share(QWidget* parent, const TClient_Context& ctx) {
+    platform::ShowMessageDialog(platform::DialogKind::Information, ctx.ClientConfig.Designation,
                                 QStringLiteral("There is nothing to share."), {}, parent);
 }
 
 // A fresh browser of the popup, sized and titled; nullptr when the popup does not exist.
 platform::TWebView* Share_Browser(Tlobby_form1* lobby, const char* caption) {
     if (!frmWebBrowserF2) {
-        platform::ShowMessageDialog(platform::DialogKind::Error, Context().ClientConfig.Designation,
+        platform::ShowMessageDialog(platform::DialogKind::Error, lobby->Context().ClientConfig.Designation,
                                     QStringLiteral("Object not created"), {}, lobby);
         return nullptr;
     }
@@ -113,7 +113,7 @@ void Tlobby_form1::Share_Facebook(const QString& urlOrText) {
     const QString address =
         Facebook_Share_Address(Context().WebSettings.Facebook_Site, Context().WebSettings.FacebookAppKey, urlOrText);
     // No placeholder post: a text that is no address has nothing to share.
-    if (address.isEmpty()) return Nothing_To_Share(this);
+    if (address.isEmpty()) return Nothing_To_Share(this, Context());
     platform::TWebView* browser = Share_Browser(this, "sLabelFacebookShare");
     if (!browser) return;
     browser->DocumentComplete = [this, browser](const QUrl& url, bool) {
@@ -125,7 +125,7 @@ void Tlobby_form1::Share_Facebook(const QString& urlOrText) {
 
 void Tlobby_form1::Share_Twitter(const QString& url, const QString& handleOrTag,
                                  const QString& text) {
-    if (handleOrTag.trimmed().isEmpty() || url.trimmed().isEmpty()) return Nothing_To_Share(this);
+    if (handleOrTag.trimmed().isEmpty() || url.trimmed().isEmpty()) return Nothing_To_Share(this, Context());
     platform::TWebView* browser = Share_Browser(this, "sLabelTwitterTwit");
     if (!browser) return;
     browser->Navigate(QUrl(Twitter_Share_Address(Context().WebSettings.Twitter_Site, handleOrTag, text, url),
@@ -134,7 +134,7 @@ void Tlobby_form1::Share_Twitter(const QString& url, const QString& handleOrTag,
 }
 
 void Tlobby_form1::Share_GooglePlus(const QString& url) {
-    if (url.trimmed().isEmpty()) return Nothing_To_Share(this);
+    if (url.trimmed().isEmpty()) return Nothing_To_Share(this, Context());
     platform::TWebView* browser = Share_Browser(this, "sLabelGoogleShare");
     if (!browser) return;
     browser->Navigate(
@@ -233,7 +233,7 @@ void Tlobby_form1::Upload_File(const QString& url, const QString& fileName,
         if (reply->error() != QNetworkReply::NoError && status == 0) {
             const QString text =
                 QStringLiteral("Error encountered during POST: ") + reply->errorString();
-            platform::ShowMessageDialog(platform::DialogKind::Error, Context().ClientConfig.Designation,
+            platform::ShowMessageDialog(platform::DialogKind::Error, self->Context().ClientConfig.Designation,
                                         text, {}, self);
             done(failed + text);
             return;
@@ -359,7 +359,7 @@ void Tlobby_form1::Share_Tournament(QWidget* button, const QString& twHandle,
 }
 
 void Tlobby_form1::Share_Last_Hand(TfrmWindowHistory& w) {
-    const QString folder = Upload_Folder();
+    const QString folder = Upload_Folder(Context());
     QPointer<TfrmWindowHistory> window(&w);
     auto share = [this, window, folder] {
         if (!window) return;

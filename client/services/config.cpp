@@ -11,33 +11,6 @@
 #include "common/ini_file.h"
 #include "platform/paths.h"
 
-TClient ClientConfig;
-TClientUrls ClientUrls;
-TWebSettings WebSettings;
-QString Lang = QStringLiteral("lang_en");
-QString GameAddress = kDefaultGameAddress;
-QString GamePort = QStringLiteral("9000");
-QString Signup_Domain = kDefaultSignupDomain;
-QString supportDomain = kDefaultSupportDomain;
-int Max_Tables = 2;
-int Max_Tournaments = 50;
-QString Currency_create = QStringLiteral("XJQ");
-bool Free_Version = false;
-QString SkinFile = QStringLiteral("picfiles.dat");
-QString Protocol_Version = QStringLiteral("5");
-QString QuickHelp_Delay;
-QString MainUrlToLikeShare;
-QString MainGpUrlToLikeShare;
-QStringList sMembershipNames;
-int Color_row_a_0 = 0xFFFFFF;
-int Color_row_a_1 = 0xFFFFFF;
-int Color_msg_error = 0xFFFFFF;
-int Color1 = 0x814521;
-bool Config_Protected = false;
-int Previous_Run = 0;
-QString TrustedCertificates;
-QString ReferSecureCode;
-
 namespace {
 
 const QString kClient = QStringLiteral("Client");
@@ -85,42 +58,42 @@ int Rounded_Day(const QDateTime& when) {
     return std::fmod(whole, 2.0) == 0.0 ? int(whole) : int(whole) + 1;
 }
 
-QStringList Load_Settings(const QString& path, const QDateTime& now) {
+QStringList Load_Settings(TClient_Context& ctx, const QString& path, const QDateTime& now) {
     QStringList notes;
     const ConfigText file = Read_Config_Text(path);
-    Config_Protected = file.Protected;
+    ctx.Config_Protected = file.Protected;
     IniFile ini = IniFile::FromText(file.text);
 
-    ClientConfig.Name = ini.ReadString(kClient, "Name", "VZD");
-    ClientConfig.Designation = ini.ReadString(kClient, "Designation", "Morvelant");
-    ClientConfig.Back_Color = ini.ReadString(kClient, "Back_Color", "00FF00");
-    ClientConfig.Domain_name = ini.ReadString(kClient, "Domain_name", kDefaultDomainName);
-    Lang = ini.ReadString(kClient, "Lang", "lang_en");
-    GameAddress = ini.ReadString(kClient, "GameAddress", kDefaultGameAddress);
-    GamePort = ini.ReadString(kClient, "GamePort", "9000");
-    Signup_Domain = ini.ReadString(kClient, "Domain_name", kDefaultSignupDomain);
+    ctx.ClientConfig.Name = ini.ReadString(kClient, "Name", "VZD");
+    ctx.ClientConfig.Designation = ini.ReadString(kClient, "Designation", "Morvelant");
+    ctx.ClientConfig.Back_Color = ini.ReadString(kClient, "Back_Color", "00FF00");
+    ctx.ClientConfig.Domain_name = ini.ReadString(kClient, "Domain_name", kDefaultDomainName);
+    ctx.Lang = ini.ReadString(kClient, "Lang", "lang_en");
+    ctx.GameAddress = ini.ReadString(kClient, "GameAddress", kDefaultGameAddress);
+    ctx.GamePort = ini.ReadString(kClient, "GamePort", "9000");
+    ctx.Signup_Domain = ini.ReadString(kClient, "Domain_name", kDefaultSignupDomain);
 
-    supportDomain = ini.ReadString(kConstants, "supportDomain", kDefaultSupportDomain);
-    Max_Tables = ini.ReadInteger(kConstants, "Max_Tables", 2);
-    Max_Tournaments = ini.ReadInteger(kConstants, "Max_Tournaments", 50);
-    Currency_create = ini.ReadString(kConstants, "Currency_create", "XJQ");
-    Free_Version = ini.ReadBool(kConstants, "FREE_VERSION", false);
-    SkinFile = ini.ReadString(kConstants, "SkinFile", "picfiles.dat");
-    Protocol_Version = ini.ReadString(kConstants, "PROTOCOL", "5");
-    sMembershipNames =
+    ctx.supportDomain = ini.ReadString(kConstants, "supportDomain", kDefaultSupportDomain);
+    ctx.Max_Tables = ini.ReadInteger(kConstants, "Max_Tables", 2);
+    ctx.Max_Tournaments = ini.ReadInteger(kConstants, "Max_Tournaments", 50);
+    ctx.Currency_create = ini.ReadString(kConstants, "Currency_create", "XJQ");
+    ctx.Free_Version = ini.ReadBool(kConstants, "FREE_VERSION", false);
+    ctx.SkinFile = ini.ReadString(kConstants, "SkinFile", "picfiles.dat");
+    ctx.Protocol_Version = ini.ReadString(kConstants, "PROTOCOL", "5");
+    ctx.sMembershipNames =
         ini.ReadString(kConstants, "sMembershipNames", "").split(u' ', Qt::SkipEmptyParts);
-    QuickHelp_Delay = ini.ReadString(kConstants, "QuickHelp_Delay", "");
-    MainUrlToLikeShare = ini.ReadString(kConstants, "MainUrlToLikeShare", "");
-    MainGpUrlToLikeShare = ini.ReadString(kConstants, "MainGpUrlToLikeShare", "");
-    TrustedCertificates = ini.ReadString(kConstants, "TrustedCertificates", "");
-    ReferSecureCode = ini.ReadString(QStringLiteral("Web"), "ReferSecureCode", "");
+    ctx.QuickHelp_Delay = ini.ReadString(kConstants, "QuickHelp_Delay", "");
+    ctx.MainUrlToLikeShare = ini.ReadString(kConstants, "MainUrlToLikeShare", "");
+    ctx.MainGpUrlToLikeShare = ini.ReadString(kConstants, "MainGpUrlToLikeShare", "");
+    ctx.TrustedCertificates = ini.ReadString(kConstants, "TrustedCertificates", "");
+    ctx.ReferSecureCode = ini.ReadString(QStringLiteral("Web"), "ReferSecureCode", "");
 
-    Color_row_a_0 = Read_Color(ini, "row_a_0", "ffffff");
-    Color_row_a_1 = Read_Color(ini, "row_a_1", "ffffff");
-    Color_msg_error = Read_Color(ini, "msg_error", "ffffff");
-    Color1 = Read_Color(ini, "Color1", "214581");
+    ctx.Color_row_a_0 = Read_Color(ini, "row_a_0", "ffffff");
+    ctx.Color_row_a_1 = Read_Color(ini, "row_a_1", "ffffff");
+    ctx.Color_msg_error = Read_Color(ini, "msg_error", "ffffff");
+    ctx.Color1 = Read_Color(ini, "Color1", "214581");
 
-    TClientUrls& u = ClientUrls;
+    TClientUrls& u = ctx.ClientUrls;
     u.PageForgotPassword = ini.ReadString(kUrls, "PageForgotPassword", "");
     u.PageRanksLink = ini.ReadString(kUrls, "PageRanksLink", "");
     u.PageSignupFacebookLink = ini.ReadString(kUrls, "PageSignupFacebookLink", "");
@@ -143,7 +116,7 @@ QStringList Load_Settings(const QString& path, const QDateTime& now) {
     u.ClientAccount = ini.ReadString(kUrls, "ClientAccount", "");
 
     const TWebSettings webDefaults;
-    TWebSettings& web = WebSettings;
+    TWebSettings& web = ctx.WebSettings;
     const auto webKey = [&ini](const char* key, const QString& def) {
         return ini.ReadString(QStringLiteral("Web"), QLatin1StringView(key), def);
     };
@@ -163,7 +136,7 @@ QStringList Load_Settings(const QString& path, const QDateTime& now) {
     ZENTAK_WEB_KEY(Google_Api_Host);
 #undef ZENTAK_WEB_KEY
 
-    Previous_Run = ini.ReadInteger(kClient, "Last_run", Rounded_Day(now.addDays(-1)));
+    ctx.Previous_Run = ini.ReadInteger(kClient, "Last_run", Rounded_Day(now.addDays(-1)));
     ini.WriteString(kClient, "Last_run", QString::number(Rounded_Day(now)));
 
     // Written back only when nothing of the file can be lost by it.
@@ -188,13 +161,13 @@ QStringList Load_Settings(const QString& path, const QDateTime& now) {
     return notes;
 }
 
-QString Upload_Folder() {
-    return QStringLiteral("https://") + WebSettings.Operator_Web_Host +
+QString Upload_Folder(const TClient_Context& ctx) {
+    return QStringLiteral("https://") + ctx.WebSettings.Operator_Web_Host +
            QStringLiteral("/images/tmpUpFFace/");
 }
 
-QStringList Install_Trusted_Roots() {
-    return Trust_Certificates(TrustedCertificates);
+QStringList Install_Trusted_Roots(const TClient_Context& ctx) {
+    return Trust_Certificates(ctx.TrustedCertificates);
 }
 
 QStringList Trust_Certificates(const QString& file) {

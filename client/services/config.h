@@ -4,8 +4,8 @@
 #include <QString>
 #include <QStringList>
 
-// The settings of "files\Config.Dat", read once by Tlobby_form1::Init_Client and read by every
-// window afterwards.
+// The records of "files\Config.Dat": Init_Client reads them into the client context, which every
+// window reads afterwards.
 
 // The Client section's record.
 struct TClient {
@@ -67,51 +67,18 @@ struct TWebSettings {
     QString Google_Api_Host = QStringLiteral("apis.google.com");
 };
 
-extern TClient ClientConfig;
-extern TWebSettings WebSettings;
-extern TClientUrls ClientUrls;
-extern QString Lang;
-extern QString GameAddress;
-extern QString GamePort;
-extern QString Signup_Domain;
-extern QString supportDomain;
-extern int Max_Tables;
-extern int Max_Tournaments;
-extern QString Currency_create;
-extern bool Free_Version;
-extern QString SkinFile;
-extern QString Protocol_Version;  // the PROTOCOL setting
-extern QString QuickHelp_Delay;
-extern QString MainUrlToLikeShare;
-extern QString MainGpUrlToLikeShare;
-extern QStringList sMembershipNames;  // the sMembershipNames setting, split at blanks
-// Colours as the system's colour value: red + green * 256 + blue * 65536.
-extern int Color_row_a_0;
-extern int Color_row_a_1;
-extern int Color_msg_error;
-extern int Color1;
+struct TClient_Context;
+
 constexpr int Color_row_fixed = 9750214;
-// A PEM file of certificate authorities trusted besides the system's roots (the Constants key
-// TrustedCertificates; a path relative to the program folder or absolute). Certificate and
-// host-name checks stay on for every connection.
-extern QString TrustedCertificates;
-// The secure code the refer-a-friend request carries (the Web key ReferSecureCode): a secret of
-// the operator's site, never built in and never logged.
-extern QString ReferSecureCode;
 // The operator's upload folder ("https://" + Operator_Web_Host + "/images/tmpUpFFace/"): a
 // picture posted to its "upload_file.php" is public at the folder + the upload's reply.
-QString Upload_Folder();
+QString Upload_Folder(const TClient_Context& ctx);
 // Makes the system's roots and the certificates of file the roots of every TLS connection;
 // returns what went wrong.
 QStringList Trust_Certificates(const QString& file);
 // A step of the start after the settings are read: the roots of every TLS connection become the
 // system's and those of TrustedCertificates. Returns what went wrong.
-QStringList Install_Trusted_Roots();
-// The settings file was in its protected form.
-extern bool Config_Protected;
-// The day number of the previous run (days since 30 December 1899).
-extern int Previous_Run;
-
+QStringList Install_Trusted_Roots(const TClient_Context& ctx);
 // Six hexadecimal digits RRGGBB (either case) to the system's colour value; characters after
 // the sixth are not read. ok is false, and the result 0, when the first six are not hexadecimal.
 int Hex_To_Color(const QString& text, bool* ok = nullptr);
@@ -124,13 +91,16 @@ inline QColor To_QColor(int color) {
 // days to the even number.
 int Rounded_Day(const QDateTime& when);
 
-// Reads the settings file at path into the settings above and writes it back with the new
+// Reads the settings file at path into the context's settings and writes it back with the new
 // Last_run of now; the process's TLS roots are left alone (Install_Trusted_Roots). Returns what
 // went wrong (for the message log); nothing stops the start.
-QStringList Load_Settings(const QString& path, const QDateTime& now);
+QStringList Load_Settings(TClient_Context& ctx, const QString& path, const QDateTime& now);
 
 // The language code that "files\cust_lang.txt" under folder chooses, or current.
 QString Custom_Language(const QString& folder, const QString& current);
 
 // Appends a note of the start road to the message log.
 void Log_Start_Note(const QString& text);
+
+// Readers of the settings above read them from the context.
+#include "client/services/client_context.h"

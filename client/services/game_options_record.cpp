@@ -1,12 +1,12 @@
 #include "client/services/game_options_record.h"
 
+#include "client/services/client_context.h"
+
 #include <QFile>
 #include <QSaveFile>
 
 #include "common/inversion.h"
 #include "platform/paths.h"
-
-TGameOptions GameOptions = Default_Game_Options();
 
 TGameOptions Default_Game_Options() {
     return {"on", "of", "on", "of", "on", "on", "on", "of", "of", "of"};
@@ -34,9 +34,9 @@ QByteArray Encode_Game_Options(const TGameOptions& options) {
     return record;
 }
 
-void Load_Game_Options() {
+void Load_Game_Options(TClient_Context& ctx) {
     QFile f(platform::ResolvePath(QString::fromLatin1(kSettingsFile)));
-    GameOptions =
+    ctx.GameOptions =
         Decode_Game_Options(f.open(QIODevice::ReadOnly) ? f.read(kGameOptionsSize) : QByteArray());
 }
 

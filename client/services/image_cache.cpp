@@ -1,5 +1,7 @@
 #include "client/services/image_cache.h"
 
+#include "client/services/lobby_link.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -99,7 +101,9 @@ QString TImage_Cache::Cache_File(const QString& urlPath, const QString& name,
 QString TImage_Cache::Url_Of(const QString& urlPath, const QString& name) {
     QStringList parts = name.trimmed().split(u'/');
     for (QString& p : parts) p = QString::fromLatin1(QUrl::toPercentEncoding(p));
-    return Context().ClientConfig.Domain_name + urlPath + parts.join(u'/');
+    // The process's one picture cache has no window above it: the domain is the lobby's.
+    const QString domain = Lobby_Link() ? Lobby_Link()->Context().ClientConfig.Domain_name : QString();
+    return domain + urlPath + parts.join(u'/');
 }
 
 TDownload_Result TImage_Cache::Download_Image(QLabel* image, const QString& urlPath,

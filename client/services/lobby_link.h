@@ -1,9 +1,10 @@
 #pragma once
 // What other windows need of the lobby: its game connection, its language texts, the player's
-// identity and options. The lobby implements it; a test can stand in for it.
+// identity and options, and the client context they are read from. The lobby implements it; a
+// test can stand in for it.
 #include <QString>
 
-#include "client/services/game_options_record.h"
+#include "client/services/client_context.h"
 
 class TLobbyLink {
 public:
@@ -17,6 +18,8 @@ public:
     // The game connection is lost and not yet back.
     virtual bool Link_Connection_Lost() const = 0;
     virtual const TGameOptions& Link_Options() const = 0;
+    // The settings, identity and options the start made and handed to the lobby.
+    virtual TClient_Context& Context() const = 0;
 };
 
 // The lobby that serves the other windows; nullptr before it exists and after it is gone.

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <functional>
+#include "client/services/lobby_link.h"
 
 class QLabel;
 class QPushButton;
@@ -11,6 +12,8 @@ class QTimer;
 // "Successful") centred over the window that asked for it, closed after 15 seconds.
 class TMessage_form : public QDialog {
     Q_OBJECT
+    // The settings and identity, from the lobby this window serves.
+    TClient_Context& Context() const { return Lobby_Link()->Context(); }
 public:
     explicit TMessage_form(QWidget* parent = nullptr);
     // Shows the message and returns at once; a message already shown is replaced.

@@ -6,9 +6,9 @@ TMoney Money[Money_High + 1];
 TBuyinTarget BuyinTarget;
 bool Buyin_Pending = false;
 
-void Set_Money() {
+void Set_Money(const TClient_Context& ctx) {
     const TMoney table[Money_High + 1] = {
-        {Context().Currency_create, QStringLiteral("Real Money"), 0, u'$'},
+        {ctx.Currency_create, QStringLiteral("Real Money"), 0, u'$'},
         {QStringLiteral("FUN"), QStringLiteral("Free Money"), 0, u'f'},
         {QStringLiteral("EUR"), QStringLiteral("Real Money"), 0, QChar(0x20AC)},
         {QStringLiteral("PTS"), QStringLiteral("Rank Points"), 0, u'p'},

@@ -18,7 +18,8 @@ constexpr int Money_High = 5;
 extern TMoney Money[Money_High + 1];
 
 // Codes, names and signs; the balances start at 0.
-void Set_Money();
+struct TClient_Context;
+void Set_Money(const TClient_Context& ctx);
 // The entry of a currency code, or nullptr.
 const TMoney* Money_Of(const QString& code);
 

@@ -40,7 +40,8 @@ bool Notification_Short(const QStringList& w) {
 
 }  // namespace
 
-TGame_Dispatch::TGame_Dispatch(const TDispatch_Effects& effects) : Routing(effects), fx_(effects) {}
+TGame_Dispatch::TGame_Dispatch(const TDispatch_Effects& effects, TClient_Context& context)
+    : Routing(effects, context), fx_(effects) {}
 
 const QList<TGame_Dispatch::Row>& TGame_Dispatch::Connection_Rows() {
     using D = TGame_Dispatch;

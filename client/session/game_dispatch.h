@@ -11,7 +11,8 @@
 
 class TGame_Dispatch {
 public:
-    explicit TGame_Dispatch(const TDispatch_Effects& effects);
+    TGame_Dispatch(const TDispatch_Effects& effects, TClient_Context& context);
+    TClient_Context& Context() const { return Routing.Context(); }
 
     // Once per line of the game queue.
     void Traiter_List_Message(const QString& received);

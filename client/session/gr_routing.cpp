@@ -33,7 +33,8 @@ QString After_Equals(const QStringList& w, int i) {
 
 }  // namespace
 
-TGr_Routing::TGr_Routing(const TDispatch_Effects& effects) : fx_(effects) {}
+TGr_Routing::TGr_Routing(const TDispatch_Effects& effects, TClient_Context& context)
+    : fx_(effects), context_(context) {}
 
 void TGr_Routing::Drop(const QString& line, const char* why) {
     fx_.Link.Log_Line(

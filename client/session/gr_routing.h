@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "client/services/client_context.h"
 #include "client/session/dispatch_effects.h"
 #include "client/session/gr_words.h"
 
@@ -21,7 +22,8 @@ struct TSession_Row {
 
 class TGr_Routing {
 public:
-    explicit TGr_Routing(const TDispatch_Effects& effects);
+    TGr_Routing(const TDispatch_Effects& effects, TClient_Context& context);
+    TClient_Context& Context() const { return context_; }
 
     // words: the line split at single blanks.
     void Message_GR(const QString& line, const QStringList& words);
@@ -74,5 +76,6 @@ private:
     void Drop(const QString& line, const char* why);
 
     TDispatch_Effects fx_;
+    TClient_Context& context_;
     QHash<int, QString> Pending_Joins;
 };

@@ -135,8 +135,8 @@ QStringList TLobby_Session::Take_Waiting(QStringList& queue, bool list, TBusy& b
     return taken;
 }
 
-TLobby_Session::TLobby_Session(const TEffects& effects, QObject* parent)
-    : QObject(parent), Lists(*this, effects.List_View), fx_(effects) {
+TLobby_Session::TLobby_Session(const TEffects& effects, TClient_Context& context, QObject* parent)
+    : QObject(parent), Lists(*this, effects.List_View), fx_(effects), context_(context) {
     setObjectName(QStringLiteral("Session"));
 }
 

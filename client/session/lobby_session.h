@@ -11,6 +11,7 @@
 #include "client/net/mid_client.h"
 #include "client/session/list_effects.h"
 #include "client/session/list_protocol.h"
+#include "client/services/client_context.h"
 #include "client/session/session_effects.h"
 
 class QTimer;
@@ -28,7 +29,9 @@ public:
         TKeep_Alive_Effects& Keep_Alive;
         TBalance_Effects& Balance;
     };
-    TLobby_Session(const TEffects& effects, QObject* parent = nullptr);
+    TLobby_Session(const TEffects& effects, TClient_Context& context, QObject* parent = nullptr);
+    // The settings and identity the session reads and its logout resets.
+    TClient_Context& Context() const { return context_; }
     ~TLobby_Session() override;
 
     static qint64 Tick_Count();  // ms, monotonic, 64-bit
@@ -187,6 +190,7 @@ private:
     friend class TList_Protocol;
     bool Game_Lines_Wait() const;
     TEffects fx_;
+    TClient_Context& context_;
     // Text received but not yet handled, in characters, per connection; a game line counts
     // until the chat pass has had it too.
     qint64 List_Pending = 0;

@@ -98,8 +98,13 @@ int Lobby_Main(int argc, char** argv) {
     Clear_Start_Caches();
     Watch_Signals(&app);
 
+    // The settings, identity and options of this run: the lobby, its session and every window
+    // read them from here.
+    TClient_Context context;
+
     // The one player of the table sounds; option slot 1 is read at every sound.
-    TSound_Service sounds([] { return Context().GameOptions[0] == u"on"; }, Log_Note, Make_Media_Sink());
+    TSound_Service sounds([&context] { return context.GameOptions[0] == u"on"; }, Log_Note,
+                          Make_Media_Sink());
     Set_Sound_Service(&sounds);
 
     // The data module and the forms, in their fixed order; frmLogs is the main form and is
@@ -107,7 +112,7 @@ int Lobby_Main(int argc, char** argv) {
     Create(DataModule1);
     Create(frmLogs);
     Create(frmTour);
-    lobby_form1 = new Tlobby_form1;
+    lobby_form1 = new Tlobby_form1(context);
     lobby_form1->FormCreate();
     frmTour->setParent(lobby_form1, frmTour->windowFlags());
     Create_Owned(frmReferAFriend);

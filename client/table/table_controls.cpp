@@ -441,7 +441,7 @@ void TfrmTable::Options_ButtonClick() {
     game_options->setFocus();
 }
 
-QString TfrmTable::Support_Link() {
+QString TfrmTable::Support_Link() const {
     const QString prefix =
         Live_Chat_Prefix.isEmpty()
             ? Context().supportDomain + QStringLiteral("/livechat/chat.php?SESSIONVAR!skill=")

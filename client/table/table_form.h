@@ -11,6 +11,7 @@
 #include "client/table/table_game.h"
 #include "client/table/table_layout.h"
 #include "client/table/table_paint.h"
+#include "client/services/lobby_link.h"
 
 class QAction;
 class QGroupBox;
@@ -44,6 +45,8 @@ class TfrmTable : public QWidget,
                   public TTable_Prompt_View,
                   public TTable_Buyin_View {
     Q_OBJECT
+    // The settings and identity, from the lobby this window serves.
+    TClient_Context& Context() const { return Lobby_Link()->Context(); }
 public:
     explicit TfrmTable(QWidget* parent = nullptr);
     ~TfrmTable() override;
@@ -185,7 +188,7 @@ public:
     void spSkinButtonLastHandClick();
     void spSkinSpeedButton3Click();
     // The live-support link of the settings; an address that is not http or https is not opened.
-    static QString Support_Link();
+    QString Support_Link() const;
     static QString Live_Chat_Prefix, Live_Chat_Account;  // operator settings
     void Actions_Changed() override;
     void Show_Error(const QString& text) override;

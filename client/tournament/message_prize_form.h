@@ -2,6 +2,7 @@
 #include <QWidget>
 
 #include "client/tournament/tournament_state.h"
+#include "client/services/lobby_link.h"
 
 class QLabel;
 class QPushButton;
@@ -9,6 +10,8 @@ class QPushButton;
 // The prize pool of a tournament over its window; OK or Enter closes it.
 class TMessage_Prize_form : public QWidget {
     Q_OBJECT
+    // The settings and identity, from the lobby this window serves.
+    TClient_Context& Context() const { return Lobby_Link()->Context(); }
 public:
     explicit TMessage_Prize_form(QWidget* parent = nullptr);
     // Shows the text centred over owner and returns at once.

@@ -6,6 +6,7 @@
 #include "client/dialogs/like_panel.h"
 #include "client/table/table_tourn_link.h"
 #include "client/tournament/tournament_state.h"
+#include "client/services/lobby_link.h"
 
 class QComboBox;
 class QLabel;
@@ -22,6 +23,8 @@ class TfrmTournament : public QWidget,
                        public TTable_Tourn_Link,
                        public TLike_Window {
     Q_OBJECT
+    // The settings and identity, from the lobby this window serves.
+    TClient_Context& Context() const { return Lobby_Link()->Context(); }
     Q_PROPERTY(bool Closed_From_Lobby MEMBER Closed_From_Lobby)
 
 public:

@@ -61,22 +61,17 @@ protected:
     }
 
     void SetUp() override {
-        lobby_form1->Context().App_Closing = false;
-        lobby_form1->Context().UserName = "GUEST";
-        lobby_form1->Context().ScreenName = "GUEST";
-        lobby_form1->Context().Password.clear();
         Login_UserName.clear();
         FB_Login_Retried = FB_Signup_Failed = false;
         Buyin_Pending = false;
         BuyinTarget = {};
-        lobby_form1->Context().Max_Tables = 2;
-        lobby_form1->Context().GameOptions = Default_Game_Options();
-        Set_Money();
         platform::TakeShownDialogs();
         Captured_Output().clear();
         frmLogs = new TfrmLogs;
+        // A lobby of its own context: a guest with the default settings and options.
         lobby = new Tlobby_form1;
         lobby_form1 = lobby;
+        Set_Money(lobby->Context());
         lobby->Lobby_Activated = true;
         login = new Tlogin;
         ASSERT_TRUE(server.listen(QHostAddress::LocalHost));

@@ -78,15 +78,13 @@ TEST(LobbyFamilies, MembershipTextsAndTimes) {
     EXPECT_EQ(Stars_Progress(-4), 1);
     EXPECT_EQ(Stars_Progress(101), 99);
     EXPECT_EQ(Stars_Progress(50), 50);
-    lobby_form1->Context().TimeZone_Bias = 3600;
-    ASSERT_TRUE(Set_Member_Times("1700003600", "1690000000"));
+    ASSERT_TRUE(Set_Member_Times("1700003600", "1690000000", 3600));
     EXPECT_EQ(Member_End, 1700000000);
     EXPECT_EQ(Member_Start, 1689996400);
     EXPECT_EQ(Member_Notice_Date, "2023/10/15");
     EXPECT_EQ(Member_Left, 10003600);
-    EXPECT_FALSE(Set_Member_Times("x", "1"));
-    EXPECT_FALSE(Set_Member_Times("-9223372036854775807", "9223372036854775807"));
-    lobby_form1->Context().TimeZone_Bias = 0;
+    EXPECT_FALSE(Set_Member_Times("x", "1", 3600));
+    EXPECT_FALSE(Set_Member_Times("-9223372036854775807", "9223372036854775807", 3600));
 }
 
 TEST(Amounts, CentsFormatExactForLargeAmounts) {

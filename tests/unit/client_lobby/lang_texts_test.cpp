@@ -93,36 +93,33 @@ TEST(LangTexts, LoadingAtStartFollowsTheLanguageCode) {
     Test_Folder folder;
     folder.Write("files/lang_en.txt", "table_call_caption=english\n");
     folder.Write("files/lang_esp.txt", "table_call_caption=Igualar\n");
-    const QString saved = lobby.Context().Lang;
     {
-        lobby.Context().Lang = "lang_es";
         Tlobby_form1 lobby;
+        lobby.Context().Lang = "lang_es";
         lobby.Load_Language();
         EXPECT_EQ(lobby.GetLangText("table_call_caption"), "Igualar");
     }
     for (const char* other : {"lang_xx", "lang_es ", "LANG_ES", ""}) {
-        lobby.Context().Lang = other;
         Tlobby_form1 lobby;
+        lobby.Context().Lang = other;
         lobby.Load_Language();
         EXPECT_TRUE(lobby.Lang_Texts.Empty()) << other;
         EXPECT_EQ(lobby.GetLangText("table_call_caption"), "english") << other;
     }
     {
         // A chosen file that cannot be read leaves the list empty: lookups use lang_en.txt.
-        lobby.Context().Lang = "lang_pg";
         Tlobby_form1 lobby;
+        lobby.Context().Lang = "lang_pg";
         lobby.Load_Language();
         EXPECT_EQ(lobby.GetLangText("table_call_caption"), "english");
     }
-    lobby.Context().Lang = saved;
 }
 
 TEST(LangTexts, CaptionsAreSetOnTheControlsThatExist) {
     Test_Folder folder;
     folder.Copy_Asset("files/lang_en.txt");
-    const QString saved = lobby.Context().Lang;
-    lobby.Context().Lang = "lang_en";
     Tlobby_form1 lobby;
+    lobby.Context().Lang = "lang_en";
     auto* account = new QAction(&lobby);
     account->setObjectName("myaccount1");
     auto* title = new QLabel(&lobby);
@@ -174,7 +171,6 @@ TEST(LangTexts, CaptionsAreSetOnTheControlsThatExist) {
     EXPECT_EQ(membership->actions()[1]->text(), "Silver");
     EXPECT_EQ(membership->actions()[1]->data().toInt(), 1);
     EXPECT_EQ(lobby.Spanish1->text(), "Spanish");
-    lobby.Context().Lang = saved;
 }
 
 TEST(LangTexts, TheLanguageMenuIsHiddenAndAsksFirst) {

@@ -50,6 +50,10 @@ protected:
         Test_App();
         // The lobby's texts come from the shipped language file.
         folder.Copy_Asset(QStringLiteral("files/lang_en.txt"));
+        logs = std::make_unique<TfrmLogs>();
+        frmLogs = logs.get();
+        lists::Set_Transport(&sent);
+        form = std::make_unique<Tlobby_form1>();
         form->Context().Protocol_Version = QStringLiteral("5");
         form->Context().ClientConfig.Name = QStringLiteral("VZD");
         form->Context().ClientConfig.Domain_name = QStringLiteral("https://www.example.test");
@@ -58,10 +62,6 @@ protected:
         form->Context().Currency_create = QStringLiteral("XJQ");
         form->Context().TimeZone_Bias = 0;
         form->Context().ScreenName.clear();
-        logs = std::make_unique<TfrmLogs>();
-        frmLogs = logs.get();
-        lists::Set_Transport(&sent);
-        form = std::make_unique<Tlobby_form1>();
         form->Session->Balancer_Phase = false;  // the list server's lines, not the balancer's
         form->Create_Lobby_Layout();
         form->resize(1000, 640);

@@ -239,7 +239,7 @@ TEST_F(BalanceTest, PanelShowsThreeBalancesWithTheirSigns) {
 
 TEST_F(BalanceTest, ReplyOpensTheWaitingTablePanelOnceAndStoresEveryKind) {
     lobby_form1->Context().Currency_create = "XJQ";
-    Set_Money();
+    Set_Money(lobby_form1->Context());
     RecordingTable* table = Add_Table(1);
     BuyinTarget = TBuyinTarget::Table(1);
     Buyin_Pending = true;

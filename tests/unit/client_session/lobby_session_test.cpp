@@ -157,7 +157,8 @@ protected:
         ASSERT_TRUE(game.Wait_Read("PROMOINFO"));
     }
     TRecording_Effects fx;
-    TLobby_Session session{{fx, fx, fx, fx, fx, {fx, fx, fx, fx}, fx, fx}};
+    TClient_Context ctx;
+    TLobby_Session session{{fx, fx, fx, fx, fx, {fx, fx, fx, fx}, fx, fx}, ctx};
     TPeer list, game;
 };
 
@@ -181,6 +182,11 @@ TEST_F(SessionTest, AGameConnectReportOpensWithProtocolPromoinfoAndTheWaitingLog
 }
 
 TEST_F(SessionTest, ALostGameSessionHandlesItsLastLinesThenDropsToGuestAndOffersTheLogin) {
+    // A second session in the process keeps its own player.
+    TRecording_Effects otherFx;
+    TClient_Context other;
+    other.UserName = "bob";
+    TLobby_Session second{{otherFx, otherFx, otherFx, otherFx, otherFx, {otherFx, otherFx, otherFx, otherFx}, otherFx, otherFx}, other};
     ASSERT_NO_FATAL_FAILURE(Start_Both());
     fx.logged_in = true;
     ctx.UserName = "ann";
@@ -197,6 +203,8 @@ TEST_F(SessionTest, ALostGameSessionHandlesItsLastLinesThenDropsToGuestAndOffers
     EXPECT_EQ(fx.calls, (QStringList{"game:GR 0 last line", "guest", "close tables",
                                      "close goodbye", "close login", "offer login after loss"}));
     EXPECT_EQ(ctx.UserName, "GUEST");
+    EXPECT_EQ(other.UserName, "bob");
+    EXPECT_EQ(second.Context().UserName, "bob");
     EXPECT_FALSE(session.Connection_Lost);
     EXPECT_EQ(list.accepted, 1);  // the list session stayed
 }

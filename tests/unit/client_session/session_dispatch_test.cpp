@@ -201,7 +201,8 @@ void TFake_Tourn::Note(const QString& what) {
 
 struct SessionDispatch : ::testing::Test {
     TRecorder fx;
-    TGame_Dispatch dispatch{fx.Effects()};
+    TClient_Context ctx;
+    TGame_Dispatch dispatch{fx.Effects(), ctx};
     QStringList Feed(const QStringList& lines) {
         fx.seen.clear();
         for (const QString& line : lines) dispatch.Traiter_List_Message(line);

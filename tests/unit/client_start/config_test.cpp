@@ -24,10 +24,11 @@ protected:
         const QByteArray bytes = Golden(in);
         EXPECT_FALSE(bytes.isEmpty()) << in;
         Write("files/Config.Dat", bytes);
-        const QStringList n = Load_Settings(Path("files/Config.Dat"), kOnePm);
+        const QStringList n = Load_Settings(ctx, Path("files/Config.Dat"), kOnePm);
         if (notes) *notes = n;
         return Read("files/Config.Dat");
     }
+    TClient_Context ctx;
 };
 
 TEST_F(SettingsTest, GoldenFilesRewrittenByteForByteExceptLastRun) {
@@ -82,7 +83,7 @@ TEST_F(SettingsTest, EveryKeyOfAFullFile) {
 
 TEST_F(SettingsTest, DefaultsOfAnEmptySectionAndTheProtectedForm) {
     Write("files/Config.Dat", "[Client]\r\n");
-    Load_Settings(Path("files/Config.Dat"), kOnePm);
+    Load_Settings(ctx, Path("files/Config.Dat"), kOnePm);
     EXPECT_EQ(ctx.ClientConfig.Name, "VZD");
     EXPECT_EQ(ctx.ClientConfig.Designation, "Morvelant");
     EXPECT_EQ(ctx.ClientConfig.Back_Color, "00FF00");
@@ -118,7 +119,7 @@ TEST_F(SettingsTest, BooleanTexts) {
                                                   {"0", false}, {"2", true},     {"", false}};
     for (const auto& [text, want] : cases) {
         Write("files/Config.Dat", QByteArray("[Constants]\nFREE_VERSION=") + text + "\n");
-        Load_Settings(Path("files/Config.Dat"), kOnePm);
+        Load_Settings(ctx, Path("files/Config.Dat"), kOnePm);
         EXPECT_EQ(ctx.Free_Version, want) << text;
         EXPECT_TRUE(Read("files/Config.Dat").contains(QByteArray("FREE_VERSION=") + text + "\n"));
     }
@@ -133,7 +134,7 @@ TEST_F(SettingsTest, FilesThatAreNeverRewritten) {
         // Read as plain text that holds no settings: every key takes its default.
         EXPECT_EQ(ctx.ClientConfig.Name, "VZD") << name;
     }
-    EXPECT_TRUE(Load_Settings(Path("files/Config.Dat"), kOnePm).first().contains("no section"));
+    EXPECT_TRUE(Load_Settings(ctx, Path("files/Config.Dat"), kOnePm).first().contains("no section"));
 }
 
 TEST_F(SettingsTest, FailedLastRunWriteIsLoggedAndTheStartGoesOn) {
@@ -141,7 +142,7 @@ TEST_F(SettingsTest, FailedLastRunWriteIsLoggedAndTheStartGoesOn) {
     if (!Lock_Folder(Path("files"))) GTEST_SKIP() << "no way to make the folder unwritable here";
     lobby_form1->Init_Client();
     Unlock_Folder(Path("files"));
-    EXPECT_EQ(ctx.ClientConfig.Name, "ABC");
+    EXPECT_EQ(lobby_form1->Context().ClientConfig.Name, "ABC");
     EXPECT_TRUE(Log().contains("Last_run not written")) << Log().toStdString();
     EXPECT_EQ(Read("files/Config.Dat"), "[Client]\nName=ABC\n");
     EXPECT_FALSE(platform::TerminateRequested());
@@ -199,7 +200,7 @@ TEST_F(SettingsTest, InitClientAppliesTheSettings) {
     lobby_form1->Membership_Names = QStringList{"old"};
     lobby_form1->Init_Client();
     EXPECT_FALSE(platform::TerminateRequested());
-    EXPECT_EQ(ctx.Lang, "lang_pg");
+    EXPECT_EQ(lobby_form1->Context().Lang, "lang_pg");
     EXPECT_EQ(lobby_form1->Membership_Names, QStringList({"Gold", "Silver"}));
     EXPECT_EQ(lobby_form1->ShareUrlFb, "https://s.example.org/a");
     EXPECT_EQ(lobby_form1->ShareUrlTw, "https://s.example.org/a");

@@ -91,7 +91,7 @@ TEST_F(OptionsDialogTest, ShowsTheRecordAndSavesIt) {
     EXPECT_EQ(lobby_form1->Context().GameOptions, want);
     QByteArray bytes = Read("files/settings.Dat");
     EXPECT_EQ(bytes, kOf + kEmpty + kOn + kOn + kOn + kOn + kOn + kOf + kOn + kOn);
-    Load_Game_Options();
+    Load_Game_Options(lobby_form1->Context());
     EXPECT_EQ(lobby_form1->Context().GameOptions[1], "");  // slot 2 is empty after OK
     EXPECT_EQ(lobby_form1->Context().GameOptions[9], "on");
 }
@@ -153,7 +153,7 @@ TEST_F(OptionsDialogTest, CaptionsFromTheLanguageTexts) {
 TEST_F(OptionsDialogTest, SettingsFileFoundWithoutRegardToCase) {
     Write("files/SETTINGS.DAT",
           Encode_Game_Options({"of", "", "of", "of", "of", "of", "of", "of", "of", "of"}));
-    Load_Game_Options();
+    Load_Game_Options(lobby_form1->Context());
     EXPECT_EQ(lobby_form1->Context().GameOptions[0], "of");
     dialog_->show();
     QTest::mouseClick(Find<QPushButton>("bOk"), Qt::LeftButton);

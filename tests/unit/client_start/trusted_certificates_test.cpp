@@ -31,14 +31,15 @@ protected:
         ASSERT_FALSE(server.Ca().isEmpty());
     }
     void TearDown() override { Trust_Certificates(QString()); }
+    TClient_Context ctx;
 
     // Loads settings with the given Constants lines and installs their roots, as the start
     // does, then fetches the page at host.
     QNetworkReply::NetworkError Fetch(const QByteArray& constants, const QString& host,
                                       QByteArray* body = nullptr) {
         Write("files/Config.Dat", "[Client]\r\nName=VZD\r\n[Constants]\r\n" + constants);
-        Load_Settings(Path("files/Config.Dat"), QDateTime::currentDateTime());
-        Install_Trusted_Roots();
+        Load_Settings(ctx, Path("files/Config.Dat"), QDateTime::currentDateTime());
+        Install_Trusted_Roots(ctx);
         QNetworkAccessManager net;
         QNetworkReply* reply = net.get(QNetworkRequest(
             QUrl(QStringLiteral("https://%1:%2/hello.txt").arg(host).arg(server.Port("web")))));
@@ -76,10 +77,10 @@ TEST_F(TrustedCertificates, ReadingTheSettingsLeavesTheRootsToTheirOwnStep) {
     Write("files/Config.Dat",
           "[Client]\r\nName=VZD\r\n[Constants]\r\nTrustedCertificates=" + server.Ca().toUtf8() +
               "\r\n");
-    Load_Settings(Path("files/Config.Dat"), QDateTime::currentDateTime());
+    Load_Settings(ctx, Path("files/Config.Dat"), QDateTime::currentDateTime());
     EXPECT_EQ(ctx.TrustedCertificates, server.Ca());
     EXPECT_EQ(QSslConfiguration::defaultConfiguration().caCertificates(), before);
-    EXPECT_TRUE(Install_Trusted_Roots().isEmpty());
+    EXPECT_TRUE(Install_Trusted_Roots(ctx).isEmpty());
     const QList<QSslCertificate> ca = QSslCertificate::fromPath(server.Ca(), QSsl::Pem);
     ASSERT_FALSE(ca.isEmpty());
     EXPECT_TRUE(QSslConfiguration::defaultConfiguration().caCertificates().contains(ca.first()));

@@ -1,6 +1,8 @@
 // The picture download cache against the test server's HTTP side and its request log.
 #include "client/services/image_cache.h"
 
+#include "client/services/lobby_link.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -27,9 +29,21 @@ QByteArray Png(int w, int h, QColor color) {
     return bytes;
 }
 
+// The domain the cache fetches from is the lobby's setting.
+struct TDomain_Link : TLobbyLink {
+    mutable TClient_Context context;
+    void Sending_socket(const QString&) override {}
+    QString GetLangText(const QString& key) override { return key; }
+    QString Link_UserName() const override { return context.UserName; }
+    bool Link_Connection_Lost() const override { return false; }
+    const TGameOptions& Link_Options() const override { return context.GameOptions; }
+    TClient_Context& Context() const override { return context; }
+};
+
 class ImageCache : public testing::Test {
 protected:
     void SetUp() override {
+        Set_Lobby_Link(&link);
         ASSERT_TRUE(dir.isValid());
         program = dir.path() + "/client/";
         web = dir.path() + "/web/";
@@ -46,7 +60,7 @@ protected:
         ASSERT_TRUE(server.Start(
             dir.path(), {}, {{"web", web}},
             {"/images/avatars/cut.png truncate=20", "/images/avatars/gone.png status=404"}));
-        lobby_form1->Context().ClientConfig.Domain_name = "http://127.0.0.1:" + QString::number(server.Port("web"));
+        link.context.ClientConfig.Domain_name = "http://127.0.0.1:" + QString::number(server.Port("web"));
     }
     void Write(const QString& rel, const QByteArray& data) {
         QDir().mkpath(QFileInfo(web + rel).path());
@@ -83,6 +97,8 @@ protected:
     }
     QString Cached(const QString& rel) const { return program + "tempAvatarImages/" + rel; }
 
+    void TearDown() override { Set_Lobby_Link(nullptr); }
+    TDomain_Link link;
     QTemporaryDir dir;
     QString program, web;
     Test_Server server;

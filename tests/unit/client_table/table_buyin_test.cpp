@@ -36,19 +36,22 @@ public slots:
 };
 
 struct TFake_Link : TLobbyLink {
+    TFake_Link() { context.UserName = QStringLiteral("marta"); }
     QStringList sent;
     TGameOptions options;
+    mutable TClient_Context context;
     void Sending_socket(const QString& line) override { sent << line; }
     QString GetLangText(const QString& key) override { return Built_In_Lang_Text(key); }
     QString Link_UserName() const override { return QStringLiteral("marta"); }
     bool Link_Connection_Lost() const override { return false; }
     const TGameOptions& Link_Options() const override { return options; }
+    TClient_Context& Context() const override { return context; }
 };
 
 class BuyPanel : public testing::Test {
 protected:
     void SetUp() override {
-        Set_Money();
+        Set_Money(link.Context());
         frmLogs = new TfrmLogs;
         lobby_form1 = new Tlobby_form1;
         Message_form = new TMessage_form;

@@ -2,6 +2,7 @@
 // winning cards and what the end of the game sends.
 #include <gtest/gtest.h>
 
+#include "client/services/client_context.h"
 #include "client/services/money.h"
 #include "client/table/table_game.h"
 #include "table_fixture.h"
@@ -35,7 +36,7 @@ struct Results : testing::Test {
     void SetUp() override {
         g.Table_Index = "0";
         g.Apply_Points(Sample_Points(QSize(800, 600)));
-        Set_Money();
+        Set_Money(TClient_Context());
         g.ScreenName = "marta";
         g.Message_gr("GR 0 poker state rules max_player=6 has_blind=1 community_cards=5");
         g.Message_gr(
