@@ -161,7 +161,7 @@ int State_Alone_From_File(const QString& path, const QString& user) {
     QStringList lines;
     for (const QByteArray& l : file.readAll().split('\n'))
         if (!l.isEmpty()) lines << QString::fromUtf8(l);
-    lobby_form1->Context().UserName = lobby_form1->Context().ScreenName = Login_UserName = user;
+    Login_UserName = user;
     Quiet_Host host;
     TTable_Game g(host.Effects());
     g.Table_Index = QStringLiteral("0");

@@ -97,7 +97,8 @@ TfrmTour::TfrmTour(QWidget* parent)
     setObjectName(QStringLiteral("frmTour"));
     setWindowTitle(QStringLiteral("Zentak Tour"));
     setFixedSize(804, 562);
-    Apply_Dialog_Look(this, Context());
+    // Made before the lobby and its settings: the built-in look until its showing.
+    Apply_Dialog_Look(this, TClient_Context());
 
     WebBrowser1 = new platform::TWebView(this);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
@@ -157,9 +158,12 @@ QString TfrmTour::Text(const char* key, const QString& fallback) const {
 }
 
 void TfrmTour::FormCreate() {
+    // The form is made before the lobby: until then the built-in settings and the guest.
+    const TClient_Context builtIn;
+    const TClient_Context& ctx = Lobby_Link() ? Context() : builtIn;
     // One user for every write of the tour: the one of this call. A set-up for another user
     // than the last is always a full one, so no user sees or writes another's flags.
-    const QString user = Context().UserName;
+    const QString user = ctx.UserName;
     const bool sameUser = !Tour_Pages.isEmpty() && user == Tour_User;
     Tour_User = user;
     // 1.
@@ -188,7 +192,7 @@ void TfrmTour::FormCreate() {
     // 4.
     Tour_Pages = {QStringLiteral("all")};
     for (const char* path : kPagePaths)
-        Tour_Pages << QStringLiteral("https://") + Context().WebSettings.Operator_Web_Host +
+        Tour_Pages << QStringLiteral("https://") + ctx.WebSettings.Operator_Web_Host +
                           QString::fromLatin1(path);
     Tour_Watched = QStringList(kLastPage + 1, QStringLiteral("0"));
     // 5.

@@ -90,8 +90,6 @@ protected:
         QDir().mkpath(dir.filePath("files"));
         QFile::copy(QStringLiteral(ZENTAK_ASSETS_DIR "/files/lang_en.txt"),
                     dir.filePath("files/lang_en.txt"));
-        lobby_form1->Context().Max_Tables = 2;
-        lobby_form1->Context().Max_Tournaments = 50;
         frmLogs = new TfrmLogs;
         Message_form = new TMessage_form;
         Form_Loading = new TForm_Loading;

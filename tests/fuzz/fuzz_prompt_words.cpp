@@ -6,9 +6,6 @@
 #include "client/table/table_game.h"
 #include "tests/unit/client_table/quiet_table_host.h"
 
-// The client's setting that the money texts read; the fuzz build has no settings file.
-QString Currency_create;
-
 namespace {
 
 struct THost : TQuiet_Table_Host {

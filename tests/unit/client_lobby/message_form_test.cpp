@@ -12,6 +12,8 @@
 #include "client/tournament/tournament_form.h"
 #include "test_folder.h"
 
+#include "tests/unit/context_link.h"
+
 namespace {
 
 class MessageForm : public ::testing::Test {
@@ -26,11 +28,12 @@ protected:
         Message_form = nullptr;
     }
     Test_Folder folder;
+    TContext_Link link;  // the caption's designation is the lobby's setting
     QWidget owner;
 };
 
 TEST_F(MessageForm, ShowsOverTheOwnerWithTheKindInTheCaption) {
-    lobby_form1->Context().ClientConfig.Designation = "Morvelant";
+    link.context.ClientConfig.Designation = "Morvelant";
     Display_message_Tournament("Error", "<b>Table 3</b> is closed", &owner);
     ASSERT_TRUE(Message_form->isVisible());
     EXPECT_EQ(Message_form->windowTitle(), "Morvelant - Error");

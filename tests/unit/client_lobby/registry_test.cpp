@@ -56,8 +56,6 @@ class Registry : public ::testing::Test {
 protected:
     void SetUp() override {
         folder.Copy_Asset("files/lang_en.txt");
-        lobby_form1->Context().Max_Tables = 2;
-        lobby_form1->Context().Max_Tournaments = 50;
         Joining_TableName.clear();
         Rejoin_On_Leave = false;
         platform::TakeShownDialogs();

@@ -1,7 +1,7 @@
 // The picture download cache against the test server's HTTP side and its request log.
 #include "client/services/image_cache.h"
 
-#include "client/services/lobby_link.h"
+#include "tests/unit/context_link.h"
 
 #include <gtest/gtest.h>
 
@@ -29,21 +29,9 @@ QByteArray Png(int w, int h, QColor color) {
     return bytes;
 }
 
-// The domain the cache fetches from is the lobby's setting.
-struct TDomain_Link : TLobbyLink {
-    mutable TClient_Context context;
-    void Sending_socket(const QString&) override {}
-    QString GetLangText(const QString& key) override { return key; }
-    QString Link_UserName() const override { return context.UserName; }
-    bool Link_Connection_Lost() const override { return false; }
-    const TGameOptions& Link_Options() const override { return context.GameOptions; }
-    TClient_Context& Context() const override { return context; }
-};
-
 class ImageCache : public testing::Test {
 protected:
     void SetUp() override {
-        Set_Lobby_Link(&link);
         ASSERT_TRUE(dir.isValid());
         program = dir.path() + "/client/";
         web = dir.path() + "/web/";
@@ -97,8 +85,7 @@ protected:
     }
     QString Cached(const QString& rel) const { return program + "tempAvatarImages/" + rel; }
 
-    void TearDown() override { Set_Lobby_Link(nullptr); }
-    TDomain_Link link;
+    TContext_Link link;  // the domain the cache fetches from is the lobby's setting
     QTemporaryDir dir;
     QString program, web;
     Test_Server server;

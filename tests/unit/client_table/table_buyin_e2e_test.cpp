@@ -231,7 +231,6 @@ void Answer_Cheaply(TfrmTable* t) {
 }
 
 TEST_F(TableBuyin, TheLobbysMoneyFollowsEveryMoveAndARebuyWaitsForTheHandsEnd) {
-    lobby_form1->Context().ScreenName.clear();  // an earlier test's login must not pass for this one's
     Start_Lobby({{"balancer", kBalancer}, {"list", kQuietList}, {"game", kMoneyGame}},
                 {"--dealer", "game", "--tables", Write_File("tables.txt", kMoneyTables), "--seed",
                  "3", "--bot-pause", "0", "--hand-pause", "0", "--start-delay", "0",

@@ -64,7 +64,6 @@ protected:
             {"--dealer", "game", "--tables", dir.path() + "/tables.txt", "--seed", "3",
              "--bot-pause", "0", "--hand-pause", "0", "--start-delay", "0",
              "--deal-when-seated"}));
-        lobby_form1->Context().ScreenName.clear();  // an earlier test's login
         oldCwd = Start_Lobby_In(root, server.Port("balancer"));
         lobby_form1->Context().Max_Tables = 4;
         lobby_form1->show();
@@ -76,7 +75,6 @@ protected:
         lobby_form1 = nullptr;
         delete frmLogs;
         frmLogs = nullptr;
-        lobby_form1->Context().GameOptions[2] = "on";
         QDir::setCurrent(oldCwd);
     }
 
@@ -389,7 +387,6 @@ TEST(TableStud, TheSharedLastCardLandsInTheMiddle) {
     Test_Server server;
     ASSERT_TRUE(server.Start(dir.path(),
                              {{"balancer", kBalancer}, {"list", kQuietList}, {"game", game}}));
-    lobby_form1->Context().ScreenName.clear();  // an earlier test's login
     const QString oldCwd = Start_Lobby_In(root, server.Port("balancer"));
     lobby_form1->Context().Max_Tables = 4;
     ASSERT_TRUE(QTest::qWaitFor([] { return lobby_form1->Context().ScreenName == "ann"; }, 20000));

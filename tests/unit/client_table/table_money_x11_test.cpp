@@ -100,7 +100,6 @@ struct TTable_Run {
                            seed, "--bot-pause", botPause, "--hand-pause", "0.5",
                            "--start-delay", "0", "--turn-time", "120", "--timeout", "800"}))
             return false;
-        lobby_form1->Context().ScreenName.clear();
         oldCwd = Start_Lobby_In(root, server.Port("balancer"));
         if (!Wait([] { return lobby_form1->Context().ScreenName == "ann"; })) return false;
         lobby_form1->Context().Max_Tables = 4;

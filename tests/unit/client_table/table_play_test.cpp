@@ -160,7 +160,6 @@ TEST(TablePlay, SeededHandsPlayedWithTheButtons) {
     lobby_form1 = nullptr;
     delete frmLogs;
     frmLogs = nullptr;
-    lobby_form1->Context().UserName = "GUEST";
     QDir::setCurrent(oldCwd);
 }
 
@@ -216,7 +215,6 @@ TEST(TablePlay, ANewcomersAllInIsShownAndThePromptHidesTheHint) {
     Test_Server server;
     ASSERT_TRUE(server.Start(dir.path(),
                              {{"balancer", kBalancer}, {"list", kQuietList}, {"game", kAllInGame}}));
-    lobby_form1->Context().ScreenName.clear();  // an earlier test's login must not pass for this one's
     const QString oldCwd = Start_Lobby_In(root, server.Port("balancer"));
     ASSERT_TRUE(QTest::qWaitFor([] { return lobby_form1->Context().ScreenName == "ann"; }, 20000));
     lobby_form1->Context().Max_Tables = 4;

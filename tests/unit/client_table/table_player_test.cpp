@@ -83,8 +83,6 @@ protected:
         lobby_form1 = nullptr;
         delete frmLogs;
         frmLogs = nullptr;
-        lobby_form1->Context().UserName = "GUEST";
-        lobby_form1->Context().ScreenName.clear();
         QDir::setCurrent(oldCwd);
     }
 

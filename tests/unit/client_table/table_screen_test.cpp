@@ -12,6 +12,7 @@
 #include <QTest>
 #include <cmath>
 
+#include "tests/unit/context_link.h"
 #include "client/table/table_canvas.h"
 #include "client/table/table_form.h"
 #include "platform/metafile.h"
@@ -118,6 +119,7 @@ protected:
         table = new TfrmTable;
     }
     void TearDown() override { delete table; }
+    TContext_Link link;  // a table window without a lobby reads its settings here
     TfrmTable* table = nullptr;
 };
 
