@@ -8,6 +8,7 @@
 #include "client/table/table_canvas.h"
 #include "client/table/table_form.h"
 #include "client/table/table_layout.h"
+#include "tests/unit/context_link.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ BENCHMARK(BM_ComputeLayoutOnly)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    TContext_Link link;  // the table reads its settings through a lobby link
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -70,21 +70,21 @@ void Begin_Burst(Tlobby_form1* form, TList_View_Model* rows) {
 
 const List_Context& TLobby_List_View::Context() {
     Tlobby_form1* form = &lobby_;
-    if (!ctx_made_ || ctx_.Site != Context().ClientConfig.Name || ctx_.Currency_create != Context().Currency_create ||
-        ctx_.TimeZone_Bias != Context().TimeZone_Bias) {
+    if (!ctx_made_ || ctx_.Site != lobby_.Context().ClientConfig.Name || ctx_.Currency_create != lobby_.Context().Currency_create ||
+        ctx_.TimeZone_Bias != lobby_.Context().TimeZone_Bias) {
         ctx_made_ = true;
-        ctx_.Site = Context().ClientConfig.Name;
-        ctx_.Currency_create = Context().Currency_create;
-        ctx_.Money = Default_Money(Context().Currency_create);
-        ctx_.TimeZone_Bias = Context().TimeZone_Bias;
+        ctx_.Site = lobby_.Context().ClientConfig.Name;
+        ctx_.Currency_create = lobby_.Context().Currency_create;
+        ctx_.Money = Default_Money(lobby_.Context().Currency_create);
+        ctx_.TimeZone_Bias = lobby_.Context().TimeZone_Bias;
         ctx_.Lang = [form](const QString& key) { return form->GetLangText(key); };
         ctx_.Months_Lang.clear();
     }
-    if (ctx_.Months_Lang != Context().Lang || ctx_.Months.isEmpty()) {
-        ctx_.Months_Lang = Context().Lang;
+    if (ctx_.Months_Lang != lobby_.Context().Lang || ctx_.Months.isEmpty()) {
+        ctx_.Months_Lang = lobby_.Context().Lang;
         ctx_.Months = Month_Names(form->GetLangText(QStringLiteral("sMonthNames")));
     }
-    ctx_.Logged_In = Context().UserName != u"GUEST";
+    ctx_.Logged_In = lobby_.Context().UserName != u"GUEST";
     return ctx_;
 }
 
@@ -161,7 +161,7 @@ std::optional<bool> TLobby_List_View::Tourn_Record(const QString& line) {
     } else {
         const int known = f.Tourn_Locks.Find(r.Row.Id);
         QString state = known >= 0 ? f.Tourn_Locks.At(known).State
-                                   : (Context().UserName != u"GUEST" ? kUnlocked : kLocked);
+                                   : (lobby_.Context().UserName != u"GUEST" ? kUnlocked : kLocked);
         if (state != kUnlocked) state = kLocked;
         waiting = f.Tourn_Locks.Record(r.Row.Id, r.Lock_Code, state);
         TTourn_Row row = r.Row;
@@ -254,7 +254,7 @@ void TLobby_List_View::First_List_Shown() {
 }
 
 void TLobby_List_View::Check_Empty_List() {
-    if (!Context().Free_Version) lobby_.Check_EmptyGameList();
+    if (!lobby_.Context().Free_Version) lobby_.Check_EmptyGameList();
 }
 
 void TLobby_List_View::Show_Grid() {

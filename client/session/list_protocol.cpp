@@ -21,6 +21,10 @@ bool Always(const TList_Protocol::TLine&) {
 
 }  // namespace
 
+TClient_Context& TList_Protocol::Context() const {
+    return session_.Context();
+}
+
 TList_Protocol::TList_Protocol(TLobby_Session& session, const TEffects& effects)
     : session_(session), fx_(effects) {}
 

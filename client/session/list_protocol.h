@@ -9,6 +9,7 @@
 #include "client/session/list_effects.h"
 
 class TLobby_Session;
+struct TClient_Context;
 
 class TList_Protocol {
 public:
@@ -77,6 +78,8 @@ public:
     static const QList<Row>& List_Rows();
 
 private:
+    // The session's settings and identity.
+    TClient_Context& Context() const;
     bool Quit_Connection(TLine& l);
     bool Balancer_Or_Lists(TLine& l);
     bool Time_Stamp(TLine& l);
