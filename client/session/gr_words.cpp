@@ -1,9 +1,11 @@
 #include "client/session/gr_words.h"
 
-QStringList Line_Words(const QString& line) {
-    // As split(' '), empty words kept, with the list allocated once.
+namespace {
+
+// As split(' '), empty words kept, with the list allocated once for the words and extra more.
+QStringList Split_Blanks(const QString& line, qsizetype extra) {
     QStringList words;
-    words.reserve(line.count(u' ') + 1);
+    words.reserve(line.count(u' ') + 1 + extra);
     qsizetype from = 0;
     for (qsizetype end; (end = line.indexOf(u' ', from)) >= 0; from = end + 1)
         words.append(line.mid(from, end - from));
@@ -11,13 +13,14 @@ QStringList Line_Words(const QString& line) {
     return words;
 }
 
+}  // namespace
+
+QStringList Line_Words(const QString& line) {
+    return Split_Blanks(line, 0);
+}
+
 QStringList Line_Words_Blank_Ended(const QString& line) {
-    QStringList words;
-    words.reserve(line.count(u' ') + 2);
-    qsizetype from = 0;
-    for (qsizetype end; (end = line.indexOf(u' ', from)) >= 0; from = end + 1)
-        words.append(line.mid(from, end - from));
-    words.append(line.mid(from));
+    QStringList words = Split_Blanks(line, 1);
     words.append(line.mid(line.size()));  // empty, not null, as the split of the blank gives
     return words;
 }
