@@ -75,6 +75,13 @@ QSize Frame_Size(const QWidget* window, const QWidget* near) {
     return window->size() + QSize(m.left + m.right, m.top + m.bottom);
 }
 
+// Under X, a made window not yet framed by the window manager is placed by its client area;
+// one not made yet (its move is its frame's), and a window elsewhere, by its frame.
+bool By_Client_Area(const QWidget* window, const Margins& m) {
+    return !m.known && QGuiApplication::platformName() == u"xcb" &&
+           window->testAttribute(Qt::WA_WState_Created);
+}
+
 }  // namespace
 
 void Place_Window(QWidget* window, QPoint at, const QWidget* near) {
@@ -86,9 +93,7 @@ void Place_Window(QWidget* window, QPoint at, const QWidget* near) {
     // it was made on.
     const QRect area = Screen_Area(near);
     const QPoint to = Fit_Inside(frame, area);
-    // Under X, before the window manager framed it, the place asked for is the client area's;
-    // elsewhere a window's place is its frame's.
-    const bool client = !m.known && QGuiApplication::platformName() == u"xcb";
+    const bool client = By_Client_Area(window, m);
     window->move(client ? to + QPoint(m.left, m.top) : to);
 }
 
@@ -104,7 +109,7 @@ void Keep_On_Screen(QWidget* window, const QWidget* near) {
     if (!window) return;
     // Not framed yet, the window's place is its client area's: its frame lies around it.
     const Margins m = Frame_Margins(window, near ? near : window);
-    const bool client = !m.known && QGuiApplication::platformName() == u"xcb";
+    const bool client = By_Client_Area(window, m);
     Place_Window(window, client ? window->pos() - QPoint(m.left, m.top) : window->frameGeometry().topLeft(),
                  near);
 }

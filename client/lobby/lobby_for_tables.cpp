@@ -9,10 +9,11 @@
 #include "client/table/notes_form.h"
 #include "client/table/player_notes.h"
 #include "client/table/table_form.h"
+#include "platform/window_show.h"
 
 bool Tlobby_form1::Table_Turn_Waits() {
     for (const auto& t : ListTables)
-        if (t && t->isVisible() && t->Game().My_Seat >= 0 && t->Game().My_Seat < kChairs &&
+        if (t && platform::Shown_Or_Soon(t) && t->Game().My_Seat >= 0 && t->Game().My_Seat < kChairs &&
             t->Game().Turn_Seat == t->Game().My_Seat)
             return true;
     return false;

@@ -42,6 +42,7 @@
 #include "platform/window_messages.h"
 #include "client/services/display_text.h"
 #include "platform/window_place.h"
+#include "platform/window_show.h"
 
 namespace {
 
@@ -427,9 +428,14 @@ void TfrmTable::After_Line() {
     if (game_.Want_Show) {
         game_.Want_Show = false;
         game_.Shown_Once = true;
-        show();
-        if (TTable_Lobby* lobby = Table_Lobby())
-            platform::PostMessage(lobby->Lobby_Widget(), WM_HIDE_LOBBY, 0, 0);
+        // The show steps run now, in the lines' order; the window is mapped at the end of the
+        // turn, so one closed within it is never mapped.
+        if (!isVisible() && !shownOnce_) {
+            shownOnce_ = true;
+            FormShow();
+        }
+        hideLobbyOnShow_ = true;
+        platform::Show_Soon(this);
     }
 }
 
@@ -693,6 +699,7 @@ bool TfrmTable::May_Close_Without_Question(QString* question) const {
 void TfrmTable::closeEvent(QCloseEvent* e) {
     if (leaving_) {
         e->accept();
+        Drop_Pending_Show();
         return;
     }
     // Step 1.
@@ -701,6 +708,7 @@ void TfrmTable::closeEvent(QCloseEvent* e) {
     if (May_Close_Without_Question(&question)) {
         Leave_Table();
         e->accept();
+        Drop_Pending_Show();
         return;
     }
     e->ignore();
@@ -806,9 +814,22 @@ bool TfrmTable::event(QEvent* e) {
 void TfrmTable::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     // Only a hidden-to-visible change runs the show steps, not a restore from minimised.
-    if (e->spontaneous() || shownOnce_) return;
+    if (e->spontaneous()) return;
+    if (hideLobbyOnShow_) {
+        hideLobbyOnShow_ = false;
+        if (TTable_Lobby* lobby = Table_Lobby())
+            platform::PostMessage(lobby->Lobby_Widget(), WM_HIDE_LOBBY, 0, 0);
+    }
+    if (shownOnce_) return;
     shownOnce_ = true;
     FormShow();
+}
+
+void TfrmTable::Drop_Pending_Show() {
+    // Closed before it was mapped: it never shows, and a later show runs the show steps again.
+    if (!platform::Cancel_Show(this)) return;
+    hideLobbyOnShow_ = false;
+    shownOnce_ = false;
 }
 
 void TfrmTable::hideEvent(QHideEvent* e) {

@@ -298,6 +298,7 @@ protected:
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void Drop_Pending_Show();
     void resizeEvent(QResizeEvent* e) override;
 
 private:
@@ -413,6 +414,7 @@ private:
     unsigned Pending_Updates = 0;
     bool Updates_Posted = false;
     bool shownOnce_ = false;  // FormShow ran since the window was last hidden
+    bool hideLobbyOnShow_ = false;  // the first snapshot's show minimises the lobby once mapped
     bool leaving_ = false;    // the close steps are running
     TTable_Game game_{TTable_Effects{*this, *this, *this, *this, *this}};
 };

@@ -18,6 +18,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QUrl>
+#include <utility>
 
 #include "client/dialogs/loading_form.h"
 #include "client/services/artwork.h"
@@ -39,6 +40,7 @@
 #include "platform/paths.h"
 #include "platform/window_messages.h"
 #include "platform/window_place.h"
+#include "platform/window_show.h"
 
 TfrmTournament* frmTournament = nullptr;
 
@@ -728,7 +730,10 @@ void TfrmTournament::FormShow() {
 
 void TfrmTournament::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (!e->spontaneous()) FormShow();
+    if (e->spontaneous()) return;
+    // A show asked for by a line ran its steps then.
+    if (std::exchange(formShown_, false)) return;
+    FormShow();
 }
 
 void TfrmTournament::FormClose() {
@@ -740,6 +745,8 @@ void TfrmTournament::FormClose() {
 }
 
 void TfrmTournament::closeEvent(QCloseEvent* e) {
+    // Closed before it was mapped: it never shows; a later show runs its steps again.
+    if (platform::Cancel_Show(this)) formShown_ = false;
     FormClose();
     e->accept();
     closed_ = true;
@@ -825,9 +832,12 @@ void TfrmTournament::Log(const QString& text) {
 
 void TfrmTournament::Show_Window() {
     // A finished tournament's window that closed itself stays closed.
-    if (isVisible() || state_.Auto_Closed) return;
-    show();
-    raise();
+    if (platform::Shown_Or_Soon(this) || state_.Auto_Closed) return;
+    // The show steps run now, in the lines' order (a later line may show the buy panel); the
+    // window is mapped at the end of the turn, so one closed within it is never mapped.
+    FormShow();
+    formShown_ = true;
+    platform::Show_Soon(this, true);
 }
 
 void TfrmTournament::Close_Window() {

@@ -230,6 +230,7 @@ private:
     QLabel* labels_[size_t(TLabel::Count)] = {};
     bool closed_ = false;  // closed by one of its roads since it was last shown
     bool placed_ = false;  // shown once: it keeps the left the player left it at
+    bool formShown_ = false;  // its show is pending and FormShow ran for it
     bool released_ = false;
     QString laid_out_game_ = QStringLiteral("\x01");  // the game text the layout was made for
 };

@@ -306,10 +306,54 @@ TEST_F(Registry, StateEndShowsTheTableOnceClosesLoadingAndHidesTheLobby) {
     histories << t->History_Form;
     EXPECT_FALSE(t->isVisible());
     lobby->Message_GR("GR 0 poker state end");
+    // Shown at the end of the turn.
+    Idle();
     EXPECT_TRUE(t->isVisible());
     EXPECT_FALSE(Form_Loading->isVisible());
     Idle();
     EXPECT_TRUE(lobby->isMinimized());
+}
+
+TEST_F(Registry, WindowsOpenedAndClosedInOneTurnAreNeverShown) {
+    // Counts the shows of table and tournament windows.
+    struct Shows : QObject {
+        int count = 0;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Show &&
+                (dynamic_cast<TfrmTable*>(o) || dynamic_cast<TfrmTournament*>(o)))
+                ++count;
+            return false;
+        }
+    } shows;
+    qApp->installEventFilter(&shows);
+    lobby->show();
+    lobby->Message_GR("GR 0 poker ok join");
+    QPointer<TfrmTable> table = lobby->ListTables[0].data();
+    histories << table->History_Form;
+    lobby->Message_GR("GR 0 poker state end");
+    table->close();
+    lobby->Message_GR("GR 3 tournament ok join 901");
+    QPointer<TfrmTournament> tournament = lobby->ListTournaments[3].data();
+    lobby->Message_GR("GR 3 tournament info rules a=1");
+    tournament->close();
+    Idle();
+    EXPECT_EQ(shows.count, 0);
+    EXPECT_FALSE(lobby->isMinimized());
+    // Left open, the next ones show at the end of their turn, once each.
+    lobby->Message_GR("GR 1 poker ok join");
+    TfrmTable* open = lobby->ListTables[1];
+    histories << open->History_Form;
+    lobby->Message_GR("GR 1 poker state end");
+    lobby->Message_GR("GR 4 tournament ok join 902");
+    TfrmTournament* shown = lobby->ListTournaments[4];
+    lobby->Message_GR("GR 4 tournament info rules a=1");
+    EXPECT_FALSE(open->isVisible());
+    EXPECT_FALSE(shown->isVisible());
+    Idle();
+    EXPECT_TRUE(open->isVisible());
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shows.count, 2);
+    qApp->removeEventFilter(&shows);
 }
 
 TEST_F(Registry, TournamentLines) {

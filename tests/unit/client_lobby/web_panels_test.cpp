@@ -480,7 +480,9 @@ TEST_F(WebPanels, TournamentHeaderJoinsOnAClickAndTheWindowShares) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return t->lTournNameValue->text() == "Northwind Deepstack"; },
                                 kWait));
 
-    // The window's Share: its texts, and its own address to Twitter.
+    // The window's Share: its texts, and its own address to Twitter. It is mapped at the end of
+    // the turn of its line.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t->isVisible(); }, kWait));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(t));
     ASSERT_TRUE(t->spSkinBtnShare->isEnabled());
     QTest::mouseClick(t->spSkinBtnShare, Qt::LeftButton);
