@@ -9,6 +9,9 @@ namespace platform {
 // Shows the window (raised where asked) once the events already queued are handled; a second
 // call before then changes nothing. A visible window is left alone.
 void Show_Soon(QWidget* window, bool raise = false);
+// As Bring_To_Front, at the end of the turn for a window not shown yet (a pending show is made
+// one to the front); a visible window comes to the front now.
+void Bring_To_Front_Soon(QWidget* window);
 // The pending show of the window, if any, is dropped; returns whether one was.
 bool Cancel_Show(QWidget* window);
 // The window is visible or its show is pending.

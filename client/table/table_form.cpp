@@ -653,7 +653,7 @@ void TfrmTable::FormShow() {
             for (int i = 0; i < kSeats; ++i) game_.Player(i).Join_Visible = false;
             Sync_Join_Buttons();
         }
-        platform::Bring_To_Front(this);
+        platform::Bring_To_Front_Soon(this);
         if (game_.Tourn_Index >= 0 && Table_Lobby()) {
             if (TTable_Tourn_Link* t = Table_Lobby()->Tourn_Link_At(game_.Tourn_Index)) {
                 game_.Tourn_Fee = t->Link_Fee();
@@ -771,12 +771,12 @@ void TfrmTable::Leave_Tournament() {
     QWidget* window = t->Link_Window();
     int others = 0;
     for (TfrmTable* w : lobby->Table_Windows())
-        if (w != this && w->Game().Tourn_Index == game_.Tourn_Index && w->isVisible() &&
-            !lobby->Table_Is_Closing(w))
+        if (w != this && w->Game().Tourn_Index == game_.Tourn_Index &&
+            platform::Shown_Or_Soon(w) && !lobby->Table_Is_Closing(w))
             ++others;
     const QString slot = QString::number(game_.Tourn_Index);
     const bool sitAndGo = game_.Tourn_Type == u"GS";
-    const bool shown = window && window->isVisible();
+    const bool shown = platform::Shown_Or_Soon(window);
     if (sitAndGo) {
         if (!started && game_.Tourn_Registered) {
             game_.Tourn_Registered = false;

@@ -356,6 +356,47 @@ TEST_F(Registry, WindowsOpenedAndClosedInOneTurnAreNeverShown) {
     qApp->removeEventFilter(&shows);
 }
 
+TEST_F(Registry, ASitAndGoTableComesToTheFrontOnlyAtTheEndOfItsTurn) {
+    struct Shows : QObject {
+        QList<QObject*> shown;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Show && dynamic_cast<TfrmTable*>(o)) shown << o;
+            return false;
+        }
+    } shows;
+    qApp->installEventFilter(&shows);
+    lobby->show();
+    lobby->Message_GR("GR 3 tournament ok join 901");
+    lobby->Message_GR("GR 3 tournament info rules type=GS");
+    const auto table_of = [&](const QString& name) -> TfrmTable* {
+        for (const auto& t : lobby->ListTables)
+            if (t && t->Game().Table_Name == name && t->Game().Tourn_Index == 3) return t;
+        return nullptr;
+    };
+    lobby->Message_GR("GR 3 tournament info table 1 id=1 players=2 name=T1");
+    QPointer<TfrmTable> closed = table_of("T1");
+    ASSERT_TRUE(closed);
+    histories << closed->History_Form;
+    lobby->Message_GR("GR " + closed->Game().Table_Index + " poker state end");
+    EXPECT_FALSE(closed->isVisible());
+    closed->close();
+    Idle();
+    EXPECT_TRUE(shows.shown.isEmpty());
+
+    // Left open, it shows once, in front of its tournament's window.
+    lobby->Message_GR("GR 3 tournament info table 2 id=2 players=2 name=T2");
+    TfrmTable* open = table_of("T2");
+    ASSERT_TRUE(open);
+    histories << open->History_Form;
+    lobby->Message_GR("GR " + open->Game().Table_Index + " poker state end");
+    EXPECT_FALSE(open->isVisible());
+    Idle();
+    EXPECT_TRUE(open->isVisible());
+    EXPECT_EQ(shows.shown, QList<QObject*>{open});
+    EXPECT_EQ(QApplication::activeWindow(), open);
+    qApp->removeEventFilter(&shows);
+}
+
 TEST_F(Registry, TournamentLines) {
     // rejoin for an id no window has: a new window in the first free slot
     lobby->Message_GR("GR 5 tournament rejoin 900");

@@ -364,12 +364,14 @@ TEST_F(TableX11, AvatarsWaitingListHistoryOptionsAndAResizedTable) {
                       std::min({face.red(), face.green(), face.blue()}),
                   60)
             << "the bot's avatar should not be the grey stand-in";
-        const QRect avatar = Seat_Items(duel->Game().Points, seat).Avatar;
-        const QPoint at = duel->PanelMesa->mapToGlobal(avatar.center());
+        // Read where the seat is now at every look: the window may still be moving into place.
         QColor shown;
-        EXPECT_TRUE(Wait([&] { return Near(shown = Screen_Pixel(at), face); }))
-            << "seat " << seat << " shows " << shown.name().toStdString() << ", its avatar is "
-            << face.name().toStdString();
+        EXPECT_TRUE(Wait([&] {
+            const QRect avatar = Seat_Items(duel->Game().Points, seat).Avatar;
+            shown = Screen_Pixel(duel->PanelMesa->mapToGlobal(avatar.center()));
+            return Near(shown, face);
+        })) << "seat " << seat << " shows " << shown.name().toStdString()
+            << ", its avatar is " << face.name().toStdString();
     }
 
     // The table's Options button opens the options; showing the dealer's texts there fills
@@ -418,6 +420,7 @@ TEST_F(TableX11, AvatarsWaitingListHistoryOptionsAndAResizedTable) {
     EXPECT_TRUE(Wait([&] { return server.All("game").contains("CLIENT 0 wait"); }));
 
     // Its history is kept: once closed, the lobby's hand-history button opens it again.
+    const QPointer<TfHistory> duelHistory = duel->History_Form;
     duel->close();
     ASSERT_TRUE(Wait([&] { return !duel->isVisible(); }));
     auto* histories = lobby_form1->findChild<QToolButton*>("spSkinMenuHistories");
@@ -449,6 +452,7 @@ TEST_F(TableX11, AvatarsWaitingListHistoryOptionsAndAResizedTable) {
     TfHistory* history = lobby_form1->ListHistories[tag];
     ASSERT_TRUE(history);
     EXPECT_TRUE(Wait([&] { return history->isVisible(); }));
+    EXPECT_EQ(history, duelHistory.data()) << "the menu opened another table's history";
     EXPECT_FALSE(history->History_Set().Hands.isEmpty());
     history->hide();
 
