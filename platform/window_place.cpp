@@ -75,11 +75,18 @@ QSize Frame_Size(const QWidget* window, const QWidget* near) {
     return window->size() + QSize(m.left + m.right, m.top + m.bottom);
 }
 
-// Under X, a made window not yet framed by the window manager is placed by its client area;
-// one not made yet (its move is its frame's), and a window elsewhere, by its frame.
+// Set on a window not made yet that was placed by its client area.
+const char kClient_Placed[] = "zentakClientPlaced";
+
+bool Unframed_Under_X(const Margins& m) {
+    return !m.known && QGuiApplication::platformName() == u"xcb";
+}
+
+// Under X, a window not yet framed by the window manager is placed by its client area, and the
+// manager frames it around that place; a window elsewhere by its frame.
 bool By_Client_Area(const QWidget* window, const Margins& m) {
-    return !m.known && QGuiApplication::platformName() == u"xcb" &&
-           window->testAttribute(Qt::WA_WState_Created);
+    return Unframed_Under_X(m) && (window->testAttribute(Qt::WA_WState_Created) ||
+                                   window->property(kClient_Placed).toBool());
 }
 
 }  // namespace
@@ -93,6 +100,16 @@ void Place_Window(QWidget* window, QPoint at, const QWidget* near) {
     // it was made on.
     const QRect area = Screen_Area(near);
     const QPoint to = Fit_Inside(frame, area);
+    // A window not made yet takes a move as its frame's, and jumps by its frame once framed:
+    // one of a size of its own is given its client area's place, as a made one is, so it shows
+    // where it stays. One sized at its first show keeps the frame's move.
+    if (Unframed_Under_X(m) && !window->testAttribute(Qt::WA_WState_Created) &&
+        window->testAttribute(Qt::WA_Resized)) {
+        window->setGeometry(QRect(to + QPoint(m.left, m.top), window->size()));
+        window->setProperty(kClient_Placed, true);
+        return;
+    }
+    window->setProperty(kClient_Placed, QVariant());
     const bool client = By_Client_Area(window, m);
     window->move(client ? to + QPoint(m.left, m.top) : to);
 }
