@@ -43,7 +43,7 @@ public:
     void Show_Refusal(const QString& code, const QString& text);
     void FormShow();
     void FormClose();
-    // The grid views are made before the window's first show.
+    // The grid views are made and the style sheet applied before the window's first show.
     void setVisible(bool visible) override;
     void Set_Captions();
     void Refresh_Join_Button(bool outCase);
