@@ -9,7 +9,9 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLocale>
 #include <QPixmap>
@@ -134,6 +136,34 @@ private:
 
 namespace {
 
+const QString& Window_Style() {
+    static const QString style = QStringLiteral(
+        "TfrmTournament { background: #1f2529; } QLabel { color: #dfe6ea; font-size: 11px; }"
+        "QLabel#lTournNameValue { color: white; font-weight: bold; font-size: 15px; }"
+        "QWidget#spSkinPanel5, QWidget#Panel_buy, QWidget#spSkinPanelMsg { background: #2a3136;"
+        " border: 1px solid #3b454c; }"
+        "QWidget#Panel_Error_Buy { background: #4a1c1c; }"
+        "QLabel#lbExclusReasonsText { color: #ff4040; } QLabel#lbInclusReasonsText { color: lime; }"
+        "QLabel#Label_reg_left, QLabel#Label_tourn_Left { color: #ffd36a; }"
+        "QTableView { background: #151a1d; color: #e8eef2; gridline-color: #2f383e;"
+        " selection-background-color: #3d6b8f; font-size: 11px; }"
+        "QHeaderView::section { background: #2f383e; color: #dfe6ea; border: 0; padding: 2px; }"
+        "QPushButton { background: #3a5f7d; color: white; border: 1px solid #507a9b;"
+        " border-radius: 3px; padding: 3px; font-size: 11px; }"
+        "QPushButton:disabled { background: #333b41; color: #7b868d; border-color: #3f484e; }");
+    return style;
+}
+
+// The buy-in panel's picture, its file found once per program folder rather than per window.
+QString Join_Picture_Path() {
+    static QHash<QString, QString> paths;
+    const QString folder = platform::ProgramFolder();
+    auto at = paths.constFind(folder);
+    if (at == paths.cend())
+        at = paths.insert(folder, platform::ResolvePath(QStringLiteral("images\\ImgJoin.png")));
+    return *at;
+}
+
 QLabel* Make_Label(QWidget* parent, const char* name, QRect geometry, const QString& text = {}) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QLatin1String(name));
@@ -150,12 +180,18 @@ QPushButton* Make_Button(QWidget* parent, const char* name, QRect geometry, cons
     return b;
 }
 
-QTableView* Make_Grid(QWidget* parent, const char* name, QRect geometry,
-                      QAbstractItemModel* model, int sortColumn) {
+// The grid's order: kept by the proxy whether a view shows it or not.
+QSortFilterProxyModel* Make_Proxy(QObject* parent, QAbstractItemModel* model, int sortColumn) {
     auto* proxy = new QSortFilterProxyModel(parent);
     proxy->setSourceModel(model);
     proxy->setSortRole(Qt::UserRole);
     proxy->setDynamicSortFilter(true);
+    proxy->sort(sortColumn, Qt::AscendingOrder);
+    return proxy;
+}
+
+QTableView* Make_Grid(QWidget* parent, const char* name, QRect geometry,
+                      QSortFilterProxyModel* proxy) {
     auto* view = new QTableView(parent);
     view->setObjectName(QLatin1String(name));
     view->setModel(proxy);
@@ -169,7 +205,6 @@ QTableView* Make_Grid(QWidget* parent, const char* name, QRect geometry,
     view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     view->setSortingEnabled(false);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    proxy->sort(sortColumn, Qt::AscendingOrder);
     return view;
 }
 
@@ -206,25 +241,10 @@ TfrmTournament::~TfrmTournament() {
 
 void TfrmTournament::Build_Controls() {
     setFixedSize(800, 600);
-    setStyleSheet(QStringLiteral(
-        "TfrmTournament { background: #1f2529; } QLabel { color: #dfe6ea; font-size: 11px; }"
-        "QLabel#lTournNameValue { color: white; font-weight: bold; font-size: 15px; }"
-        "QWidget#spSkinPanel5, QWidget#Panel_buy, QWidget#spSkinPanelMsg { background: #2a3136;"
-        " border: 1px solid #3b454c; }"
-        "QWidget#Panel_Error_Buy { background: #4a1c1c; }"
-        "QLabel#lbExclusReasonsText { color: #ff4040; } QLabel#lbInclusReasonsText { color: lime; }"
-        "QLabel#Label_reg_left, QLabel#Label_tourn_Left { color: #ffd36a; }"
-        "QTableView { background: #151a1d; color: #e8eef2; gridline-color: #2f383e;"
-        " selection-background-color: #3d6b8f; font-size: 11px; }"
-        "QHeaderView::section { background: #2f383e; color: #dfe6ea; border: 0; padding: 2px; }"
-        "QPushButton { background: #3a5f7d; color: white; border: 1px solid #507a9b;"
-        " border-radius: 3px; padding: 3px; font-size: 11px; }"
-        "QPushButton:disabled { background: #333b41; color: #7b868d; border-color: #3f484e; }"));
 
     // Header.
     TournImage = Make_Label(this, "TournImage", {3, 3, 394, 157});
     TournImage->setScaledContents(true);
-    TournImage->setStyleSheet(QStringLiteral("background: #151a1d;"));
     lTournNameValue = Make_Label(this, "lTournNameValue", {405, 5, 390, 24});
     Label12 = Make_Label(this, "Label12", {405, 36, 80, 18});
     Label_Game = Make_Label(this, "Label_Game", {490, 36, 305, 18});
@@ -293,16 +313,30 @@ void TfrmTournament::Build_Controls() {
     tables_model_ = new TTourn_Grid_Model(state_, TGrid::Tables, this);
     players_model_ = new TTourn_Grid_Model(state_, TGrid::Players, this);
     finish_model_ = new TTourn_Grid_Model(state_, TGrid::Finish, this);
-    cxGridTables = Make_Grid(this, "cxGridTables", {405, 165, 190, 200}, tables_model_, 0);
-    cxGridPlayers = Make_Grid(this, "cxGridPlayers", {600, 165, 195, 200}, players_model_, 1);
-    Grid_total_new = Make_Grid(this, "Grid_total_new", {405, 372, 390, 180}, finish_model_, 1);
-    connect(cxGridTables->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+    proxies_[size_t(TGrid::Tables)] = Make_Proxy(this, tables_model_, 0);
+    proxies_[size_t(TGrid::Players)] = Make_Proxy(this, players_model_, 1);
+    proxies_[size_t(TGrid::Finish)] = Make_Proxy(this, finish_model_, 1);
+    // The focused table is the current row of this selection, which the view takes over.
+    // A removed current row gives way as in a single-selection view, which does it before the
+    // selection's own choice: the row after it, else the one before, current and selected.
+    QSortFilterProxyModel* tables = proxies_[size_t(TGrid::Tables)];
+    connect(tables, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+            [this, tables](const QModelIndex& parent, int first, int last) {
+                const QModelIndex current = tables_selection_->currentIndex();
+                if (parent.isValid() || !current.isValid() || current.row() < first ||
+                    current.row() > last || tables->rowCount() <= last - first + 1)
+                    return;
+                const int row = last + 1 < tables->rowCount() ? last + 1 : first - 1;
+                tables_selection_->setCurrentIndex(
+                    tables->index(row, current.column()),
+                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            });
+    tables_selection_ = new QItemSelectionModel(tables, this);
+    connect(tables_selection_, &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (!current.isValid()) return;
-                const auto* proxy = static_cast<QSortFilterProxyModel*>(cxGridTables->model());
-                state_.Focus_Table(proxy->mapToSource(current).row());
+                state_.Focus_Table(proxies_[size_t(TGrid::Tables)]->mapToSource(current).row());
             });
-    connect(cxGridTables, &QTableView::doubleClicked, this, &TfrmTournament::Join_buttonClick);
 
     // Requirement panel.
     spSkinPanelMsg = new QWidget(this);
@@ -352,8 +386,7 @@ void TfrmTournament::Build_Controls() {
     };
     // The panel's picture over its rows.
     spSkinLinkImage2 = Make_Label(Panel_buy, "spSkinLinkImage2", {20, 6, 256, 40});
-    spSkinLinkImage2->setPixmap(artwork::Picture_At_Ratio(
-        platform::ResolvePath(QStringLiteral("images\\ImgJoin.png")), devicePixelRatioF()));
+    spSkinLinkImage2->setPixmap(artwork::Picture_At_Ratio(Join_Picture_Path(), devicePixelRatioF()));
     y = 52;
     for (const Row& r : rows) {
         *r.caption = Make_Label(Panel_buy, r.captionName, {12, y, 130, 18});
@@ -447,6 +480,7 @@ void TfrmTournament::Set_Captions() {
                              TLabel::lbRegistrationStartValue, TLabel::lbTournStartValue,
                              TLabel::lbNextBlindValue,  TLabel::lbNextBreakValue,
                              TLabel::lbPlayersRequiredValue, TLabel::LbPotValue};
+    Style_If_Polished();
     for (size_t i = 0; i < std::size(values); ++i) {
         const QLabel* c = captions[i];
         const int right = c->x() + c->fontMetrics().horizontalAdvance(c->text());
@@ -511,10 +545,12 @@ void TfrmTournament::Follow_Focused_Table() {
     for (int r = 0; r < int(state_.Tables_Rows.size()) && row < 0; ++r)
         if (state_.Tables_Rows[size_t(r)].Id == state_.Focused_Id) row = r;
     if (row < 0) return;
-    auto* proxy = static_cast<QSortFilterProxyModel*>(cxGridTables->model());
-    const QModelIndex at = proxy->mapFromSource(tables_model_->index(row, 0));
-    if (at.isValid() && cxGridTables->currentIndex().row() != at.row())
-        cxGridTables->setCurrentIndex(at);
+    const QModelIndex at =
+        proxies_[size_t(TGrid::Tables)]->mapFromSource(tables_model_->index(row, 0));
+    // As the view's own setCurrentIndex selects, with or without a view.
+    if (at.isValid() && tables_selection_->currentIndex().row() != at.row())
+        tables_selection_->setCurrentIndex(
+            at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void TfrmTournament::Release_If_Done() {
@@ -597,6 +633,7 @@ void TfrmTournament::Layout_Game_Line() {
     // The game line takes two lines when its text is wider than the label.
     if (laid_out_game_ == Label_Game->text()) return;
     laid_out_game_ = Label_Game->text();
+    Style_If_Polished();
     const int h = Label12->height();
     const bool wide =
         Label_Game->fontMetrics().horizontalAdvance(Label_Game->text()) > Label_Game->width();
@@ -726,6 +763,14 @@ void TfrmTournament::FormShow() {
                  enc(spSkinStdLabelDescription->text()) + QStringLiteral("&ogImg=") + enc(picture);
     if (lobby) lobby->Show_FBLike(this, Like_Query);
     Sync();
+}
+
+void TfrmTournament::setVisible(bool visible) {
+    if (visible) {
+        Apply_Style();
+        Make_Grids();
+    }
+    QWidget::setVisible(visible);
 }
 
 void TfrmTournament::showEvent(QShowEvent* e) {
@@ -1062,6 +1107,56 @@ void TfrmTournament::Close_Timer_Running(bool on) {
 TTourn_Grid_Model* TfrmTournament::Model_Of(TGrid grid) const {
     return grid == TGrid::Tables ? tables_model_ : grid == TGrid::Players ? players_model_ : finish_model_;
 }
+bool TfrmTournament::event(QEvent* e) {
+    if (e->type() == QEvent::PolishRequest) polish_asked_ = true;
+    return QWidget::event(e);
+}
+
+void TfrmTournament::Apply_Style() {
+    // The style sheet is applied at the first show: a window closed unseen never has its
+    // controls polished against it.
+    if (std::exchange(styled_, true)) return;
+    setStyleSheet(Window_Style());
+    TournImage->setStyleSheet(QStringLiteral("background: #151a1d;"));
+}
+
+void TfrmTournament::Style_If_Polished() {
+    // A control measured after the turn the window was made in measures in the style's fonts,
+    // as a window polished then would.
+    if (polish_asked_) Apply_Style();
+}
+
+QTableView* TfrmTournament::Grid_View(TGrid grid) {
+    Make_Grids();
+    return views_[size_t(grid)];
+}
+
+void TfrmTournament::Make_Grids() {
+    if (views_[0]) return;
+    // Made under the style sheet where the window has it by now.
+    Style_If_Polished();
+    views_[size_t(TGrid::Tables)] =
+        Make_Grid(this, "cxGridTables", {405, 165, 190, 200}, proxies_[size_t(TGrid::Tables)]);
+    views_[size_t(TGrid::Players)] =
+        Make_Grid(this, "cxGridPlayers", {600, 165, 195, 200}, proxies_[size_t(TGrid::Players)]);
+    views_[size_t(TGrid::Finish)] =
+        Make_Grid(this, "Grid_total_new", {405, 372, 390, 180}, proxies_[size_t(TGrid::Finish)]);
+    QTableView* tables = views_[size_t(TGrid::Tables)];
+    QItemSelectionModel* own = tables->selectionModel();
+    tables->setSelectionModel(tables_selection_);
+    delete own;
+    connect(tables, &QTableView::doubleClicked, this, &TfrmTournament::Join_buttonClick);
+    // Stacked and tabbed to as when they were made with the window: under the panels made
+    // after them, after the information panel's button.
+    QWidget* before = Button_More_Prizes;
+    for (QTableView* v : views_) {
+        v->stackUnder(spSkinPanelMsg);
+        setTabOrder(before, v);
+        before = v;
+        v->show();
+    }
+}
+
 void TfrmTournament::Grid_Reset(TGrid grid) {
     Model_Of(grid)->Reset();
 }

@@ -43,6 +43,8 @@ public:
     void Show_Refusal(const QString& code, const QString& text);
     void FormShow();
     void FormClose();
+    // The grid views are made and the style sheet applied before the window's first show.
+    void setVisible(bool visible) override;
     void Set_Captions();
     void Refresh_Join_Button(bool outCase);
     bool FinIfOut() const { return state_.FinIfOut(); }
@@ -108,7 +110,11 @@ public:
            *lbPlayersRequired = nullptr, *LbPot = nullptr;
     QLabel* lCurrBlindValue = nullptr;
     QPushButton* Button_More_Prizes = nullptr;
-    QTableView *cxGridTables = nullptr, *cxGridPlayers = nullptr, *Grid_total_new = nullptr;
+    // The grid views, made at the window's first show or when first asked for: a window closed
+    // unseen never makes them. Their proxies keep the rows' order and selection meanwhile.
+    QTableView* cxGridTables() { return Grid_View(TGrid::Tables); }
+    QTableView* cxGridPlayers() { return Grid_View(TGrid::Players); }
+    QTableView* Grid_total_new() { return Grid_View(TGrid::Finish); }
     QWidget* spSkinPanelMsg = nullptr;
     QLabel *lbTextoMensaje = nullptr, *lbExclusReasons = nullptr, *lbExclusReasonsText = nullptr,
            *lbInclusReasons = nullptr, *lbInclusReasonsText = nullptr;
@@ -158,6 +164,7 @@ protected:
     void Install_Label_Clicks();
     bool eventFilter(QObject* watched, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -223,15 +230,24 @@ private:
     void Release_If_Done();        // left and closed: the slot goes back
     void Layout_Game_Line();
     TTourn_Grid_Model* Model_Of(TGrid grid) const;
+    QTableView* Grid_View(TGrid grid);
+    void Make_Grids();
+    void Apply_Style();
+    void Style_If_Polished();
     class TfrmTable* Ours(int slot);
 
     TTournament_State state_{this};
     TTourn_Grid_Model *tables_model_ = nullptr, *players_model_ = nullptr, *finish_model_ = nullptr;
+    class QSortFilterProxyModel* proxies_[3] = {};  // by TGrid
+    class QItemSelectionModel* tables_selection_ = nullptr;  // the tables grid's, view or not
+    QTableView* views_[3] = {};
     QLabel* labels_[size_t(TLabel::Count)] = {};
     bool closed_ = false;  // closed by one of its roads since it was last shown
     bool placed_ = false;  // shown once: it keeps the left the player left it at
     bool formShown_ = false;  // its show is pending and FormShow ran for it
     bool released_ = false;
+    bool styled_ = false;        // its style sheet is applied
+    bool polish_asked_ = false;  // the turn it was made in has passed
     QString laid_out_game_ = QStringLiteral("\x01");  // the game text the layout was made for
 };
 

@@ -1,6 +1,7 @@
 // The tournament window's Register button, its buy-in panel and its Join button.
 #include <QComboBox>
 #include <QLabel>
+#include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
@@ -199,9 +200,9 @@ void TfrmTournament::Cancel_ButtonClick() {
 
 void TfrmTournament::Join_buttonClick() {
     if (state_.Tables_Rows.empty()) return;
-    const QModelIndex current = cxGridTables->currentIndex();
-    const auto* proxy = static_cast<QSortFilterProxyModel*>(cxGridTables->model());
-    const int row = current.isValid() ? proxy->mapToSource(current).row() : 0;
+    const QModelIndex current = tables_selection_->currentIndex();
+    const int row =
+        current.isValid() ? proxies_[size_t(TGrid::Tables)]->mapToSource(current).row() : 0;
     if (!Connected()) {
         // What is wrong is the connection, not the choice of a table.
         Box(QStringLiteral("Warning"), Text(QStringLiteral("SMessageYourConnectionHasBeen")),

@@ -109,10 +109,10 @@ TEST_F(TournamentRun, PrizesCountdownsBreakBarAndTheClosingOfAFinishedTournament
 
     // Under way: the tables grid fills; its first table is watched from a double click.
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return t->State().Started && t->cxGridTables->model()->rowCount() > 0; }, 30000));
-    const QRect cell = t->cxGridTables->visualRect(t->cxGridTables->model()->index(0, 0));
-    QTest::mouseClick(t->cxGridTables->viewport(), Qt::LeftButton, {}, cell.center());
-    QTest::mouseDClick(t->cxGridTables->viewport(), Qt::LeftButton, {}, cell.center());
+        [&] { return t->State().Started && t->cxGridTables()->model()->rowCount() > 0; }, 30000));
+    const QRect cell = t->cxGridTables()->visualRect(t->cxGridTables()->model()->index(0, 0));
+    QTest::mouseClick(t->cxGridTables()->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(t->cxGridTables()->viewport(), Qt::LeftButton, {}, cell.center());
     QPointer<TfrmTable> table;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {

@@ -67,9 +67,9 @@ TEST_F(TournamentDirector, ScheduledTournamentFillsAndCountsDown) {
     EXPECT_EQ(t->Label_Buyin->text(), "10.00f");
     // The players come after the pot in the join burst.
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        return t->Grid_total_new->model()->rowCount() > 0 &&
+        return t->Grid_total_new()->model()->rowCount() > 0 &&
                label("lbPlayerRegisteredValue")->text() ==
-                   QString::number(t->Grid_total_new->model()->rowCount());
+                   QString::number(t->Grid_total_new()->model()->rowCount());
     }, 60000)) << label("lbPlayerRegisteredValue")->text().toStdString();
     EXPECT_TRUE(label("LbPot1")->isVisible());
     EXPECT_TRUE(label("LbPot1")->text().startsWith("1 : ")) << label("LbPot1")->text().toStdString();

@@ -92,8 +92,8 @@ TEST(TournamentText, ServerWordsAreShownNeverObeyed) {
     EXPECT_EQ(t->findChild<QLabel*>("lbInclusReasonsText")->text(), "Club");
     EXPECT_EQ(t->findChild<QLabel*>("Label_Error_buy")->text(), "Seats " + shown + ' ');
     EXPECT_EQ(Message_form->Label1->text(), "Warned " + shown + ' ');
-    EXPECT_EQ(t->cxGridTables->model()->index(0, 0).data().toString(), "T" + shown);
-    QAbstractItemModel* finish = t->Grid_total_new->model();
+    EXPECT_EQ(t->cxGridTables()->model()->index(0, 0).data().toString(), "T" + shown);
+    QAbstractItemModel* finish = t->Grid_total_new()->model();
     QStringList names;
     for (int row = 0; row < finish->rowCount(); ++row) names << finish->index(row, 0).data().toString();
     EXPECT_TRUE(names.contains("Jo" + shown)) << names.join(u'|').toStdString();

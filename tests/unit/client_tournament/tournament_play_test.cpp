@@ -248,7 +248,7 @@ TEST_F(TournamentPlay, SitAndGoRegisteredAtItsTablePlayedToItsEndAndClosed) {
     EXPECT_GT(pot->fontInfo().weight(), places->fontInfo().weight());
     QTest::mouseClick(Message_Prize_form->bClose, Qt::LeftButton);
     // Every entrant has his finishing row, and every bust fills its place.
-    QAbstractItemModel* finish = tourn->Grid_total_new->model();
+    QAbstractItemModel* finish = tourn->Grid_total_new()->model();
     ASSERT_TRUE(Wait([&] {
         QStringList places;
         for (int r = 0; r < finish->rowCount(); ++r)
@@ -512,7 +512,7 @@ TEST_F(TournamentPlay, AnotherTableIsWatchedFromTheTablesGridWithItsPlayers) {
         },
         60000));
     TfrmTable* own = lobby_form1->ListTables[tourn->Table_Index()];
-    QTableView* tables = tourn->cxGridTables;
+    QTableView* tables = tourn->cxGridTables();
     ASSERT_TRUE(Wait([&] { return tables->model()->rowCount() == 2; }));
     // The row of the other table: its players fill the players grid, most chips first or
     // last but in number order, and a double click opens it to watch.
@@ -526,7 +526,7 @@ TEST_F(TournamentPlay, AnotherTableIsWatchedFromTheTablesGridWithItsPlayers) {
     ASSERT_GE(other, 0);
     const QRect cell = tables->visualRect(tables->model()->index(other, 0));
     QTest::mouseClick(tables->viewport(), Qt::LeftButton, {}, cell.center());
-    ASSERT_TRUE(Wait([&] { return tourn->cxGridPlayers->model()->rowCount() == 9; }));
+    ASSERT_TRUE(Wait([&] { return tourn->cxGridPlayers()->model()->rowCount() == 9; }));
     const int mark = int(server.All("game").size());
     QTest::mouseDClick(tables->viewport(), Qt::LeftButton, {}, cell.center());
     TfrmTable* watched = nullptr;
@@ -665,7 +665,7 @@ TEST_F(TournamentPlay, AScheduledTablesRebuyShowsItsTournamentAndItsCloseLeavesO
         },
         60000));
     QPointer<TfrmTable> own = lobby_form1->ListTables[tourn->Table_Index()].data();
-    ASSERT_TRUE(Wait([&] { return tourn->cxGridTables->model()->rowCount() == 2; }));
+    ASSERT_TRUE(Wait([&] { return tourn->cxGridTables()->model()->rowCount() == 2; }));
     // The caption names the tournament's stakes.
     EXPECT_TRUE(own->windowTitle().contains("#5203") && own->windowTitle().contains("- Stakes: 10/20 No Limit ("))
         << own->windowTitle().toStdString();
@@ -693,7 +693,7 @@ TEST_F(TournamentPlay, AScheduledTablesRebuyShowsItsTournamentAndItsCloseLeavesO
     // said to the tournament.
     // The row of the other table, by the server's name it is shown under.
     int other = -1;
-    QTableView* tables = tourn->cxGridTables;
+    QTableView* tables = tourn->cxGridTables();
     ASSERT_TRUE(Wait([&] {
         other = -1;
         for (int r = 0; r < tables->model()->rowCount(); ++r) {
@@ -925,7 +925,7 @@ TEST_F(TournamentPlay, TablesToldInEitherOrderAreOneRowEachAndARefusedRegisterSt
     ASSERT_TRUE(Wait([&] { return name->text() == "Gold Room"; }));
 
     // One row per table, under the server's name for it.
-    QTableView* tables = tourn->cxGridTables;
+    QTableView* tables = tourn->cxGridTables();
     QStringList rows;
     for (int r = 0; r < tables->model()->rowCount(); ++r)
         rows << tables->model()->index(r, 0).data().toString();
@@ -1116,12 +1116,12 @@ TEST_F(TournamentPlay, ThePlayersGridFollowsTheFocusedTableThroughAMoveAndItsClo
     TfrmTournament* tourn = lobby_form1->ListTournaments[0];
     auto names = [&] {
         QStringList out;
-        QAbstractItemModel* m = tourn->cxGridPlayers->model();
+        QAbstractItemModel* m = tourn->cxGridPlayers()->model();
         for (int r = 0; r < m->rowCount(); ++r) out << m->index(r, 0).data().toString();
         out.sort();
         return out;
     };
-    auto selected = [&] { return tourn->cxGridTables->currentIndex().data().toString(); };
+    auto selected = [&] { return tourn->cxGridTables()->currentIndex().data().toString(); };
     auto follows = [&](const QString& table, const QStringList& players) {
         return Wait([&] { return names() == players && selected() == table; });
     };
@@ -1131,12 +1131,12 @@ TEST_F(TournamentPlay, ThePlayersGridFollowsTheFocusedTableThroughAMoveAndItsClo
     // Bo is moved: the tables and entrants are told again; the focused table shows who sits
     // there now.
     Lobby_Link()->Sending_socket("MOVE");
-    ASSERT_TRUE(Wait([&] { return tourn->cxGridTables->model()->index(1, 1).data().toString() == "3"; }))
+    ASSERT_TRUE(Wait([&] { return tourn->cxGridTables()->model()->index(1, 1).data().toString() == "3"; }))
         << Log_Tail();
     EXPECT_TRUE(follows("T61", {"Ann"})) << names().join(',').toStdString() << " at "
                                           << selected().toStdString();
     // The player looks at the other table.
-    QTableView* tables = tourn->cxGridTables;
+    QTableView* tables = tourn->cxGridTables();
     const QRect cell = tables->visualRect(tables->model()->index(1, 0));
     QTest::mouseClick(tables->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_TRUE(follows("T62", {"Bo", "Cy", "Dee"})) << names().join(',').toStdString() << " at "
@@ -1292,7 +1292,7 @@ TEST_F(TournamentPlay, AWatchedTablesBoardGoesWithItsCloseAndTheFocusedRowStaysS
     ASSERT_TRUE(Wait([] { return lobby_form1->TournamentExists(0) &&
                                  lobby_form1->ListTournaments[0]->isVisible(); }));
     TfrmTournament* tourn = lobby_form1->ListTournaments[0];
-    QTableView* tables = tourn->cxGridTables;
+    QTableView* tables = tourn->cxGridTables();
     // The row the players grid follows is the one highlighted, and the only one.
     auto highlighted = [&] {
         QStringList out;

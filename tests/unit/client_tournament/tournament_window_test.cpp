@@ -103,12 +103,12 @@ TEST_F(TournamentWindow, OpensFromTheLobbyRowFillsCountsDownClosesAndOpensAgain)
     EXPECT_TRUE(t->Button_More_Prizes->isVisible());
     EXPECT_TRUE(t->Register_Button->isVisible());  // no prize lines pending
     // The grids: two tables, the focused table's players by chips, every player's place.
-    EXPECT_EQ(t->cxGridTables->model()->rowCount(), 2);
-    EXPECT_EQ(t->Grid_total_new->model()->rowCount(), 3);
-    ASSERT_EQ(t->cxGridPlayers->model()->rowCount(), 2);
-    EXPECT_EQ(t->cxGridPlayers->model()->index(0, 0).data().toString(), "Nadia");
+    EXPECT_EQ(t->cxGridTables()->model()->rowCount(), 2);
+    EXPECT_EQ(t->Grid_total_new()->model()->rowCount(), 3);
+    ASSERT_EQ(t->cxGridPlayers()->model()->rowCount(), 2);
+    EXPECT_EQ(t->cxGridPlayers()->model()->index(0, 0).data().toString(), "Nadia");
     // Stacks are chips, not money.
-    EXPECT_EQ(t->cxGridPlayers->model()->index(0, 1).data().toString(), "1200");
+    EXPECT_EQ(t->cxGridPlayers()->model()->index(0, 1).data().toString(), "1200");
     // The start counts down on the window's clock.
     QLabel* left = label("Label_tourn_Left");
     ASSERT_TRUE(QTest::qWaitFor([&] { return left->isVisible(); }, 60000));
