@@ -10,7 +10,6 @@
 #include <chrono>
 
 #include "client/lobby/list_models.h"
-#include "client/lobby/list_standins.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
 #include "client/services/config.h"
@@ -64,7 +63,7 @@ struct Lobby {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         if (!qApp) new QApplication(argc, argv);
         form = new Tlobby_form1;
-        form->Session->Balancer_Phase = false;
+        form->Session->End_Balancer_Phase();
         form->Create_Lobby_Layout();
         form->resize(1280, 800);
         form->show();

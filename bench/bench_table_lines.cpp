@@ -81,7 +81,7 @@ struct Table {
         platform::SetProgramFolder(QStringLiteral(ZENTAK_CLIENT_DIR));
         lobby = new Tlobby_form1;
         lobby_form1 = lobby;
-        lobby->Session->Balancer_Phase = false;
+        lobby->Session->End_Balancer_Phase();
         lobby->Session->After_server_balance();
         lobby_form1->Context().UserName = lobby_form1->Context().ScreenName = Login_UserName = QStringLiteral("watcher");
         table = new TfrmTable;

@@ -21,7 +21,6 @@
 #include <algorithm>
 
 #include "client/lobby/list_models.h"
-#include "client/lobby/list_standins.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
 #include "client/lobby/login_form.h"

@@ -114,7 +114,7 @@ void Tlobby_form1::Join_buttonClick(int shownList, const std::optional<TJoin_Row
     }
     Joining_TableName = name;
     const int slot = First_Free_TableSlot();
-    Dispatch->Routing.Note_Join(slot, name);
+    Session->Dispatch.Routing.Note_Join(slot, name);
     Sending_socket(QStringLiteral("JOIN ") + QString::number(slot) + QStringLiteral(" poker ") +
                    name);
     Add_MyRoom(name);
@@ -199,7 +199,7 @@ void Tlobby_form1::Rejoin_Tables() {
     for (int p = 0; p < ReconnectTables->size(); ++p) {
         const QString& entry = ReconnectTables->at(p);
         const QString name = entry.mid(entry.indexOf(u'=') + 1);
-        Dispatch->Routing.Note_Join(p, name);
+        Session->Dispatch.Routing.Note_Join(p, name);
         Sending_socket(QStringLiteral("JOIN ") + QString::number(p) + QStringLiteral(" poker ") +
                        name);
         Sending_socket(QStringLiteral("ECHO 5595lob"));

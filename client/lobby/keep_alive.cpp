@@ -18,8 +18,7 @@ void Tlobby_form1::Show_Round_Trip(qint64 ms, qint64 quality) {
 }
 
 void Tlobby_form1::Quit_Application() {
-    if (Session->Timer_connection) Session->Timer_connection->stop();
-    Session->Reconnect_List = Session->Reconnect_Game = false;
+    Session->Stop_Reconnecting();
     if (Session->ClientLobby) Session->ClientLobby->Disconnect(false);
     if (Session->ClientGame) Session->ClientGame->Disconnect(false);
     Context().UserName = QStringLiteral("GUEST");

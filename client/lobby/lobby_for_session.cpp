@@ -445,15 +445,15 @@ bool TLobby_For_Session::Rejoin_On_Leave() {
 // --- The lobby form's entries of the dispatch -------------------------------------------------
 
 void Tlobby_form1::Traiter_List_Message(const QString& line) {
-    Dispatch->Traiter_List_Message(line);
+    Session->Dispatch.Traiter_List_Message(line);
 }
 
 void Tlobby_form1::Traiter_List_chat_Message(const QString& line) {
-    Dispatch->Traiter_List_chat_Message(line);
+    Session->Dispatch.Traiter_List_chat_Message(line);
 }
 
 void Tlobby_form1::Message_GR(const QString& line) {
-    Dispatch->Routing.Message_GR(line, Line_Words(line));
+    Session->Dispatch.Routing.Message_GR(line, Line_Words(line));
 }
 
 // --- The lobby's own controls that the lines fill --------------------------------------------

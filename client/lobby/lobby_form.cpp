@@ -38,7 +38,6 @@
 #include "client/services/money.h"
 #include "client/services/picture_loader.h"
 #include "client/services/shared_routines.h"
-#include "client/session/game_dispatch.h"
 #include "client/table/table_form.h"
 #include "client/tournament/tournament_form.h"
 #include "common/fields.h"
@@ -74,10 +73,10 @@ Tlobby_form1::Tlobby_form1(std::unique_ptr<TClient_Context> own, TClient_Context
     setObjectName(QStringLiteral("lobby_form1"));
     setAttribute(Qt::WA_QuitOnClose, false);
     Session_View = std::make_unique<TLobby_For_Session>(*this);
-    Dispatch = std::make_unique<TGame_Dispatch>(Session_View->Effects(), context_);
     List_View = std::make_unique<TLobby_List_View>(*this);
     Session = new TLobby_Session({*this, *this, *this, *this, *this,
-                                  {*List_View, *List_View, *List_View, *List_View}, *this, *this},
+                                  {*List_View, *List_View, *List_View, *List_View}, *this, *this,
+                                  Session_View->Effects()},
                                  context_, this);
     Create_Service_Menus();
     Create_MyLists();
@@ -98,9 +97,7 @@ QString Tlobby_form1::Link_UserName() const {
 
 bool Tlobby_form1::Link_Connection_Lost() const {
     // Text sent while the game connection is down would wait for the next session.
-    // A session whose connect report has not opened it ("PROTOCOL 4") is not up either.
-    return Session->Connection_Lost || !Session->ClientGame ||
-           !Session->ClientGame->GetConnected() || !Session->Game_Protocol_Sent;
+    return Session->Game_Session_Down();
 }
 
 const TGameOptions& Tlobby_form1::Link_Options() const {
@@ -115,12 +112,7 @@ void Tlobby_form1::Log_Line(const QString& arrow, const QString& line) {
 void Tlobby_form1::FormCreate() {
     // 1. Lists and initial values.
     Context().UserName = QStringLiteral("GUEST");
-    Session->Balancer_Phase = true;
-    Session->List_Never_Connected = true;
-    Session->Connection_Lost = true;
-    Session->Reconnect_List = Session->Reconnect_Game = true;
-    Session->List_Request = QStringLiteral("LIST POKER 0 0");
-    Session->Ping_State = QStringLiteral("PONG");
+    Session->Begin_Start();
     Design_Width = kMinWidth;
     Design_Height = kStartHeight;
 
@@ -237,10 +229,10 @@ void Tlobby_form1::FormCreate() {
 }
 
 void Tlobby_form1::FormShow() {
-    Session->Connection_Lost = false;
+    Session->Connected();
     // Without a list server the banner comes a while after the show.
     if (!Web_Panels_Started) QTimer::singleShot(3000, this, [this] { Start_Web_Panels(); });
-    if (!Session->List_Never_Connected) Show_Login_For_Guest();
+    if (Session->List_Ever_Connected()) Show_Login_For_Guest();
 }
 
 void Tlobby_form1::Show_Login_For_Guest() {
@@ -339,8 +331,7 @@ void Tlobby_form1::FormClose() {
         return;
     }
     Sending_socket(QStringLiteral("QUIT leaving morvelant"));
-    if (Session->Timer_connection) Session->Timer_connection->stop();
-    Session->Reconnect_List = Session->Reconnect_Game = false;
+    Session->Stop_Reconnecting();
     Session->ClientLobby->Disconnect(false);
     Session->ClientGame->Disconnect(false);
     QThread::msleep(30);
@@ -437,8 +428,7 @@ QString Tlobby_form1::Parse_new(const QString& sep, const QString& text, int n) 
 void Tlobby_form1::Fatal_End(const QString& text, platform::DialogKind kind) {
     if (Context().App_Closing) return;
     Context().App_Closing = true;
-    Session->Reconnect_List = Session->Reconnect_Game = false;
-    if (Session->Timer_connection) Session->Timer_connection->stop();
+    Session->Stop_Reconnecting();
     if (login && login->isVisible()) login->close();
     platform::ShowMessageDialog(kind, Context().ClientConfig.Designation, text, {}, this);
     for (auto* c : {Session->ClientLobby.get(), Session->ClientGame.get()})

@@ -44,7 +44,6 @@ struct TPromo_Record;
 class QDateTime;
 class QUrl;
 class TfrmWindowHistory;
-class TGame_Dispatch;
 class TLobby_For_Session;
 class TLobby_List_View;
 namespace platform {
@@ -591,7 +590,6 @@ public:
 
     // The game dispatch and the lobby's side of it.
     std::unique_ptr<TLobby_For_Session> Session_View;
-    std::unique_ptr<TGame_Dispatch> Dispatch;
 
 protected:
     bool event(QEvent* e) override;

@@ -15,7 +15,6 @@
 #include <QToolTip>
 
 #include "client/lobby/list_models.h"
-#include "client/lobby/list_standins.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
 #include "client/services/config.h"

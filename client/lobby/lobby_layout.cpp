@@ -31,7 +31,6 @@
 
 #include "client/dialogs/like_panel.h"
 #include "client/lobby/list_models.h"
-#include "client/lobby/list_standins.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
 #include "client/lobby/window_registry.h"

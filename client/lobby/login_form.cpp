@@ -246,7 +246,7 @@ void Tlogin::ImgBtn1Click() {
 
 void Tlogin::lbCancelClick() {
     TmidClient* game = lobby_form1 ? lobby_form1->Session->ClientGame.get() : nullptr;
-    if (lobby_form1) lobby_form1->Session->Pending_Login.clear();
+    if (lobby_form1) lobby_form1->Session->Set_Pending_Login({});
     if (Context().UserName.toUpper() == u"GUEST" && game && game->GetConnected()) {
         close();
         if (sign_up) sign_up->close();

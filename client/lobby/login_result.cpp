@@ -70,9 +70,9 @@ void Tlobby_form1::Login_Denied(const QString& line) {
                                     {}, this);
         if (!FB_Signup_Failed) {
             // The refusal ends this session below; the retry goes out on the next one.
-            Session->Pending_Login = QStringLiteral("LOGIN ") + FBUserName + u' ' + FBUserId +
-                                     u' ' + Context().ClientConfig.Name + u' ' + FBFlag + u' ' +
-                                     FBAccessToken;
+            Session->Set_Pending_Login(QStringLiteral("LOGIN ") + FBUserName + u' ' + FBUserId +
+                                       u' ' + Context().ClientConfig.Name + u' ' + FBFlag + u' ' +
+                                       FBAccessToken);
             if (FB_Login_Retried) FB_Signup_Failed = true;
             FB_Login_Retried = true;
         }

@@ -176,7 +176,7 @@ void Tlobby_form1::Queue_Closed_Table(TfrmTable* table) {
     if (table) {
         bool ok = false;
         const int slot = table->Game().Table_Index.toInt(&ok);
-        if (ok) Dispatch->Routing.Join_Answered(slot);
+        if (ok) Session->Dispatch.Routing.Join_Answered(slot);
     }
     QueueClosedTables.append(table);
     if (Release_Queued) return;

@@ -136,7 +136,11 @@ QStringList TLobby_Session::Take_Waiting(QStringList& queue, bool list, TBusy& b
 }
 
 TLobby_Session::TLobby_Session(const TEffects& effects, TClient_Context& context, QObject* parent)
-    : QObject(parent), Lists(*this, effects.List_View), fx_(effects), context_(context) {
+    : QObject(parent),
+      Lists(*this, effects.List_View),
+      Dispatch(effects.Dispatch, context),
+      fx_(effects),
+      context_(context) {
     setObjectName(QStringLiteral("Session"));
 }
 
@@ -499,7 +503,7 @@ void TLobby_Session::OnSocketDisconnect(quintptr handle) {
             // Moving from the balancer to the list server is no loss: the game connection
             // the balancer named stays up.
             Balancer_Handover = false;
-            Balancer_Phase = false;
+            End_Balancer_Phase();
             // A game session whose end is not yet reported, or is held for the lines before it,
             // is followed by no new one here: that end decides.
             if (Game_Address_Known && ClientGame && ClientGame->State() == TmidClient::kIdle &&
@@ -682,6 +686,24 @@ void TLobby_Session::Send_Login(const QString& line) {
     // handling connects again for this line.
     Pending_Login = line;
     if (ClientGame && !Game_End_Unhandled()) ClientGame->Connect(false);
+}
+
+void TLobby_Session::Begin_Start() {
+    Balancer_Phase = true;
+    List_Never_Connected = true;
+    Connection_Lost = true;
+    Reconnect_List = Reconnect_Game = true;
+    List_Request = QStringLiteral("LIST POKER 0 0");
+    Ping_State = QStringLiteral("PONG");
+}
+
+void TLobby_Session::Stop_Reconnecting() {
+    if (Timer_connection) Timer_connection->stop();
+    Reconnect_List = Reconnect_Game = false;
+}
+
+bool TLobby_Session::Game_Session_Down() const {
+    return Connection_Lost || !ClientGame || !ClientGame->GetConnected() || !Game_Protocol_Sent;
 }
 
 bool TLobby_Session::Game_End_Unhandled() {

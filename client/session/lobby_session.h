@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "client/net/mid_client.h"
+#include "client/session/game_dispatch.h"
 #include "client/session/list_effects.h"
 #include "client/session/list_protocol.h"
 #include "client/services/client_context.h"
@@ -28,6 +29,7 @@ public:
         TList_Protocol::TEffects List_View;
         TKeep_Alive_Effects& Keep_Alive;
         TBalance_Effects& Balance;
+        TDispatch_Effects Dispatch;
     };
     TLobby_Session(const TEffects& effects, TClient_Context& context, QObject* parent = nullptr);
     // The settings and identity the session reads and its logout resets.
@@ -81,14 +83,7 @@ public:
     QStringList Early_Game_Lines;
     QRecursiveMutex GameQueueLock;
     QRecursiveMutex ListQueueLock;
-    bool List_Drain_Queued = false;
-    bool Game_Drain_Queued = false;
     int Game_Drain_Slices = 0;  // slices of the game drain run so far (tests read it)
-    // A connection failed while lines it delivered wait in its queue.
-    bool List_Error_Deferred = false;
-    bool Game_Error_Deferred = false;
-    // The game server closed while lines it sent wait in the queue (a last "QUIT KICK").
-    bool Game_Disconnect_Deferred = false;
 
     // The list connection's lines after the balancer, and their state.
     TList_Protocol Lists;
@@ -97,27 +92,35 @@ public:
     // The list server is known: the game queues open, with the lines that came before them.
     void After_server_balance();
 
+    // The game connection's lines: the lobby's own families, then the table and tournament
+    // windows' lines through the routing.
+    TGame_Dispatch Dispatch;
+
+    // FormCreate's first step: no connection yet, both to be made (and made again when lost),
+    // the first list request the ring games'.
+    void Begin_Start();
     // The first connect asks the balancer: nothing of an earlier list session waits.
     void Start_Balancer_Phase() {
         Balancer_Phase = true;
         List_Queue.clear();
     }
+    // The list connection's lines are the list server's, not the balancer's.
+    void End_Balancer_Phase() { Balancer_Phase = false; }
+    bool In_Balancer_Phase() const { return Balancer_Phase; }
+    // The lobby is shown: a connection that fails from now on is lost.
+    void Connected() { Connection_Lost = false; }
+    // The program ends: the keep-alive stops and neither connection is made again.
+    void Stop_Reconnecting();
+    bool Connection_Is_Lost() const { return Connection_Lost; }
+    // Text sent now would wait for the next game session: the connection is lost, down, or
+    // its connect report has not opened it ("PROTOCOL 4") yet.
+    bool Game_Session_Down() const;
+    bool Game_Session_Opened() const { return Game_Protocol_Sent; }
+    bool List_Ever_Connected() const { return !List_Never_Connected; }
+    const QString& List_Request_Line() const { return List_Request; }
+    // The end of the game session waits behind lines still queued for it.
+    bool Game_End_Deferred() const { return Game_Disconnect_Deferred || Game_Error_Deferred; }
 
-    // Connection state.
-    bool Balancer_Phase = true;
-    bool List_Never_Connected = true;
-    bool Connection_Lost = true;
-    bool Reconnect_List = true;
-    bool Reconnect_Game = true;
-    QString List_Request = QStringLiteral("LIST POKER 0 0");
-    // The balancer's "C" line has named the game server.
-    bool Game_Address_Known = false;
-    // The balancer named the list server; its session ends with the next disconnect report.
-    bool Balancer_Handover = false;
-    // The lobby itself ends the list session now (QUIT connection, too much text waiting):
-    // its disconnect report is no loss.
-    bool List_Cycle_Asked = false;
-    bool Game_Protocol_Sent = false;
     // The keep-alive: the state of the last PING and its echo.
     QString Ping_State = QStringLiteral("PONG");
     QString Ping_Echo;
@@ -143,8 +146,6 @@ public:
     // A closed game connection ended the session: the next one is a guest's. A player who was
     // logged in is told and offered the login dialog once it is up; a guest's watched tables
     // are joined again at once.
-    bool Login_After_Game_Loss = false;
-    bool Rejoin_As_Guest = false;
     void Lose_Game_Session();
     void Game_Session_Back();
     // The list connection is lost: the reconnect dialog until it is up again, the tables closed
@@ -181,14 +182,47 @@ public:
     // Once that end is handled, on whichever road: a waiting login gets its connect (once).
     // False when no login waits.
     bool Connect_For_Waiting_Login();
-    QString Pending_Login;  // holds a password: never logged
+    // A login line for the next game session, or none (empty): it holds a password, never
+    // logged.
+    void Set_Pending_Login(const QString& line) { Pending_Login = line; }
+    bool Login_Waiting() const { return !Pending_Login.isEmpty(); }
 
 protected:
     bool event(QEvent* e) override;
 
 private:
     friend class TList_Protocol;
+    // Tests set states that no line of theirs has reached.
+    friend struct TSession_Probe;
     bool Game_Lines_Wait() const;
+    bool List_Drain_Queued = false;
+    bool Game_Drain_Queued = false;
+    // A connection failed while lines it delivered wait in its queue.
+    bool List_Error_Deferred = false;
+    bool Game_Error_Deferred = false;
+    // The game server closed while lines it sent wait in the queue (a last "QUIT KICK").
+    bool Game_Disconnect_Deferred = false;
+
+    // Connection state.
+    bool Balancer_Phase = true;
+    bool List_Never_Connected = true;
+    bool Connection_Lost = true;
+    bool Reconnect_List = true;
+    bool Reconnect_Game = true;
+    QString List_Request = QStringLiteral("LIST POKER 0 0");
+    // The balancer's "C" line has named the game server.
+    bool Game_Address_Known = false;
+    // The balancer named the list server; its session ends with the next disconnect report.
+    bool Balancer_Handover = false;
+    // The lobby itself ends the list session now (QUIT connection, too much text waiting):
+    // its disconnect report is no loss.
+    bool List_Cycle_Asked = false;
+    bool Game_Protocol_Sent = false;
+    // A closed game connection ended the session (see Lose_Game_Session).
+    bool Login_After_Game_Loss = false;
+    bool Rejoin_As_Guest = false;
+    QString Pending_Login;  // holds a password: never logged
+
     TEffects fx_;
     TClient_Context& context_;
     // Text received but not yet handled, in characters, per connection; a game line counts

@@ -108,7 +108,7 @@ protected:
         lobby->Session->ClientGame->SetPort(port);
         lobby->Session->ClientGame->Connect(true);
         // The lobby's connect handler sends its first lines; joins come after them.
-        ASSERT_TRUE(Wait_Until([this] { return lobby->Session->Game_Protocol_Sent; }));
+        ASSERT_TRUE(Wait_Until([this] { return lobby->Session->Game_Session_Opened(); }));
     }
     void TearDown() override {
         lobby->Session->ClientGame->Disconnect(true);

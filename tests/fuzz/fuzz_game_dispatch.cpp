@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A logged-in player, every window back in its slot.
     lobby_form1->Context().App_Closing = false;
     lobby_form1->Context().UserName = lobby_form1->Context().ScreenName = Login_UserName = QStringLiteral("fuzzer");
-    lobby_form1->Dispatch->Just_Accepted = false;
+    lobby_form1->Session->Dispatch.Just_Accepted = false;
     for (int slot = 0; slot < 3; ++slot)
         if (slot < lobby_form1->ListTables.size() && !lobby_form1->ListTables[slot])
             lobby_form1->ListTables[slot] = new TfrmTable;

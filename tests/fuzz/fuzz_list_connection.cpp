@@ -11,7 +11,7 @@ void Set_Up() {
     Set_Up_Offscreen_Lobby("fuzz_list_connection");
     lobby_form1->Create_Lobby_Layout();
     lobby_form1->Session->After_server_balance();
-    lobby_form1->Session->Balancer_Phase = false;
+    lobby_form1->Session->End_Balancer_Phase();
 }
 
 }  // namespace
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)ready;
     Settle_Between_Inputs();
     lobby_form1->Context().App_Closing = false;
-    lobby_form1->Session->Balancer_Phase = false;
+    lobby_form1->Session->End_Balancer_Phase();
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     for (const QString& line : text.split(u'\n'))
         if (!line.isEmpty()) lobby_form1->Session->List_Queue.append(line);

@@ -18,6 +18,7 @@
 #include "client/session/game_dispatch.h"
 #include "platform/window_messages.h"
 #include "tests/unit/client_lobby/dispatch_fixture.h"
+#include "tests/unit/session_probe.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ TEST_F(DispatchTest, EachLineReachesItsHandler) {
     // The two notification kinds reach the store, with the fields their words give.
     lobby->Traiter_List_Message("NOTIFICATION SYSTEM x 7 k1 k2 hello_there body link");
     lobby->Traiter_List_Message("NOTIFICATION REQ_COMPANY x 9 k a join b c send Red_team");
-    EXPECT_EQ(lobby->Dispatch->Last_Notification_Id, "9");
+    EXPECT_EQ(lobby->Session->Dispatch.Last_Notification_Id, "9");
     ASSERT_EQ(lobby->Notif_Store.Records.size(), 2);
     const QStringList sys = TNotif_Store::Fields(lobby->Notif_Store.Records[0]);
     EXPECT_EQ(sys.mid(NF_Text, 1) + sys.mid(NF_Link),
@@ -279,7 +280,7 @@ TEST_F(DispatchTest, TableConnectionLostOnTheServer) {
     t->Game().Table_Name = "Amberwood";
     t->Game().My_Seat = 3;
     t->show();
-    lobby_form1->Session->Connection_Lost = false;  // the window sends only on a live connection
+    lobby_form1->Session->Connected();  // the window sends only on a live connection
     lobby->Traiter_List_Message("MPEXIT 1");
     lobby->Traiter_List_Message("PING 7");
     EXPECT_TRUE(Wait_Sent("PONG 7"));
@@ -366,8 +367,8 @@ TEST_F(DispatchTest, OnlyTheFirstPopupOfTheRunIsRead) {
 }  // namespace
 
 TEST_F(DispatchTest, AFailedGameConnectionHasItsDeliveredLinesHandledFirst) {
-    lobby_form1->Session->List_Never_Connected = false;
-    lobby_form1->Session->Connection_Lost = false;
+    TSession_Probe::Set_List_Never_Connected(*lobby_form1->Session, false);
+    lobby_form1->Session->Connected();
     lobby->Session->ClientLobby =
         std::make_unique<TmidClient>(lobby->Session, 0);  // never connected
     lobby_form1->Session->Game_Queue = std::make_unique<QStringList>();
@@ -382,14 +383,14 @@ TEST_F(DispatchTest, AFailedGameConnectionHasItsDeliveredLinesHandledFirst) {
     platform::PostMessage(lobby->Session, WM_SOCKET_ERROR, lobby->Session->ClientGame->Handle(), 0);
     // With the list connection down too, the failure is a lost connection: the reconnect
     // dialog, no end.
-    ASSERT_TRUE(QTest::qWaitFor([] { return lobby_form1->Session->Connection_Lost; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return lobby_form1->Session->Connection_Is_Lost(); }, 5000));
     EXPECT_TRUE(lobby_form1->Session->Game_Queue->isEmpty());
     EXPECT_TRUE(Wait_Sent("PONG 07:07:07"));
     EXPECT_FALSE(lobby_form1->Context().App_Closing);
     EXPECT_NE(TfrmReconnectDialog::Instance(), nullptr);
     EXPECT_TRUE(platform::TakeShownDialogs().isEmpty());
-    lobby_form1->Session->Connection_Lost = true;
+    TSession_Probe::Set_Connection_Lost(*lobby_form1->Session, true);
     lobby_form1->Session->Game_Queue.reset();
     lobby_form1->Session->Chat_Queue.reset();
-    lobby_form1->Session->List_Never_Connected = true;
+    TSession_Probe::Set_List_Never_Connected(*lobby_form1->Session, true);
 }

@@ -151,9 +151,9 @@ TEST_F(KeepAlive, UnansweredPingOpensTheReconnectDialogAndCyclesTheGameConnectio
     lobby->Session->ClientGame->Connect(true);
     ASSERT_TRUE(list.Wait_Connections(1));
     ASSERT_TRUE(game.Wait_Connections(1));
-    lobby_form1->Session->Connection_Lost = false;
+    lobby_form1->Session->Connected();
     // The connect report opens the session with "PROTOCOL 4"; only then does the PING go.
-    QTRY_VERIFY_WITH_TIMEOUT_GTEST(lobby->Session->Game_Protocol_Sent);
+    QTRY_VERIFY_WITH_TIMEOUT_GTEST(lobby->Session->Game_Session_Opened());
 
     lobby->Session->Timer_connectionTimer();  // sends the PING
     EXPECT_EQ(lobby_form1->Session->Ping_State, "PING");
@@ -165,7 +165,7 @@ TEST_F(KeepAlive, UnansweredPingOpensTheReconnectDialogAndCyclesTheGameConnectio
     EXPECT_EQ(TfrmReconnectDialog::Instance(), nullptr);
 
     lobby->Session->Timer_connectionTimer();  // no PONG came: the connection is lost
-    EXPECT_TRUE(lobby_form1->Session->Connection_Lost);
+    EXPECT_TRUE(lobby_form1->Session->Connection_Is_Lost());
     EXPECT_EQ(lobby_form1->Context().UserName, "GUEST");
     ASSERT_NE(TfrmReconnectDialog::Instance(), nullptr);
     EXPECT_TRUE(game.Wait_Connections(2)) << "the game connection is made again";

@@ -89,21 +89,24 @@ TEST_F(LobbyLinesTest, TournamentReJoinNeedsAnId) {
 }
 
 TEST_F(LobbyLinesTest, RefusedJoinsDropTheirPendingNames) {
-    lobby->Dispatch->Routing.Note_Join(0, "Amberwood");
+    lobby->Session->Dispatch.Routing.Note_Join(0, "Amberwood");
     Deliver("ERR: E1280");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lobby->Dispatch->Routing.No_Join_Pending(); }, 3000));
-    lobby->Dispatch->Routing.Note_Join(1, "Bluegill");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return lobby->Session->Dispatch.Routing.No_Join_Pending(); }, 3000));
+    lobby->Session->Dispatch.Routing.Note_Join(1, "Bluegill");
     Deliver("GR 1 poker ERR E0001");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lobby->Dispatch->Routing.No_Join_Pending(); }, 3000));
-    lobby->Dispatch->Routing.Note_Join(2, "Cobblestone");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return lobby->Session->Dispatch.Routing.No_Join_Pending(); }, 3000));
+    lobby->Session->Dispatch.Routing.Note_Join(2, "Cobblestone");
     Deliver("GR 2 CHNOTAVAIL");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lobby->Dispatch->Routing.No_Join_Pending(); }, 3000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return lobby->Session->Dispatch.Routing.No_Join_Pending(); }, 3000));
     platform::TakeShownDialogs();
     // A join answered for a slot whose window then closes.
     RecordingTable* table = Add_Table(3);
-    lobby->Dispatch->Routing.Note_Join(3, "Driftwood");
+    lobby->Session->Dispatch.Routing.Note_Join(3, "Driftwood");
     table->close();
-    EXPECT_FALSE(lobby->Dispatch->Routing.Join_Pending(3));
+    EXPECT_FALSE(lobby->Session->Dispatch.Routing.Join_Pending(3));
 }
 
 TEST_F(LobbyLinesTest, AcceptedLoginUnlocksEveryTournament) {

@@ -354,8 +354,8 @@ TEST_F(LobbyCoreRoad, ListsStayCurrentAndTheFocusedTableFillsItsTabs) {
     // A refused join leaves no pending name behind.
     Double_Click("Amberwood");
     ASSERT_TRUE(Wait_Game("JOIN 1 poker Amberwood")) << Report();
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return lobby_form1->Dispatch->Routing.No_Join_Pending(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return lobby_form1->Session->Dispatch.Routing.No_Join_Pending(); }, 5000));
 }
 
 TEST_F(LobbyCoreRoad, LanguageColoursAndFreeVersionShow) {

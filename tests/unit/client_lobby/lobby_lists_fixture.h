@@ -11,7 +11,6 @@
 #include <memory>
 
 #include "client/lobby/list_models.h"
-#include "client/lobby/list_standins.h"
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/lobby_lists.h"
 #include "client/lobby/login_form.h"
@@ -62,7 +61,7 @@ protected:
         form->Context().Currency_create = QStringLiteral("XJQ");
         form->Context().TimeZone_Bias = 0;
         form->Context().ScreenName.clear();
-        form->Session->Balancer_Phase = false;  // the list server's lines, not the balancer's
+        form->Session->End_Balancer_Phase();  // the list server's lines, not the balancer's
         form->Create_Lobby_Layout();
         form->resize(1000, 640);
         form->show();

@@ -571,7 +571,7 @@ TEST_F(LobbyUserRoad, PasswordRetypedBeforeTheRefusedSessionEndsStaysLoggedIn) {
         clicked = true;
         QTest::keyClicks(login->Edit_password, "right");
         QTest::mouseClick(login->ImgBtn1, Qt::LeftButton);
-        startedBeforeTheEnd = lobby_form1->Session->Game_Protocol_Sent &&
+        startedBeforeTheEnd = lobby_form1->Session->Game_Session_Opened() &&
                               lobby_form1->Session->ClientGame->State() != TmidClient::kIdle;
     });
     Log_In("ann", "wrong");
@@ -581,8 +581,7 @@ TEST_F(LobbyUserRoad, PasswordRetypedBeforeTheRefusedSessionEndsStaysLoggedIn) {
     EXPECT_EQ(lobby_form1->Context().ScreenName, "ann") << Report();
     EXPECT_EQ(server.Scenario("game")["connections"].toArray().size(), 2);
     // No end of the first session is left to handle after the accept.
-    EXPECT_FALSE(lobby_form1->Session->Game_Disconnect_Deferred ||
-                 lobby_form1->Session->Game_Error_Deferred);
+    EXPECT_FALSE(lobby_form1->Session->Game_End_Deferred());
     EXPECT_TRUE(lobby_form1->Session->ClientGame->GetConnected());
 }
 

@@ -364,7 +364,7 @@ TEST_F(Notifications, ShortRecordsAreDroppedWithALogLine) {
         },
         10000));
     EXPECT_EQ(Plain(Entries()[1]).split('\n').mid(0, 2), (QStringList{"No link", "Just text"}));
-    EXPECT_EQ(lobby_form1->Dispatch->Last_Notification_Id, "4");
+    EXPECT_EQ(lobby_form1->Session->Dispatch.Last_Notification_Id, "4");
     QStringList dropped;
     for (int i = 0; i < frmLogs->Lines->rowCount(); ++i) {
         const QString line = frmLogs->Lines->index(i).data().toString();

@@ -642,5 +642,5 @@ TEST_F(Registry, AConnectReportOfADownListConnectionWarnsInTheMessageBox) {
     // The program's own box, which returns at once: no modal dialog was opened.
     EXPECT_EQ(Message(), lobby->GetLangText("SMessageYourConnectionHasBeen"));
     EXPECT_TRUE(platform::TakeShownDialogs().isEmpty());
-    EXPECT_TRUE(lobby_form1->Session->List_Never_Connected);
+    EXPECT_FALSE(lobby_form1->Session->List_Ever_Connected());
 }

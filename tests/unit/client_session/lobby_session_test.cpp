@@ -10,6 +10,8 @@
 #include <QTimer>
 
 #include "client/services/player_identity.h"
+#include "tests/unit/client_session/dispatch_recorder.h"
+#include "tests/unit/session_probe.h"
 
 namespace {
 
@@ -144,21 +146,23 @@ protected:
     // Both connections up as after the balancer: the list session's request and the game
     // session's opening lines read by the peers.
     void Start_Both() {
-        session.Balancer_Phase = false;
-        session.Game_Address_Known = true;
+        session.End_Balancer_Phase();
+        TSession_Probe::Set_Game_Address_Known(session, true);
         session.Open_Game_Queues();
         Point(*session.ClientLobby, list);
         Point(*session.ClientGame, game);
         session.ClientLobby->Connect(false);
         ASSERT_TRUE(list.Accept());
-        ASSERT_TRUE(list.Wait_Read(session.List_Request));
+        ASSERT_TRUE(list.Wait_Read(session.List_Request_Line()));
         session.ClientGame->Connect(false);
         ASSERT_TRUE(game.Accept());
         ASSERT_TRUE(game.Wait_Read("PROMOINFO"));
     }
     TRecording_Effects fx;
+    TRecorder dispatchFx;  // the drains hand their lines to fx: the dispatch is not reached
     TClient_Context ctx;
-    TLobby_Session session{{fx, fx, fx, fx, fx, {fx, fx, fx, fx}, fx, fx}, ctx};
+    TLobby_Session session{{fx, fx, fx, fx, fx, {fx, fx, fx, fx}, fx, fx, dispatchFx.Effects()},
+                           ctx};
     TPeer list, game;
 };
 
@@ -169,7 +173,7 @@ TEST_F(SessionTest, AGameConnectReportOpensWithProtocolPromoinfoAndTheWaitingLog
     ASSERT_TRUE(game.Wait_Read("LOGIN ann pw VZD 0"));
     EXPECT_EQ(game.read.mid(0, 3), (QStringList{"PROTOCOL 4", "PROMOINFO", "LOGIN ann pw VZD 0"}));
     EXPECT_EQ(fx.calls.filter("login sent").size(), 1);
-    EXPECT_TRUE(session.Pending_Login.isEmpty());
+    EXPECT_TRUE(!session.Login_Waiting());
 
     // A login clicked right after the connection was dropped waits for that end's report,
     // then gets one new connection of its own.
@@ -186,7 +190,10 @@ TEST_F(SessionTest, ALostGameSessionHandlesItsLastLinesThenDropsToGuestAndOffers
     TRecording_Effects otherFx;
     TClient_Context other;
     other.UserName = "bob";
-    TLobby_Session second{{otherFx, otherFx, otherFx, otherFx, otherFx, {otherFx, otherFx, otherFx, otherFx}, otherFx, otherFx}, other};
+    TLobby_Session second{{otherFx, otherFx, otherFx, otherFx, otherFx,
+                           {otherFx, otherFx, otherFx, otherFx}, otherFx, otherFx,
+                           dispatchFx.Effects()},
+                          other};
     ASSERT_NO_FATAL_FAILURE(Start_Both());
     fx.logged_in = true;
     ctx.UserName = "ann";
@@ -205,7 +212,7 @@ TEST_F(SessionTest, ALostGameSessionHandlesItsLastLinesThenDropsToGuestAndOffers
     EXPECT_EQ(ctx.UserName, "GUEST");
     EXPECT_EQ(other.UserName, "bob");
     EXPECT_EQ(second.Context().UserName, "bob");
-    EXPECT_FALSE(session.Connection_Lost);
+    EXPECT_FALSE(session.Connection_Is_Lost());
     EXPECT_EQ(list.accepted, 1);  // the list session stayed
 }
 

@@ -84,7 +84,7 @@ protected:
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return server.All("game").contains("PROMOINFO"); }, 20000));
         lobby_form1->Context().Max_Tables = 4;
-        lobby_form1->Session->Connection_Lost = false;
+        lobby_form1->Session->Connected();
         lobby_form1->Context().UserName = "Marta";
         lobby_form1->Context().ScreenName = "Marta";
     }
@@ -92,7 +92,7 @@ protected:
     void TearDown() override {
         lobby_form1->Context().UserName = "GUEST";
         lobby_form1->Context().ScreenName.clear();
-        lobby_form1->Session->Connection_Lost = false;
+        lobby_form1->Session->Connected();
         lobby_form1->Free_Notes_Forms();
         delete lobby_form1;
         lobby_form1 = nullptr;

@@ -21,6 +21,7 @@
 #include "lobby_start.h"
 #include "platform/paths.h"
 #include "test_server_process.h"
+#include "tests/unit/session_probe.h"
 
 namespace {
 
@@ -60,11 +61,11 @@ protected:
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return server.All("game").contains("PROMOINFO"); }, 20000));
         lobby_form1->Context().Max_Tables = 4;
-        lobby_form1->Session->Connection_Lost = false;
+        lobby_form1->Session->Connected();
     }
 
     void TearDown() override {
-        lobby_form1->Session->Connection_Lost = false;
+        lobby_form1->Session->Connected();
         delete lobby_form1;
         lobby_form1 = nullptr;
         delete frmLogs;
@@ -306,10 +307,10 @@ TEST_F(TableWindow, RingCloses) {
 
     // A close while the connection is lost sends nothing into the next session.
     t = Open("Amber");
-    lobby_form1->Session->Connection_Lost = true;
+    TSession_Probe::Set_Connection_Lost(*lobby_form1->Session, true);
     t->close();
     EXPECT_FALSE(t->isVisible());
-    lobby_form1->Session->Connection_Lost = false;
+    lobby_form1->Session->Connected();
     EXPECT_EQ(Sent(), QStringList{});
 }
 
