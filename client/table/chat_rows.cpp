@@ -83,23 +83,25 @@ void TChat_Measures::Check(QTableView* grid) {
     widths_.clear();
 }
 
-void TChat_Measures::Fit_Row(QTableView* grid, int r) {
+void TChat_Measures::Fit_Row(QTableView* grid, const TChat_Rows& rows, int r) {
     Check(grid);
-    const QAbstractItemModel* model = grid->model();
+    const TChat_Row& row = rows.Row_At(r);
     // The row's height depends on the text of each visible cell and the width it wraps in.
-    QString key;
-    for (int c = 0; c < model->columnCount(); ++c) {
+    key_.clear();
+    for (int c = 0; c < TChat_Rows::Columns; ++c) {
         if (grid->isColumnHidden(c)) continue;
-        key += QString::number(grid->columnWidth(c)) + u':' +
-               model->index(r, c).data().toString() + QChar(0);
+        key_ += QString::number(grid->columnWidth(c));
+        key_ += u':';
+        key_ += c == TChat_Rows::Nro_Column ? QString::number(row.Nro) : row.Shown[c];
+        key_ += QChar(0);
     }
-    if (const auto it = heights_.constFind(key); it != heights_.constEnd()) {
-        grid->setRowHeight(r, it.value());
+    if (const auto it = heights_.constFind(key_); it != heights_.constEnd()) {
+        if (grid->rowHeight(r) != it.value()) grid->setRowHeight(r, it.value());
         return;
     }
     grid->resizeRowToContents(r);
     if (heights_.size() >= kMeasures_Kept) heights_.clear();
-    heights_.insert(key, grid->rowHeight(r));
+    heights_.insert(key_, grid->rowHeight(r));
 }
 
 int TChat_Measures::Text_Width(QTableView* grid, const QString& text) {

@@ -45,6 +45,8 @@ public:
     // event-loop turn instead of one of each per line.
     int Show_Waiting(int keep);
     bool Rows_Waiting() const { return !waiting_.empty(); }
+    // Row r of the grid, as shown.
+    const TChat_Row& Row_At(int r) const { return rows_[rows_.size() - 1 - size_t(r)]; }
     // Drops the oldest rows, down to keep.
     void Keep_Newest(int keep);
 
@@ -59,8 +61,8 @@ private:
 // grid's font or style changes.
 class TChat_Measures {
 public:
-    // Sizes row r of grid to its contents, as resizeRowToContents(r) does.
-    void Fit_Row(QTableView* grid, int r);
+    // Sizes row r of grid, showing rows, to its contents, as resizeRowToContents(r) does.
+    void Fit_Row(QTableView* grid, const TChat_Rows& rows, int r);
     // The width of text in grid's font.
     int Text_Width(QTableView* grid, const QString& text);
 
@@ -70,4 +72,5 @@ private:
     const QStyle* style_ = nullptr;
     QHash<QString, int> heights_;  // by the widths and texts of the visible columns
     QHash<QString, int> widths_;
+    QString key_;  // the key being built, its room kept between rows
 };

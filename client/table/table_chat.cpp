@@ -73,7 +73,7 @@ void TfrmTable::Show_Chat_Rows() {
     // Only the rows a player scrolls back to are kept, so a flood neither fills the memory nor
     // makes the window slow to close; each new row wraps its lines at the widths shown.
     const int added = ViewChat->Show_Waiting(kChat_Rows_Kept);
-    for (int r = 0; r < added; ++r) Chat_Measures.Fit_Row(cxGridChat, r);
+    for (int r = 0; r < added; ++r) Chat_Measures.Fit_Row(cxGridChat, *ViewChat, r);
 }
 
 void TfrmTable::Send_ButtonClick() {
