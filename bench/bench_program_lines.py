@@ -12,7 +12,8 @@ ZENTAK_CLIENT_DIR names the program folder (default build/client). Its limit, in
 the same lines (the table's opening lines, then the hands) through the widget-free table state
 alone (build/bench/bench_table_lines --lines-from, ZENTAK_BENCH_DIR names its folder), once
 before the program and once after, wall-clock on both sides; "vs_state" is the program's rate
-over the mean of the two.
+over the mean of the two. The folder's first-start quick help and tour are marked seen, so
+their slide show does not load pictures while the lines are timed.
 """
 
 import os
@@ -31,6 +32,15 @@ from login_scenarios import BALANCER  # noqa: E402
 
 sys.path.insert(0, str(HERE.parent / "tests" / "server"))
 from hostile import seated_table  # noqa: E402
+
+# A folder's first start shows the quick help's slide show and the tour, which load their
+# pictures in the very seconds the lines are timed: this user has seen them.
+REGISTRY = "[HKEY_LOCAL_MACHINE]\nSOFTWARE\\%40=\nSOFTWARE\\Zentak\\%40=\n" + "".join(
+    f"SOFTWARE\\Zentak\\{user}\\%40=\n"
+    f"SOFTWARE\\Zentak\\{user}\\QuickHelp\\%40=\n"
+    f"SOFTWARE\\Zentak\\{user}\\QuickHelp\\ShowQuickAtStart=0\n"
+    f"SOFTWARE\\Zentak\\{user}\\Tour\\%40=\n"
+    f"SOFTWARE\\Zentak\\{user}\\Tour\\ShowAtStart=0\n" for user in ("GUEST", floods.USER))
 
 BENCH_DIR = pathlib.Path(os.environ.get("ZENTAK_BENCH_DIR", HERE.parent / "build" / "bench"))
 
@@ -66,6 +76,7 @@ def main():
         config = folder.path / "files" / "Config.Dat"
         config.write_text(config.read_text().replace(
             "[Client]\n", "[Client]\nDomain_name=http://127.0.0.1:9\n", 1))
+        (folder.path / "files" / "registry.ini").write_text(REGISTRY)
         lobby = folder.start_lobby(QT_QPA_PLATFORM=os.environ.get("QT_QPA_PLATFORM", "offscreen"))
         server.wait_until(lambda r: "start" in r["hostile"]["marks"], timeout=60)
         cpu_start = cpu_seconds(lobby.pid)

@@ -11,7 +11,12 @@
 
 namespace {
 
-bool W(const QStringList& w, int i, const char* text) {
+template <qsizetype N>
+bool W(const QStringList& w, int i, const char (&text)[N]) {
+    return i < w.size() && w.at(i) == QLatin1String(text, N - 1);
+}
+
+bool Word_Of(const QStringList& w, int i, const char* text) {
     return i < w.size() && w.at(i) == QLatin1String(text);
 }
 
@@ -29,7 +34,7 @@ bool Always(const QStringList&) {
 }
 
 bool Err(const QStringList& w, const char* code) {
-    return W(w, 0, "ERR:") && W(w, 1, code);
+    return W(w, 0, "ERR:") && Word_Of(w, 1, code);
 }
 
 bool Notification_Short(const QStringList& w) {

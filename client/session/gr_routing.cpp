@@ -9,12 +9,17 @@
 
 namespace {
 
-bool W(const QStringList& w, int i, const char* text) {
+template <qsizetype N>
+bool W(const QStringList& w, int i, const char (&text)[N]) {
+    return i < w.size() && w.at(i) == QLatin1String(text, N - 1);
+}
+
+bool Word_Of(const QStringList& w, int i, const char* text) {
     return i < w.size() && w.at(i) == QLatin1String(text);
 }
 
 bool Gr_Poker(const QStringList& w, const char* verb) {
-    return W(w, 0, "GR") && W(w, 2, "poker") && W(w, 3, verb);
+    return W(w, 0, "GR") && W(w, 2, "poker") && Word_Of(w, 3, verb);
 }
 
 bool Gr_Tournament(const QStringList& w) {

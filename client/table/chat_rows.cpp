@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QHeaderView>
 #include <QTableView>
+#include <algorithm>
 
 namespace {
 
@@ -47,9 +48,23 @@ Qt::ItemFlags TChat_Rows::flags(const QModelIndex& index) const {
 }
 
 void TChat_Rows::Add_Top(TChat_Row row) {
-    beginInsertRows({}, 0, 0);
-    rows_.push_back(std::move(row));
+    waiting_.push_back(std::move(row));
+}
+
+int TChat_Rows::Show_Waiting(int keep) {
+    if (waiting_.empty()) return 0;
+    keep = std::max(keep, 0);
+    // Rows that would be dropped at once never reach the grid.
+    if (waiting_.size() > size_t(keep))
+        waiting_.erase(waiting_.begin(), waiting_.end() - keep);
+    const int added = int(waiting_.size());
+    if (added == 0) return 0;
+    Keep_Newest(keep - added);
+    beginInsertRows({}, 0, added - 1);
+    for (TChat_Row& row : waiting_) rows_.push_back(std::move(row));
+    waiting_.clear();
     endInsertRows();
+    return added;
 }
 
 void TChat_Rows::Keep_Newest(int keep) {
@@ -68,23 +83,25 @@ void TChat_Measures::Check(QTableView* grid) {
     widths_.clear();
 }
 
-void TChat_Measures::Fit_Top_Row(QTableView* grid) {
+void TChat_Measures::Fit_Row(QTableView* grid, const TChat_Rows& rows, int r) {
     Check(grid);
-    const QAbstractItemModel* model = grid->model();
+    const TChat_Row& row = rows.Row_At(r);
     // The row's height depends on the text of each visible cell and the width it wraps in.
-    QString key;
-    for (int c = 0; c < model->columnCount(); ++c) {
+    key_.clear();
+    for (int c = 0; c < TChat_Rows::Columns; ++c) {
         if (grid->isColumnHidden(c)) continue;
-        key += QString::number(grid->columnWidth(c)) + u':' +
-               model->index(0, c).data().toString() + QChar(0);
+        key_ += QString::number(grid->columnWidth(c));
+        key_ += u':';
+        key_ += c == TChat_Rows::Nro_Column ? QString::number(row.Nro) : row.Shown[c];
+        key_ += QChar(0);
     }
-    if (const auto it = heights_.constFind(key); it != heights_.constEnd()) {
-        grid->setRowHeight(0, it.value());
+    if (const auto it = heights_.constFind(key_); it != heights_.constEnd()) {
+        if (grid->rowHeight(r) != it.value()) grid->setRowHeight(r, it.value());
         return;
     }
-    grid->resizeRowToContents(0);
+    grid->resizeRowToContents(r);
     if (heights_.size() >= kMeasures_Kept) heights_.clear();
-    heights_.insert(key, grid->rowHeight(0));
+    heights_.insert(key_, grid->rowHeight(r));
 }
 
 int TChat_Measures::Text_Width(QTableView* grid, const QString& text) {

@@ -34,16 +34,26 @@ public:
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    // The number of the top row; 0 when there is none.
-    int Top_Nro() const { return rows_.empty() ? 0 : rows_.back().Nro; }
-    // The row goes on top: it becomes row 0.
+    // The number of the top row, waiting rows included; 0 when there is none.
+    int Top_Nro() const {
+        return !waiting_.empty() ? waiting_.back().Nro : rows_.empty() ? 0 : rows_.back().Nro;
+    }
+    // The row goes on top: it becomes row 0 at the next Show_Waiting.
     void Add_Top(TChat_Row row);
+    // The rows added since go on top at once, the oldest dropped down to keep; returns how
+    // many went on top. A flood of dealer lines costs the grid one insert and one removal per
+    // event-loop turn instead of one of each per line.
+    int Show_Waiting(int keep);
+    bool Rows_Waiting() const { return !waiting_.empty(); }
+    // Row r of the grid, as shown.
+    const TChat_Row& Row_At(int r) const { return rows_[rows_.size() - 1 - size_t(r)]; }
     // Drops the oldest rows, down to keep.
     void Keep_Newest(int keep);
 
 private:
     // Oldest first: row r of the grid is rows_[size - 1 - r].
     std::deque<TChat_Row> rows_;
+    std::deque<TChat_Row> waiting_;  // added, not yet announced to the grid; oldest first
 };
 
 // What the chat grid measures for each new row, kept by what it depends on: dealer lines
@@ -51,8 +61,8 @@ private:
 // grid's font or style changes.
 class TChat_Measures {
 public:
-    // Sizes row 0 of grid to its contents, as resizeRowToContents(0) does.
-    void Fit_Top_Row(QTableView* grid);
+    // Sizes row r of grid, showing rows, to its contents, as resizeRowToContents(r) does.
+    void Fit_Row(QTableView* grid, const TChat_Rows& rows, int r);
     // The width of text in grid's font.
     int Text_Width(QTableView* grid, const QString& text);
 
@@ -62,4 +72,5 @@ private:
     const QStyle* style_ = nullptr;
     QHash<QString, int> heights_;  // by the widths and texts of the visible columns
     QHash<QString, int> widths_;
+    QString key_;  // the key being built, its room kept between rows
 };

@@ -362,8 +362,14 @@ void TfHistory::Set_History_Set(const THistorySet& set) {
 }
 
 void TfHistory::Refresh_Footer() {
-    ViewHistoryFooter->setText(
-        QStringLiteral("Play = %1").arg(ViewHistory->rowCount(), 2, 10, QLatin1Char('0')));
+    // At least two digits. Every dealer line of every table comes here while the window is
+    // hidden: the label is set only when its number changes.
+    const int n = ViewHistory->rowCount();
+    if (n == Footer_Count) return;
+    Footer_Count = n;
+    ViewHistoryFooter->setText((n >= 0 && n < 10 ? QStringLiteral("Play = 0")
+                                                 : QStringLiteral("Play = ")) +
+                               QString::number(n));
 }
 
 void TfHistory::Stats_Changed() {

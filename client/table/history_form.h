@@ -79,6 +79,7 @@ protected:
 
 private:
     void Refresh_Footer();
+    int Footer_Count = -1;  // the number the footer shows
     void Refresh_Stats();
     void Stats_Changed();
     THistory_Rows* ViewHistory = nullptr;

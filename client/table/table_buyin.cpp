@@ -741,9 +741,10 @@ void TfrmTable::Capture_Last_Hand() {
 }
 
 void TfrmTable::Last_Hand_Picture_Wanted() {
-    // A picture is a whole render of the window: four a second at most, the last one after
-    // the latest hand's end, so a flood of hands does not spend the program on pictures.
-    constexpr qint64 kGapMs = 250;
+    // A picture is a whole render of the window: one a second at most, the last one after
+    // the latest hand's end, so a flood of hands does not spend the program on pictures (a
+    // hand played at the table's pace takes longer; the button takes a waiting one at once).
+    constexpr qint64 kGapMs = 1000;
     if (!Picture_Timer) {
         Picture_Timer = new QTimer(this);
         Picture_Timer->setSingleShot(true);

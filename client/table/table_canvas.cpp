@@ -11,10 +11,26 @@
 TTable_Canvas::TTable_Canvas(TfrmTable* table) : QWidget(table), table_(table) {
     setObjectName(QStringLiteral("PanelMesa"));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    frame_.setSingleShot(true);
+    connect(&frame_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+}
+
+namespace {
+constexpr qint64 kFrameMs = 20;
+}  // namespace
+
+void TTable_Canvas::Paint_Soon() {
+    if (frame_.isActive()) return;  // the frame's paint is booked
+    const qint64 since = painted_.isValid() ? painted_.elapsed() : kFrameMs;
+    if (since >= kFrameMs)
+        update();
+    else
+        frame_.start(int(kFrameMs - since));
 }
 
 void TTable_Canvas::paintEvent(QPaintEvent*) {
     // The screen's ratio now: a window moved to another screen paints its pictures anew.
+    painted_.start();
     table_->Pictures.Set_Ratio(devicePixelRatioF());
     QPainter p(this);
     Paint_Table(p, table_->Game(), table_->Pictures, table_->Option_On(9));

@@ -48,14 +48,12 @@ void TfrmTable::Add_Chat_Row(const QString& dealer, const QString& player, const
     row.Nro = ViewChat->Top_Nro() + 1;
     const QString name = row.Shown[1];
     ViewChat->Add_Top(std::move(row));
-    // Names whole (the column grows to the longest, up to half the grid) and lines wrapped.
+    // Names whole (the column grows to the longest, up to half the grid).
     const int nameWidth = Chat_Measures.Text_Width(cxGridChat, name) + 10;
     if (nameWidth > cxGridChat->columnWidth(1))
         cxGridChat->setColumnWidth(1, std::min(nameWidth, cxGridChat->width() / 2));
-    Chat_Measures.Fit_Top_Row(cxGridChat);
-    // Only the rows a player scrolls back to are kept, so a flood neither fills the memory nor
-    // makes the window slow to close.
-    ViewChat->Keep_Newest(kChat_Rows_Kept);
+    // The grid takes the rows of a line handler with the other controls, once per turn.
+    Update_Controls(Update_Chat);
     game_.Last_Chat_Player = player;  // the hand results read the chat's last row
     game_.Last_Chat_Comment = text;
 
@@ -69,6 +67,13 @@ void TfrmTable::Add_Chat_Row(const QString& dealer, const QString& player, const
     // The lobby's menu item of this table's history, found by the table's exact name.
     if (TTable_Lobby* lobby = Table_Lobby(); lobby && !Hist_TableName.isEmpty())
         lobby->Show_History_Item(QStringLiteral("mnuHistory") + Hist_TableName);
+}
+
+void TfrmTable::Show_Chat_Rows() {
+    // Only the rows a player scrolls back to are kept, so a flood neither fills the memory nor
+    // makes the window slow to close; each new row wraps its lines at the widths shown.
+    const int added = ViewChat->Show_Waiting(kChat_Rows_Kept);
+    for (int r = 0; r < added; ++r) Chat_Measures.Fit_Row(cxGridChat, *ViewChat, r);
 }
 
 void TfrmTable::Send_ButtonClick() {

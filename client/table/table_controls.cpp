@@ -545,7 +545,7 @@ void TfrmTable::ShowDetailedHistory_Chat() {
 void TfrmTable::Instanthandhistory1Click() {
     const QString user = Lobby_Link() ? Lobby_Link()->Link_UserName() : QStringLiteral("GUEST");
     // The table's own chat grid, not the history window's.
-    if (user == u"GUEST" || !History_Form || ViewChat->rowCount() < 1) return;
+    if (user == u"GUEST" || !History_Form || (ViewChat->rowCount() < 1 && !ViewChat->Rows_Waiting())) return;
     ShowDetailedHistory_Chat();
 }
 

@@ -397,6 +397,7 @@ void TfrmTable::Apply_Updates() {
     if (what & Update_Actions) Mirror_Actions();
     if (what & Update_Texts) Mirror_Texts();
     if (what & Update_Joins) Mirror_Join_Buttons();
+    if (what & Update_Chat) Show_Chat_Rows();
     // Last: the picture shows the controls as they now are.
     if (what & Update_Picture) Last_Hand_Picture_Wanted();
 }
@@ -440,7 +441,7 @@ void TfrmTable::After_Line() {
 }
 
 void TfrmTable::Refresh() {
-    PanelMesa->update();
+    PanelMesa->Paint_Soon();
 }
 
 void TfrmTable::Texts_Changed() {

@@ -71,6 +71,7 @@ public:
         Update_Texts = 4,
         Update_Joins = 8,
         Update_Picture = 16,
+        Update_Chat = 32,
     };
     void Apply_Updates();
     int Control_Updates = 0;  // how often they were applied (tests read it)
@@ -289,6 +290,7 @@ private:
     void Social_Close();
     void Sync_Timers();
     enum class Chat_Target { Chat, Hand_History };
+    void Show_Chat_Rows();  // the chat rows added since, on top of the grid
     void Add_Chat_Row(const QString& dealer, const QString& player, const QString& game,
                       const QString& text, Chat_Target target);
     int Hovered_Rank = -1;

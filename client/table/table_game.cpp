@@ -60,8 +60,10 @@ QString Cut_At_Dot(const QString& text) {
     return dot < 0 ? text : text.left(dot);
 }
 
-bool W(const QStringList& w, int i, const char* word) {
-    return w.value(i) == QLatin1String(word);
+// Every row of the dispatch tables tests its words: no copy of the word, no count of the text.
+template <qsizetype N>
+bool W(const QStringList& w, int i, const char (&word)[N]) {
+    return i >= 0 && i < w.size() && w.at(i) == QLatin1String(word, N - 1);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ void TfrmTable::Log(const QString& text) {
 }
 
 void TfrmTable::Redraw() {
-    PanelMesa->update();
+    PanelMesa->Paint_Soon();
 }
 
 // The window's clock gauge comes with the timers.

@@ -283,6 +283,42 @@ TEST_F(TableSocial, ChatGridKeepsItsNewestRowsInColourEachSizedAtItsOwnWidths) {
     EXPECT_EQ(m->index(kChat_Rows_Kept - 1, 4).data().toInt(), before + 1);
 }
 
+TEST_F(TableSocial, ADealerFloodReachesTheChatGridOncePerDrainSliceEveryRowInItsPlace) {
+    TfrmTable* t = Open("Amber");
+    ASSERT_TRUE(t);
+    auto* grid = t->findChild<QTableView*>("cxGridChat");
+    ASSERT_TRUE(grid);
+    QAbstractItemModel* m = grid->model();
+    lobby_form1->Context().GameOptions[2] = "of";
+    lobby_form1->Context().GameOptions[7] = "of";
+    Line("GRB 0 poker bet 1 500");
+    const int first = m->index(0, 4).data().toInt();
+    int inserts = 0;
+    QObject::connect(m, &QAbstractItemModel::rowsInserted, grid, [&] { ++inserts; });
+    const int slices = lobby_form1->Session->Game_Drain_Slices;
+    constexpr int kLines = 300;
+    for (int k = 1; k <= kLines; ++k)
+        lobby_form1->Sending_socket("ECHO line GRB 0 poker bet 1 500");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return m->index(0, 4).data().toInt() == first + kLines; }, 20000));
+    lobby_form1->Context().GameOptions = Default_Game_Options();
+    // One insert at most per slice of the drain, none per line; the rows as one by one.
+    EXPECT_GE(inserts, 1);
+    EXPECT_LE(inserts, lobby_form1->Session->Game_Drain_Slices - slices);
+    EXPECT_LT(inserts, kLines);
+    ASSERT_EQ(m->rowCount(), first + kLines);  // numbered from 1, none dropped yet
+    for (int r = 0; r <= kLines; ++r) {
+        ASSERT_EQ(m->index(r, 4).data().toInt(), first + kLines - r) << r;
+        ASSERT_EQ(m->index(r, 0).data().toString(), "Dealer") << r;
+    }
+    // Each new row sized to its text at the widths shown.
+    for (int r : {0, kLines / 2, kLines - 1}) {
+        const int h = grid->rowHeight(r);
+        grid->resizeRowToContents(r);
+        EXPECT_EQ(grid->rowHeight(r), h) << r;
+    }
+}
+
 TEST_F(TableSocial, EnterSendsOneLineInTwoSecondsAndNeverThePlaceholder) {
     TfrmTable* t = Open("Amber");
     ASSERT_TRUE(t);
