@@ -6,14 +6,28 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class TList_Filter {
 public:
     // Field name to field index, -1 when the data set has no such field.
     using Resolver = std::function<int(const QString&)>;
-    // Text of one field of the row being tested.
-    using Field_Reader = std::function<QString(int field)>;
+    // Text of one field of the row being tested: a reference to the caller's reader, which
+    // outlives the call, so testing a row copies and allocates nothing of its own.
+    class Field_Reader {
+    public:
+        template <typename F>
+        requires(!std::is_same_v<std::decay_t<F>, Field_Reader>) Field_Reader(const F& read)
+            : read_(&read), call_([](const void* r, int field) -> QString {
+                  return (*static_cast<const F*>(r))(field);
+              }) {}
+        QString operator()(int field) const { return call_(read_, field); }
+
+    private:
+        const void* read_;
+        QString (*call_)(const void*, int);
+    };
 
     TList_Filter();
     ~TList_Filter();

@@ -170,15 +170,18 @@ QString TRing_Data::JvDataNameOfTableGetText(const TRing_Row& row) {
 
 void TRing_Data::Upsert(TRing_Row row) {
     JvDataBeforePost(row);
-    const int at = Find(row.NameOfTable);
-    if (at >= 0) {
+    // One look-up finds the row or makes its place.
+    const int n = int(rows_.size());
+    const qsizetype known = index_.size();
+    int& slot = index_[row.NameOfTable];
+    if (index_.size() == known) {
+        const int at = slot;
         rows_[at] = std::move(row);
         emit dataChanged(index(at, 0), index(at, Column_Count - 1));
         return;
     }
-    const int n = int(rows_.size());
+    slot = n;
     beginInsertRows({}, n, n);
-    index_.insert(row.NameOfTable, n);
     rows_.append(std::move(row));
     endInsertRows();
 }
@@ -355,8 +358,10 @@ void TList_View_Model::Begin_Burst() {
 void TList_View_Model::End_Burst() {
     if (!burst_) return;
     burst_ = false;
+    // Turning the dynamic order on sorts every row; the filter is then read again for the
+    // rows the burst changed (a full invalidate would filter and sort them a second time).
     setDynamicSortFilter(true);
-    invalidate();
+    invalidateFilter();
 }
 
 int TList_View_Model::Source_Row(int viewRow) const {

@@ -19,6 +19,21 @@ namespace {
 const QString kLocked = QStringLiteral("Locked");
 const QString kUnlocked = QStringLiteral("Unlocked");
 
+// The same text, most often the very same string: a burst's records share their texts.
+bool Same(const QString& a, const QString& b) {
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+bool Holds(const QStringList& list, const QString& text) {
+    for (const QString& s : list)
+        if (Same(s, text)) return true;
+    return false;
+}
+
+void Keep(QString& to, const QString& text) {
+    if (!Same(to, text)) to = text;
+}
+
 }  // namespace
 
 namespace lists {
@@ -70,8 +85,9 @@ void Begin_Burst(Tlobby_form1* form, TList_View_Model* rows) {
 
 const List_Context& TLobby_List_View::Context() {
     Tlobby_form1* form = &lobby_;
-    if (!ctx_made_ || ctx_.Site != lobby_.Context().ClientConfig.Name || ctx_.Currency_create != lobby_.Context().Currency_create ||
-        ctx_.TimeZone_Bias != lobby_.Context().TimeZone_Bias) {
+    const TClient_Context& c = lobby_.Context();
+    if (!ctx_made_ || !Same(ctx_.Site, c.ClientConfig.Name) ||
+        !Same(ctx_.Currency_create, c.Currency_create) || ctx_.TimeZone_Bias != c.TimeZone_Bias) {
         ctx_made_ = true;
         ctx_.Site = lobby_.Context().ClientConfig.Name;
         ctx_.Currency_create = lobby_.Context().Currency_create;
@@ -80,11 +96,11 @@ const List_Context& TLobby_List_View::Context() {
         ctx_.Lang = [form](const QString& key) { return form->GetLangText(key); };
         ctx_.Months_Lang.clear();
     }
-    if (ctx_.Months_Lang != lobby_.Context().Lang || ctx_.Months.isEmpty()) {
+    if (!Same(ctx_.Months_Lang, c.Lang) || ctx_.Months.isEmpty()) {
         ctx_.Months_Lang = lobby_.Context().Lang;
         ctx_.Months = Month_Names(form->GetLangText(QStringLiteral("sMonthNames")));
     }
-    ctx_.Logged_In = lobby_.Context().UserName != u"GUEST";
+    ctx_.Logged_In = c.UserName != u"GUEST";
     return ctx_;
 }
 
@@ -100,7 +116,9 @@ void TLobby_List_View::Send_Game(const QString& line) {
     lists::Send_Game(&lobby_, line);
 }
 void TLobby_List_View::Log_Line(const QString& arrow, const QString& text) {
-    lobby_.Log_Line(arrow, text);
+    // The lobby's log line, stamped and written without joining its parts: a list burst logs
+    // every record.
+    if (frmLogs) frmLogs->Lines->Add_Stamped(arrow, text);
 }
 void TLobby_List_View::Log_Text(const QString& text) {
     if (frmLogs) frmLogs->Add_Line(text);
@@ -115,24 +133,24 @@ void TLobby_List_View::Ensure_Data() {
 void TLobby_List_View::Ring_Record(const QString& line) {
     Tlobby_form1& f = lobby_;
     lists::Ensure_Data(&f);
-    const Ring_Result r = Read_Ring_Record(line, Context());
+    Ring_Result r = Read_Ring_Record(line, Context());
     if (r.kind == Record_Result::Malformed) {
         f.Log_Line(QStringLiteral(" !! "), r.Reason + QStringLiteral(", dropped"));
         f.ViewGamesRows->Set_Filtered(true);
         return;
     }
-    if (r.Add_Game_Name && !f.Game_Names.contains(r.Row.NameOfGame))
+    if (r.Add_Game_Name && !Holds(f.Game_Names, r.Row.NameOfGame))
         f.Game_Names.append(r.Row.NameOfGame);
     if (r.Prices_Set) {
-        f.Price_Prefix = r.Price_Prefix;
-        f.Price_Suffix = r.Price_Suffix;
+        Keep(f.Price_Prefix, r.Price_Prefix);
+        Keep(f.Price_Suffix, r.Price_Suffix);
     }
     if (r.kind == Record_Result::Upsert || r.kind == Record_Result::Remove) {
         // The grid's row requests stay quiet while the data set changes under them.
         f.Ring_Controls_Disabled = true;
         lists::Begin_Burst(&f, f.ViewGamesRows);
         if (r.kind == Record_Result::Upsert)
-            f.JvData->Upsert(r.Row);
+            f.JvData->Upsert(std::move(r.Row));
         else
             f.JvData->Remove(r.Row.NameOfTable);
         f.Ring_Controls_Disabled = false;

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 
 #include "client/services/lang_texts.h"
@@ -132,8 +133,15 @@ qsizetype Write_Amount(char16_t* out, qint64 cents) {
     return n;
 }
 
+// Equality with a literal, inline: every record meets several of these tests.
+template <qsizetype N>
+bool Is(QStringView text, const char16_t (&word)[N]) {
+    return text.size() == N - 1 && std::equal(word, word + N - 1, text.utf16());
+}
+
 bool Site_Matches(QStringView site, const List_Context& ctx) {
-    return site.compare(u"all", Qt::CaseInsensitive) == 0 ||
+    // Most records are for every site, written as such.
+    return Is(site, u"all") || site.compare(u"all", Qt::CaseInsensitive) == 0 ||
            site.compare(ctx.Site, Qt::CaseInsensitive) == 0;
 }
 
@@ -286,7 +294,7 @@ Ring_Result Read_Ring_Record(const QString& line, const List_Context& ctx) {
         return r;
     }
     r.kind = Record_Result::Skipped;
-    if (f[1] == u"T") return r;
+    if (Is(f[1], u"T")) return r;
     if (!Site_Matches(f[9], ctx)) return r;
 
     // The stakes text and its value, made once for every record that has the same stakes.
@@ -313,12 +321,13 @@ Ring_Result Read_Ring_Record(const QString& line, const List_Context& ctx) {
     row.AvgPot_Cents = pot;
 
     const QStringView cur = f[1];
-    r.Add_Game_Name = cur == u"USD" || cur == u"EUR" || cur == u"FUN" || cur == u"BTC" ||
-                      cur == u"CRD" || cur == u"PTS";
+    r.Add_Game_Name = Is(cur, u"USD") || Is(cur, u"EUR") || Is(cur, u"FUN") || Is(cur, u"BTC") ||
+                      Is(cur, u"CRD") || Is(cur, u"PTS");
 
     const QString* sign = nullptr;  // the last sign of the currency, as the table holds it
     for (const TMoney_Sign& m : ctx.Money)
-        if (m.Code == cur) sign = &m.Sign;
+        if (m.Code.size() == cur.size() && std::equal(cur.begin(), cur.end(), m.Code.begin()))
+            sign = &m.Sign;
     if (!sign) return r;
 
     // The pot text is built in place: "$" + amount, or amount + its sign.
@@ -326,13 +335,14 @@ Ring_Result Read_Ring_Record(const QString& line, const List_Context& ctx) {
     qsizetype n = 0;
     QStringView suffix;
     r.Prices_Set = true;
-    if (cur == u"XJQ") {
+    if (Is(cur, u"XJQ")) {
         suffix = u"pts ";
         r.Price_Suffix = QStringLiteral("p");
-    } else if (cur == u"USD") {
+    } else if (Is(cur, u"USD")) {
         buf[n++] = u'$';
         r.Price_Prefix = QStringLiteral("$");
-    } else if (cur == u"PTS" || cur == u"EUR" || cur == u"FUN" || cur == u"BTC" || cur == u"CRD") {
+    } else if (Is(cur, u"PTS") || Is(cur, u"EUR") || Is(cur, u"FUN") || Is(cur, u"BTC") ||
+               Is(cur, u"CRD")) {
         suffix = *sign;
         r.Price_Suffix = *sign;
     } else {

@@ -45,6 +45,8 @@ struct TRing_Row {
     double Stakes_Value = 0;
     int Capacity = 0;  // players + free seats, 0 when unknown
 };
+// Texts and numbers only: a growing list moves its rows as bytes.
+Q_DECLARE_TYPEINFO(TRing_Row, Q_RELOCATABLE_TYPE);
 
 // One row of the Sit&Go and tournament list.
 struct TTourn_Row {
@@ -61,6 +63,7 @@ struct TTourn_Row {
     double Buyin_Cents = 0;
     qint64 Start_Key = 0;  // local start seconds, or the missing players of a Sit&Go
 };
+Q_DECLARE_TYPEINFO(TTourn_Row, Q_RELOCATABLE_TYPE);
 
 // The outcome of reading one record.
 struct Record_Result {

@@ -53,7 +53,6 @@ class TWebView;
 // Password, TimeZone_Bias, AppPath and App_Closing (nothing reconnects once the program is
 // ending) are the client context's.
 extern qint64 Chip_Values[14];
-extern QString Short_Date_Format;  // of the message log's dates, once the balancer is done
 
 class Tlobby_form1 : public QWidget,
                      public TLobbyLink,

@@ -1,14 +1,15 @@
 #include "client/services/message_log.h"
 
+#include <emmintrin.h>
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringEncoder>
 #include <algorithm>
+#include <cstring>
 
 #include "platform/log_output.h"
-
-QString Short_Date_Format;
 
 QString Pad_Number(int value, int width) {
     if (width <= 0) return {};
@@ -30,47 +31,35 @@ const QString& Time_Format() {
 
 }  // namespace
 
-QString Log_Stamp(const QDateTime& when) {
+QString Log_Stamp(const QDateTime& when, const QString& shortDateFormat) {
     const QLocale loc;
-    // After the balancer the program-wide short date format is "d/MMM/yyyy".
-    const QString date = Short_Date_Format.isEmpty()
-                             ? loc.toString(when.date(), QLocale::ShortFormat)
-                             : loc.toString(when.date(), Short_Date_Format);
+    const QString date = shortDateFormat.isEmpty() ? loc.toString(when.date(), QLocale::ShortFormat)
+                                                   : loc.toString(when.date(), shortDateFormat);
     return date + QStringLiteral(", ") + loc.toString(when.time(), Time_Format());
-}
-
-QString Log_Stamp_Now() {
-    static qint64 second = -1;
-    static QString format;
-    static QString stamp;
-    const qint64 now = QDateTime::currentMSecsSinceEpoch() / 1000;
-    if (now != second || format != Short_Date_Format) {
-        second = now;
-        format = Short_Date_Format;
-        stamp = Log_Stamp(QDateTime::fromSecsSinceEpoch(now));
-    }
-    return stamp;
 }
 
 namespace {
 
 // Whether the text holds one of the words the masks look for, in any case: one pass, so that
 // the lines that hold none (almost all) cost no pattern.
-bool Might_Hold_Secret(QStringView text) {
+template <typename Char>
+bool Might_Hold_Secret(const Char* p, qsizetype n) {
     static constexpr const char* kWords[] = {"login", "pass", "pwd", "token", "secret"};
-    const char16_t* p = text.utf16();
-    const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = p[i] | 0x20;
+        const char16_t c = char16_t(p[i] | 0x20);
         if (c != u'l' && c != u'p' && c != u't' && c != u's') continue;
         for (const char* w : kWords) {
             if (char16_t(w[0]) != c) continue;
             qsizetype k = 1;
-            while (w[k] && i + k < n && (p[i + k] | 0x20) == char16_t(w[k])) ++k;
+            while (w[k] && i + k < n && char16_t(p[i + k] | 0x20) == char16_t(w[k])) ++k;
             if (!w[k]) return true;
         }
     }
     return false;
+}
+
+bool Might_Hold_Secret(QStringView text) {
+    return Might_Hold_Secret(text.utf16(), text.size());
 }
 
 }  // namespace
@@ -100,6 +89,21 @@ QString Mask_Secrets(const QString& line) {
 
 TLog_Lines::TLog_Lines(int capacity, QObject* parent)
     : QAbstractListModel(parent), capacity_(std::max(1, capacity)) {}
+
+void TLog_Lines::Set_Short_Date_Format(const QString& format) {
+    dateFormat_ = format;
+    stampSecond_ = -1;
+}
+
+const QString& TLog_Lines::Stamp_Now() {
+    // time() reads the clock the kernel keeps for it: no system call per line.
+    const std::time_t now = std::time(nullptr);
+    if (now != stampSecond_) {
+        stampSecond_ = now;
+        stamp_ = Log_Stamp(QDateTime::fromSecsSinceEpoch(qint64(now)), dateFormat_);
+    }
+    return stamp_;
+}
 
 char* TLog_Lines::New_Line(qsizetype size) {
     if (count_ == capacity_) {
@@ -253,13 +257,16 @@ TLog_Lines* Message_Log() {
     return Store;
 }
 
-void Log_Add_Line(const QString& line, TLog_Lines* to) {
-    if (!to) to = Store;
-    if (!to) return;
+QString Log_Stamp_Now() {
+    return Store ? Store->Stamp_Now() : Log_Stamp(QDateTime::currentDateTime());
+}
+
+namespace {
+
+// The general way: masks by pattern, cuts, the full escape and the encoder.
+void Add_Joined(const QString& line, TLog_Lines* to) {
     const bool cut = line.size() > kMaxLogLineChars;
     QStringView body = cut ? QStringView(line).first(kMaxLogLineChars) : QStringView(line);
-    // The secret words are looked for once; the lines without one (almost all) go to the store
-    // as they are.
     QString masked;
     if (Might_Hold_Secret(body)) {
         masked = Mask_Matched(body.toString());
@@ -272,6 +279,116 @@ void Log_Add_Line(const QString& line, TLog_Lines* to) {
                                      QStringLiteral(" characters)"));
     else
         to->Append_Escaped(body);
+}
+
+}  // namespace
+
+namespace {
+
+// Copies n characters as bytes to out; false when one is not ASCII. controls is set when one
+// is a control character. Eight at a time: the log copies every line of a burst.
+bool Ascii_Bytes(const char16_t* p, qsizetype n, char* out, bool& controls) {
+    const __m128i high = _mm_set1_epi16(short(0xff80));
+    const __m128i blank = _mm_set1_epi16(0x20);
+    const __m128i del = _mm_set1_epi16(0x7f);
+    __m128i bad = _mm_setzero_si128();
+    __m128i ctl = _mm_setzero_si128();
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        bad = _mm_or_si128(bad, _mm_and_si128(v, high));
+        ctl = _mm_or_si128(ctl, _mm_or_si128(_mm_cmplt_epi16(v, blank), _mm_cmpeq_epi16(v, del)));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(v, v));
+    }
+    char16_t tailHigh = 0;
+    bool tailCtl = false;
+    for (; i < n; ++i) {
+        const char16_t c = p[i];
+        tailHigh |= c & 0xff80;
+        tailCtl |= c < 0x20 || c == 0x7f;
+        out[i] = char(c);
+    }
+    const __m128i zero = _mm_setzero_si128();
+    if (tailHigh || _mm_movemask_epi8(_mm_cmpeq_epi16(bad, zero)) != 0xffff) return false;
+    controls |= tailCtl || _mm_movemask_epi8(ctl) != 0;
+    return true;
+}
+
+// Might_Hold_Secret of ASCII bytes followed by 17 zero bytes: only where two letters begin a
+// secret word ("lo", "pa", "pw", "to", "se") are the words compared.
+bool Bytes_Might_Hold_Secret(const char* b, qsizetype n) {
+    const __m128i lower = _mm_set1_epi8(0x20);
+    const auto is = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+    for (qsizetype i = 0; i < n; i += 16) {
+        const __m128i a =
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)), lower);
+        const __m128i c =
+            _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i + 1)), lower);
+        const __m128i o = is(c, 'o');
+        const __m128i m = _mm_or_si128(
+            _mm_or_si128(_mm_and_si128(is(a, 'l'), o), _mm_and_si128(is(a, 't'), o)),
+            _mm_or_si128(_mm_and_si128(is(a, 'p'), _mm_or_si128(is(c, 'a'), is(c, 'w'))),
+                         _mm_and_si128(is(a, 's'), is(c, 'e'))));
+        for (unsigned mask = unsigned(_mm_movemask_epi8(m)); mask; mask &= mask - 1) {
+            const qsizetype at = i + __builtin_ctz(mask);
+            if (at < n && Might_Hold_Secret(b + at, std::min<qsizetype>(n - at, 6))) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void TLog_Lines::Add_Line(std::initializer_list<QStringView> parts) {
+    // Almost every line is ASCII, short and free of secret words: its parts are copied once
+    // into bytes, looked over once for secret words, and written into the store, escaped.
+    char bytes[kMaxLogLineChars + 17];
+    qsizetype n = 0;
+    bool controls = false;
+    bool general = false;
+    for (const QStringView part : parts) {
+        if (part.size() > kMaxLogLineChars - n ||
+            !Ascii_Bytes(part.utf16(), part.size(), bytes + n, controls)) {
+            general = true;  // cut, or not ASCII
+            break;
+        }
+        n += part.size();
+    }
+    if (!general) {
+        std::memset(bytes + n, 0, 17);
+        general = Bytes_Might_Hold_Secret(bytes, n);
+    }
+    if (general) {
+        QString line;
+        for (const QStringView part : parts) line.append(part);
+        Add_Joined(line, this);
+        return;
+    }
+    qsizetype escapes = 0;
+    if (controls)
+        for (qsizetype i = 0; i < n; ++i) escapes += bytes[i] < 0x20 || bytes[i] == 0x7f;
+    char* out = New_Line(n + 3 * escapes);
+    if (!escapes) {
+        std::memcpy(out, bytes, size_t(n));
+        return;
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = bytes[i];
+        if (c < 0x20 || c == 0x7f) {
+            *out++ = '\\';
+            *out++ = 'x';
+            *out++ = kHex[c >> 4];
+            *out++ = kHex[c & 0xf];
+        } else {
+            *out++ = c;
+        }
+    }
+}
+
+void Log_Add_Line(const QString& line, TLog_Lines* to) {
+    if (!to) to = Store;
+    if (to) to->Add_Line({line});
 }
 
 void Log_Note(const QString& text) {

@@ -5,7 +5,9 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <ctime>
 #include <deque>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -20,12 +22,10 @@ inline constexpr int kMaxLogLineChars = 1000;
 // followed by the number.
 QString Pad_Number(int value, int width);
 
-// The start of a log line: the date, ", " and the time, in the system's short date and long
-// time formats.
-QString Log_Stamp(const QDateTime& when);
-// The short date format of the log's stamps once the balancer is done; empty until then.
-extern QString Short_Date_Format;
-// Log_Stamp of the current time, made once per second.
+// The start of a log line: the date, ", " and the time, in the system's long time format and
+// the short date format given (the system's when empty).
+QString Log_Stamp(const QDateTime& when, const QString& shortDateFormat = {});
+// The process's store's stamp of the current time (Log_Stamp's without a store).
 QString Log_Stamp_Now();
 
 // The last safety net before a line is logged: everything after a LOGIN word, and the value of
@@ -38,6 +38,17 @@ class TLog_Lines : public QAbstractListModel {
     Q_OBJECT
 public:
     explicit TLog_Lines(int capacity, QObject* parent = nullptr);
+    // The stamps' short date format once the balancer is done; empty (the system's) until then.
+    void Set_Short_Date_Format(const QString& format);
+    QString Short_Date_Format() const { return dateFormat_; }
+    // Log_Stamp of the current time in this log's format, made once per second.
+    const QString& Stamp_Now();
+    // Adds the parts as one finished log line, as Log_Add_Line adds their joined text, without
+    // joining them: secrets masked, controls escaped, long lines cut.
+    void Add_Line(std::initializer_list<QStringView> parts);
+    // Add_Line of the current stamp, the arrow and the text.
+    void Add_Stamped(QStringView arrow, QStringView text) { Add_Line({Stamp_Now(), arrow, text}); }
+
     void Append(const QString& line);
     // Appends the text with every control character written as a visible escape (as
     // platform::Clean_Log_Text writes it), then tail as it is.
@@ -81,6 +92,9 @@ private:
     int shown_ = 0;  // rows the views know of
     bool changed_ = false;
     bool publishQueued_ = false;
+    QString dateFormat_;
+    std::time_t stampSecond_ = -1;
+    QString stamp_;
 };
 
 // The process's log store (the message log window's lines); lines written while there is none

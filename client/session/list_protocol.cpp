@@ -15,7 +15,31 @@ namespace {
 const QString kLocked = QStringLiteral("Locked");
 const QString kUnlocked = QStringLiteral("Unlocked");
 
+// Equality with a literal, inline: every line meets several of these tests.
+template <qsizetype N>
+bool Is(QStringView text, const char16_t (&word)[N]) {
+    return text.size() == N - 1 && std::equal(word, word + N - 1, text.utf16());
+}
+
+template <qsizetype N>
+bool Starts(QStringView text, const char16_t (&word)[N]) {
+    return text.size() >= N - 1 && std::equal(word, word + N - 1, text.utf16());
+}
+
 bool Always(const TList_Protocol::TLine&) {
+    return true;
+}
+
+// The text up to the first sep (all of it without one): the line's first word and field are
+// read as views of it, once.
+QStringView First_Field(const QString& line, char16_t sep) {
+    const qsizetype at = line.indexOf(QChar(sep));
+    return at < 0 ? QStringView(line) : QStringView(line).first(at);
+}
+
+bool Blank(const QString& line) {
+    for (const QChar c : line)
+        if (!c.isSpace()) return false;
     return true;
 }
 
@@ -48,18 +72,18 @@ void TList_Protocol::Reset_List_State() {
 const QList<TList_Protocol::Row>& TList_Protocol::List_Rows() {
     using P = TList_Protocol;
     static const QList<Row> rows = {
-        {[](const TLine& l) { return l.w1 == u"QUIT" && Parse(u' ', l.line, 2) == u"connection"; },
+        {[](const TLine& l) {
+             return Is(l.w1, u"QUIT") && Parse(u' ', l.line, 2) == u"connection";
+         },
          &P::Quit_Connection, true},
         // The balancer's lines name the servers; the list server's lines need the data sets.
         {Always, &P::Balancer_Or_Lists, false},
-        {[](const TLine& l) { return l.w1 == u"TS"; }, &P::Time_Stamp, false},
-        {[](const TLine& l) { return l.w1 == u"TOTAL"; }, &P::Total, false},
-        {[](const TLine& l) { return l.line.startsWith(QLatin1StringView("PING")); }, &P::Ping,
-         false},
-        {[](const TLine& l) { return l.head == u"#END"; }, &P::End, false},
-        {[](const TLine& l) { return l.head.startsWith(QLatin1StringView("CHANNEL")); },
-         &P::Channel, false},
-        {[](const TLine& l) { return l.head == u"HANNEL" || l.head == u"TOTAL"; },
+        {[](const TLine& l) { return Is(l.w1, u"TS"); }, &P::Time_Stamp, false},
+        {[](const TLine& l) { return Is(l.w1, u"TOTAL"); }, &P::Total, false},
+        {[](const TLine& l) { return Starts(l.line, u"PING"); }, &P::Ping, false},
+        {[](const TLine& l) { return Is(l.head, u"#END"); }, &P::End, false},
+        {[](const TLine& l) { return Starts(l.head, u"CHANNEL"); }, &P::Channel, false},
+        {[](const TLine& l) { return Is(l.head, u"HANNEL") || Is(l.head, u"TOTAL"); },
          &P::Unknown_Channel, true},
         {Always, &P::Not_Understood, true},
     };
@@ -68,10 +92,8 @@ const QList<TList_Protocol::Row>& TList_Protocol::List_Rows() {
 
 void TList_Protocol::Traiter_socket_Lobby(const QString& line) {
     fx_.Link.Log_Line(QStringLiteral(" -> "), line);
-    if (line.trimmed().isEmpty()) return;
-    const QString w1 = Parse(u' ', line, 1);
-    const QString head = Parse(u'|', line, 1);
-    TLine l{line, w1, head, false};
+    if (Blank(line)) return;
+    TLine l{line, First_Field(line, u' '), First_Field(line, u'|'), false};
     for (const Row& row : List_Rows()) {
         if (!row.Test(l)) continue;
         if ((this->*row.Handle)(l) || row.Stop) return;
@@ -185,15 +207,15 @@ bool TList_Protocol::End(TLine& l) {
 }
 
 bool TList_Protocol::Channel(TLine& l) {
-    if (Context().Protocol_Version == u"5") {
-        if (l.head == u"CHANNEL T_POKER") {
+    if (Is(Context().Protocol_Version, u"5")) {
+        if (Is(l.head, u"CHANNEL T_POKER")) {
             l.known = true;
             process_Tournaments(l.line);
-        } else if (l.head == u"CHANNEL POKER") {
+        } else if (Is(l.head, u"CHANNEL POKER")) {
             l.known = true;
             process_Regular_Tables(l.line);
         }
-    } else if (l.head == u"CHANNEL") {
+    } else if (Is(l.head, u"CHANNEL")) {
         l.known = true;
         if (List_Kind == u"T")
             process_Tournaments(l.line);
@@ -204,7 +226,8 @@ bool TList_Protocol::Channel(TLine& l) {
 }
 
 bool TList_Protocol::Unknown_Channel(TLine& l) {
-    fx_.Link.Log_Line(QStringLiteral(" !! "), QStringLiteral("Uknown channel:  ") + l.head);
+    fx_.Link.Log_Line(QStringLiteral(" !! "),
+                      QStringLiteral("Uknown channel:  ") + l.head.toString());
     return true;
 }
 

@@ -65,8 +65,8 @@ public:
 
     struct TLine {
         const QString& line;
-        const QString& w1;    // the first word
-        const QString& head;  // the first "|" field
+        QStringView w1;       // the first word
+        QStringView head;     // the first "|" field
         bool known;           // a row understood the line
     };
     struct Row {

@@ -251,7 +251,7 @@ void TLobby_Session::Get_The_Ip(const QString& line) {
 void TLobby_Session::After_server_balance() {
     fx_.Balance.Before_Game_Queues();
     // Dates of the message log from now on.
-    Short_Date_Format = QStringLiteral("d/MMM/yyyy");
+    if (TLog_Lines* log = Message_Log()) log->Set_Short_Date_Format(QStringLiteral("d/MMM/yyyy"));
     Open_Game_Queues();
     Context().UserName = QStringLiteral("GUEST");
     fx_.Balance.After_Game_Queues();

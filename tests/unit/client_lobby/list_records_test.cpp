@@ -333,6 +333,42 @@ TEST(RingData, UpdatesReplaceRowsAndViewsSortByValue) {
     EXPECT_EQ(data.Find("C"), 1);
 }
 
+TEST(RingData, ABurstsEndPlacesTheRowsItAddedAndChangedByTheOrderAndTheFilter) {
+    TRing_Data data;
+    TList_View_Model rows(&data);
+    rows.sort(TRing_Data::PlayersTable, Qt::DescendingOrder);
+    auto put = [&](const char* name, int players, const char* currency = "FUN") {
+        Ring_Result r =
+            Read_Ring_Record(QStringLiteral("CHANNEL POKER|%1|%2|1/2|Omaha|%3|9|100|0|all")
+                                 .arg(QLatin1StringView(currency), QLatin1StringView(name))
+                                 .arg(players),
+                             Ctx());
+        ASSERT_EQ(r.kind, Record_Result::Upsert) << name;
+        data.Upsert(std::move(r.Row));
+    };
+    auto names = [&] {
+        QStringList n;
+        for (int r = 0; r < rows.rowCount(); ++r) n << data.Row(rows.Source_Row(r)).NameOfTable;
+        return n.join(u',');
+    };
+    rows.Set_Filter("PlayType='FUN'");
+    rows.Set_Filtered(true);
+    put("A", 3);
+    put("B", 5);
+    put("F", 9, "EUR");
+    EXPECT_EQ(names(), u"B,A");
+
+    rows.Begin_Burst();
+    put("C", 1);
+    put("D", 4);
+    put("A", 6, "EUR");  // no longer passes the filter
+    put("F", 8);         // passes it now
+    put("B", 2);
+    EXPECT_EQ(data.rowCount(), 5);  // the data set holds every record at once
+    rows.End_Burst();
+    EXPECT_EQ(names(), u"F,D,B,C");
+}
+
 TEST(RingData, TableTextComposesCurrencyNameGameAndLimit) {
     TRing_Row row;
     row.PlayType = "FUN";

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLocale>
 
 namespace {
 
@@ -54,6 +55,50 @@ TEST(MessageLogStore, LinesReadBackAcrossTheStoresBlocksAsTheOldestMakeRoom) {
     EXPECT_EQ(lines.Line(6), QStringLiteral("a\\x01\\x7fb tail"));
     lines.Append_Escaped(QString::fromUtf8("é\x1b"));
     EXPECT_EQ(lines.Line(6), QString::fromUtf8("é\\x1b"));
+}
+
+TEST(MessageLogStore, LinesAddedInPartsReadAsTheirJoinedTextWouldBeLogged) {
+    struct C {
+        QString arrow, text, want;
+    };
+    const QString a995(995, u'a'), a996(996, u'a');
+    const C cases[] = {
+        {" -> ", "CHANNEL POKER|FUN|T1|1/2|Omaha|3|7|100|0|all",
+         "s -> CHANNEL POKER|FUN|T1|1/2|Omaha|3|7|100|0|all"},
+        {" -> ", "a\tb\x01\x7f", "s -> a\\x09b\\x01\\x7f"},
+        {" -> pa", "ss=abc&x=1", "s -> pass=***&x=1"},  // a secret word across two parts
+        {" <- ", "LOGIN bob pw VZD", "s <- LOGIN ***"},
+        {" -> ", QString::fromUtf8("é\x01 ✓"), QString::fromUtf8("s -> é\\x01 ✓")},
+        {" -> ", a995, "s -> " + a995},  // 1,000 characters: kept whole
+        {" -> ", a996, "s -> " + a996.left(995) + " ... (1001 characters)"},
+    };
+    TLog_Lines lines(2);
+    for (const C& c : cases) {
+        lines.Add_Line({u"s", c.arrow, c.text});
+        EXPECT_EQ(lines.Line(lines.Count() - 1), c.want) << c.text.toStdString();
+    }
+}
+
+TEST(MessageLogStore, EachStoreStampsInItsOwnDateFormat) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    TLog_Lines set(2), other(2);
+    set.Set_Short_Date_Format("d/MMM/yyyy");
+    const QDate before = QDate::currentDate();
+    const QString stamp = set.Stamp_Now(), plain = other.Stamp_Now();
+    const QDate after = QDate::currentDate();
+    const auto dated = [&](const QString& s, const QString& format) {
+        for (const QDate d : {before, after})
+            if (s.startsWith((format.isEmpty() ? QLocale().toString(d, QLocale::ShortFormat)
+                                               : QLocale().toString(d, format)) +
+                             ", "))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(dated(stamp, "d/MMM/yyyy")) << stamp.toStdString();
+    EXPECT_TRUE(dated(plain, {})) << plain.toStdString();
+    set.Add_Stamped(u" -> ", u"x");
+    EXPECT_TRUE(dated(set.Line(0), "d/MMM/yyyy"));
+    QLocale::setDefault(QLocale::c());
 }
 
 }  // namespace
