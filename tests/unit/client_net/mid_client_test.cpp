@@ -489,18 +489,27 @@ TEST_F(MidClient, ReceivedTextTheOwnerDoesNotTakeHoldsThePeerBackAndIsNeverCut) 
     // a backlog (the owner keeps 2 MB waiting until it has come) and overtakes it.
     QByteArray all, urgent;
     int pieces = 0;
-    ASSERT_TRUE(WaitUntil(
+    // Every piece there is at each look (down to the 2 MB kept until the word came): the pace
+    // of the looks, slow on a loaded machine, does not bound how fast the text moves.
+    const bool arrived = WaitUntil(
         [&] {
-            urgent += client->TakeUrgent();
-            if (client->Received_Bytes() < 2 * 1024 * 1024 && urgent.isEmpty()) return false;
-            const QByteArray piece = client->TakeReceived(256 * 1024);
-            if (!piece.isEmpty()) ++pieces;
-            EXPECT_LE(piece.size(), 1024 * 1024);
-            all += piece;
-            return all.endsWith("END\n");
+            for (;;) {
+                urgent += client->TakeUrgent();
+                if (client->Received_Bytes() < 2 * 1024 * 1024 && urgent.isEmpty()) return false;
+                const QByteArray piece = client->TakeReceived(256 * 1024);
+                if (piece.isEmpty()) return false;
+                ++pieces;
+                EXPECT_LE(piece.size(), 1024 * 1024);
+                all += piece;
+                if (all.endsWith("END\n")) return true;
+            }
         },
-        30000));
+        60000);
+    // The writer ends once its text is read: read on before it is joined, whatever came.
+    if (!arrived)
+        WaitUntil([&] { return client->TakeReceived().isEmpty() && written == blocks; }, 60000);
     writer.join();
+    ASSERT_TRUE(arrived);
     EXPECT_EQ(all.count('\n'), blocks * 64 + 1);
     EXPECT_FALSE(all.contains("PING"));
     EXPECT_EQ(urgent, "PING 7\n");
