@@ -196,9 +196,12 @@ stay-open
 
     def test_a_balancer_that_closes_at_once_is_tried_with_growing_pauses(self):
         with ClientFolder() as folder, ScenarioServer(
-                {}, timeout=60, extra_args=["--hostile", "balancer=0:close"]) as server:
+                {}, timeout=120, extra_args=["--hostile", "balancer=0:close"]) as server:
             folder.point_at(server.ports["balancer"])
             lobby = folder.start_lobby()
+            # The ten seconds count from the first try: a loaded machine stretches the start.
+            server.wait_until(
+                lambda r: r["hostile"]["listeners"]["balancer"]["connections"] >= 1, timeout=60)
             time.sleep(10)
             cpu = cpu_seconds(lobby.pid)
             self.assertIsNone(lobby.poll())
