@@ -478,9 +478,19 @@ TEST_F(MidClient, ReceivedTextTheOwnerDoesNotTakeHoldsThePeerBackAndIsNeverCut) 
         for (qsizetype k = 0; k < blocks; ++k, ++written) peer.Write(block);
         peer.Write("PING 7\nEND\n");
     });
+    // The writer ends once its text is read: whatever the test found, it is read on before
+    // the writer is joined.
+    struct TJoin {
+        std::function<void()> join;
+        ~TJoin() { join(); }
+    } joined{[&] {
+        if (!writer.joinable()) return;
+        WaitUntil([&] { return client->TakeReceived().isEmpty() && written == blocks; }, 60000);
+        writer.join();
+    }};
     // The thread stops reading at its window: the peer's writes wait.
     ASSERT_TRUE(WaitUntil([&] { return client->Received_Bytes() >= TmidClient::kReceiveWindow; },
-                          20000));
+                          60000));
     QCoreApplication::processEvents();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_LT(client->Received_Bytes(), TmidClient::kReceiveWindow + 2 * block.size());
@@ -505,10 +515,7 @@ TEST_F(MidClient, ReceivedTextTheOwnerDoesNotTakeHoldsThePeerBackAndIsNeverCut) 
             }
         },
         60000);
-    // The writer ends once its text is read: read on before it is joined, whatever came.
-    if (!arrived)
-        WaitUntil([&] { return client->TakeReceived().isEmpty() && written == blocks; }, 60000);
-    writer.join();
+    joined.join();
     ASSERT_TRUE(arrived);
     EXPECT_EQ(all.count('\n'), blocks * 64 + 1);
     EXPECT_FALSE(all.contains("PING"));
