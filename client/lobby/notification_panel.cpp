@@ -190,6 +190,9 @@ void Tlobby_form1::Create_Notification_Controls() {
     counter->setGeometry(24, 1, 22, 22);
     counter->setAlignment(Qt::AlignCenter);
     counter->setTextFormat(Qt::PlainText);
+    // The count of no notifications, as the first stacking after a login sets it: a lobby
+    // dropped back to a guest holds what a fresh start holds, whenever that stacking runs.
+    counter->setText(QStringLiteral("0"));
     QFont arial(QStringLiteral("Arial"));
     arial.setPixelSize(11);
     arial.setBold(true);

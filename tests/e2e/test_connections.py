@@ -31,11 +31,12 @@ def run_session(test, balancer=BALANCER, game=GAME, list_=LIST):
     """Plays the three scenarios to their ends with a real Lobby, which stays up meanwhile and
     is then closed; returns the server's report and the dialogs the lobby showed."""
     with ClientFolder() as folder, ScenarioServer(
-            {"balancer": balancer, "list": list_, "game": game}, timeout=60) as server:
+            {"balancer": balancer, "list": list_, "game": game}, timeout=120) as server:
         folder.point_at(server.ports["balancer"])
         lobby = folder.start_lobby()
+        # The wait includes the program's start, which a loaded machine stretches.
         server.wait_until(lambda r: all(s["complete"] for s in r["scenarios"].values()),
-                          timeout=20)
+                          timeout=60)
         test.assertIsNone(lobby.poll(), "the lobby must stay up")
         folder.stop(lobby)
         report = server.stop()

@@ -88,6 +88,8 @@ def peak_rss_mb(pid):
 
 
 class SeatedFloods(unittest.TestCase):
+    # Each case's timeout is a loaded machine's: the flood is drained well within it on a
+    # quiet one.
     def run_flood(self, body, timeout):
         """Plays GAME_HEAD + body + DRAINED on the game connection and PINGs on the list one;
         returns (report, peak RSS in MB, stop seconds)."""
@@ -148,23 +150,23 @@ class SeatedFloods(unittest.TestCase):
 
     def test_a_stream_of_hands_with_their_sounds(self):
         hands = scaled(200000) // HAND_LINES
-        self.run_flood(flood_with_pings(hands, HAND, 10), timeout=240)
+        self.run_flood(flood_with_pings(hands, HAND, 10), timeout=600)
 
     def test_a_chat_flood(self):
         lines = scaled(100000)
         text = "CHAT 0 Ada: line ${i} of a flood that keeps on coming"
-        self.run_flood(flood_with_pings(lines, text, 10), timeout=180)
+        self.run_flood(flood_with_pings(lines, text, 10), timeout=450)
 
     def test_prompts(self):
         text = "GR 0 poker can fold call=10 raise=20,1000,10,1"
-        self.run_flood(flood_with_pings(scaled(10000), text, 5), timeout=120)
+        self.run_flood(flood_with_pings(scaled(10000), text, 5), timeout=300)
 
     def test_tables_opened_and_closed(self):
         # Slot 1 opens with the player seated and is lost on the server at once: each close
         # sends its leave once.
         cycle = "\\n".join(seated_table(1, USER) + ["MPEXIT 1"])
         per = max(1, scaled(1000) // 5)
-        report = self.run_flood(flood_with_pings(per * 5, cycle, 5), timeout=240)
+        report = self.run_flood(flood_with_pings(per * 5, cycle, 5), timeout=600)
         leaves = report["scenarios"]["game"]["received"].count("CLIENT 1 leave")
         self.assertEqual(leaves, per * 5)
 

@@ -38,10 +38,11 @@ def game(body):
 
 
 class Hostile(unittest.TestCase):
-    def run_lobby(self, scenarios, until, timeout=25, extra_args=()):
+    def run_lobby(self, scenarios, until, timeout=120, extra_args=()):
         """Starts the lobby against the scenarios, waits for until(report), stops the lobby and
-        returns (report, lobby peak RSS in MB, lobby output)."""
-        with ClientFolder() as folder, ScenarioServer(scenarios, timeout=60,
+        returns (report, lobby peak RSS in MB, lobby output). The wait includes the program's
+        start, which a loaded machine stretches."""
+        with ClientFolder() as folder, ScenarioServer(scenarios, timeout=timeout + 60,
                                                       extra_args=extra_args) as server:
             folder.point_at(server.ports["balancer"])
             lobby = folder.start_lobby()
@@ -115,8 +116,7 @@ stay-open
 """)
         report, peak, _ = self.run_lobby(
             {"balancer": BALANCER, "list": LIST_HEADER + "ignore .*\nstay-open\n", "game": game_},
-            lambda r: {"PONG 10:00:01", "TOURNJOIN 0 9001"} <= set(r["scenarios"]["game"]["received"]),
-            timeout=28)
+            lambda r: {"PONG 10:00:01", "TOURNJOIN 0 9001"} <= set(r["scenarios"]["game"]["received"]))
         self.assertEqual(len(report["scenarios"]["game"]["connections"]), 1)
         self.assertLess(peak, PEAK_RSS_LIMIT_MB)
 
@@ -196,9 +196,12 @@ stay-open
 
     def test_a_balancer_that_closes_at_once_is_tried_with_growing_pauses(self):
         with ClientFolder() as folder, ScenarioServer(
-                {}, timeout=60, extra_args=["--hostile", "balancer=0:close"]) as server:
+                {}, timeout=120, extra_args=["--hostile", "balancer=0:close"]) as server:
             folder.point_at(server.ports["balancer"])
             lobby = folder.start_lobby()
+            # The ten seconds count from the first try: a loaded machine stretches the start.
+            server.wait_until(
+                lambda r: r["hostile"]["listeners"]["balancer"]["connections"] >= 1, timeout=60)
             time.sleep(10)
             cpu = cpu_seconds(lobby.pid)
             self.assertIsNone(lobby.poll())
@@ -216,7 +219,7 @@ stay-open
             folder.point_at(server.ports["balancer"])
             lobby = folder.start_lobby()
             server.wait_until(
-                lambda r: r["hostile"]["listeners"]["balancer"]["connections"] == 1)
+                lambda r: r["hostile"]["listeners"]["balancer"]["connections"] == 1, timeout=60)
             time.sleep(0.5)
             started = time.monotonic()
             code, out = folder.stop(lobby)

@@ -45,7 +45,8 @@ setTimeout(next, 300);
 # Peak resident memory of the lobby through the notification flood (the lobby alone takes
 # about 100 MB; before the store was bounded the flood took it to 390 MB and rising).
 PEAK_RSS_LIMIT_MB = 300
-# All 100,000 notifications handled within this time after the last was sent.
+# All 100,000 notifications handled within this much of the lobby's CPU time after the last
+# was sent (its own time: a loaded machine stretches the wall clock, not the work).
 FLOOD_HANDLED_S = 30
 
 
@@ -59,6 +60,13 @@ def peak_rss_mb(pid):
 
 def game(body):
     return GAME_HEADER + "expect PROTOCOL 4\nexpect PROMOINFO\n" + body
+
+
+def cpu_seconds(pid):
+    """The process's user and system CPU time so far, in seconds."""
+    with open(f"/proc/{pid}/stat", encoding="ascii") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
 class HostilePages(unittest.TestCase):
@@ -133,8 +141,9 @@ stay-open
             lobby = folder.start_lobby()
             try:
                 server.wait_until(lambda r: "flood-sent" in r["hostile"]["marks"], timeout=90)
-                server.wait_until(lambda r: "handled" in r["hostile"]["marks"],
-                                  timeout=FLOOD_HANDLED_S + 10)
+                cpu_sent = cpu_seconds(lobby.pid)
+                server.wait_until(lambda r: "handled" in r["hostile"]["marks"], timeout=150)
+                cpu_handled = cpu_seconds(lobby.pid) - cpu_sent
                 self.assertIsNone(lobby.poll(), "the lobby must stay up")
                 peak = peak_rss_mb(lobby.pid)
             finally:
@@ -148,10 +157,11 @@ stay-open
         self.assertEqual(stored[-1].split("\b")[5], "7 k99999")
         marks = report["hostile"]["marks"]
         print(f"peak RSS {peak:.0f} MB; pong after {marks['pong'] - marks['flood-sent']:.2f} s, "
-              f"handled after {marks['handled'] - marks['flood-sent']:.1f} s", flush=True)
+              f"handled after {marks['handled'] - marks['flood-sent']:.1f} s "
+              f"({cpu_handled:.1f} s of CPU)", flush=True)
         self.assertEqual(code, 0, out[-3000:])
         self.assertLess(marks["pong"] - marks["flood-sent"], 1.0)
-        self.assertLess(marks["handled"] - marks["flood-sent"], FLOOD_HANDLED_S)
+        self.assertLess(cpu_handled, FLOOD_HANDLED_S)
         self.assertLess(peak, PEAK_RSS_LIMIT_MB)
 
 

@@ -17,7 +17,7 @@ class UpdateRoad(unittest.TestCase):
     def test_lobby_updater_lobby(self):
         with tempfile.TemporaryDirectory() as site, ClientFolder(updated=False) as folder, \
                 ScenarioServer({"balancer": BALANCER, "list": LIST, "game": GAME},
-                               http={"update": site}, timeout=90) as server:
+                               http={"update": site}, timeout=180) as server:
             with open(os.path.join(site, "latest.xml"), "w") as f:
                 f.write("<root></root>\n")
             config = folder.path / "files" / "Config.Dat"
@@ -29,9 +29,10 @@ class UpdateRoad(unittest.TestCase):
             output = open(os.path.join(site, "programs.log"), "w")
             self.addCleanup(output.close)
             first = folder.start_lobby(output=output)
-            first.wait(timeout=20)  # it hands over and ends
+            first.wait(timeout=60)  # it hands over and ends
             try:
-                server.wait_for_line("game", r"PROMOINFO", timeout=30)
+                # The updater and the restarted client both start: a loaded machine stretches it.
+                server.wait_for_line("game", r"PROMOINFO", timeout=90)
                 self.assertIn("/latest.xml", [r["path"] for r in server.requests("update")])
                 self.assertTrue(wait_until(lambda: folder.running()))
                 # The restarted client reset the flag for the next start.

@@ -386,13 +386,13 @@ TEST_F(LobbyCoreRoad, LanguageColoursAndFreeVersionShow) {
     QImage grid;
     int h = 0;
     // Painted once its page has been laid out: grabbed again until the first row shows.
-    QTest::qWaitFor(
+    EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             h = w.ViewPlayers->rowHeight(0);
             grid = w.ViewPlayers->viewport()->grab().toImage();
             return grid.pixelColor(grid.width() - 3, h / 2).name() == "#405060";
         },
-        10000);
+        10000));
     EXPECT_EQ(grid.pixelColor(grid.width() - 3, h / 2).name(), "#405060");
     EXPECT_EQ(grid.pixelColor(grid.width() - 3, h + h / 2).name(), "#708090");
     // And the form's background.

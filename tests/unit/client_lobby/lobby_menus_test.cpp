@@ -575,6 +575,17 @@ TEST_F(LobbyMenus, EquipmentWindowFromTheServersLines) {
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return eq->Item_Pictures[1]->text() == "Image not available"; }, 10000));
 
+    // The refresh's answer (the same lines again) holds the pictures disabled while it comes:
+    // the drag waits until its end is handled (logged as it is handled, in order).
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            int ends = 0;
+            for (int i = 0; i < frmLogs->Lines->Count(); ++i)
+                ends += frmLogs->Lines->Line(i).endsWith(" -> VORLAK_SOLDIER EQUIPMENT END");
+            return ends == 2;
+        },
+        10000))
+        << Report();
     // Dragging the helmet onto the figure takes it off; released over the list, nothing.
     QLabel* helmet = eq->Item_Pictures[0];
     ASSERT_TRUE(QTest::qWaitFor([&] { return helmet->isEnabled(); }, 5000));

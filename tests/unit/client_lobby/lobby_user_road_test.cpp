@@ -76,8 +76,10 @@ const char kListBurst[] =
 const QString kList = QStringLiteral("ignore PONG .*\nignore UPDATE .*\n") + kListBurst +
                       "stay-open\n";
 
+// The keep-alive is answered: a run that a loaded machine stretches past two of the client's
+// PING ticks (30 s) must not take the lost-connection road.
 const char kGameRules[] =
-    "ignore PING .*\nignore GUID .*\nignore POPUPINFO\nignore UPBAL ALL\nignore ECHO .*\n"
+    "on PING (?P<t>.*)\nreply PONG ${t}\nignore GUID .*\nignore POPUPINFO\nignore UPBAL ALL\nignore ECHO .*\n"
     "on INFO poker Amberwood\n"
     "reply GR 0 poker info Amberwood players Halvard,1175,1,Elio,980,1,\n"
     "on INFO poker Cedar\n"
@@ -542,8 +544,9 @@ TEST_F(LobbyUserRoad, RefusedLoginIsTypedAgainFromAnEmptyPassword) {
                                             login->Edit_password->text().isEmpty(); },
                                 20000))
         << Report();
-    EXPECT_EQ(platform::TakeShownDialogs().last(),
-              "You typed a wrong username or password. Please try again.");
+    const QStringList boxes = platform::TakeShownDialogs();
+    ASSERT_FALSE(boxes.isEmpty()) << Report();
+    EXPECT_EQ(boxes.last(), "You typed a wrong username or password. Please try again.");
     QTest::keyClicks(login->Edit_username, "ann");
     QTest::keyClicks(login->Edit_password, "right");
     QTest::mouseClick(login->ImgBtn1, Qt::LeftButton);

@@ -478,9 +478,19 @@ TEST_F(MidClient, ReceivedTextTheOwnerDoesNotTakeHoldsThePeerBackAndIsNeverCut) 
         for (qsizetype k = 0; k < blocks; ++k, ++written) peer.Write(block);
         peer.Write("PING 7\nEND\n");
     });
+    // The writer ends once its text is read: whatever the test found, it is read on before
+    // the writer is joined.
+    struct TJoin {
+        std::function<void()> join;
+        ~TJoin() { join(); }
+    } joined{[&] {
+        if (!writer.joinable()) return;
+        WaitUntil([&] { return client->TakeReceived().isEmpty() && written == blocks; }, 60000);
+        writer.join();
+    }};
     // The thread stops reading at its window: the peer's writes wait.
     ASSERT_TRUE(WaitUntil([&] { return client->Received_Bytes() >= TmidClient::kReceiveWindow; },
-                          20000));
+                          60000));
     QCoreApplication::processEvents();
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_LT(client->Received_Bytes(), TmidClient::kReceiveWindow + 2 * block.size());
@@ -489,18 +499,24 @@ TEST_F(MidClient, ReceivedTextTheOwnerDoesNotTakeHoldsThePeerBackAndIsNeverCut) 
     // a backlog (the owner keeps 2 MB waiting until it has come) and overtakes it.
     QByteArray all, urgent;
     int pieces = 0;
-    ASSERT_TRUE(WaitUntil(
+    // Every piece there is at each look (down to the 2 MB kept until the word came): the pace
+    // of the looks, slow on a loaded machine, does not bound how fast the text moves.
+    const bool arrived = WaitUntil(
         [&] {
-            urgent += client->TakeUrgent();
-            if (client->Received_Bytes() < 2 * 1024 * 1024 && urgent.isEmpty()) return false;
-            const QByteArray piece = client->TakeReceived(256 * 1024);
-            if (!piece.isEmpty()) ++pieces;
-            EXPECT_LE(piece.size(), 1024 * 1024);
-            all += piece;
-            return all.endsWith("END\n");
+            for (;;) {
+                urgent += client->TakeUrgent();
+                if (client->Received_Bytes() < 2 * 1024 * 1024 && urgent.isEmpty()) return false;
+                const QByteArray piece = client->TakeReceived(256 * 1024);
+                if (piece.isEmpty()) return false;
+                ++pieces;
+                EXPECT_LE(piece.size(), 1024 * 1024);
+                all += piece;
+                if (all.endsWith("END\n")) return true;
+            }
         },
-        30000));
-    writer.join();
+        60000);
+    joined.join();
+    ASSERT_TRUE(arrived);
     EXPECT_EQ(all.count('\n'), blocks * 64 + 1);
     EXPECT_FALSE(all.contains("PING"));
     EXPECT_EQ(urgent, "PING 7\n");

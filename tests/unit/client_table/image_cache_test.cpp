@@ -75,7 +75,8 @@ protected:
     // after each request) and a mark asked for after them through the same cache: a request
     // too many went out before the mark and shows as well.
     QStringList Requests(int count = 0) {
-        QTest::qWaitFor([&] { return Logged().size() >= count; }, 5000);
+        // Its result is the caller's comparison of the log it gets.
+        (void)QTest::qWaitFor([&] { return Logged().size() >= count; }, 5000);
         const QString mark = QString("m%1.png").arg(++marks);
         QLabel unused;
         EXPECT_FALSE(Fetch(&unused, "/images/mark/", mark));

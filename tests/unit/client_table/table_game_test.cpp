@@ -355,7 +355,6 @@ TEST_F(Game, CountdownTestsTheAnnouncedSeconds) {
 // is dropped), the marked cards stand up, and the replacements take their places.
 TEST(GameDraw, DiscardLineMarksAndReplacementsLandInPlace) {
     TRecording_Effects effects;
-    TRecording_Host& host = effects;
     TTable_Game g{effects.Effects()};
     g.Table_Index = "3";
     g.Apply_Points(Sample_Points(QSize(800, 600)));

@@ -121,14 +121,24 @@ struct TTable_Run {
 
     // Sits at the first free seat with the amount typed into the panel; the seat, or -1.
     int Sit(TfrmTable* t, const QString& amount) {
+        // Chosen again at every look: a seat free at the first look may be taken by the time
+        // its button would be on top.
         int seat = -1;
-        Wait([&] {
+        const bool free = Wait([&] {
+            seat = -1;
             for (int i = 0; i < t->Game().Max_Players && seat < 0; ++i)
-                if (t->Game().Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible())
+                if (t->Game().Player(i).Name.isEmpty() && t->Join_Buttons[size_t(i)]->isVisible() &&
+                    On_Top(t->Join_Buttons[size_t(i)]))
                     seat = i;
-            return seat >= 0 && bool(On_Top(t->Join_Buttons[size_t(seat)]));
+            return seat >= 0;
         });
-        if (seat < 0 || !Click(t->Join_Buttons[size_t(seat)])) return -1;
+        if (!free) {
+            for (int i = 0; i < t->Game().Max_Players; ++i)
+                ADD_FAILURE() << "seat " << i << " '" << t->Game().Player(i).Name.toStdString()
+                              << "': " << On_Top(t->Join_Buttons[size_t(i)]).message();
+            return -1;
+        }
+        if (!Click(t->Join_Buttons[size_t(seat)])) return -1;
         auto* edit = t->findChild<QLineEdit*>("Edit_buy");
         if (!Wait([&] { return t->Panel_buy->isVisible() && t->Ok_button->isEnabled(); }) ||
             !Click(edit) || !Xdotool({"key", "--clearmodifiers", "ctrl+a", "BackSpace"}) ||

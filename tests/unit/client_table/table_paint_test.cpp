@@ -198,8 +198,9 @@ TEST_F(Table_Paint, LargeBetsChipsCoverNoAmountNoCardAndNoPlate) {
             table.Player(seat).Chips.clear();
         }
         const QImage without = Paint(false);
-        if (c.window.width() == 800 && c.stud == 0)
+        if (c.window.width() == 800 && c.stud == 0) {
             ASSERT_TRUE(with.save(Artifact(QStringLiteral("table_large_bets_800.png"))));
+        }
         auto same = [&](const QRect& r) {
             const QRect inside = r.intersected(with.rect());
             return with.copy(inside) == without.copy(inside);
@@ -219,9 +220,10 @@ TEST_F(Table_Paint, LargeBetsChipsCoverNoAmountNoCardAndNoPlate) {
         for (int seat = 0; seat < kSeatCount; ++seat) {
             const TPlayer& player = table.Player(seat);
             // The amount's letters, from the label's left end (its backdrop is translucent).
-            if (seat < kChairs)
+            if (seat < kChairs) {
                 EXPECT_TRUE(Letters_Kept(QRect(player.Bet_Label_Pos, QSize(60, 18))))
                     << what << " amount of " << seat;
+            }
             // No amount runs under a board card, and the pot's chips lie clear of the board (a
             // stud table has none).
             for (const TCard& card : table.Player(kBoardSeat).Cards) {
@@ -233,14 +235,17 @@ TEST_F(Table_Paint, LargeBetsChipsCoverNoAmountNoCardAndNoPlate) {
                 for (const TChip& chip : stacks[size_t(seat)])
                     EXPECT_FALSE(chip.Rect.intersects(card.Panel_Rect())) << what << " pot's chip";
             }
-            for (const TCard& card : player.Cards)
-                if (card.Visible)
+            for (const TCard& card : player.Cards) {
+                if (card.Visible) {
                     EXPECT_TRUE(same(card.Panel_Rect().adjusted(2, 2, -2, -2)))
                         << what << " card of " << seat;
-            if (seat < kChairs)
-                // Its rounded corners and soft edge are felt: a wide stack may show there, under it.
+                }
+            }
+            // Its rounded corners and soft edge are felt: a wide stack may show there, under it.
+            if (seat < kChairs) {
                 EXPECT_TRUE(same(Seat_Items(table.Points, seat).Plate.adjusted(6, 1, -6, -1)))
                     << what << " plate " << seat;
+            }
         }
         for (int seat = 0; seat < kSeatCount; ++seat) table.Player(seat).Chips = stacks[size_t(seat)];
     }

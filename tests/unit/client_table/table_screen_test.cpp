@@ -192,7 +192,7 @@ TEST_F(Table_Window, OwnArtIsTakenFromItsTwiceSizeFilesOnAFinerScreen) {
     };
     TTable_Pictures pictures{Folder_Loader()};
     pictures.Set_Ratio(r);
-    for (const QString name : {QStringLiteral("images\\no_img.png"), QStringLiteral("images\\no_rank.png")}) {
+    for (const QString& name : {QStringLiteral("images\\no_img.png"), QStringLiteral("images\\no_rank.png")}) {
         SCOPED_TRACE(name.toStdString());
         const QImage& shown = pictures.Picture(name, QSize(40, 40));
         const QImage file = source(name);

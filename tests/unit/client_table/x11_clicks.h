@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
+#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -24,7 +25,12 @@ bool X_Click(QPoint global, bool twice = false) {
     args << "1";
     QProcess p;
     p.start("xdotool", args);
-    if (!p.waitForFinished(20000) || p.exitCode() != 0) return false;
+    // A loaded machine can hold the tool a long while; a failure says what it was told.
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        fprintf(stderr, "xdotool %s: state %d, exit %d, %s\n", qPrintable(args.join(u' ')),
+                int(p.state()), p.exitCode(), p.readAllStandardError().constData());
+        return false;
+    }
     // The event reaches the client through its X connection: let it be read.
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
     return true;

@@ -123,7 +123,9 @@ TEST(TournamentPrizes, InfoBreakReadsItsKeysInTheirOrder) {
         EXPECT_EQ(t.s.Next_Break_Secs, c.next) << c.words;
         EXPECT_EQ(t.s.Break_After_Secs, c.after) << c.words;
         EXPECT_EQ(t.s.On_Break, c.on_break) << c.words;
-        if (c.on_break) EXPECT_EQ(t.s.Break_End, 1120) << c.words;
+        if (c.on_break) {
+            EXPECT_EQ(t.s.Break_End, 1120) << c.words;
+        }
     }
 }
 

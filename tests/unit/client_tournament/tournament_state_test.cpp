@@ -115,7 +115,9 @@ TEST(TournamentDispatch, ErrorTable) {
         const QString what = QString::fromLatin1(c.code) + u' ' + QLatin1String(c.type);
         EXPECT_EQ(t.fx.boxes.value(0), c.box) << what.toStdString();
         EXPECT_EQ(t.s.Error_Panel_Visible, !c.panel.isEmpty()) << what.toStdString();
-        if (!c.panel.isEmpty()) EXPECT_EQ(t.Label(TLabel::Label_Error_buy), c.panel) << what.toStdString();
+        if (!c.panel.isEmpty()) {
+            EXPECT_EQ(t.Label(TLabel::Label_Error_buy), c.panel) << what.toStdString();
+        }
         EXPECT_EQ(t.fx.buy_errors.value(0), c.table) << what.toStdString();
         EXPECT_EQ(t.s.Error_Hand_Cursor, c.hand) << what.toStdString();
         EXPECT_FALSE(t.s.Last_Closing);  // error lines never reach the closing steps
