@@ -105,8 +105,8 @@ const TGameOptions& Tlobby_form1::Link_Options() const {
 }
 
 void Tlobby_form1::Log_Line(const QString& arrow, const QString& line) {
-    if (!frmLogs) return;
-    frmLogs->Add_Line(Log_Stamp_Now() + arrow + line);
+    // Written from its pieces: no joined copy per line.
+    if (frmLogs && frmLogs->Lines) frmLogs->Lines->Add_Stamped(arrow, line);
 }
 
 void Tlobby_form1::FormCreate() {
