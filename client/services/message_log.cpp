@@ -85,6 +85,29 @@ QString Mask_Secrets(const QString& line) {
     return Might_Hold_Secret(line) ? Mask_Matched(line) : line;
 }
 
+namespace {
+
+// Writes n ASCII characters to out, each control as "\x" and two hex digits as the console
+// shows them; returns the end. The lines' two roads into the store escape alike.
+template <typename Char>
+char* Write_Escaped(const Char* p, qsizetype n, char* out) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned c = unsigned(p[i]);
+        if (c < 0x20 || c == 0x7f) {
+            *out++ = '\\';
+            *out++ = 'x';
+            *out++ = kHex[c >> 4];
+            *out++ = kHex[c & 0xf];
+        } else {
+            *out++ = char(c);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 // --- TLog_Lines --------------------------------------------------------------------------------
 
 TLog_Lines::TLog_Lines(int capacity, QObject* parent)
@@ -182,21 +205,8 @@ void TLog_Lines::Append_Escaped(QStringView text, QStringView tail) {
         Append(clean.append(tail));
         return;
     }
-    // ASCII: escaped straight into the store, "\x" and two hex digits for each control, as the
-    // console shows them.
-    char* out = New_Line(n + 3 * controls + tail.size());
-    static constexpr char kHex[] = "0123456789abcdef";
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = p[i];
-        if (c < 0x20 || c == 0x7f) {
-            *out++ = '\\';
-            *out++ = 'x';
-            *out++ = kHex[c >> 4];
-            *out++ = kHex[c & 0xf];
-        } else {
-            *out++ = char(c);
-        }
-    }
+    // ASCII: escaped straight into the store.
+    char* out = Write_Escaped(p, n, New_Line(n + 3 * controls + tail.size()));
     for (const QChar c : tail) *out++ = char(c.unicode());  // the cut's note: ASCII
 }
 
@@ -372,18 +382,7 @@ void TLog_Lines::Add_Line(std::initializer_list<QStringView> parts) {
         std::memcpy(out, bytes, size_t(n));
         return;
     }
-    static constexpr char kHex[] = "0123456789abcdef";
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = bytes[i];
-        if (c < 0x20 || c == 0x7f) {
-            *out++ = '\\';
-            *out++ = 'x';
-            *out++ = kHex[c >> 4];
-            *out++ = kHex[c & 0xf];
-        } else {
-            *out++ = c;
-        }
-    }
+    Write_Escaped(bytes, n, out);
 }
 
 void Log_Add_Line(const QString& line, TLog_Lines* to) {
