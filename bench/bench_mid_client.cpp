@@ -1,9 +1,12 @@
 // Received lines through TmidClient over loopback, against a plain read-and-split loop.
 //
 //   ReceiveLines/<bytes per line>: a peer thread writes as fast as it can; the owner drains on
-//     WM_SOCKET_READ with TakeReceived and splits. Each iteration also runs the baseline (one
-//     thread reading a socket of the same kind and splitting at "\n") on the same amount, so
-//     vs_baseline = TmidClient's rate / the baseline's rate, measured side by side.
+//     WM_SOCKET_READ with TakeLines and looks at each line. Each iteration also runs the
+//     baseline (one thread reading a socket of the same kind, splitting at "\n" and looking at
+//     each line the same way) on the same amount, the two taking turns at going first, so
+//     vs_baseline = TmidClient's rate / the baseline's rate, measured side by side. On a loaded
+//     machine the wall clock mostly measures the scheduler: cpu_vs_baseline compares the
+//     process's CPU time (writer included on both sides) the same way.
 //   LineLatency: ping-pong; the time from the peer's write of one line to the owner's handling
 //     of WM_SOCKET_READ, median and 99th percentile over all samples; beside it (untimed) the
 //     same exchange read straight off a plain socket, plain_median_us, and vs_plain.
@@ -12,6 +15,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -107,15 +111,21 @@ void WriteLines(int fd, const Block& b, qint64 count) {
     WriteAll(fd, b.bytes.constData(), size_t(count) * b.lineBytes);
 }
 
-// Looks at every line as a consumer would, so the split cannot be optimised away.
+// Looks at every line as a consumer would (its length and first byte), so the split cannot be
+// optimised away.
 struct Splitter {
     qint64 lines = 0;
     qint64 bytes = 0;
+    unsigned sum = 0;
+    void Line(const char* p, qsizetype n) {
+        ++lines;
+        bytes += n;
+        sum += static_cast<unsigned char>(p[0]);
+    }
     void Split(const char* p, size_t n) {
         const char* const end = p + n;
         while (const auto* nl = static_cast<const char*>(std::memchr(p, '\n', end - p))) {
-            ++lines;
-            bytes += nl - p;
+            Line(p, nl - p);
             p = nl + 1;
         }
     }
@@ -134,10 +144,13 @@ protected:
         const auto* m = static_cast<platform::WindowMessage*>(e);
         if (m->msg() != WM_SOCKET_READ || !client) return true;
         const auto now = Clock::now().time_since_epoch().count();
-        const QByteArray text = client->TakeReceived();
-        if (text.isEmpty()) return true;
+        const Received_Lines lines = client->TakeLines();
+        if (lines.isEmpty()) return true;
         const qint64 before = split.lines;
-        split.Split(text.constData(), size_t(text.size()));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QByteArrayView line = lines.Line(i);
+            split.Line(line.data(), line.size());
+        }
         if (sentAt && split.lines > before)
             samples.push_back(double(now - sentAt->load()) / 1000.0);
         return true;
@@ -173,6 +186,13 @@ struct Connection {
     }
 };
 
+double Cpu_Seconds() {
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 void ReceiveLines(benchmark::State& state) {
     const Block block(int(state.range(0)));
     const qint64 perIteration = (8 << 20) / block.lineBytes;
@@ -186,28 +206,49 @@ void ReceiveLines(benchmark::State& state) {
     const int plainPeer = plainListener.Accept();
     auto buffer = std::make_unique<char[]>(kReadChunk);
 
-    double midSeconds = 0, plainSeconds = 0;
-    for (auto _ : state) {
+    double midSeconds = 0, plainSeconds = 0, midCpu = 0, plainCpu = 0;
+    const auto runMid = [&] {
         const qint64 target = c.owner.split.lines + perIteration;
-        auto t0 = Clock::now();
+        const double cpu0 = Cpu_Seconds();
+        const auto t0 = Clock::now();
         std::thread writer(WriteLines, c.peer, std::cref(block), perIteration);
         while (c.owner.split.lines < target)
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         const double mid = std::chrono::duration<double>(Clock::now() - t0).count();
         writer.join();
-
+        midCpu += Cpu_Seconds() - cpu0;
+        return mid;
+    };
+    const auto runPlain = [&] {
         Splitter base;
-        t0 = Clock::now();
+        const double cpu0 = Cpu_Seconds();
+        const auto t0 = Clock::now();
         std::thread plainWriter(WriteLines, plainPeer, std::cref(block), perIteration);
         while (base.lines < perIteration) {
             const ssize_t n = ::recv(plain, buffer.get(), kReadChunk, 0);
             if (n <= 0) break;
             base.Split(buffer.get(), size_t(n));
         }
-        plainSeconds += std::chrono::duration<double>(Clock::now() - t0).count();
+        const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
         plainWriter.join();
+        plainCpu += Cpu_Seconds() - cpu0;
         benchmark::DoNotOptimize(base.bytes);
-
+        benchmark::DoNotOptimize(base.sum);
+        return seconds;
+    };
+    bool midFirst = true;
+    for (auto _ : state) {
+        // Turns at going first: neither side always meets the caches or the clock the other
+        // left.
+        double mid;
+        if (midFirst) {
+            mid = runMid();
+            plainSeconds += runPlain();
+        } else {
+            plainSeconds += runPlain();
+            mid = runMid();
+        }
+        midFirst = !midFirst;
         state.SetIterationTime(mid);
         midSeconds += mid;
     }
@@ -217,6 +258,7 @@ void ReceiveLines(benchmark::State& state) {
     state.counters["lines_per_s"] = lines / midSeconds;
     state.counters["baseline_lines_per_s"] = lines / plainSeconds;
     state.counters["vs_baseline"] = plainSeconds / midSeconds;
+    state.counters["cpu_vs_baseline"] = plainCpu / midCpu;
     ::close(plain);
     ::close(plainPeer);
 }

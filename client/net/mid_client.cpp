@@ -9,6 +9,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QThread>
@@ -16,6 +20,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -32,6 +37,13 @@ constexpr int kFlushTimeoutMs = 1000;
 // A disconnect waits this long for the peer's own close.
 constexpr int kCloseReadMs = 500;
 constexpr qsizetype kReadChunk = 128 * 1024;
+// Text is read into blocks of this size, framed there and handed to the owner whole: room for
+// a read behind the longest unfinished line.
+constexpr qsizetype kBlockBytes = 256 * 1024;
+// How many handed-over blocks are kept for reading into again.
+constexpr size_t kUsedBlocks = 8;
+// At most this much text is read on before the owner is told of it.
+constexpr qsizetype kAnnounceBytes = 512 * 1024;
 
 using Clock = std::chrono::steady_clock;
 
@@ -75,6 +87,68 @@ qsizetype Utf8Chars(const char* data, qsizetype n) {
     return chars;
 }
 
+// The "\n"s of a range in order, found 64 bytes at a time: a short line costs one bit, not a
+// search of its own; a long one is crossed by memchr.
+class Newlines {
+public:
+    Newlines(const char* from, const char* end) : at_(from), end_(end) { Load(); }
+    const char* Next() {
+        if (mask_ == 0) {
+            at_ += 64;
+            if (at_ >= end_) return nullptr;
+            Load();
+        }
+        if (mask_ == 0) {
+            // A stretch of 64 bytes without one: memchr crosses a long line faster.
+            at_ += 64;
+            if (at_ >= end_) return nullptr;
+            const auto* nl = static_cast<const char*>(std::memchr(at_, '\n', size_t(end_ - at_)));
+            if (!nl) {
+                at_ = end_;
+                return nullptr;
+            }
+            at_ = nl;
+            Load();
+        }
+        const char* const nl = at_ + __builtin_ctzll(mask_);
+        mask_ &= mask_ - 1;
+        return nl;
+    }
+
+private:
+    void Load() {
+        if (at_ >= end_) {
+            mask_ = 0;
+        } else if (end_ - at_ >= 64) {
+            mask_ = Mask(at_);
+        } else {
+            // The last bytes: nothing past the end is read.
+            alignas(16) char tail[64] = {};
+            std::memcpy(tail, at_, size_t(end_ - at_));
+            mask_ = Mask(tail);
+        }
+    }
+    static quint64 Mask(const char* p) {
+#if defined(__SSE2__)
+        const __m128i nl = _mm_set1_epi8('\n');
+        quint64 m = 0;
+        for (int k = 0; k < 4; ++k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+            m |= quint64(quint32(_mm_movemask_epi8(_mm_cmpeq_epi8(v, nl)))) << (16 * k);
+        }
+        return m;
+#else
+        quint64 m = 0;
+        for (int k = 0; k < 64; ++k) m |= quint64(p[k] == '\n') << k;
+        return m;
+#endif
+    }
+
+    const char* at_;
+    const char* const end_;
+    quint64 mask_ = 0;
+};
+
 int MsLeft(Clock::time_point deadline) {
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -97,63 +171,74 @@ int LineFramer::Emit(const char* line, qsizetype len, QByteArray& out) {
 
 int LineFramer::Feed(const char* data, qsizetype len, QByteArray& out, QByteArray* urgent,
                      Urgent_Test test) {
-    const char* p = data;
-    const char* const end = data + len;
-    int count = 0;
-    if (!test) urgent = nullptr;
-    const auto keep = [&](const char* line, qsizetype n) {
-        if (urgent && test(line, n))
-            Emit(line, n, *urgent);
-        else
-            count += Emit(line, n, out);
-    };
+    if (len <= 0) return 0;
+    if (discarding_ && !std::memchr(data, '\n', size_t(len))) return 0;
+    // The unfinished line and the new bytes are framed at the end of out; what stays unfinished
+    // moves back.
+    qsizetype start = out.size();
+    const qsizetype from = start + partial_.size();
+    out.append(partial_.constData(), partial_.size());
+    out.append(data, len);
+    const int n = Frame(out, start, from, urgent, test);
+    partial_.truncate(0);  // its room is kept
+    partial_.append(out.constData() + start, out.size() - start);
+    out.truncate(start);
+    return n;
+}
 
-    // The line begun in an earlier feed.
-    if (discarding_ || !partial_.isEmpty()) {
-        const auto* nl = static_cast<const char*>(std::memchr(p, '\n', end - p));
+int LineFramer::Frame(QByteArray& block, qsizetype& start, qsizetype from, QByteArray* urgent,
+                      Urgent_Test test, std::vector<quint32>* ends, quint32 base) {
+    if (!test) urgent = nullptr;
+    const qsizetype size = block.size();
+    char* const b = block.data();
+    qsizetype w = start;     // where the next kept line goes
+    qsizetype line = start;  // where the line being read begins
+    qsizetype p = from;      // the bytes before it hold no "\n"
+    int count = 0;
+    if (discarding_) {
+        const auto* nl = static_cast<const char*>(std::memchr(b + p, '\n', size_t(size - p)));
         if (!nl) {
-            if (!discarding_) {
-                partial_.append(p, end - p);
-                if (partial_.size() > maxBytes_) {
-                    partial_.clear();
-                    discarding_ = true;
-                }
-            }
+            block.truncate(w);
             return 0;
         }
-        if (discarding_) {
-            discarding_ = false;
-        } else {
-            partial_.append(p, nl - p);
-            keep(partial_.constData(), partial_.size());
-            partial_.clear();
-        }
-        p = nl + 1;
+        discarding_ = false;
+        line = p = nl - b + 1;
     }
-
-    // Whole lines of this feed. Lines that need no change are copied in one run.
-    const char* run = p;
-    while (p < end) {
-        const auto* nl = static_cast<const char*>(std::memchr(p, '\n', end - p));
-        if (!nl) break;
-        const qsizetype n = nl - p;
-        if (n > 0 && n <= maxChars_ && p[n - 1] != '\r' && !(urgent && test(p, n))) {
+    Newlines scan(b + p, b + size);
+    while (const char* const nl = scan.Next()) {
+        // Moves below write only up to nl: the bytes the scan has still to read stay as read.
+        const char* const l = b + line;
+        const qsizetype n = nl - l;
+        if (n > 0 && n <= maxChars_ && l[n - 1] != '\r' && !(urgent && test(l, n))) {
+            // Kept as it is: moved only behind a dropped line.
+            if (w != line) std::memmove(b + w, l, size_t(n + 1));
+            w += n + 1;
             ++count;
+            if (ends) ends->push_back(base + quint32(w));
+        } else if (urgent && test(l, n)) {
+            Emit(l, n, *urgent);
         } else {
-            out.append(run, p - run);
-            keep(p, n);
-            run = nl + 1;
+            qsizetype k = n;
+            if (k > 0 && l[k - 1] == '\r') --k;
+            if (k > 0 && (k <= maxChars_ || Utf8Chars(l, k) <= maxChars_)) {
+                std::memmove(b + w, l, size_t(k));
+                b[w + k] = '\n';
+                w += k + 1;
+                ++count;
+                if (ends) ends->push_back(base + quint32(w));
+            }
         }
-        p = nl + 1;
+        line = nl - b + 1;
     }
-    out.append(run, p - run);
-
-    if (p < end) {
-        if (end - p > maxBytes_)
-            discarding_ = true;
-        else
-            partial_.append(p, end - p);
+    const qsizetype rest = size - line;
+    if (rest > maxBytes_) {
+        discarding_ = true;
+        block.truncate(w);
+    } else {
+        if (w != line) std::memmove(b + w, b + line, size_t(rest));
+        block.truncate(w + rest);
     }
+    start = w;
     return count;
 }
 
@@ -179,12 +264,21 @@ struct TmidClient::Impl {
     std::recursive_mutex lock;  // the owner may take it through Lock() and still call Send
     std::atomic<bool> locked{false};
     QByteArray sendBuffer;  // under lock
-    // Framed lines not taken yet, one block (under lock): a take of all of it moves it out
-    // without a copy. Its size in received.
-    QByteArray receiveBuffer;
+    // Framed lines not taken yet, in the blocks they were read into (under lock): a take of
+    // one whole block hands it over without a copy. received counts their bytes.
+    struct Waiting_Block {
+        QByteArray text;
+        std::vector<quint32> ends;  // just past each line, counted as Received_Lines counts
+        quint32 base = 0;           // the count of text's first byte
+    };
+    std::deque<Waiting_Block> waiting;
+    qsizetype frontTaken = 0;  // bytes of the front block a take of at most max bytes took
+    size_t frontEndsTaken = 0;
     std::atomic<qsizetype> received{0};
     QByteArray urgentBuffer;  // under lock
-    Urgent_Test urgentTest = nullptr;
+    std::atomic<qsizetype> urgentHeld{0};  // its size
+    std::atomic<Urgent_Test> urgentTest{nullptr};
+    std::atomic<bool> sendWaiting{false};  // sendBuffer holds text
     std::atomic<quint8> state{kIdle};
     std::atomic<bool> linkUp{false};      // the socket is connected
     std::atomic<bool> readPosted{false};  // a WM_SOCKET_READ is out that TakeReceived has not met
@@ -212,8 +306,23 @@ struct TmidClient::Impl {
     QByteArray out;  // text being written
     qsizetype outPos = 0;
     int writeErrno = 0;  // errno of the last failed send
-    LineFramer framer;  // fed under lock, straight into receiveBuffer
-    std::unique_ptr<char[]> chunk;
+    LineFramer framer;
+    // Text read and framed in place: lines not handed over yet up to blockStart, then the
+    // unfinished line.
+    QByteArray block;
+    qsizetype blockStart = 0;
+    // Blocks handed over, kept to be read into again once the owner has let them go: no block
+    // costs an allocation (and its first touch of every page) once the connection runs.
+    std::vector<QByteArray> used;
+    QByteArray Free_Block();
+    bool holdPost = false;  // reading on: the lines' message waits for Announce
+    bool postHeld = false;
+    void Announce();
+    void Closed(bool byPeer);
+    QByteArray urgentLines;   // framed keep-alive lines on their way to urgentBuffer
+    size_t endsRoom = 64;        // ends the next block is expected to hold
+    quint32 publishedBytes = 0;  // bytes of lines handed over so far (modulo 2^32)
+    std::unique_ptr<char[]> chunk;  // what a closing socket reads and drops
 
     // Without a wake-up fd the worker falls back to short polling.
     int PollTimeout(int ms) const { return wakeFd >= 0 ? ms : (ms < 0 || ms > 20 ? 20 : ms); }
@@ -270,9 +379,11 @@ struct TmidClient::Impl {
     void WriteFailed();
     void Flush();
     bool Read(bool& closed);
+    ssize_t Receive(int flags);
     void ReadRemaining();
     void ReadToEnd();
-    bool Publish(qsizetype n);
+    void Publish(qsizetype from);
+    QByteArray Take(qsizetype max, Received_Lines* lines);
     void CloseSocket();
     void Ended(quint8 to, int msg);
 };
@@ -440,6 +551,9 @@ void TmidClient::Impl::Connect() {
     }
 
     framer.Reset();
+    block.truncate(0);
+    blockStart = 0;
+    urgentLines.truncate(0);
     readToEnd = false;
     out.clear();
     outPos = 0;
@@ -453,6 +567,19 @@ void TmidClient::Impl::Connect() {
 }
 
 void TmidClient::Impl::Serve() {
+    // Text that keeps coming is read on without a poll, and the owner hears of it once per run
+    // of reads (before the thread waits, or every kAnnounceBytes): one wake-up of the owner's
+    // thread per run, not per read. Anything the owner asks for is seen at the top.
+    holdPost = true;
+    struct Held {
+        Impl* d;
+        ~Held() {
+            d->holdPost = false;
+            if (d->postHeld) d->Announce();
+        }
+    } held{this};
+    bool more = false;  // the last read found text: the next may too
+    qsizetype run = 0;  // bytes read since the owner was last told
     for (;;) {
         if (terminated) return;
         const quint8 st = state;
@@ -462,6 +589,29 @@ void TmidClient::Impl::Serve() {
             WriteFailed();
             return;
         }
+        if (more && received < kReceiveWindow && outPos == out.size()) {
+            const ssize_t n = Receive(MSG_DONTWAIT);
+            if (n > 0) {
+                run += n;
+                if (run >= kAnnounceBytes) {
+                    Announce();
+                    run = 0;
+                }
+                continue;
+            }
+            more = false;
+            if (n == 0 || errno == ECONNRESET) {
+                Closed(true);
+                return;
+            }
+            if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+                Closed(false);
+                return;
+            }
+        }
+        // The thread may wait now: the owner hears of what it has first.
+        if (postHeld) Announce();
+        run = 0;
         // A full receive buffer reads nothing until the owner takes some: the peer waits.
         const short events = short((received < kReceiveWindow ? POLLIN : 0) |
                                    (outPos < out.size() ? POLLOUT : 0));
@@ -482,17 +632,25 @@ void TmidClient::Impl::Serve() {
             bool closed = false;
             const bool ok = Read(closed);
             if (closed || !ok) {
-                CloseSocket();
-                // The peer ending the connection is a disconnect; a broken one an error.
-                Ended(kIdle, closed ? WM_SOCKET_DISCONNECT : WM_SOCKET_ERROR);
+                Closed(closed);
                 return;
             }
+            more = true;
         }
     }
 }
 
+void TmidClient::Impl::Closed(bool byPeer) {
+    if (postHeld) Announce();  // the lines before the end are told of first
+    CloseSocket();
+    // The peer ending the connection is a disconnect; a broken one an error.
+    Ended(kIdle, byPeer ? WM_SOCKET_DISCONNECT : WM_SOCKET_ERROR);
+}
+
 bool TmidClient::Impl::TakeSend() {
+    if (!sendWaiting) return false;  // no lock taken for every read
     std::lock_guard g(lock);
+    sendWaiting = false;
     if (sendBuffer.isEmpty()) return false;
     if (outPos == out.size()) {
         out.swap(sendBuffer);
@@ -509,6 +667,7 @@ bool TmidClient::Impl::TakeSend() {
 void TmidClient::Impl::WriteFailed() {
     // What the peer sent before the failure (a last "QUIT" or "ERR:") is still delivered.
     ReadRemaining();
+    if (postHeld) Announce();
     CloseSocket();
     // A peer that closed or reset the connection ended it, as a read would have found.
     const bool peerEnded = writeErrno == EPIPE || writeErrno == ECONNRESET;
@@ -552,11 +711,8 @@ void TmidClient::Impl::Flush() {
 }
 
 bool TmidClient::Impl::Read(bool& closed) {
-    const ssize_t n = ::recv(fd, chunk.get(), kReadChunk, 0);
-    if (n > 0) {
-        if (!Publish(n)) closed = true;
-        return true;
-    }
+    const ssize_t n = Receive(0);
+    if (n > 0) return true;
     if (n == 0 || errno == ECONNRESET) {
         closed = true;
         return true;
@@ -564,36 +720,96 @@ bool TmidClient::Impl::Read(bool& closed) {
     return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
 }
 
-void TmidClient::Impl::ReadRemaining() {
-    // Bounded: a peer that keeps writing cannot hold the thread here.
-    for (int i = 0; i < 64; ++i) {
-        const ssize_t n = ::recv(fd, chunk.get(), kReadChunk, MSG_DONTWAIT);
-        if (n <= 0 || !Publish(n)) return;
-    }
+ssize_t TmidClient::Impl::Receive(int flags) {
+    // Straight into the block, behind the unfinished line: the one copy of each byte.
+    const qsizetype had = block.size();
+    if (block.capacity() < had + kReadChunk) block.reserve(std::max(kBlockBytes, had + kReadChunk));
+    block.resize(had + kReadChunk);
+    const ssize_t n = ::recv(fd, block.data() + had, size_t(kReadChunk), flags);
+    const int err = errno;
+    block.truncate(had + std::max<ssize_t>(n, 0));
+    if (n > 0) Publish(had);
+    errno = err;
+    return n;
 }
 
-bool TmidClient::Impl::Publish(qsizetype n) {
-    int lines;
-    bool urgent = false;
-    bool post = false;
+void TmidClient::Impl::ReadRemaining() {
+    // Bounded: a peer that keeps writing cannot hold the thread here.
+    for (int i = 0; i < 64; ++i)
+        if (Receive(MSG_DONTWAIT) <= 0) return;
+}
+
+QByteArray TmidClient::Impl::Free_Block() {
+    for (size_t k = 0; k < used.size(); ++k) {
+        if (!used[k].isDetached()) continue;  // the owner still holds it
+        QByteArray b = std::move(used[k]);
+        used[k] = std::move(used.back());
+        used.pop_back();
+        b.resize(0);  // its room is kept
+        return b;
+    }
+    QByteArray b;
+    b.reserve(kBlockBytes);
+    return b;
+}
+
+void TmidClient::Impl::Publish(qsizetype from) {
+    // Keep-alive words are found here, before any line is handled, however few or many lines
+    // came before them. Bounded too: past that size they keep their place.
+    const bool overtake = urgentHeld < kUrgentBacklog;
+    std::vector<quint32> ends;
+    ends.reserve(endsRoom);
+    int lines = framer.Frame(block, blockStart, from, overtake ? &urgentLines : nullptr,
+                                   urgentTest.load(std::memory_order_relaxed), &ends,
+                                   publishedBytes);
+    const bool urgent = !urgentLines.isEmpty();
+    if (lines == 0 && !urgent) return;
+    Waiting_Block done;
+    if (lines > 0) {
+        // The lines go over in their block; the unfinished line begins the next one.
+        QByteArray next = Free_Block();
+        next.append(block.constData() + blockStart, block.size() - blockStart);
+        block.resize(blockStart);
+        blockStart = 0;
+        endsRoom = std::max<size_t>(64, size_t(lines) + size_t(lines) / 2);
+        done.text = std::exchange(block, std::move(next));
+        done.ends = std::move(ends);
+        done.base = publishedBytes;
+        publishedBytes += quint32(done.text.size());
+        if (used.size() < kUsedBlocks) used.push_back(done.text);  // shared from here on
+    }
+    bool post;
     {
-        // Framed straight into the receive buffer: one copy of each byte on the way in.
         std::lock_guard g(lock);
-        QByteArray& into = receiveBuffer;
-        const qsizetype urgentBefore = urgentBuffer.size();
-        // Keep-alive words are found here, before any line is handled, however few or many
-        // lines came before them. Bounded too: past that size they keep their place.
-        const bool overtake = urgentBuffer.size() < kUrgentBacklog;
-        lines = framer.Feed(chunk.get(), n, into, overtake ? &urgentBuffer : nullptr, urgentTest);
-        received = into.size();
-        urgent = urgentBuffer.size() > urgentBefore;
+        if (lines > 0) {
+            received += done.text.size();
+            waiting.push_back(std::move(done));
+        }
+        if (urgent) {
+            urgentBuffer.append(urgentLines);
+            urgentHeld = urgentBuffer.size();
+        }
         // Decided under the lock that the takes clear them under: a take that empties the
         // buffer between this text and its message can never leave the flag set.
+        if (lines > 0 && holdPost) {
+            postHeld = true;
+            lines = 0;
+        }
         post = (lines > 0 && !readPosted.exchange(true)) ||
                (urgent && !urgentPosted.exchange(true));
     }
     if (post) Post(WM_SOCKET_READ);
-    return true;
+    urgentLines.truncate(0);
+}
+
+void TmidClient::Impl::Announce() {
+    postHeld = false;
+    bool post;
+    {
+        std::lock_guard g(lock);
+        post = !waiting.empty() && !readPosted.exchange(true);
+    }
+    if (post) Post(WM_SOCKET_READ);
 }
 
 void TmidClient::Impl::ReadToEnd() {
@@ -609,9 +825,8 @@ void TmidClient::Impl::ReadToEnd() {
         if (::poll(p, 2, PollTimeout(left)) < 0 && errno != EINTR) return;
         if (p[1].revents & POLLIN) DrainWake();
         if (!(p[0].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-        const ssize_t n = ::recv(fd, chunk.get(), kReadChunk, MSG_DONTWAIT);
+        const ssize_t n = Receive(MSG_DONTWAIT);
         if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) return;
-        if (n > 0) Publish(n);
     }
 }
 
@@ -712,6 +927,7 @@ void TmidClient::Send(const QByteArray& utf8) {
         std::lock_guard g(d_->lock);
         wake = d_->sendBuffer.isEmpty();
         d_->sendBuffer.append(utf8.constData(), utf8.size());  // a copy, not shared with the caller
+        d_->sendWaiting = true;
         // Only a connected, idle-writing state turns into a write; a pending disconnect stays.
         quint8 connected = kConnected;
         if (d_->linkUp) d_->state.compare_exchange_strong(connected, kWriting);
@@ -728,29 +944,92 @@ void TmidClient::SetUrgent(Urgent_Test test) {
     d_->urgentTest = test;
 }
 
-QByteArray TmidClient::TakeReceived(qsizetype max) {
-    QByteArray taken;
+QByteArray TmidClient::Impl::Take(qsizetype max, Received_Lines* lines) {
+    std::deque<Waiting_Block> whole;  // blocks taken whole, joined outside the lock
+    qsizetype skip = 0;               // bytes of whole's first block taken before
+    size_t skipEnds = 0;
+    QByteArray cutText;  // the front of a block cut at max
+    std::vector<quint32> cutEnds;
     bool wake;
     {
-        std::lock_guard g(d_->lock);
-        QByteArray& buffer = d_->receiveBuffer;
-        wake = d_->received >= kReceiveWindow;
-        if (max < 0 || buffer.size() <= max) {
-            taken = std::exchange(buffer, QByteArray());
-        } else {
-            // The lines that fit in max, or the first line alone when it is longer.
-            const char* const b = buffer.constData();
-            const auto* nl = static_cast<const char*>(::memrchr(b, '\n', size_t(max)));
-            if (!nl) nl = static_cast<const char*>(std::memchr(b, '\n', size_t(buffer.size())));
-            const qsizetype cut = nl - b + 1;
-            taken = buffer.first(cut);
-            buffer.remove(0, cut);  // the front dropped, the rest not moved
+        std::lock_guard g(lock);
+        wake = received >= kReceiveWindow;
+        if (lines) lines->base = waiting.empty() ? 0 : waiting.front().base + quint32(frontTaken);
+        qsizetype budget = max < 0 ? received.load() : max;
+        bool any = false;
+        while (!waiting.empty()) {
+            Waiting_Block& b = waiting.front();
+            const qsizetype left = b.text.size() - frontTaken;
+            if (left <= budget) {
+                if (whole.empty()) {
+                    skip = frontTaken;
+                    skipEnds = frontEndsTaken;
+                }
+                budget -= left;
+                whole.push_back(std::move(b));
+                waiting.pop_front();
+                frontTaken = 0;
+                frontEndsTaken = 0;
+                any = true;
+                continue;
+            }
+            // The lines of this block that fit, or its first line alone when nothing came
+            // before it.
+            const char* const t = b.text.constData() + frontTaken;
+            const auto* nl =
+                budget > 0 ? static_cast<const char*>(::memrchr(t, '\n', size_t(budget))) : nullptr;
+            if (!nl && !any) nl = static_cast<const char*>(std::memchr(t, '\n', size_t(left)));
+            if (nl) {
+                const qsizetype cut = nl - t + 1;
+                cutText = QByteArray(t, cut);
+                const quint32 to = b.base + quint32(frontTaken + cut);
+                size_t e = frontEndsTaken;
+                while (e < b.ends.size() && b.ends[e] - b.base <= to - b.base) ++e;
+                cutEnds.assign(b.ends.begin() + std::ptrdiff_t(frontEndsTaken),
+                               b.ends.begin() + std::ptrdiff_t(e));
+                frontTaken += cut;
+                frontEndsTaken = e;
+            }
+            break;
         }
-        d_->received = buffer.size();
-        if (buffer.isEmpty()) d_->readPosted = false;
+        qsizetype took = cutText.size();
+        for (const Waiting_Block& b : whole) took += b.text.size();
+        took -= skip;
+        received -= took;
+        if (waiting.empty()) readPosted = false;
     }
-    if (wake) d_->Wake();  // it stopped reading at the window
-    return taken;
+    if (wake) Wake();  // it stopped reading at the window
+
+    if (whole.size() == 1 && skip == 0 && cutText.isEmpty()) {
+        if (lines) lines->ends = std::move(whole.front().ends);
+        return std::move(whole.front().text);  // the very block the text was read into
+    }
+    QByteArray text;
+    qsizetype size = cutText.size() - skip;
+    for (const Waiting_Block& b : whole) size += b.text.size();
+    text.reserve(size);
+    for (size_t k = 0; k < whole.size(); ++k) {
+        const qsizetype from = k == 0 ? skip : 0;
+        text.append(whole[k].text.constData() + from, whole[k].text.size() - from);
+        if (lines) {
+            const auto& e = whole[k].ends;
+            lines->ends.insert(lines->ends.end(), e.begin() + std::ptrdiff_t(k == 0 ? skipEnds : 0),
+                               e.end());
+        }
+    }
+    text.append(cutText);
+    if (lines) lines->ends.insert(lines->ends.end(), cutEnds.begin(), cutEnds.end());
+    return text;
+}
+
+QByteArray TmidClient::TakeReceived(qsizetype max) {
+    return d_->Take(max, nullptr);
+}
+
+Received_Lines TmidClient::TakeLines(qsizetype max) {
+    Received_Lines r;
+    r.text = d_->Take(max, &r);
+    return r;
 }
 
 qsizetype TmidClient::Received_Bytes() const {
@@ -760,6 +1039,7 @@ qsizetype TmidClient::Received_Bytes() const {
 QByteArray TmidClient::TakeUrgent() {
     std::lock_guard g(d_->lock);
     d_->urgentPosted = false;
+    d_->urgentHeld = 0;
     return std::exchange(d_->urgentBuffer, QByteArray());
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 // A line of the stream that may overtake the lines before it (a keep-alive word).
 using Urgent_Test = bool (*)(const char* line, qsizetype len);
@@ -27,6 +28,13 @@ public:
     // With urgent given, the lines that pass test go there instead (and are not counted).
     int Feed(const char* data, qsizetype len, QByteArray& out, QByteArray* urgent = nullptr,
              Urgent_Test test = nullptr);
+    // The same in place, for text read straight into block: block[0, start) holds lines framed
+    // before, block[start, from) the unfinished line so far, block[from, size) the new bytes.
+    // Afterwards block[0, start) holds every kept line followed by "\n" and the rest of block
+    // the unfinished line. Kept lines move only to close the gap a dropped one leaves. With ends
+    // given, base plus the offset just past each kept line's "\n" is appended to it.
+    int Frame(QByteArray& block, qsizetype& start, qsizetype from, QByteArray* urgent = nullptr,
+              Urgent_Test test = nullptr, std::vector<quint32>* ends = nullptr, quint32 base = 0);
     void Reset();
 
 private:
@@ -34,8 +42,26 @@ private:
 
     int maxChars_;
     qsizetype maxBytes_;  // a kept line is at most 4 bytes per character, plus a "\r"
-    QByteArray partial_;  // bytes of the unfinished line
+    QByteArray partial_;  // bytes of the unfinished line (Feed only)
     bool discarding_ = false;
+};
+
+// Lines taken from a connection (TmidClient::TakeLines): the text, each line followed by "\n",
+// and where each line ends, so that nobody searches the text for its lines again.
+struct Received_Lines {
+    QByteArray text;
+    // Just past each line's "\n", counted (modulo 2^32) as base counts the text's first byte:
+    // the connection hands over the ends it found without rewriting them.
+    std::vector<quint32> ends;
+    quint32 base = 0;
+
+    qsizetype size() const { return qsizetype(ends.size()); }
+    bool isEmpty() const { return ends.empty(); }
+    // Line i without its "\n".
+    QByteArrayView Line(qsizetype i) const {
+        const quint32 from = i > 0 ? ends[size_t(i - 1)] - base : 0;
+        return QByteArrayView(text.constData() + from, qsizetype(ends[size_t(i)] - base - from - 1));
+    }
 };
 
 // One connection of the game protocol: a worker thread that connects, frames received lines,
@@ -79,13 +105,17 @@ public:
     void Send(const QByteArray& utf8);
     void SendLine(const QByteArray& utf8);
     // Complete lines (each with "\n") from the front of the receive buffer: as many whole lines
-    // as fit in max bytes, at least one line when there is any (max < 0: all). Taking all of it
-    // hands the buffer over without a copy. At most one WM_SOCKET_READ waits for a take that
+    // as fit in max bytes, at least one line when there is any (max < 0: all). The buffer is the
+    // blocks the thread read the text into: a take of one whole block hands it over without a
+    // copy (most often all of it is one block). At most one WM_SOCKET_READ waits for a take that
     // empties the buffer; text arriving after it is announced anew, so a read message may find
-    // the buffer already empty. While the buffer holds kReceiveWindow bytes the thread reads
-    // nothing more: the peer waits (TCP's own flow control) and no connection is cut for text
-    // the owner has not taken yet.
+    // the buffer already empty. Text that keeps coming is announced once per run of reads (when
+    // the thread would wait, and at least every 512 KB). While the buffer holds kReceiveWindow
+    // bytes the thread reads nothing more: the peer waits (TCP's own flow control) and no
+    // connection is cut for text the owner has not taken yet.
     QByteArray TakeReceived(qsizetype max = -1);
+    // The same take with where each line ends (the thread found them as it framed the text).
+    Received_Lines TakeLines(qsizetype max = -1);
     qsizetype Received_Bytes() const;
     // The lines that overtook the receive buffer (see SetUrgent), emptied; a WM_SOCKET_READ
     // announces each arrival.

@@ -263,6 +263,38 @@ TEST_F(MidClient, ATakeOfAtMostMaxBytesEndsAtALineEndAndKeepsTheRestInOrder) {
     EXPECT_EQ(client->TakeReceived(), "F\n");
 }
 
+// The lines of a take, as the ends say they lie in its text.
+QList<QByteArray> LinesOf(const Received_Lines& r) {
+    QList<QByteArray> out;
+    for (qsizetype i = 0; i < r.size(); ++i) out << r.Line(i).toByteArray();
+    return out;
+}
+
+TEST_F(MidClient, TakenLinesSayWhereEachLineEndsAcrossDroppedLinesAndPartTakes) {
+    owner.take = false;
+    client->SetUrgent([](const char* line, qsizetype n) {
+        return n >= 4 && std::memcmp(line, "PING", 4) == 0;
+    });
+    Open();
+    // Dropped and changed lines move the kept ones; the kept ones must still be found.
+    const QByteArray tooLong(LineFramer::kMaxLineChars + 1, 'x');
+    peer.Write("A 1\r\n\nPING 1\nB 22\n" + tooLong + "\nC 3");
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // a separate segment
+    peer.Write("33\n\r\nD\n");
+    ASSERT_TRUE(WaitUntil([&] { return client->Received_Bytes() == 17; }));
+    const Received_Lines first = client->TakeLines(10);
+    EXPECT_EQ(first.text, "A 1\nB 22\n");
+    EXPECT_EQ(LinesOf(first), (QList<QByteArray>{"A 1", "B 22"}));
+    EXPECT_EQ(client->TakeReceived(6), "C 333\n");  // a plain take in between
+    peer.Write("E 5\nF 66\n");
+    ASSERT_TRUE(WaitUntil([&] { return client->Received_Bytes() == 11; }));
+    const Received_Lines rest = client->TakeLines();
+    EXPECT_EQ(rest.text, "D\nE 5\nF 66\n");
+    EXPECT_EQ(LinesOf(rest), (QList<QByteArray>{"D", "E 5", "F 66"}));
+    EXPECT_TRUE(client->TakeLines().isEmpty());
+    EXPECT_EQ(client->TakeUrgent(), "PING 1\n");
+}
+
 TEST_F(MidClient, NonAsciiTextBothWays) {
     Open();
     const QByteArray in = QStringLiteral(u"CHAT 1 José 你好 😀\n").toUtf8();
