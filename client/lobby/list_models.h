@@ -32,8 +32,34 @@ public:
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
     void Set_Caption(int column, const QString& caption);
 
+    // While held, the rows added reach the views in one insert: as soon as anyone asks the
+    // model for its rows (rowCount, index), before it signals any other change, and when the
+    // hold ends. rowCount and the views' inserts so always agree.
+    void Hold_Inserts(bool on);
+    // Tells the views of the rows added since they last heard.
+    void Announce_Rows() const;
+    // A row the views knew changed since the hold began.
+    bool Shown_Rows_Changed() const { return shownChanged_; }
+
 protected:
+    virtual int Stored_Rows() const = 0;
+    int Announced_Rows() const;
+    // Around appending row n (the new last one), replacing an existing one, removing one.
+    void Before_Append(int n);
+    void After_Append();
+    void Row_Changed(int row);
+    void Before_Remove(int row);
+    void After_Remove();
+    void Before_Reset();
+    void After_Reset();
+
     QStringList captions_;
+
+private:
+    mutable int announced_ = 0;
+    mutable bool announcing_ = false;
+    bool held_ = false;
+    bool shownChanged_ = false;
 };
 
 class TRing_Data : public TList_Data {
@@ -71,7 +97,7 @@ public:
     bool Remove(const QString& name);
     void Clear();
 
-    // The Seated and Shown_Name texts, built on every post.
+    // The Seated text, built on every post (the table text waits until it is shown).
     static void JvDataBeforePost(TRing_Row& row);
     // The table text the grid shows for NameOfTable.
     static QString JvDataNameOfTableGetText(const TRing_Row& row);
@@ -79,7 +105,12 @@ public:
     // Free version: only play-money tables pass the record filter.
     bool Free_Version = false;
 
+protected:
+    int Stored_Rows() const override { return int(rows_.size()); }
+
 private:
+    // The grid's table text, made when it is first shown or sorted by.
+    const QString& Shown_Name(int row) const;
     QList<TRing_Row> rows_;
     QHash<QString, int> index_;
 };
@@ -120,6 +151,9 @@ public:
     void Set_Locked(int row, const QString& state);
     void Clear();
 
+protected:
+    int Stored_Rows() const override { return int(rows_.size()); }
+
 private:
     static QString Key(const QString& kind, const QString& id) { return kind + u';' + id; }
     QList<TTourn_Row> rows_;
@@ -139,7 +173,7 @@ public:
     void Set_Filtered(bool on);
     bool Filtered() const { return filtered_; }
     // Re-reads the filter for every row: after a change of the data set's record filter.
-    void Refilter() { invalidateFilter(); }
+    void Refilter();
 
     // While a burst of records is applied the view keeps new rows at the end; ending it
     // places every row again by the sort order and the filter, once.
@@ -152,6 +186,9 @@ public:
     int Source_Row(int viewRow) const;
     // View row of a source row, -1 when the row is filtered out.
     int View_Row(int sourceRow) const;
+
+    // The view's new rows are told first: the sort reads every row.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& parent) const override;

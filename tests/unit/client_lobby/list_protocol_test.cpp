@@ -1,3 +1,4 @@
+#include <QAbstractItemModelTester>
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
@@ -221,4 +222,60 @@ TEST_F(Lobby_Fixture, AnEmptyFirstListWarnsOnce) {
     dialog->hide();
     Feed(Burst({}));
     EXPECT_FALSE(dialog->isVisible());
+}
+
+// A burst's new rows reach the grid in one insert, told at the latest when anyone reads the
+// data set or the event loop turns; the data set and the grid's view keep the models' contract
+// throughout (rowCount always what their signals said), and the grid ends in the order a row
+// at a time gave.
+TEST_F(Lobby_Fixture, ABurstsNewRowsReachTheGridInOneInsertThatRowCountAgreesWith) {
+    Feed(Realistic_Burst());
+    QStringList warnings;
+    static QStringList* caught = nullptr;
+    caught = &warnings;
+    const QtMessageHandler before = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& m) { caught->append(m); });
+    QAbstractItemModelTester data(form->JvData,
+                                  QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester view(form->ViewGamesRows,
+                                  QAbstractItemModelTester::FailureReportingMode::Warning);
+    QList<std::pair<int, int>> inserts;
+    QObject::connect(form->JvData, &QAbstractItemModel::rowsInserted, form.get(),
+                     [&](const QModelIndex&, int first, int last) {
+                         inserts.append({first, last});
+                     });
+
+    QStringList records;
+    for (int i = 0; i < 40; ++i)
+        records << Ring("FUN", QStringLiteral("New%1").arg(i), "0.05-0.10/NL", "Texas Hold'em",
+                        i % 7, 9 - i % 7, 100 + i);
+    // Shown rows change in the same burst: one leaves the filter, one changes its place.
+    const QString first = Shown_Tables().first();
+    records.insert(20, Ring("FUN", first, "0.05-0.10/NL", "Omaha", 1, 5, 100));
+    Feed({QStringLiteral("TOTAL")});
+    Feed(records.mid(0, 10));
+    EXPECT_TRUE(inserts.isEmpty());
+    EXPECT_EQ(form->JvData->rowCount(), 40);  // read at once: told at once
+    EXPECT_EQ(inserts, (QList<std::pair<int, int>>{{30, 39}}));
+    Feed(records.mid(10, 15));
+    QApplication::processEvents();  // a turn of the event loop inside the burst
+    Feed(records.mid(25));
+    Feed({QStringLiteral("#END")});
+    // The turn ended that burst; the records after it made a second one.
+    EXPECT_EQ(inserts, (QList<std::pair<int, int>>{{30, 39}, {40, 49}, {50, 53}, {54, 69}}));
+    EXPECT_EQ(form->JvData->rowCount(), 70);
+
+    // The grid: every Texas Hold'em table, by players, high to low, ties in arrival order.
+    QStringList expected;
+    QList<int> rows;
+    for (int r = 0; r < form->JvData->rowCount(); ++r)
+        if (form->JvData->Row(r).NameOfGame == u"Texas Hold'em") rows << r;
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+        return form->JvData->Row(a).PlayersTable > form->JvData->Row(b).PlayersTable;
+    });
+    for (int r : rows) expected << form->JvData->Row(r).NameOfTable;
+    EXPECT_FALSE(expected.contains(first));
+    EXPECT_EQ(Shown_Tables(), expected);
+    qInstallMessageHandler(before);
+    EXPECT_TRUE(warnings.filter("FAIL").isEmpty()) << warnings.join(u'\n').toStdString();
 }
