@@ -119,6 +119,41 @@ void TList_Data::After_Reset() {
     endResetModel();
 }
 
+// --- TRow_Index ----------------------------------------------------------------------------
+
+void TRow_Index::Remove_Row(int at) {
+    for (Slot& s : slots_) {
+        if (s.row == at)
+            s.row = kGone;
+        else if (s.row > at)
+            --s.row;
+    }
+}
+
+void TRow_Index::Clear() {
+    slots_.clear();
+    mask_ = 0;
+    used_ = 0;
+}
+
+void TRow_Index::Grow() {
+    // Gone slots are dropped; the table doubles only when the live rows need it.
+    size_t live = 0;
+    for (const Slot& s : slots_) live += s.row >= 0;
+    size_t size = 16;
+    while ((live + 1) * 2 > size) size *= 2;
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(size, Slot{0, kEmpty});
+    mask_ = size - 1;
+    used_ = live;
+    for (const Slot& s : old) {
+        if (s.row < 0) continue;
+        size_t i = s.hash & mask_;
+        while (slots_[i].row != kEmpty) i = (i + 1) & mask_;
+        slots_[i] = s;
+    }
+}
+
 // --- TRing_Data ----------------------------------------------------------------------------
 
 TRing_Data::TRing_Data(QObject* parent) : TList_Data(parent) {
@@ -243,15 +278,13 @@ void TRing_Data::Upsert(TRing_Row row) {
     JvDataBeforePost(row);
     // One look-up finds the row or makes its place.
     const int n = int(rows_.size());
-    const qsizetype known = index_.size();
-    int& slot = index_[row.NameOfTable];
-    if (index_.size() == known) {
-        const int at = slot;
+    const int at = index_.Find_Or_Add(
+        row.NameOfTable, n, [this](int r) -> const QString& { return rows_[r].NameOfTable; });
+    if (at != n) {
         rows_[at] = std::move(row);
         Row_Changed(at);
         return;
     }
-    slot = n;
     Before_Append(n);
     rows_.append(std::move(row));
     After_Append();
@@ -262,8 +295,7 @@ bool TRing_Data::Remove(const QString& name) {
     if (at < 0) return false;
     Before_Remove(at);
     rows_.removeAt(at);
-    index_.remove(name);
-    for (int k = at; k < rows_.size(); ++k) index_[rows_[k].NameOfTable] = k;
+    index_.Remove_Row(at);
     After_Remove();
     return true;
 }
@@ -271,7 +303,7 @@ bool TRing_Data::Remove(const QString& name) {
 void TRing_Data::Clear() {
     Before_Reset();
     rows_.clear();
-    index_.clear();
+    index_.Clear();
     After_Reset();
 }
 

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSortFilterProxyModel>
 #include <QStringList>
+#include <vector>
 
 #include "client/lobby/list_filter.h"
 #include "client/lobby/list_records.h"
@@ -62,6 +63,57 @@ private:
     bool shownChanged_ = false;
 };
 
+// Row numbers by a key text that the rows themselves hold: open addressing over (hash, row),
+// so adding a row stores no copy of its key and growing moves no text.
+class TRow_Index {
+public:
+    // Row of the key, -1 when there is none; key(row) reads a row's key.
+    template <typename Key>
+    int Find(QStringView name, const Key& key) const {
+        if (slots_.empty()) return -1;
+        const size_t h = qHash(name, QHashSeed::globalSeed());
+        for (size_t i = h & mask_;; i = (i + 1) & mask_) {
+            const Slot& s = slots_[i];
+            if (s.row == kEmpty) return -1;
+            if (s.row >= 0 && s.hash == h && key(s.row) == name) return s.row;
+        }
+    }
+    // The row of the key, or n (recorded for it) when it has none.
+    template <typename Key>
+    int Find_Or_Add(QStringView name, int n, const Key& key) {
+        if ((used_ + 1) * 4 > slots_.size() * 3) Grow();
+        const size_t h = qHash(name, QHashSeed::globalSeed());
+        size_t free = SIZE_MAX;
+        for (size_t i = h & mask_;; i = (i + 1) & mask_) {
+            Slot& s = slots_[i];
+            if (s.row == kEmpty) {
+                if (free == SIZE_MAX) {
+                    free = i;
+                    ++used_;
+                }
+                slots_[free] = {h, n};
+                return n;
+            }
+            if (s.row == kGone && free == SIZE_MAX) free = i;
+            if (s.row >= 0 && s.hash == h && key(s.row) == name) return s.row;
+        }
+    }
+    // Drops row at; the rows after it move up by one.
+    void Remove_Row(int at);
+    void Clear();
+
+private:
+    static constexpr int kEmpty = -1, kGone = -2;
+    struct Slot {
+        size_t hash;
+        int row;
+    };
+    void Grow();
+    std::vector<Slot> slots_;
+    size_t mask_ = 0;
+    size_t used_ = 0;  // slots that are not empty, the gone ones too
+};
+
 class TRing_Data : public TList_Data {
     Q_OBJECT
 public:
@@ -90,7 +142,9 @@ public:
     bool Filter_Record(int row) const override;
 
     // Row of a table name, -1 when there is none.
-    int Find(const QString& name) const { return index_.value(name, -1); }
+    int Find(const QString& name) const {
+        return index_.Find(name, [this](int r) -> const QString& { return rows_[r].NameOfTable; });
+    }
     const TRing_Row& Row(int row) const { return rows_[row]; }
     // Inserts the row, or replaces the row of its table name in place.
     void Upsert(TRing_Row row);
@@ -112,7 +166,7 @@ private:
     // The grid's table text, made when it is first shown or sorted by.
     const QString& Shown_Name(int row) const;
     QList<TRing_Row> rows_;
-    QHash<QString, int> index_;
+    TRow_Index index_;
 };
 
 class TTourn_Data : public TList_Data {

@@ -521,3 +521,40 @@ TEST(RingData, HeldInsertsAreToldInOneInsertBeforeAnyOtherChange) {
     EXPECT_EQ(rows.rowCount(), 0);
     EXPECT_EQ(data.rowCount(), 0);
 }
+
+// The table-name index stays the rows' own through growth, removals and names that come back.
+TEST(RingData, EveryTableNameFindsItsRowThroughGrowthRemovalsAndReturns) {
+    TRing_Data data;
+    auto put = [&](const QString& name, int players) {
+        Ring_Result r = Read_Ring_Record(
+            QStringLiteral("CHANNEL POKER|FUN|%1|1/2|Omaha|%2|9|100|0|all").arg(name).arg(players),
+            Ctx());
+        data.Upsert(std::move(r.Row));
+    };
+    auto check = [&] {
+        for (int r = 0; r < data.rowCount(); ++r)
+            ASSERT_EQ(data.Find(data.Row(r).NameOfTable), r)
+                << data.Row(r).NameOfTable.toStdString();
+    };
+    for (int i = 0; i < 300; ++i) put(QStringLiteral("T%1").arg(i), 1);
+    check();
+    for (int i = 0; i < 300; i += 3) EXPECT_TRUE(data.Remove(QStringLiteral("T%1").arg(i)));
+    EXPECT_EQ(data.rowCount(), 200);
+    EXPECT_EQ(data.Find("T0"), -1);
+    check();
+    // Names removed come back as new rows; known ones are replaced in place.
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < 300; i += 3) {
+            put(QStringLiteral("T%1").arg(i), round + 2);
+            put(QStringLiteral("T%1").arg(i + 1), round + 2);
+            EXPECT_TRUE(data.Remove(QStringLiteral("T%1").arg(i)));
+        }
+    EXPECT_EQ(data.rowCount(), 200);
+    check();
+    EXPECT_EQ(data.Row(data.Find("T1")).PlayersTable, 4);
+    EXPECT_EQ(data.Find(""), -1);
+    data.Clear();
+    EXPECT_EQ(data.Find("T1"), -1);
+    put("T1", 1);
+    EXPECT_EQ(data.Find("T1"), 0);
+}
