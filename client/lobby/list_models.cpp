@@ -195,6 +195,31 @@ QString TRing_Data::Field_Text(int row, int field) const {
     }
 }
 
+QStringView TRing_Data::Field_View(int row, int field, QString& scratch) const {
+    const TRing_Row& r = rows_[row];
+    switch (field) {
+        case PlayType:
+            return r.PlayType;
+        case NameOfTable:
+            return r.NameOfTable;
+        case NameOfGame:
+            return r.NameOfGame;
+        case Stakes:
+            return r.Stakes;
+        case SeatsA:
+            return r.SeatsA;
+        case Seated:
+            return r.Seated;
+        case Waiting:
+            return r.Waiting;
+        case AvgPot:
+            return r.AvgPot;
+        default:
+            scratch = Field_Text(row, field);
+            return scratch;
+    }
+}
+
 QVariant TRing_Data::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rows_.size()) return {};
     if (role == Qt::DisplayRole) {
@@ -496,8 +521,9 @@ int TList_View_Model::View_Row(int sourceRow) const {
 bool TList_View_Model::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
     if (!filtered_) return true;
     if (!data_->Filter_Record(sourceRow)) return false;
-    return filter_.Accepts(
-        [this, sourceRow](int field) { return data_->Field_Text(sourceRow, field); });
+    return filter_.Accepts([this, sourceRow](int field, QString& scratch) {
+        return data_->Field_View(sourceRow, field, scratch);
+    });
 }
 
 bool TList_View_Model::lessThan(const QModelIndex& left, const QModelIndex& right) const {

@@ -25,6 +25,11 @@ public:
     // Field index of a data-set field name (any case), -1 when unknown.
     virtual int Field_Index(const QString& name) const = 0;
     virtual QString Field_Text(int row, int field) const = 0;
+    // The same text as a view of what the row keeps; scratch holds a text made for the call.
+    virtual QStringView Field_View(int row, int field, QString& scratch) const {
+        scratch = Field_Text(row, field);
+        return scratch;
+    }
     // Order of two rows by a column's value: numbers and amounts by value, texts as texts.
     virtual int Compare(int rowA, int rowB, int column) const = 0;
     // The data set's own record filter, applied while filtering is on.
@@ -138,6 +143,7 @@ public:
 
     int Field_Index(const QString& name) const override;
     QString Field_Text(int row, int field) const override;
+    QStringView Field_View(int row, int field, QString& scratch) const override;
     int Compare(int rowA, int rowB, int column) const override;
     bool Filter_Record(int row) const override;
 

@@ -155,6 +155,14 @@ char16_t* Write_Two(char16_t* end, qint64 v) {
     return p;
 }
 
+// The pool's texts are a few characters long: an inline hash of them costs less than the call.
+// A collision only costs the pool a miss.
+inline size_t Short_Hash(QStringView text) {
+    quint64 h = 0xcbf29ce484222325ULL ^ quint64(text.size());
+    for (const QChar c : text) h = (h ^ c.unicode()) * 0x100000001b3ULL;
+    return size_t(h ^ (h >> 29));
+}
+
 // Texts that recur from record to record (currencies, stakes, game names, counts): each is
 // made once and shared by the rows that hold it, instead of one copy per row. A slot holds the
 // last text of its hash, so a burst of unique texts costs a lookup each and no more.
@@ -171,7 +179,7 @@ struct Text_Pool {
     // every record that alternates between them.
     template <typename Make>
     const Entry& Get(QStringView key, Make make) {
-        const size_t h = qHash(key);
+        const size_t h = Short_Hash(key);
         Entry& a = entries[h & (kSlots - 1)];
         if (Holds(a, key)) return a;
         Entry& b = entries[(h >> 20) & (kSlots - 1)];
