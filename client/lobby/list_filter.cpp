@@ -144,11 +144,12 @@ bool TList_Filter::Accepts(const Field_Reader& field) const {
 
 bool TList_Filter::Eval(int n, const Field_Reader& field) const {
     const Node& node = nodes_[size_t(n)];
+    QString scratch;
     switch (node.kind) {
         case Node::Equal:
-            return field(node.field) == node.literal;
+            return field(node.field, scratch) == node.literal;
         case Node::Like:
-            return Like(field(node.field), node.literal);
+            return Like(field(node.field, scratch), node.literal);
         case Node::And:
             return Eval(node.left, field) && Eval(node.right, field);
         case Node::Or:

@@ -14,19 +14,31 @@ public:
     // Field name to field index, -1 when the data set has no such field.
     using Resolver = std::function<int(const QString&)>;
     // Text of one field of the row being tested: a reference to the caller's reader, which
-    // outlives the call, so testing a row copies and allocates nothing of its own.
+    // outlives the call, so testing a row copies and allocates nothing of its own. A reader
+    // either returns the field's text, or takes (field, scratch) and returns a view of the
+    // text it keeps, writing into scratch only a text it has to make.
     class Field_Reader {
     public:
         template <typename F>
         requires(!std::is_same_v<std::decay_t<F>, Field_Reader>) Field_Reader(const F& read)
-            : read_(&read), call_([](const void* r, int field) -> QString {
-                  return (*static_cast<const F*>(r))(field);
-              }) {}
-        QString operator()(int field) const { return call_(read_, field); }
+            : read_(&read), call_(&Call<F>) {}
+        QStringView operator()(int field, QString& scratch) const {
+            return call_(read_, field, scratch);
+        }
 
     private:
+        template <typename F>
+        static QStringView Call(const void* r, int field, QString& scratch) {
+            const F& read = *static_cast<const F*>(r);
+            if constexpr (std::is_invocable_v<const F&, int, QString&>) {
+                return read(field, scratch);
+            } else {
+                scratch = read(field);
+                return scratch;
+            }
+        }
         const void* read_;
-        QString (*call_)(const void*, int);
+        QStringView (*call_)(const void*, int, QString&);
     };
 
     TList_Filter();

@@ -56,6 +56,104 @@ void TList_Data::Set_Caption(int column, const QString& caption) {
     emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
+void TList_Data::Hold_Inserts(bool on) {
+    if (held_ == on) return;
+    held_ = on;
+    shownChanged_ = false;
+    if (!on) Announce_Rows();
+}
+
+void TList_Data::Announce_Rows() const {
+    const int n = Stored_Rows();
+    if (announcing_ || announced_ >= n) return;
+    // The model's contents do not change here, only what its views have been told.
+    auto* self = const_cast<TList_Data*>(this);
+    announcing_ = true;
+    self->beginInsertRows({}, announced_, n - 1);
+    announced_ = n;
+    self->endInsertRows();
+    announcing_ = false;
+}
+
+int TList_Data::Announced_Rows() const {
+    Announce_Rows();
+    return announced_;
+}
+
+void TList_Data::Before_Append(int n) {
+    if (held_) return;
+    Announce_Rows();
+    beginInsertRows({}, n, n);
+}
+
+void TList_Data::After_Append() {
+    if (held_) return;
+    announced_ = Stored_Rows();
+    endInsertRows();
+}
+
+void TList_Data::Row_Changed(int row) {
+    // A row the views have not heard of yet reaches them as it is now.
+    if (row >= announced_) return;
+    if (held_) shownChanged_ = true;
+    Announce_Rows();
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void TList_Data::Before_Remove(int row) {
+    Announce_Rows();
+    beginRemoveRows({}, row, row);
+}
+
+void TList_Data::After_Remove() {
+    announced_ = Stored_Rows();
+    endRemoveRows();
+}
+
+void TList_Data::Before_Reset() {
+    beginResetModel();
+}
+
+void TList_Data::After_Reset() {
+    announced_ = Stored_Rows();
+    endResetModel();
+}
+
+// --- TRow_Index ----------------------------------------------------------------------------
+
+void TRow_Index::Remove_Row(int at) {
+    for (Slot& s : slots_) {
+        if (s.row == at)
+            s.row = kGone;
+        else if (s.row > at)
+            --s.row;
+    }
+}
+
+void TRow_Index::Clear() {
+    slots_.clear();
+    mask_ = 0;
+    used_ = 0;
+}
+
+void TRow_Index::Grow() {
+    // Gone slots are dropped; the table doubles only when the live rows need it.
+    size_t live = 0;
+    for (const Slot& s : slots_) live += s.row >= 0;
+    size_t size = 16;
+    while ((live + 1) * 2 > size) size *= 2;
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(size, Slot{0, kEmpty});
+    mask_ = size - 1;
+    used_ = live;
+    for (const Slot& s : old) {
+        if (s.row < 0) continue;
+        size_t i = s.hash & mask_;
+        while (slots_[i].row != kEmpty) i = (i + 1) & mask_;
+        slots_[i] = s;
+    }
+}
+
 // --- TRing_Data ----------------------------------------------------------------------------
 
 TRing_Data::TRing_Data(QObject* parent) : TList_Data(parent) {
@@ -64,7 +162,7 @@ TRing_Data::TRing_Data(QObject* parent) : TList_Data(parent) {
 }
 
 int TRing_Data::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(rows_.size());
+    return parent.isValid() ? 0 : Announced_Rows();
 }
 
 int TRing_Data::columnCount(const QModelIndex& parent) const {
@@ -97,10 +195,35 @@ QString TRing_Data::Field_Text(int row, int field) const {
     }
 }
 
+QStringView TRing_Data::Field_View(int row, int field, QString& scratch) const {
+    const TRing_Row& r = rows_[row];
+    switch (field) {
+        case PlayType:
+            return r.PlayType;
+        case NameOfTable:
+            return r.NameOfTable;
+        case NameOfGame:
+            return r.NameOfGame;
+        case Stakes:
+            return r.Stakes;
+        case SeatsA:
+            return r.SeatsA;
+        case Seated:
+            return r.Seated;
+        case Waiting:
+            return r.Waiting;
+        case AvgPot:
+            return r.AvgPot;
+        default:
+            scratch = Field_Text(row, field);
+            return scratch;
+    }
+}
+
 QVariant TRing_Data::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rows_.size()) return {};
     if (role == Qt::DisplayRole) {
-        if (index.column() == NameOfTable) return Displayable_Text(rows_[index.row()].Shown_Name);
+        if (index.column() == NameOfTable) return Displayable_Text(Shown_Name(index.row()));
         if (index.column() == PlayersTable) return rows_[index.row()].PlayersTable;
         return Displayable_Text(Field_Text(index.row(), index.column()));
     }
@@ -117,7 +240,7 @@ int TRing_Data::Compare(int rowA, int rowB, int column) const {
     const TRing_Row& b = rows_[rowB];
     switch (column) {
         case NameOfTable:
-            return Text_Order(a.Shown_Name, b.Shown_Name);
+            return Text_Order(Shown_Name(rowA), Shown_Name(rowB));
         case Stakes: {
             const int c = Three_Way(a.Stakes_Value, b.Stakes_Value);
             return c != 0 ? c : Text_Order(a.Stakes, b.Stakes);
@@ -145,8 +268,16 @@ bool TRing_Data::Filter_Record(int row) const {
 
 void TRing_Data::JvDataBeforePost(TRing_Row& row) {
     row.Seated = Seated_Text(row.PlayersTable, row.SeatsA);
-    // Sorting by table name compares it once per pair of rows: kept, not built each time.
-    row.Shown_Name = JvDataNameOfTableGetText(row);
+    row.Shown_Name = QString();
+}
+
+const QString& TRing_Data::Shown_Name(int row) const {
+    // Sorting by table name compares it once per pair of rows: kept, not built each time; a
+    // burst's rows that are never shown nor sorted by it never build it.
+    const TRing_Row& r = rows_[row];
+    if (r.Shown_Name.isNull() && !r.NameOfTable.isEmpty())
+        r.Shown_Name = JvDataNameOfTableGetText(r);
+    return r.Shown_Name;
 }
 
 QString TRing_Data::JvDataNameOfTableGetText(const TRing_Row& row) {
@@ -172,36 +303,33 @@ void TRing_Data::Upsert(TRing_Row row) {
     JvDataBeforePost(row);
     // One look-up finds the row or makes its place.
     const int n = int(rows_.size());
-    const qsizetype known = index_.size();
-    int& slot = index_[row.NameOfTable];
-    if (index_.size() == known) {
-        const int at = slot;
+    const int at = index_.Find_Or_Add(
+        row.NameOfTable, n, [this](int r) -> const QString& { return rows_[r].NameOfTable; });
+    if (at != n) {
         rows_[at] = std::move(row);
-        emit dataChanged(index(at, 0), index(at, Column_Count - 1));
+        Row_Changed(at);
         return;
     }
-    slot = n;
-    beginInsertRows({}, n, n);
+    Before_Append(n);
     rows_.append(std::move(row));
-    endInsertRows();
+    After_Append();
 }
 
 bool TRing_Data::Remove(const QString& name) {
     const int at = Find(name);
     if (at < 0) return false;
-    beginRemoveRows({}, at, at);
+    Before_Remove(at);
     rows_.removeAt(at);
-    index_.remove(name);
-    for (int k = at; k < rows_.size(); ++k) index_[rows_[k].NameOfTable] = k;
-    endRemoveRows();
+    index_.Remove_Row(at);
+    After_Remove();
     return true;
 }
 
 void TRing_Data::Clear() {
-    beginResetModel();
+    Before_Reset();
     rows_.clear();
-    index_.clear();
-    endResetModel();
+    index_.Clear();
+    After_Reset();
 }
 
 // --- TTourn_Data ---------------------------------------------------------------------------
@@ -212,7 +340,7 @@ TTourn_Data::TTourn_Data(QObject* parent) : TList_Data(parent) {
 }
 
 int TTourn_Data::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(rows_.size());
+    return parent.isValid() ? 0 : Announced_Rows();
 }
 
 int TTourn_Data::columnCount(const QModelIndex& parent) const {
@@ -293,38 +421,38 @@ void TTourn_Data::Upsert(TTourn_Row row) {
     const int at = index_.value(key, -1);
     if (at >= 0) {
         rows_[at] = std::move(row);
-        emit dataChanged(index(at, 0), index(at, Column_Count - 1));
+        Row_Changed(at);
         return;
     }
     const int n = int(rows_.size());
-    beginInsertRows({}, n, n);
+    Before_Append(n);
     index_.insert(key, n);
     rows_.append(std::move(row));
-    endInsertRows();
+    After_Append();
 }
 
 bool TTourn_Data::Remove(const QString& kind, const QString& id) {
     const int at = Find(kind, id);
     if (at < 0) return false;
-    beginRemoveRows({}, at, at);
+    Before_Remove(at);
     rows_.removeAt(at);
     index_.remove(Key(kind, id));
     for (int k = at; k < rows_.size(); ++k) index_[Key(rows_[k].TypeTournament, rows_[k].Id)] = k;
-    endRemoveRows();
+    After_Remove();
     return true;
 }
 
 void TTourn_Data::Set_Locked(int row, const QString& state) {
     if (row < 0 || row >= rows_.size() || rows_[row].Locked == state) return;
     rows_[row].Locked = state;
-    emit dataChanged(index(row, 0), index(row, Column_Count - 1));
+    Row_Changed(row);
 }
 
 void TTourn_Data::Clear() {
-    beginResetModel();
+    Before_Reset();
     rows_.clear();
     index_.clear();
-    endResetModel();
+    After_Reset();
 }
 
 // --- TList_View_Model ----------------------------------------------------------------------
@@ -336,6 +464,7 @@ TList_View_Model::TList_View_Model(TList_Data* data, QObject* parent)
 }
 
 bool TList_View_Model::Set_Filter(const QString& text) {
+    data_->Announce_Rows();
     filterText_ = text;
     const bool ok =
         filter_.Compile(text, [this](const QString& name) { return data_->Field_Index(name); });
@@ -345,23 +474,38 @@ bool TList_View_Model::Set_Filter(const QString& text) {
 
 void TList_View_Model::Set_Filtered(bool on) {
     if (filtered_ == on) return;
+    data_->Announce_Rows();
     filtered_ = on;
     invalidateFilter();
+}
+
+void TList_View_Model::Refilter() {
+    data_->Announce_Rows();
+    invalidateFilter();
+}
+
+void TList_View_Model::sort(int column, Qt::SortOrder order) {
+    data_->Announce_Rows();
+    QSortFilterProxyModel::sort(column, order);
 }
 
 void TList_View_Model::Begin_Burst() {
     if (burst_) return;
     burst_ = true;
     setDynamicSortFilter(false);
+    data_->Hold_Inserts(true);
 }
 
 void TList_View_Model::End_Burst() {
     if (!burst_) return;
     burst_ = false;
-    // Turning the dynamic order on sorts every row; the filter is then read again for the
-    // rows the burst changed (a full invalidate would filter and sort them a second time).
+    // The burst's new rows come in at the end, each filtered as it comes; turning the dynamic
+    // order on then sorts every row. The filter is read again only when the burst changed
+    // rows the view already had (a full invalidate would filter and sort them a second time).
+    const bool changed = data_->Shown_Rows_Changed();
+    data_->Hold_Inserts(false);
     setDynamicSortFilter(true);
-    invalidateFilter();
+    if (changed) invalidateFilter();
 }
 
 int TList_View_Model::Source_Row(int viewRow) const {
@@ -377,8 +521,9 @@ int TList_View_Model::View_Row(int sourceRow) const {
 bool TList_View_Model::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
     if (!filtered_) return true;
     if (!data_->Filter_Record(sourceRow)) return false;
-    return filter_.Accepts(
-        [this, sourceRow](int field) { return data_->Field_Text(sourceRow, field); });
+    return filter_.Accepts([this, sourceRow](int field, QString& scratch) {
+        return data_->Field_View(sourceRow, field, scratch);
+    });
 }
 
 bool TList_View_Model::lessThan(const QModelIndex& left, const QModelIndex& right) const {

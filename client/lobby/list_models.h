@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSortFilterProxyModel>
 #include <QStringList>
+#include <vector>
 
 #include "client/lobby/list_filter.h"
 #include "client/lobby/list_records.h"
@@ -24,6 +25,11 @@ public:
     // Field index of a data-set field name (any case), -1 when unknown.
     virtual int Field_Index(const QString& name) const = 0;
     virtual QString Field_Text(int row, int field) const = 0;
+    // The same text as a view of what the row keeps; scratch holds a text made for the call.
+    virtual QStringView Field_View(int row, int field, QString& scratch) const {
+        scratch = Field_Text(row, field);
+        return scratch;
+    }
     // Order of two rows by a column's value: numbers and amounts by value, texts as texts.
     virtual int Compare(int rowA, int rowB, int column) const = 0;
     // The data set's own record filter, applied while filtering is on.
@@ -32,8 +38,85 @@ public:
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
     void Set_Caption(int column, const QString& caption);
 
+    // While held, the rows added reach the views in one insert: as soon as anyone asks the
+    // model for its rows (rowCount, index), before it signals any other change, and when the
+    // hold ends. rowCount and the views' inserts so always agree.
+    void Hold_Inserts(bool on);
+    // Tells the views of the rows added since they last heard.
+    void Announce_Rows() const;
+    // A row the views knew changed since the hold began.
+    bool Shown_Rows_Changed() const { return shownChanged_; }
+
 protected:
+    virtual int Stored_Rows() const = 0;
+    int Announced_Rows() const;
+    // Around appending row n (the new last one), replacing an existing one, removing one.
+    void Before_Append(int n);
+    void After_Append();
+    void Row_Changed(int row);
+    void Before_Remove(int row);
+    void After_Remove();
+    void Before_Reset();
+    void After_Reset();
+
     QStringList captions_;
+
+private:
+    mutable int announced_ = 0;
+    mutable bool announcing_ = false;
+    bool held_ = false;
+    bool shownChanged_ = false;
+};
+
+// Row numbers by a key text that the rows themselves hold: open addressing over (hash, row),
+// so adding a row stores no copy of its key and growing moves no text.
+class TRow_Index {
+public:
+    // Row of the key, -1 when there is none; key(row) reads a row's key.
+    template <typename Key>
+    int Find(QStringView name, const Key& key) const {
+        if (slots_.empty()) return -1;
+        const size_t h = qHash(name, QHashSeed::globalSeed());
+        for (size_t i = h & mask_;; i = (i + 1) & mask_) {
+            const Slot& s = slots_[i];
+            if (s.row == kEmpty) return -1;
+            if (s.row >= 0 && s.hash == h && key(s.row) == name) return s.row;
+        }
+    }
+    // The row of the key, or n (recorded for it) when it has none.
+    template <typename Key>
+    int Find_Or_Add(QStringView name, int n, const Key& key) {
+        if ((used_ + 1) * 4 > slots_.size() * 3) Grow();
+        const size_t h = qHash(name, QHashSeed::globalSeed());
+        size_t free = SIZE_MAX;
+        for (size_t i = h & mask_;; i = (i + 1) & mask_) {
+            Slot& s = slots_[i];
+            if (s.row == kEmpty) {
+                if (free == SIZE_MAX) {
+                    free = i;
+                    ++used_;
+                }
+                slots_[free] = {h, n};
+                return n;
+            }
+            if (s.row == kGone && free == SIZE_MAX) free = i;
+            if (s.row >= 0 && s.hash == h && key(s.row) == name) return s.row;
+        }
+    }
+    // Drops row at; the rows after it move up by one.
+    void Remove_Row(int at);
+    void Clear();
+
+private:
+    static constexpr int kEmpty = -1, kGone = -2;
+    struct Slot {
+        size_t hash;
+        int row;
+    };
+    void Grow();
+    std::vector<Slot> slots_;
+    size_t mask_ = 0;
+    size_t used_ = 0;  // slots that are not empty, the gone ones too
 };
 
 class TRing_Data : public TList_Data {
@@ -60,18 +143,21 @@ public:
 
     int Field_Index(const QString& name) const override;
     QString Field_Text(int row, int field) const override;
+    QStringView Field_View(int row, int field, QString& scratch) const override;
     int Compare(int rowA, int rowB, int column) const override;
     bool Filter_Record(int row) const override;
 
     // Row of a table name, -1 when there is none.
-    int Find(const QString& name) const { return index_.value(name, -1); }
+    int Find(const QString& name) const {
+        return index_.Find(name, [this](int r) -> const QString& { return rows_[r].NameOfTable; });
+    }
     const TRing_Row& Row(int row) const { return rows_[row]; }
     // Inserts the row, or replaces the row of its table name in place.
     void Upsert(TRing_Row row);
     bool Remove(const QString& name);
     void Clear();
 
-    // The Seated and Shown_Name texts, built on every post.
+    // The Seated text, built on every post (the table text waits until it is shown).
     static void JvDataBeforePost(TRing_Row& row);
     // The table text the grid shows for NameOfTable.
     static QString JvDataNameOfTableGetText(const TRing_Row& row);
@@ -79,9 +165,14 @@ public:
     // Free version: only play-money tables pass the record filter.
     bool Free_Version = false;
 
+protected:
+    int Stored_Rows() const override { return int(rows_.size()); }
+
 private:
+    // The grid's table text, made when it is first shown or sorted by.
+    const QString& Shown_Name(int row) const;
     QList<TRing_Row> rows_;
-    QHash<QString, int> index_;
+    TRow_Index index_;
 };
 
 class TTourn_Data : public TList_Data {
@@ -120,6 +211,9 @@ public:
     void Set_Locked(int row, const QString& state);
     void Clear();
 
+protected:
+    int Stored_Rows() const override { return int(rows_.size()); }
+
 private:
     static QString Key(const QString& kind, const QString& id) { return kind + u';' + id; }
     QList<TTourn_Row> rows_;
@@ -139,7 +233,7 @@ public:
     void Set_Filtered(bool on);
     bool Filtered() const { return filtered_; }
     // Re-reads the filter for every row: after a change of the data set's record filter.
-    void Refilter() { invalidateFilter(); }
+    void Refilter();
 
     // While a burst of records is applied the view keeps new rows at the end; ending it
     // places every row again by the sort order and the filter, once.
@@ -152,6 +246,9 @@ public:
     int Source_Row(int viewRow) const;
     // View row of a source row, -1 when the row is filtered out.
     int View_Row(int sourceRow) const;
+
+    // The view's new rows are told first: the sort reads every row.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& parent) const override;

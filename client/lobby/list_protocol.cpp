@@ -69,6 +69,8 @@ void Send_Game(Tlobby_form1* f, const QString& line) {
 // the slices of one drain: a flood would otherwise sort the whole list at every slice.
 void End_Burst_When_Drained(Tlobby_form1* form, TList_View_Model* rows) {
     if (form->Session->List_Drain_Pending()) {
+        // The rows of the slices so far reach the grid at this turn, in one insert.
+        rows->Data()->Announce_Rows();
         QTimer::singleShot(0, form, [form, rows] { End_Burst_When_Drained(form, rows); });
         return;
     }
@@ -253,7 +255,8 @@ void TLobby_List_View::Show_Clock() {
     if (!lobby_.Window || !lobby_.Window->spSkinLbReloj) return;
     QLabel* clock = lobby_.Window->spSkinLbReloj;
     const auto tick = [clock] {
-        clock->setText(QDateTime::currentDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss")));
+        clock->setText(
+            QDateTime::currentDateTime().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss")));
     };
     tick();
     // Between stamps, and while the server is silent, the machine's clock moves it on.

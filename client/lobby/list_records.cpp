@@ -92,16 +92,18 @@ struct Record_Fields {
     QStringView at[N];
     int count = 0;  // fields of the line; N when it has N or more
     explicit Record_Fields(QStringView line) {
-        qsizetype from = 0;
-        while (count < N) {
-            const qsizetype bar = line.indexOf(u'|', from);
-            if (bar < 0) {
-                at[count++] = line.sliced(from);
-                break;
-            }
-            at[count++] = line.sliced(from, bar - from);
-            from = bar + 1;
+        // One pass over the line: its fields are a few characters each, too short for a
+        // search call per field to pay.
+        const QChar* const begin = line.data();
+        const QChar* const end = begin + line.size();
+        const QChar* from = begin;
+        for (const QChar* p = begin; p != end; ++p) {
+            if (*p != u'|') continue;
+            at[count++] = QStringView(from, p);
+            from = p + 1;
+            if (count == N) return;
         }
+        at[count++] = QStringView(from, end);
     }
     QStringView operator[](int i) const { return at[i]; }
 };
@@ -153,6 +155,14 @@ char16_t* Write_Two(char16_t* end, qint64 v) {
     return p;
 }
 
+// The pool's texts are a few characters long: an inline hash of them costs less than the call.
+// A collision only costs the pool a miss.
+inline size_t Short_Hash(QStringView text) {
+    quint64 h = 0xcbf29ce484222325ULL ^ quint64(text.size());
+    for (const QChar c : text) h = (h ^ c.unicode()) * 0x100000001b3ULL;
+    return size_t(h ^ (h >> 29));
+}
+
 // Texts that recur from record to record (currencies, stakes, game names, counts): each is
 // made once and shared by the rows that hold it, instead of one copy per row. A slot holds the
 // last text of its hash, so a burst of unique texts costs a lookup each and no more.
@@ -165,14 +175,25 @@ struct Text_Pool {
     static constexpr size_t kSlots = 512;
     Entry entries[kSlots];
 
+    // Two places per text: two texts of one place would otherwise push each other out at
+    // every record that alternates between them.
     template <typename Make>
     const Entry& Get(QStringView key, Make make) {
-        Entry& e = entries[qHash(key) & (kSlots - 1)];
-        if (e.key.isNull() || e.key != key) {
-            e.key = key.toString();
-            make(e);
-        }
-        return e;
+        const size_t h = Short_Hash(key);
+        Entry& a = entries[h & (kSlots - 1)];
+        if (Holds(a, key)) return a;
+        Entry& b = entries[(h >> 20) & (kSlots - 1)];
+        if (Holds(b, key)) return b;
+        // The newer text takes the first place, the one it held the second.
+        if (!a.key.isNull() && &a != &b) b = std::move(a);
+        a = Entry{};
+        a.key = key.toString();
+        make(a);
+        return a;
+    }
+    static bool Holds(const Entry& e, QStringView key) {
+        return !e.key.isNull() && e.key.size() == key.size() &&
+               std::equal(key.begin(), key.end(), e.key.constBegin());
     }
 };
 

@@ -39,7 +39,8 @@ struct TRing_Row {
     QString Seated;
     QString Waiting;
     QString AvgPot;
-    QString Shown_Name;  // the grid's table text, built on every post
+    // The grid's table text, made by the data set when it is first needed.
+    mutable QString Shown_Name;
     // Values the grid sorts by.
     qint64 AvgPot_Cents = 0;
     double Stakes_Value = 0;

@@ -4,8 +4,8 @@
 // builds a row of texts), the stakes text and the filter; inputs grow to a few kilobytes of
 // lines, which under the sanitizers costs several milliseconds, so they run at about a hundred
 // a second: the time goes to the sanitizer's allocator behind the rows' texts and the sorted
-// views' comparisons (each row's shown table name is built once, when it is stored). The rows kept between inputs hardly count (300 instead of 2,000: the
-// same rate).
+// views' comparisons (each row's shown table name is built once, when it is first shown or
+// sorted by). The rows kept between inputs hardly count (300 instead of 2,000: the same rate).
 #include <QCoreApplication>
 #include <QStringList>
 #include <cstdint>
@@ -102,6 +102,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         tournRows->End_Burst();
     }
     Check_Whole(*ring, *ringRows);
+    // Every table name finds its own row, through growth, removals and names that return.
+    for (int r = 0; r < ring->rowCount(); ++r)
+        if (ring->Find(ring->Row(r).NameOfTable) != r) std::abort();
     Check_Whole(*tourn, *tournRows);
     for (int i = 0; i < locks->Count(); ++i)
         if (locks->Find(locks->At(i).Id) != i) std::abort();

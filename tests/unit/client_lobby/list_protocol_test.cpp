@@ -1,8 +1,11 @@
+#include <QAbstractItemModelTester>
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTimer>
+#include <climits>
 
 #include "lobby_lists_fixture.h"
 #include "platform/message_dialogs.h"
@@ -221,4 +224,129 @@ TEST_F(Lobby_Fixture, AnEmptyFirstListWarnsOnce) {
     dialog->hide();
     Feed(Burst({}));
     EXPECT_FALSE(dialog->isVisible());
+}
+
+namespace {
+
+// The model testers' complaints while it lives (they report as warnings).
+class Caught_Warnings {
+public:
+    Caught_Warnings() {
+        lines_ = &lines;
+        before_ = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& m) { lines_->append(m); });
+    }
+    ~Caught_Warnings() { qInstallMessageHandler(before_); }
+    std::string Failures() const { return lines.filter("FAIL").join(u'\n').toStdString(); }
+    QStringList lines;
+
+private:
+    static inline QStringList* lines_ = nullptr;
+    QtMessageHandler before_;
+};
+
+}  // namespace
+
+// A burst's new rows reach the grid in one insert, told at the latest when anyone reads the
+// data set or the event loop turns; the data set and the grid's view keep the models' contract
+// throughout (rowCount always what their signals said), and the grid ends in the order a row
+// at a time gave.
+TEST_F(Lobby_Fixture, ABurstsNewRowsReachTheGridInOneInsertThatRowCountAgreesWith) {
+    Feed(Realistic_Burst());
+    Caught_Warnings warnings;
+    QAbstractItemModelTester data(form->JvData,
+                                  QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester view(form->ViewGamesRows,
+                                  QAbstractItemModelTester::FailureReportingMode::Warning);
+    QList<std::pair<int, int>> inserts;
+    QObject::connect(form->JvData, &QAbstractItemModel::rowsInserted, form.get(),
+                     [&](const QModelIndex&, int first, int last) {
+                         inserts.append({first, last});
+                     });
+
+    QStringList records;
+    for (int i = 0; i < 40; ++i)
+        records << Ring("FUN", QStringLiteral("New%1").arg(i), "0.05-0.10/NL", "Texas Hold'em",
+                        i % 7, 9 - i % 7, 100 + i);
+    // Shown rows change in the same burst: one leaves the filter, one changes its place.
+    const QString first = Shown_Tables().first();
+    records.insert(20, Ring("FUN", first, "0.05-0.10/NL", "Omaha", 1, 5, 100));
+    Feed({QStringLiteral("TOTAL")});
+    Feed(records.mid(0, 10));
+    EXPECT_TRUE(inserts.isEmpty());
+    EXPECT_EQ(form->JvData->rowCount(), 40);  // read at once: told at once
+    EXPECT_EQ(inserts, (QList<std::pair<int, int>>{{30, 39}}));
+    Feed(records.mid(10, 15));
+    QApplication::processEvents();  // a turn of the event loop inside the burst
+    Feed(records.mid(25));
+    Feed({QStringLiteral("#END")});
+    // The turn ended that burst; the records after it made a second one.
+    EXPECT_EQ(inserts, (QList<std::pair<int, int>>{{30, 39}, {40, 49}, {50, 53}, {54, 69}}));
+    EXPECT_EQ(form->JvData->rowCount(), 70);
+
+    // The grid: every Texas Hold'em table, by players, high to low, ties in arrival order.
+    QStringList expected;
+    QList<int> rows;
+    for (int r = 0; r < form->JvData->rowCount(); ++r)
+        if (form->JvData->Row(r).NameOfGame == u"Texas Hold'em") rows << r;
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) {
+        return form->JvData->Row(a).PlayersTable > form->JvData->Row(b).PlayersTable;
+    });
+    for (int r : rows) expected << form->JvData->Row(r).NameOfTable;
+    EXPECT_FALSE(expected.contains(first));
+    EXPECT_EQ(Shown_Tables(), expected);
+    EXPECT_EQ(warnings.Failures(), "");
+}
+
+// Through the list drain, a burst too long for one slice reaches the grid a slice at a time: one
+// insert per event-loop turn at most, each following the last, rowCount always what the views
+// were told, and the grid placed by the order and the filter once the burst ends.
+TEST_F(Lobby_Fixture, ABurstAcrossDrainSlicesReachesTheGridOneInsertPerTurn) {
+    Feed(Realistic_Burst());
+    Caught_Warnings warnings;
+    {
+        QAbstractItemModelTester data(form->JvData,
+                                      QAbstractItemModelTester::FailureReportingMode::Warning);
+        QAbstractItemModelTester view(form->ViewGamesRows,
+                                      QAbstractItemModelTester::FailureReportingMode::Warning);
+        QList<std::pair<int, int>> inserts;
+        QObject::connect(form->JvData, &QAbstractItemModel::rowsInserted, form.get(),
+                         [&](const QModelIndex&, int first, int last) {
+                             inserts.append({first, last});
+                         });
+        constexpr int kRecords = 3500;
+        form->Session->List_Queue << QStringLiteral("TOTAL");
+        for (int i = 0; i < kRecords; ++i)
+            form->Session->List_Queue
+                << Ring("FUN", QStringLiteral("Flood%1").arg(i), "0.05-0.10/NL", "Texas Hold'em",
+                        i % 9, 9 - i % 9, 100 + i);
+        form->Session->List_Queue << QStringLiteral("#END");
+        form->Session->Launch_Traiter_socket_Lobby();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return form->Session->List_Queue.isEmpty() &&
+                       !form->Session->List_Drain_Pending() && !form->ViewGamesRows->In_Burst();
+            },
+            20000));
+        EXPECT_EQ(form->JvData->rowCount(), 30 + kRecords);
+        ASSERT_FALSE(inserts.isEmpty());
+        EXPECT_GT(inserts.size(), 1);  // the grid grew while the burst still came in
+        EXPECT_LT(inserts.size(), kRecords / 10);
+        int next = 30;
+        for (const auto& [first, last] : inserts) {
+            EXPECT_EQ(first, next);
+            next = last + 1;
+        }
+        EXPECT_EQ(next, 30 + kRecords);
+        const QStringList shown = Shown_Tables();
+        int players = INT_MAX;
+        for (const QString& t : shown) {
+            const TRing_Row& row = form->JvData->Row(form->JvData->Find(t));
+            EXPECT_EQ(row.NameOfGame, u"Texas Hold'em");
+            EXPECT_LE(row.PlayersTable, players);
+            players = row.PlayersTable;
+        }
+        EXPECT_EQ(shown.size(), 6 + kRecords);
+    }
+    EXPECT_EQ(warnings.Failures(), "");
 }

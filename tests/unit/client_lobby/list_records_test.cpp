@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModelTester>
 #include <QDateTime>
 #include <QLocale>
 
@@ -462,4 +463,98 @@ TEST(ListRecords, StartDateTextKeepsItsPatternWithTheLanguagesMonths) {
     EXPECT_EQ(Start_Date_Text(1767225600 + 13 * 3600 + 7 * 60 + 5, es), "01 ene 2026  13:07");
     EXPECT_EQ(Start_Date_Text(1786800000, es), "15 ago 2026  13:20");
     EXPECT_EQ(Start_Date_Text(253402300800LL, es), "");
+}
+
+// Rows added while inserts are held reach the views in one insert, when the model is asked or
+// the hold ends, and before any other change it signals; removing and replacing rows keep the
+// views' rows what the model says.
+TEST(RingData, HeldInsertsAreToldInOneInsertBeforeAnyOtherChange) {
+    TRing_Data data;
+    TList_View_Model rows(&data);
+    QAbstractItemModelTester checkData(&data,
+                                       QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester checkRows(&rows,
+                                       QAbstractItemModelTester::FailureReportingMode::Fatal);
+    rows.sort(TRing_Data::PlayersTable, Qt::DescendingOrder);
+    QStringList signals_;
+    QObject::connect(&data, &QAbstractItemModel::rowsInserted, [&](auto, int a, int b) {
+        signals_ << QStringLiteral("insert %1-%2").arg(a).arg(b);
+    });
+    QObject::connect(&data, &QAbstractItemModel::dataChanged, [&](QModelIndex a, QModelIndex) {
+        signals_ << QStringLiteral("change %1").arg(a.row());
+    });
+    QObject::connect(&data, &QAbstractItemModel::rowsRemoved,
+                     [&](auto, int a, int) { signals_ << QStringLiteral("remove %1").arg(a); });
+    auto put = [&](const char* name, int players) {
+        Ring_Result r =
+            Read_Ring_Record(QStringLiteral("CHANNEL POKER|FUN|%1|1/2|Omaha|%2|9|100|0|all")
+                                 .arg(QLatin1StringView(name))
+                                 .arg(players),
+                             Ctx());
+        data.Upsert(std::move(r.Row));
+    };
+    auto names = [&] {
+        QStringList n;
+        for (int r = 0; r < rows.rowCount(); ++r) n << data.Row(rows.Source_Row(r)).NameOfTable;
+        return n.join(u',');
+    };
+    put("A", 1);  // not held: told at once
+    rows.Begin_Burst();
+    put("B", 2);
+    put("C", 3);
+    put("B", 4);  // a row the views have not heard of changes silently
+    EXPECT_EQ(signals_, QStringList({"insert 0-0"}));
+    put("A", 5);  // a shown row changes: the new rows are told first
+    put("D", 6);
+    EXPECT_EQ(data.Find("D"), 3);
+    EXPECT_TRUE(data.Remove("C"));
+    put("E", 7);
+    EXPECT_EQ(signals_,
+              QStringList({"insert 0-0", "insert 1-2", "change 0", "insert 3-3", "remove 2"}));
+    rows.End_Burst();
+    EXPECT_EQ(signals_.last(), u"insert 3-3");
+    EXPECT_EQ(data.rowCount(), 4);
+    EXPECT_EQ(names(), u"E,D,A,B");
+    EXPECT_EQ(data.index(rows.Source_Row(0), TRing_Data::NameOfTable).data().toString(),
+              u"[FUN]  E   Omaha");
+    data.Clear();
+    EXPECT_EQ(rows.rowCount(), 0);
+    EXPECT_EQ(data.rowCount(), 0);
+}
+
+// The table-name index stays the rows' own through growth, removals and names that come back.
+TEST(RingData, EveryTableNameFindsItsRowThroughGrowthRemovalsAndReturns) {
+    TRing_Data data;
+    auto put = [&](const QString& name, int players) {
+        Ring_Result r = Read_Ring_Record(
+            QStringLiteral("CHANNEL POKER|FUN|%1|1/2|Omaha|%2|9|100|0|all").arg(name).arg(players),
+            Ctx());
+        data.Upsert(std::move(r.Row));
+    };
+    auto check = [&] {
+        for (int r = 0; r < data.rowCount(); ++r)
+            ASSERT_EQ(data.Find(data.Row(r).NameOfTable), r)
+                << data.Row(r).NameOfTable.toStdString();
+    };
+    for (int i = 0; i < 300; ++i) put(QStringLiteral("T%1").arg(i), 1);
+    check();
+    for (int i = 0; i < 300; i += 3) EXPECT_TRUE(data.Remove(QStringLiteral("T%1").arg(i)));
+    EXPECT_EQ(data.rowCount(), 200);
+    EXPECT_EQ(data.Find("T0"), -1);
+    check();
+    // Names removed come back as new rows; known ones are replaced in place.
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < 300; i += 3) {
+            put(QStringLiteral("T%1").arg(i), round + 2);
+            put(QStringLiteral("T%1").arg(i + 1), round + 2);
+            EXPECT_TRUE(data.Remove(QStringLiteral("T%1").arg(i)));
+        }
+    EXPECT_EQ(data.rowCount(), 200);
+    check();
+    EXPECT_EQ(data.Row(data.Find("T1")).PlayersTable, 4);
+    EXPECT_EQ(data.Find(""), -1);
+    data.Clear();
+    EXPECT_EQ(data.Find("T1"), -1);
+    put("T1", 1);
+    EXPECT_EQ(data.Find("T1"), 0);
 }
