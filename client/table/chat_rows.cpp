@@ -83,25 +83,40 @@ void TChat_Measures::Check(QTableView* grid) {
     widths_.clear();
 }
 
+bool TChat_Measures::Fit_Key::operator==(const Fit_Key& o) const {
+    return std::equal(std::begin(Widths), std::end(Widths), std::begin(o.Widths)) &&
+           Nro == o.Nro && std::equal(std::begin(Texts), std::end(Texts), std::begin(o.Texts));
+}
+
+size_t qHash(const TChat_Measures::Fit_Key& k, size_t seed) {
+    QtPrivate::QHashCombine combine;
+    for (int w : k.Widths) seed = combine(seed, w);
+    seed = combine(seed, k.Nro);
+    for (const QString& t : k.Texts) seed = combine(seed, t);
+    return seed;
+}
+
 void TChat_Measures::Fit_Row(QTableView* grid, const TChat_Rows& rows, int r) {
     Check(grid);
     const TChat_Row& row = rows.Row_At(r);
     // The row's height depends on the text of each visible cell and the width it wraps in.
-    key_.clear();
+    Fit_Key key;
     for (int c = 0; c < TChat_Rows::Columns; ++c) {
-        if (grid->isColumnHidden(c)) continue;
-        key_ += QString::number(grid->columnWidth(c));
-        key_ += u':';
-        key_ += c == TChat_Rows::Nro_Column ? QString::number(row.Nro) : row.Shown[c];
-        key_ += QChar(0);
+        const bool shown = !grid->isColumnHidden(c);
+        key.Widths[c] = shown ? grid->columnWidth(c) : -1;
+        if (!shown) continue;
+        if (c == TChat_Rows::Nro_Column)
+            key.Nro = row.Nro;
+        else
+            key.Texts[c] = row.Shown[c];
     }
-    if (const auto it = heights_.constFind(key_); it != heights_.constEnd()) {
+    if (const auto it = heights_.constFind(key); it != heights_.constEnd()) {
         if (grid->rowHeight(r) != it.value()) grid->setRowHeight(r, it.value());
         return;
     }
     grid->resizeRowToContents(r);
     if (heights_.size() >= kMeasures_Kept) heights_.clear();
-    heights_.insert(key_, grid->rowHeight(r));
+    heights_.insert(std::move(key), grid->rowHeight(r));
 }
 
 int TChat_Measures::Text_Width(QTableView* grid, const QString& text) {

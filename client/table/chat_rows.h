@@ -66,11 +66,21 @@ public:
     // The width of text in grid's font.
     int Text_Width(QTableView* grid, const QString& text);
 
+    // What a row's height depends on: the width and text of each visible column (-1 and
+    // empty for a hidden one).
+    struct Fit_Key {
+        int Widths[TChat_Rows::Columns] = {};
+        QString Texts[TChat_Rows::Nro_Column];
+        int Nro = 0;
+        bool operator==(const Fit_Key& o) const;
+    };
+
 private:
     void Check(QTableView* grid);
     QFont font_;
     const QStyle* style_ = nullptr;
-    QHash<QString, int> heights_;  // by the widths and texts of the visible columns
+    QHash<Fit_Key, int> heights_;
     QHash<QString, int> widths_;
-    QString key_;  // the key being built, its room kept between rows
 };
+
+size_t qHash(const TChat_Measures::Fit_Key& k, size_t seed = 0);

@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <climits>
 #include <deque>
 #include <numeric>
 #include <vector>
@@ -86,23 +87,45 @@ public:
         return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
     }
 
-    int Last_Nro() const { return rows_.empty() ? 0 : rows_.back().Raw.IdOrder; }
+    // The number of the newest row, waiting rows included.
+    int Last_Nro() const {
+        return !waiting_.empty() ? waiting_.back().IdOrder
+               : rows_.empty()   ? 0
+                                 : rows_.back().Raw.IdOrder;
+    }
 
     void Append(const THistoryRow& raw) {
-        Row row{raw, {}};
-        const QString* texts[] = {&raw.Dealer, &raw.Player, &raw.Game, &raw.Comment};
-        for (int c = 0; c < kNro; ++c) row.Shown[c] = Displayable_Text(*texts[c]);
-        if (!Descending() || raw.IdOrder <= Last_Nro()) {
-            // Out of order (a saved set written by hand): shown sorted, as the grid sorts.
+        Add_Later(raw);
+        Show_Waiting(INT_MAX);
+    }
+    // The row reaches the grid at the next Show_Waiting.
+    void Add_Later(THistoryRow raw) { waiting_.push_back(std::move(raw)); }
+    int Waiting_Count() const { return int(waiting_.size()); }
+    // The rows added since go on top in one insert; of them, only the newest keep can stay.
+    void Show_Waiting(int keep) {
+        if (waiting_.size() > size_t(keep)) waiting_.erase(waiting_.begin(), waiting_.end() - keep);
+        if (waiting_.empty()) return;
+        const int added = int(waiting_.size());
+        // Out of order (a saved set written by hand): shown sorted, as the grid sorts.
+        const bool sorted = !Descending() || waiting_.front().IdOrder <= Stored_Last_Nro();
+        if (sorted)
             beginResetModel();
+        else
+            beginInsertRows({}, 0, added - 1);
+        for (THistoryRow& raw : waiting_) {
+            Row row{std::move(raw), {}};
+            const QString* texts[] = {&row.Raw.Dealer, &row.Raw.Player, &row.Raw.Game,
+                                      &row.Raw.Comment};
+            for (int c = 0; c < kNro; ++c) row.Shown[c] = Displayable_Text(*texts[c]);
             rows_.push_back(std::move(row));
+        }
+        waiting_.clear();
+        if (sorted) {
             Sort();
             endResetModel();
-            return;
+        } else {
+            endInsertRows();
         }
-        beginInsertRows({}, 0, 0);
-        rows_.push_back(std::move(row));
-        endInsertRows();
     }
 
     // Drops the oldest rows, down to keep.
@@ -124,14 +147,17 @@ public:
     void Clear() {
         beginResetModel();
         rows_.clear();
+        waiting_.clear();
         shown_.clear();
         endResetModel();
     }
 
+    // Every row in insertion order, waiting rows included.
     QList<THistoryRow> Rows() const {
         QList<THistoryRow> out;
-        out.reserve(qsizetype(rows_.size()));
+        out.reserve(qsizetype(rows_.size() + waiting_.size()));
         for (const Row& r : rows_) out << r.Raw;
+        for (const THistoryRow& r : waiting_) out << r;
         return out;
     }
 
@@ -142,10 +168,14 @@ private:
     };
     // Rows in insertion order; the newest (last) is shown on top.
     std::deque<Row> rows_;
+    // Added, not yet announced to the grid; oldest first. Every dealer line of a table comes
+    // here, shown or not: the grid takes them once per turn.
+    std::deque<THistoryRow> waiting_;
     // Set only while the numbers are out of insertion order: the stored row of each grid row.
     std::vector<int> shown_;
 
     bool Descending() const { return shown_.empty(); }
+    int Stored_Last_Nro() const { return rows_.empty() ? 0 : rows_.back().Raw.IdOrder; }
     int Stored(int r) const { return shown_.empty() ? int(rows_.size()) - 1 - r : shown_[r]; }
     void Sort() {
         shown_.clear();
@@ -309,10 +339,28 @@ void TfHistory::JvSpeedButton1Click() {
 
 void TfHistory::Add_ViewHistory_Row(const QString& dealer, const QString& player,
                                     const QString& game, const QString& comment) {
-    ViewHistory->Append({dealer, player, game, comment, ViewHistory->Last_Nro() + 1});
-    // The oldest go in batches, so that the grid redraws its rows once per batch.
-    if (ViewHistory->rowCount() > kHistory_Rows_Kept + kHistory_Rows_Kept / 10)
-        ViewHistory->Keep_Newest(kHistory_Rows_Kept);
+    Queue_ViewHistory_Row(dealer, player, game, comment);
+    Show_Waiting_Rows();
+}
+
+void TfHistory::Queue_ViewHistory_Row(const QString& dealer, const QString& player,
+                                      const QString& game, const QString& comment) {
+    ViewHistory->Add_Later({dealer, player, game, comment, ViewHistory->Last_Nro() + 1});
+    if (rows_posted_) return;
+    rows_posted_ = true;
+    QMetaObject::invokeMethod(this, [this] { Show_Waiting_Rows(); }, Qt::QueuedConnection);
+}
+
+void TfHistory::Show_Waiting_Rows() {
+    rows_posted_ = false;
+    const int waiting = ViewHistory->Waiting_Count();
+    if (waiting == 0) return;
+    // The oldest go in batches, so that the grid redraws its rows once per batch; rows that
+    // would go at once never reach it.
+    constexpr int most = kHistory_Rows_Kept + kHistory_Rows_Kept / 10;
+    if (ViewHistory->rowCount() + waiting > most)
+        ViewHistory->Keep_Newest(std::max(kHistory_Rows_Kept - waiting, 0));
+    ViewHistory->Show_Waiting(most);
     Refresh_Footer();
 }
 

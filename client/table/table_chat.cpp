@@ -43,8 +43,8 @@ void TfrmTable::Add_Chat_Row(const QString& dealer, const QString& player, const
     row.Dealer = !dealer.isEmpty();
     if (row.Dealer && player.isEmpty()) row.Shown[1] = dealer;
     // The grid here has no play column: a summarised row reads with its verb.
-    if (!game.trimmed().isEmpty())
-        row.Shown[3] = Displayable_Text(game.trimmed() + u' ' + text.trimmed());
+    const bool played = !QStringView(game).trimmed().isEmpty();
+    if (played) row.Shown[3] = Displayable_Text(game.trimmed() + u' ' + text.trimmed());
     row.Nro = ViewChat->Top_Nro() + 1;
     const QString name = row.Shown[1];
     ViewChat->Add_Top(std::move(row));
@@ -61,8 +61,8 @@ void TfrmTable::Add_Chat_Row(const QString& dealer, const QString& player, const
         if (target == Chat_Target::Chat)
             History_Form->Add_ViewChat_Row(dealer, player, game, text);
         else
-            History_Form->Add_ViewHistory_Row(dealer, player, game, text);
-        if (!game.trimmed().isEmpty()) History_Form->Add_setHistory(player, game, 1);
+            History_Form->Queue_ViewHistory_Row(dealer, player, game, text);
+        if (played) History_Form->Add_setHistory(player, game, 1);
     }
     // The lobby's menu item of this table's history, found by the table's exact name.
     if (TTable_Lobby* lobby = Table_Lobby(); lobby && !Hist_TableName.isEmpty())

@@ -347,10 +347,24 @@ void TfrmTable::MovePosInTable() {
     PanelMesa->update();
 }
 
+namespace {
+
+// Every line reads the names: they are copied only when they changed.
+void Take_Text(QString& to, const QString& from) {
+    if (to.constData() != from.constData() || to.size() != from.size()) to = from;
+}
+
+}  // namespace
+
 void TfrmTable::Sync_Identity() {
-    game_.UserName = Context().UserName;
-    game_.ScreenName = Context().UserName == u"GUEST" ? QString() : Context().ScreenName;
-    if (Context().Hand_Names.size() == game_.Hand_Names.size()) game_.Hand_Names = Context().Hand_Names;
+    const TClient_Context& c = Context();
+    Take_Text(game_.UserName, c.UserName);
+    if (c.UserName == u"GUEST")
+        game_.ScreenName.clear();
+    else
+        Take_Text(game_.ScreenName, c.ScreenName);
+    if (c.Hand_Names.size() == game_.Hand_Names.size() && !game_.Hand_Names.isSharedWith(c.Hand_Names))
+        game_.Hand_Names = c.Hand_Names;
     if (TTable_Lobby* lobby = Table_Lobby()) {
         game_.Word_user_table = lobby->Word_User_Table();
         game_.Word_user_enter = lobby->Word_User_Enter();
