@@ -9,11 +9,14 @@
 class QStyle;
 class QTableView;
 
+// A row as its line gave it; the display filter runs when a cell is shown, so the rows a flood
+// drops before anyone sees them cost no more than their copies.
 struct TChat_Row {
-    QString Shown[4];  // what the Dealer, Player, Game and Comments cells show
-    QString Tip;       // the whole line, however narrow the grid
-    bool Dealer = false;
+    QString Dealer, Player, Game, Text;  // Text is also the tip: the whole line
     int Nro = 0;
+    bool Is_Dealer() const { return !Dealer.isEmpty(); }
+    // What the Dealer, Player, Game or Comments cell shows.
+    QString Shown(int column) const;
 };
 
 // Adding a row on top and dropping the oldest cost the same however many rows are held: a
@@ -66,11 +69,11 @@ public:
     // The width of text in grid's font.
     int Text_Width(QTableView* grid, const QString& text);
 
-    // What a row's height depends on: the width and text of each visible column (-1 and
-    // empty for a hidden one).
+    // What a row's height depends on: the width of each visible column (-1 for a hidden one),
+    // the row's texts and, when its column shows, its number.
     struct Fit_Key {
         int Widths[TChat_Rows::Columns] = {};
-        QString Texts[TChat_Rows::Nro_Column];
+        QString Dealer, Player, Game, Text;
         int Nro = 0;
         bool operator==(const Fit_Key& o) const;
     };

@@ -65,16 +65,20 @@ public:
     }
     QVariant data(const QModelIndex& index, int role) const override {
         if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
-        const Row& row = rows_[Stored(index.row())];
+        const THistoryRow& row = rows_[Stored(index.row())];
         const int c = index.column();
-        if (role == Qt::DisplayRole || role == Qt::EditRole)
-            return c == kNro ? QString::number(row.Raw.IdOrder) : row.Shown[c];
-        if (role != Qt::UserRole) return {};
-        if (c == kNro) return row.Raw.IdOrder;
-        return c == kDealer   ? row.Raw.Dealer
-               : c == kPlayer ? row.Raw.Player
-               : c == kGame   ? row.Raw.Game
-                              : row.Raw.Comment;
+        if (c == kNro) {
+            if (role == Qt::DisplayRole || role == Qt::EditRole) return QString::number(row.IdOrder);
+            return role == Qt::UserRole ? QVariant(row.IdOrder) : QVariant();
+        }
+        const QString& raw = c == kDealer   ? row.Dealer
+                             : c == kPlayer ? row.Player
+                             : c == kGame   ? row.Game
+                                            : row.Comment;
+        // The cells show the text through the display filter, applied as a cell is shown: a
+        // hidden window's rows are only kept.
+        if (role == Qt::DisplayRole || role == Qt::EditRole) return Displayable_Text(raw);
+        return role == Qt::UserRole ? QVariant(raw) : QVariant();
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override {
         static const char* const captions[kColumns] = {"Dealer", "Player", "Game", "Comments",
@@ -91,7 +95,7 @@ public:
     int Last_Nro() const {
         return !waiting_.empty() ? waiting_.back().IdOrder
                : rows_.empty()   ? 0
-                                 : rows_.back().Raw.IdOrder;
+                                 : rows_.back().IdOrder;
     }
 
     void Append(const THistoryRow& raw) {
@@ -112,13 +116,7 @@ public:
             beginResetModel();
         else
             beginInsertRows({}, 0, added - 1);
-        for (THistoryRow& raw : waiting_) {
-            Row row{std::move(raw), {}};
-            const QString* texts[] = {&row.Raw.Dealer, &row.Raw.Player, &row.Raw.Game,
-                                      &row.Raw.Comment};
-            for (int c = 0; c < kNro; ++c) row.Shown[c] = Displayable_Text(*texts[c]);
-            rows_.push_back(std::move(row));
-        }
+        for (THistoryRow& raw : waiting_) rows_.push_back(std::move(raw));
         waiting_.clear();
         if (sorted) {
             Sort();
@@ -156,18 +154,14 @@ public:
     QList<THistoryRow> Rows() const {
         QList<THistoryRow> out;
         out.reserve(qsizetype(rows_.size() + waiting_.size()));
-        for (const Row& r : rows_) out << r.Raw;
+        for (const THistoryRow& r : rows_) out << r;
         for (const THistoryRow& r : waiting_) out << r;
         return out;
     }
 
 private:
-    struct Row {
-        THistoryRow Raw;
-        QString Shown[kNro];  // what the cells show
-    };
     // Rows in insertion order; the newest (last) is shown on top.
-    std::deque<Row> rows_;
+    std::deque<THistoryRow> rows_;
     // Added, not yet announced to the grid; oldest first. Every dealer line of a table comes
     // here, shown or not: the grid takes them once per turn.
     std::deque<THistoryRow> waiting_;
@@ -175,18 +169,18 @@ private:
     std::vector<int> shown_;
 
     bool Descending() const { return shown_.empty(); }
-    int Stored_Last_Nro() const { return rows_.empty() ? 0 : rows_.back().Raw.IdOrder; }
+    int Stored_Last_Nro() const { return rows_.empty() ? 0 : rows_.back().IdOrder; }
     int Stored(int r) const { return shown_.empty() ? int(rows_.size()) - 1 - r : shown_[r]; }
     void Sort() {
         shown_.clear();
         bool ordered = true;
         for (size_t i = 1; i < rows_.size(); ++i)
-            if (rows_[i].Raw.IdOrder <= rows_[i - 1].Raw.IdOrder) ordered = false;
+            if (rows_[i].IdOrder <= rows_[i - 1].IdOrder) ordered = false;
         if (ordered) return;
         shown_.resize(rows_.size());
         std::iota(shown_.begin(), shown_.end(), 0);
         std::stable_sort(shown_.begin(), shown_.end(), [this](int a, int b) {
-            return rows_[size_t(a)].Raw.IdOrder > rows_[size_t(b)].Raw.IdOrder;
+            return rows_[size_t(a)].IdOrder > rows_[size_t(b)].IdOrder;
         });
     }
 };
@@ -371,18 +365,12 @@ void TfHistory::Add_ViewChat_Row(const QString& dealer, const QString& player, c
     ViewChat->Keep_Newest(kChat_Rows_Kept);
 }
 
-namespace {
-QString Stats_Key(const QString& player, const QString& game) {
-    return player + QChar(0x1F) + game;
-}
-}  // namespace
-
 void TfHistory::Add_setHistory(const QString& player, const QString& game, int quantity) {
-    const QString key = Stats_Key(player, game);
+    std::pair<QString, QString> key{player, game};
     if (const auto at = stats_index_.constFind(key); at != stats_index_.cend()) {
         setHistory[*at].Quantity += quantity;
     } else {
-        stats_index_.insert(key, setHistory.size());
+        stats_index_.insert(std::move(key), setHistory.size());
         setHistory.append({player, game, quantity});
     }
     Stats_Changed();
@@ -404,7 +392,7 @@ void TfHistory::Set_History_Set(const THistorySet& set) {
     setHistory = set.Stats;
     stats_index_.clear();
     for (qsizetype i = 0; i < setHistory.size(); ++i)
-        stats_index_.insert(Stats_Key(setHistory[i].PlayerHistory, setHistory[i].GameHistory), i);
+        stats_index_.insert({setHistory[i].PlayerHistory, setHistory[i].GameHistory}, i);
     Refresh_Footer();
     Stats_Changed();
 }

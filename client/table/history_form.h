@@ -94,7 +94,7 @@ private:
     QList<THistoryStat> setHistory;
     // Where each (player, play) pair is counted: a long session adds to its record instead of
     // growing the table by one record per play.
-    QHash<QString, qsizetype> stats_index_;
+    QHash<std::pair<QString, QString>, qsizetype> stats_index_;
     bool stats_dirty_ = false;
     bool stats_queued_ = false;
 };
