@@ -810,6 +810,26 @@ void TfrmTable::Leave_Tournament() {
 }
 
 bool TfrmTable::event(QEvent* e) {
+    // A flood of lines changes the grid and the controls at every slice of the drain: the
+    // window paints what changed once a frame at most.
+    if (e->type() == QEvent::UpdateRequest) {
+        constexpr qint64 frameMs = 20;
+        const qint64 since = Painted.isValid() ? Painted.elapsed() : frameMs;
+        if (since < frameMs) {
+            if (!Paint_Frame) {
+                Paint_Frame = new QTimer(this);
+                Paint_Frame->setSingleShot(true);
+                connect(Paint_Frame, &QTimer::timeout, this, [this] {
+                    QEvent paint(QEvent::UpdateRequest);
+                    QCoreApplication::sendEvent(this, &paint);
+                });
+            }
+            if (!Paint_Frame->isActive()) Paint_Frame->start(int(frameMs - since));
+            return true;
+        }
+        Painted.start();
+        return QWidget::event(e);
+    }
     // The table keeps 4:3: the rest of the window is the bottom panel's colour.
     if (e->type() == QEvent::Paint) {
         QPainter(this).fillRect(rect(), kPanelBack);
