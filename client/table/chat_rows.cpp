@@ -1,5 +1,7 @@
 #include "client/table/chat_rows.h"
 
+#include "client/services/display_text.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QHeaderView>
@@ -13,6 +15,23 @@ constexpr qsizetype kMeasures_Kept = 2048;
 
 }  // namespace
 
+QString TChat_Row::Shown(int column) const {
+    switch (column) {
+        case TChat_Rows::Dealer_Column:
+            return Displayable_Text(Dealer);
+        case TChat_Rows::Player_Column:
+            return Displayable_Text(Player.isEmpty() && Is_Dealer() ? Dealer : Player);
+        case TChat_Rows::Game_Column:
+            return Displayable_Text(Game);
+        case TChat_Rows::Comments_Column:
+            // The grid here has no play column: a summarised row reads with its verb.
+            if (QStringView(Game).trimmed().isEmpty()) return Displayable_Text(Text);
+            return Displayable_Text(Game.trimmed() + u' ' + Text.trimmed());
+        default:
+            return {};
+    }
+}
+
 QVariant TChat_Rows::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
     const TChat_Row& row = rows_[rows_.size() - 1 - size_t(index.row())];
@@ -25,11 +44,11 @@ QVariant TChat_Rows::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
-            return row.Shown[c];
+            return row.Shown(c);
         case Qt::ToolTipRole:
-            return row.Tip;
+            return row.Text;
         case Qt::ForegroundRole:
-            if (row.Dealer) return QBrush(QColor(0xff, 0xd5, 0x4f));
+            if (row.Is_Dealer()) return QBrush(QColor(0xff, 0xd5, 0x4f));
             return {};
         default:
             return {};
@@ -83,25 +102,37 @@ void TChat_Measures::Check(QTableView* grid) {
     widths_.clear();
 }
 
+bool TChat_Measures::Fit_Key::operator==(const Fit_Key& o) const {
+    return std::equal(std::begin(Widths), std::end(Widths), std::begin(o.Widths)) &&
+           Nro == o.Nro && Dealer == o.Dealer && Player == o.Player && Game == o.Game &&
+           Text == o.Text;
+}
+
+size_t qHash(const TChat_Measures::Fit_Key& k, size_t seed) {
+    QtPrivate::QHashCombine combine;
+    for (int w : k.Widths) seed = combine(seed, w);
+    seed = combine(seed, k.Nro);
+    for (const QString* t : {&k.Dealer, &k.Player, &k.Game, &k.Text}) seed = combine(seed, *t);
+    return seed;
+}
+
 void TChat_Measures::Fit_Row(QTableView* grid, const TChat_Rows& rows, int r) {
     Check(grid);
     const TChat_Row& row = rows.Row_At(r);
     // The row's height depends on the text of each visible cell and the width it wraps in.
-    key_.clear();
+    Fit_Key key{{}, row.Dealer, row.Player, row.Game, row.Text, 0};
     for (int c = 0; c < TChat_Rows::Columns; ++c) {
-        if (grid->isColumnHidden(c)) continue;
-        key_ += QString::number(grid->columnWidth(c));
-        key_ += u':';
-        key_ += c == TChat_Rows::Nro_Column ? QString::number(row.Nro) : row.Shown[c];
-        key_ += QChar(0);
+        const bool shown = !grid->isColumnHidden(c);
+        key.Widths[c] = shown ? grid->columnWidth(c) : -1;
+        if (shown && c == TChat_Rows::Nro_Column) key.Nro = row.Nro;
     }
-    if (const auto it = heights_.constFind(key_); it != heights_.constEnd()) {
+    if (const auto it = heights_.constFind(key); it != heights_.constEnd()) {
         if (grid->rowHeight(r) != it.value()) grid->setRowHeight(r, it.value());
         return;
     }
     grid->resizeRowToContents(r);
     if (heights_.size() >= kMeasures_Kept) heights_.clear();
-    heights_.insert(key_, grid->rowHeight(r));
+    heights_.insert(std::move(key), grid->rowHeight(r));
 }
 
 int TChat_Measures::Text_Width(QTableView* grid, const QString& text) {

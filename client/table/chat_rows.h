@@ -9,11 +9,14 @@
 class QStyle;
 class QTableView;
 
+// A row as its line gave it; the display filter runs when a cell is shown, so the rows a flood
+// drops before anyone sees them cost no more than their copies.
 struct TChat_Row {
-    QString Shown[4];  // what the Dealer, Player, Game and Comments cells show
-    QString Tip;       // the whole line, however narrow the grid
-    bool Dealer = false;
+    QString Dealer, Player, Game, Text;  // Text is also the tip: the whole line
     int Nro = 0;
+    bool Is_Dealer() const { return !Dealer.isEmpty(); }
+    // What the Dealer, Player, Game or Comments cell shows.
+    QString Shown(int column) const;
 };
 
 // Adding a row on top and dropping the oldest cost the same however many rows are held: a
@@ -66,11 +69,21 @@ public:
     // The width of text in grid's font.
     int Text_Width(QTableView* grid, const QString& text);
 
+    // What a row's height depends on: the width of each visible column (-1 for a hidden one),
+    // the row's texts and, when its column shows, its number.
+    struct Fit_Key {
+        int Widths[TChat_Rows::Columns] = {};
+        QString Dealer, Player, Game, Text;
+        int Nro = 0;
+        bool operator==(const Fit_Key& o) const;
+    };
+
 private:
     void Check(QTableView* grid);
     QFont font_;
     const QStyle* style_ = nullptr;
-    QHash<QString, int> heights_;  // by the widths and texts of the visible columns
+    QHash<Fit_Key, int> heights_;
     QHash<QString, int> widths_;
-    QString key_;  // the key being built, its room kept between rows
 };
+
+size_t qHash(const TChat_Measures::Fit_Key& k, size_t seed = 0);

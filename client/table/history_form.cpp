@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <climits>
 #include <deque>
 #include <numeric>
 #include <vector>
@@ -64,16 +65,20 @@ public:
     }
     QVariant data(const QModelIndex& index, int role) const override {
         if (!checkIndex(index, CheckIndexOption::IndexIsValid)) return {};
-        const Row& row = rows_[Stored(index.row())];
+        const THistoryRow& row = rows_[Stored(index.row())];
         const int c = index.column();
-        if (role == Qt::DisplayRole || role == Qt::EditRole)
-            return c == kNro ? QString::number(row.Raw.IdOrder) : row.Shown[c];
-        if (role != Qt::UserRole) return {};
-        if (c == kNro) return row.Raw.IdOrder;
-        return c == kDealer   ? row.Raw.Dealer
-               : c == kPlayer ? row.Raw.Player
-               : c == kGame   ? row.Raw.Game
-                              : row.Raw.Comment;
+        if (c == kNro) {
+            if (role == Qt::DisplayRole || role == Qt::EditRole) return QString::number(row.IdOrder);
+            return role == Qt::UserRole ? QVariant(row.IdOrder) : QVariant();
+        }
+        const QString& raw = c == kDealer   ? row.Dealer
+                             : c == kPlayer ? row.Player
+                             : c == kGame   ? row.Game
+                                            : row.Comment;
+        // The cells show the text through the display filter, applied as a cell is shown: a
+        // hidden window's rows are only kept.
+        if (role == Qt::DisplayRole || role == Qt::EditRole) return Displayable_Text(raw);
+        return role == Qt::UserRole ? QVariant(raw) : QVariant();
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override {
         static const char* const captions[kColumns] = {"Dealer", "Player", "Game", "Comments",
@@ -86,23 +91,39 @@ public:
         return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled : Qt::NoItemFlags;
     }
 
-    int Last_Nro() const { return rows_.empty() ? 0 : rows_.back().Raw.IdOrder; }
+    // The number of the newest row, waiting rows included.
+    int Last_Nro() const {
+        return !waiting_.empty() ? waiting_.back().IdOrder
+               : rows_.empty()   ? 0
+                                 : rows_.back().IdOrder;
+    }
 
     void Append(const THistoryRow& raw) {
-        Row row{raw, {}};
-        const QString* texts[] = {&raw.Dealer, &raw.Player, &raw.Game, &raw.Comment};
-        for (int c = 0; c < kNro; ++c) row.Shown[c] = Displayable_Text(*texts[c]);
-        if (!Descending() || raw.IdOrder <= Last_Nro()) {
-            // Out of order (a saved set written by hand): shown sorted, as the grid sorts.
+        Add_Later(raw);
+        Show_Waiting(INT_MAX);
+    }
+    // The row reaches the grid at the next Show_Waiting.
+    void Add_Later(THistoryRow raw) { waiting_.push_back(std::move(raw)); }
+    int Waiting_Count() const { return int(waiting_.size()); }
+    // The rows added since go on top in one insert; of them, only the newest keep can stay.
+    void Show_Waiting(int keep) {
+        if (waiting_.size() > size_t(keep)) waiting_.erase(waiting_.begin(), waiting_.end() - keep);
+        if (waiting_.empty()) return;
+        const int added = int(waiting_.size());
+        // Out of order (a saved set written by hand): shown sorted, as the grid sorts.
+        const bool sorted = !Descending() || waiting_.front().IdOrder <= Stored_Last_Nro();
+        if (sorted)
             beginResetModel();
-            rows_.push_back(std::move(row));
+        else
+            beginInsertRows({}, 0, added - 1);
+        for (THistoryRow& raw : waiting_) rows_.push_back(std::move(raw));
+        waiting_.clear();
+        if (sorted) {
             Sort();
             endResetModel();
-            return;
+        } else {
+            endInsertRows();
         }
-        beginInsertRows({}, 0, 0);
-        rows_.push_back(std::move(row));
-        endInsertRows();
     }
 
     // Drops the oldest rows, down to keep.
@@ -124,39 +145,42 @@ public:
     void Clear() {
         beginResetModel();
         rows_.clear();
+        waiting_.clear();
         shown_.clear();
         endResetModel();
     }
 
+    // Every row in insertion order, waiting rows included.
     QList<THistoryRow> Rows() const {
         QList<THistoryRow> out;
-        out.reserve(qsizetype(rows_.size()));
-        for (const Row& r : rows_) out << r.Raw;
+        out.reserve(qsizetype(rows_.size() + waiting_.size()));
+        for (const THistoryRow& r : rows_) out << r;
+        for (const THistoryRow& r : waiting_) out << r;
         return out;
     }
 
 private:
-    struct Row {
-        THistoryRow Raw;
-        QString Shown[kNro];  // what the cells show
-    };
     // Rows in insertion order; the newest (last) is shown on top.
-    std::deque<Row> rows_;
+    std::deque<THistoryRow> rows_;
+    // Added, not yet announced to the grid; oldest first. Every dealer line of a table comes
+    // here, shown or not: the grid takes them once per turn.
+    std::deque<THistoryRow> waiting_;
     // Set only while the numbers are out of insertion order: the stored row of each grid row.
     std::vector<int> shown_;
 
     bool Descending() const { return shown_.empty(); }
+    int Stored_Last_Nro() const { return rows_.empty() ? 0 : rows_.back().IdOrder; }
     int Stored(int r) const { return shown_.empty() ? int(rows_.size()) - 1 - r : shown_[r]; }
     void Sort() {
         shown_.clear();
         bool ordered = true;
         for (size_t i = 1; i < rows_.size(); ++i)
-            if (rows_[i].Raw.IdOrder <= rows_[i - 1].Raw.IdOrder) ordered = false;
+            if (rows_[i].IdOrder <= rows_[i - 1].IdOrder) ordered = false;
         if (ordered) return;
         shown_.resize(rows_.size());
         std::iota(shown_.begin(), shown_.end(), 0);
         std::stable_sort(shown_.begin(), shown_.end(), [this](int a, int b) {
-            return rows_[size_t(a)].Raw.IdOrder > rows_[size_t(b)].Raw.IdOrder;
+            return rows_[size_t(a)].IdOrder > rows_[size_t(b)].IdOrder;
         });
     }
 };
@@ -309,10 +333,28 @@ void TfHistory::JvSpeedButton1Click() {
 
 void TfHistory::Add_ViewHistory_Row(const QString& dealer, const QString& player,
                                     const QString& game, const QString& comment) {
-    ViewHistory->Append({dealer, player, game, comment, ViewHistory->Last_Nro() + 1});
-    // The oldest go in batches, so that the grid redraws its rows once per batch.
-    if (ViewHistory->rowCount() > kHistory_Rows_Kept + kHistory_Rows_Kept / 10)
-        ViewHistory->Keep_Newest(kHistory_Rows_Kept);
+    Queue_ViewHistory_Row(dealer, player, game, comment);
+    Show_Waiting_Rows();
+}
+
+void TfHistory::Queue_ViewHistory_Row(const QString& dealer, const QString& player,
+                                      const QString& game, const QString& comment) {
+    ViewHistory->Add_Later({dealer, player, game, comment, ViewHistory->Last_Nro() + 1});
+    if (rows_posted_) return;
+    rows_posted_ = true;
+    QMetaObject::invokeMethod(this, [this] { Show_Waiting_Rows(); }, Qt::QueuedConnection);
+}
+
+void TfHistory::Show_Waiting_Rows() {
+    rows_posted_ = false;
+    const int waiting = ViewHistory->Waiting_Count();
+    if (waiting == 0) return;
+    // The oldest go in batches, so that the grid redraws its rows once per batch; rows that
+    // would go at once never reach it.
+    constexpr int most = kHistory_Rows_Kept + kHistory_Rows_Kept / 10;
+    if (ViewHistory->rowCount() + waiting > most)
+        ViewHistory->Keep_Newest(std::max(kHistory_Rows_Kept - waiting, 0));
+    ViewHistory->Show_Waiting(most);
     Refresh_Footer();
 }
 
@@ -323,18 +365,12 @@ void TfHistory::Add_ViewChat_Row(const QString& dealer, const QString& player, c
     ViewChat->Keep_Newest(kChat_Rows_Kept);
 }
 
-namespace {
-QString Stats_Key(const QString& player, const QString& game) {
-    return player + QChar(0x1F) + game;
-}
-}  // namespace
-
 void TfHistory::Add_setHistory(const QString& player, const QString& game, int quantity) {
-    const QString key = Stats_Key(player, game);
+    std::pair<QString, QString> key{player, game};
     if (const auto at = stats_index_.constFind(key); at != stats_index_.cend()) {
         setHistory[*at].Quantity += quantity;
     } else {
-        stats_index_.insert(key, setHistory.size());
+        stats_index_.insert(std::move(key), setHistory.size());
         setHistory.append({player, game, quantity});
     }
     Stats_Changed();
@@ -356,7 +392,7 @@ void TfHistory::Set_History_Set(const THistorySet& set) {
     setHistory = set.Stats;
     stats_index_.clear();
     for (qsizetype i = 0; i < setHistory.size(); ++i)
-        stats_index_.insert(Stats_Key(setHistory[i].PlayerHistory, setHistory[i].GameHistory), i);
+        stats_index_.insert({setHistory[i].PlayerHistory, setHistory[i].GameHistory}, i);
     Refresh_Footer();
     Stats_Changed();
 }

@@ -38,6 +38,10 @@ public:
     // numbered by this window, so rows of a reopened table stay newest first.
     void Add_ViewHistory_Row(const QString& dealer, const QString& player, const QString& game,
                              const QString& comment);
+    // As Add_ViewHistory_Row, the row reaching the grid at the end of the turn: a line handler's
+    // rows go in together.
+    void Queue_ViewHistory_Row(const QString& dealer, const QString& player, const QString& game,
+                               const QString& comment);
     void Add_ViewChat_Row(const QString& dealer, const QString& player, const QString& game,
                           const QString& comment);
     void Add_setHistory(const QString& player, const QString& game, int quantity = 1);
@@ -78,6 +82,8 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void Show_Waiting_Rows();
+    bool rows_posted_ = false;
     void Refresh_Footer();
     int Footer_Count = -1;  // the number the footer shows
     void Refresh_Stats();
@@ -88,7 +94,7 @@ private:
     QList<THistoryStat> setHistory;
     // Where each (player, play) pair is counted: a long session adds to its record instead of
     // growing the table by one record per play.
-    QHash<QString, qsizetype> stats_index_;
+    QHash<std::pair<QString, QString>, qsizetype> stats_index_;
     bool stats_dirty_ = false;
     bool stats_queued_ = false;
 };

@@ -765,9 +765,8 @@ void TfrmTable::Take_Last_Hand_Picture() {
 }
 
 void TfrmTable::Hand_Ended() {
-    if (auto* last = findChild<QWidget*>(QStringLiteral("spSkinButtonLastHand")))
-        last->setEnabled(true);
-    PanelMesa->setToolTip(QString());
+    if (spSkinButtonLastHand) spSkinButtonLastHand->setEnabled(true);
+    if (!PanelMesa->toolTip().isEmpty()) PanelMesa->setToolTip(QString());
 }
 
 void TfrmTable::Bust_Rebuy() {

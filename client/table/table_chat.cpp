@@ -36,17 +36,8 @@ void TfrmTable::AddTextToMemoGame_chat_Message(const QString& player, const QStr
 void TfrmTable::Add_Chat_Row(const QString& dealer, const QString& player, const QString& game,
                              const QString& text, Chat_Target target) {
     // Newest on top: the row goes first, numbered after the row before it.
-    TChat_Row row;
-    const QString* values[] = {&dealer, &player, &game, &text};
-    for (int c = 0; c < 4; ++c) row.Shown[c] = Displayable_Text(*values[c]);
-    row.Tip = text;  // the whole line, however narrow the grid
-    row.Dealer = !dealer.isEmpty();
-    if (row.Dealer && player.isEmpty()) row.Shown[1] = dealer;
-    // The grid here has no play column: a summarised row reads with its verb.
-    if (!game.trimmed().isEmpty())
-        row.Shown[3] = Displayable_Text(game.trimmed() + u' ' + text.trimmed());
-    row.Nro = ViewChat->Top_Nro() + 1;
-    const QString name = row.Shown[1];
+    TChat_Row row{dealer, player, game, text, ViewChat->Top_Nro() + 1};
+    const QString name = row.Shown(TChat_Rows::Player_Column);
     ViewChat->Add_Top(std::move(row));
     // Names whole (the column grows to the longest, up to half the grid).
     const int nameWidth = Chat_Measures.Text_Width(cxGridChat, name) + 10;
@@ -61,8 +52,8 @@ void TfrmTable::Add_Chat_Row(const QString& dealer, const QString& player, const
         if (target == Chat_Target::Chat)
             History_Form->Add_ViewChat_Row(dealer, player, game, text);
         else
-            History_Form->Add_ViewHistory_Row(dealer, player, game, text);
-        if (!game.trimmed().isEmpty()) History_Form->Add_setHistory(player, game, 1);
+            History_Form->Queue_ViewHistory_Row(dealer, player, game, text);
+        if (!QStringView(game).trimmed().isEmpty()) History_Form->Add_setHistory(player, game, 1);
     }
     // The lobby's menu item of this table's history, found by the table's exact name.
     if (TTable_Lobby* lobby = Table_Lobby(); lobby && !Hist_TableName.isEmpty())

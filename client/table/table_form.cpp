@@ -347,10 +347,24 @@ void TfrmTable::MovePosInTable() {
     PanelMesa->update();
 }
 
+namespace {
+
+// Every line reads the names: they are copied only when they changed.
+void Take_Text(QString& to, const QString& from) {
+    if (to.constData() != from.constData() || to.size() != from.size()) to = from;
+}
+
+}  // namespace
+
 void TfrmTable::Sync_Identity() {
-    game_.UserName = Context().UserName;
-    game_.ScreenName = Context().UserName == u"GUEST" ? QString() : Context().ScreenName;
-    if (Context().Hand_Names.size() == game_.Hand_Names.size()) game_.Hand_Names = Context().Hand_Names;
+    const TClient_Context& c = Context();
+    Take_Text(game_.UserName, c.UserName);
+    if (c.UserName == u"GUEST")
+        game_.ScreenName.clear();
+    else
+        Take_Text(game_.ScreenName, c.ScreenName);
+    if (c.Hand_Names.size() == game_.Hand_Names.size() && !game_.Hand_Names.isSharedWith(c.Hand_Names))
+        game_.Hand_Names = c.Hand_Names;
     if (TTable_Lobby* lobby = Table_Lobby()) {
         game_.Word_user_table = lobby->Word_User_Table();
         game_.Word_user_enter = lobby->Word_User_Enter();
@@ -796,6 +810,26 @@ void TfrmTable::Leave_Tournament() {
 }
 
 bool TfrmTable::event(QEvent* e) {
+    // A flood of lines changes the grid and the controls at every slice of the drain: the
+    // window paints what changed once a frame at most.
+    if (e->type() == QEvent::UpdateRequest) {
+        constexpr qint64 frameMs = 20;
+        const qint64 since = Painted.isValid() ? Painted.elapsed() : frameMs;
+        if (since < frameMs) {
+            if (!Paint_Frame) {
+                Paint_Frame = new QTimer(this);
+                Paint_Frame->setSingleShot(true);
+                connect(Paint_Frame, &QTimer::timeout, this, [this] {
+                    QEvent paint(QEvent::UpdateRequest);
+                    QCoreApplication::sendEvent(this, &paint);
+                });
+            }
+            if (!Paint_Frame->isActive()) Paint_Frame->start(int(frameMs - since));
+            return true;
+        }
+        Painted.start();
+        return QWidget::event(e);
+    }
     // The table keeps 4:3: the rest of the window is the bottom panel's colour.
     if (e->type() == QEvent::Paint) {
         QPainter(this).fillRect(rect(), kPanelBack);

@@ -411,6 +411,9 @@ private:
     void Last_Hand_Picture_Wanted();
     QTimer* Picture_Timer = nullptr;
     QElapsedTimer Picture_Clock;
+    // The window's last paint, and the frame's paint booked after it.
+    QElapsedTimer Painted;
+    QTimer* Paint_Frame = nullptr;
     // Depth of the line handlers running (a handler may open a box whose drain nests).
     int In_Line = 0;
     unsigned Pending_Updates = 0;

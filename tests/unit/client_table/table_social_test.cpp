@@ -292,25 +292,42 @@ TEST_F(TableSocial, ADealerFloodReachesTheChatGridOncePerDrainSliceEveryRowInIts
     lobby_form1->Context().GameOptions[2] = "of";
     lobby_form1->Context().GameOptions[7] = "of";
     Line("GRB 0 poker bet 1 500");
+    // The hand history's hidden grid takes the same rows.
+    ASSERT_TRUE(t->History_Form);
+    QAbstractItemModel* hands = t->History_Form->cxGridChat->model();
+    const int firstHand = t->History_Form->History_Set().Hands.last().IdOrder;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hands->index(0, 4).data().toInt() == firstHand; }));
     const int first = m->index(0, 4).data().toInt();
-    int inserts = 0;
+    int inserts = 0, handInserts = 0;
     QObject::connect(m, &QAbstractItemModel::rowsInserted, grid, [&] { ++inserts; });
+    QObject::connect(hands, &QAbstractItemModel::rowsInserted, grid, [&] { ++handInserts; });
     const int slices = lobby_form1->Session->Game_Drain_Slices;
     constexpr int kLines = 300;
     for (int k = 1; k <= kLines; ++k)
         lobby_form1->Sending_socket("ECHO line GRB 0 poker bet 1 500");
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return m->index(0, 4).data().toInt() == first + kLines; }, 20000));
+        [&] {
+            return m->index(0, 4).data().toInt() == first + kLines &&
+                   hands->index(0, 4).data().toInt() == firstHand + kLines;
+        },
+        20000));
     lobby_form1->Context().GameOptions = Default_Game_Options();
     // One insert at most per slice of the drain, none per line; the rows as one by one.
-    EXPECT_GE(inserts, 1);
-    EXPECT_LE(inserts, lobby_form1->Session->Game_Drain_Slices - slices);
-    EXPECT_LT(inserts, kLines);
+    const int drained = lobby_form1->Session->Game_Drain_Slices - slices;
+    for (const int n : {inserts, handInserts}) {
+        EXPECT_GE(n, 1);
+        EXPECT_LE(n, drained);
+        EXPECT_LT(n, kLines);
+    }
     ASSERT_EQ(m->rowCount(), first + kLines);  // numbered from 1, none dropped yet
     for (int r = 0; r <= kLines; ++r) {
         ASSERT_EQ(m->index(r, 4).data().toInt(), first + kLines - r) << r;
         ASSERT_EQ(m->index(r, 0).data().toString(), "Dealer") << r;
+        ASSERT_EQ(hands->index(r, 4).data().toInt(), firstHand + kLines - r) << r;
+        ASSERT_EQ(hands->index(r, 0).data().toString(), "Dealer") << r;
     }
+    EXPECT_EQ(t->History_Form->ViewHistoryFooter->text(),
+              QStringLiteral("Play = %1").arg(hands->rowCount()));
     // Each new row sized to its text at the widths shown.
     for (int r : {0, kLines / 2, kLines - 1}) {
         const int h = grid->rowHeight(r);
