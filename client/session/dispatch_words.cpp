@@ -61,3 +61,8 @@ std::optional<qint64> Balance_Of(const QStringList& words, const QString& code) 
     if (!ok) return std::nullopt;
     return cents;
 }
+
+bool Can_Be_Chat(QStringView line) {
+    const qsizetype blank = line.indexOf(u' ');
+    return line.left(blank < 0 ? line.size() : blank).trimmed() == u"CHAT";
+}
