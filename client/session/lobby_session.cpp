@@ -80,6 +80,8 @@ constexpr int kDrainSliceLines = 1000;
 constexpr qsizetype kKeepAliveBacklog = kDrainSliceLines;
 
 bool Is_Keep_Alive(const QString& line, bool list) {
+    // A busy drain looks through its whole queue: most lines end at their first character.
+    if (line.size() < 4 || line.front() != u'P') return false;
     if (list) return line.startsWith(QLatin1StringView("PING"));
     const QStringView w0 = QStringView(line).left(line.indexOf(u' '));
     return w0 == u"PING" || w0 == u"PONG";
