@@ -10,10 +10,12 @@ beside the benchmark's, which counts CPU time, on a loaded machine).
 
 ZENTAK_CLIENT_DIR names the program folder (default build/client). Its limit, in the same run:
 the same lines (the table's opening lines, then the hands) through the widget-free table state
-alone (build/bench/bench_table_lines --lines-from, ZENTAK_BENCH_DIR names its folder), once
-before the program and once after, wall-clock on both sides; "vs_state" is the program's rate
-over the mean of the two. The folder's first-start quick help and tour are marked seen, so
-their slide show does not load pictures while the lines are timed.
+alone (build/bench/bench_table_lines --lines-from, ZENTAK_BENCH_DIR names its folder), three
+times before the program and three times after, wall-clock on both sides; "vs_state" is the
+program's rate over the mean of the six (one run of a few tenths of a second swings by half
+with the load and the core it lands on; the lowest and highest are printed beside it). The
+folder's first-start quick help and tour are marked seen, so their slide show does not load
+pictures while the lines are timed.
 """
 
 import os
@@ -66,7 +68,7 @@ def main():
     with tempfile.NamedTemporaryFile("w", suffix=".lines", delete=False) as f:
         f.write("".join(line + "\n" for line in seated_table("0", floods.USER) + hand * hands))
         lines_file = f.name
-    state_before = state_alone(lines_file)
+    states = [state_alone(lines_file) for _ in range(3)]
     game = (floods.GAME_HEAD + "mark start\n" + f"flood {hands} 0 {floods.HAND}\n" +
             floods.DRAINED.format(timeout=600))
     with ClientFolder() as folder, ScenarioServer(
@@ -85,7 +87,8 @@ def main():
         marks = server.live_report()["hostile"]["marks"]
         folder.stop(lobby)
         server.stop()
-    state = (state_before + state_alone(lines_file)) / 2
+    states += [state_alone(lines_file) for _ in range(3)]
+    state = sum(states) / len(states)
     os.unlink(lines_file)
     lines = hands * floods.HAND_LINES
     seconds = marks["drained"] - marks["start"]
@@ -93,7 +96,9 @@ def main():
     print(f"{lines} table lines in {seconds:.2f} s: {rate:,.0f} lines/s, "
           f"{lines / cpu:,.0f} per CPU second of the lobby "
           f"({os.environ.get('QT_QPA_PLATFORM', 'offscreen')}); "
-          f"state alone {state:,.0f} lines/s; vs_state {rate / state:.2f}")
+          f"state alone {state:,.0f} lines/s (mean of {len(states)}, "
+          f"{min(states):,.0f}-{max(states):,.0f}); "
+          f"vs_state {rate / state:.2f}")
 
 
 if __name__ == "__main__":

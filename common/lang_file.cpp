@@ -36,25 +36,38 @@ std::optional<QString> Find_Lang_Text(const QStringList& lines, const QString& k
     return std::nullopt;
 }
 
+namespace {
+
+QString Text_Of_Line(const QString& line) {
+    return Trim_Blanks(line.mid(line.indexOf(u'=') + 1));
+}
+
+}  // namespace
+
 void Lang_Table::Load(const QStringList& lines) {
     lines_ = lines;
     index_.clear();
+    spelled_.clear();
     for (qsizetype i = 0; i < lines_.size(); ++i) {
         const qsizetype eq = lines_.at(i).indexOf(u'=');
         if (eq < 0) continue;
-        const QString folded = lines_.at(i).left(eq).toCaseFolded();
-        if (!index_.contains(folded)) index_.insert(folded, i);
+        const QString key = lines_.at(i).left(eq);
+        const QString folded = key.toCaseFolded();
+        auto first = index_.constFind(folded);
+        if (first == index_.constEnd()) first = index_.insert(folded, i);
+        if (!spelled_.contains(key)) spelled_.insert(key, Text_Of_Line(lines_.at(*first)));
     }
 }
 
 void Lang_Table::Clear() {
     lines_.clear();
     index_.clear();
+    spelled_.clear();
 }
 
 std::optional<QString> Lang_Table::Text(const QString& key) const {
+    if (const auto s = spelled_.constFind(key); s != spelled_.constEnd()) return *s;
     const auto it = index_.constFind(key.toCaseFolded());
     if (it == index_.constEnd()) return std::nullopt;
-    const QString& line = lines_.at(*it);
-    return Trim_Blanks(line.mid(line.indexOf(u'=') + 1));
+    return Text_Of_Line(lines_.at(*it));
 }

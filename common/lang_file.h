@@ -30,4 +30,7 @@ public:
 private:
     QStringList lines_;
     QHash<QString, qsizetype> index_;  // case-folded key -> first line holding it
+    // Each key as a line spells it -> its text by the rule above: a window asks for the same
+    // texts at every line, most of them spelled as the file spells them.
+    QHash<QString, QString> spelled_;
 };

@@ -160,6 +160,10 @@ char* TLog_Lines::New_Line(qsizetype size) {
     ++count_;
     char* out = block.bytes.get() + block.used;
     block.used += size;
+    // The ring was last written a fill ago: the room of the next lines is fetched now, while
+    // the caller goes on, not when they are written.
+    __builtin_prefetch(out + size + 128, 1, 3);
+    __builtin_prefetch(&lines_[size_t((first_ + count_ + 2) % capacity_)], 1, 3);
     if (!publishQueued_) {
         publishQueued_ = true;
         QMetaObject::invokeMethod(this, &TLog_Lines::Publish, Qt::QueuedConnection);

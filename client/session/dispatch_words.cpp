@@ -61,3 +61,10 @@ std::optional<qint64> Balance_Of(const QStringList& words, const QString& code) 
     if (!ok) return std::nullopt;
     return cents;
 }
+
+bool Can_Be_Chat(QStringView line) {
+    // Every game line is asked: a first character that is neither C nor a blank ends it.
+    if (line.isEmpty() || (line.front() != u'C' && !line.front().isSpace())) return false;
+    const qsizetype blank = line.indexOf(u' ');
+    return line.left(blank < 0 ? line.size() : blank).trimmed() == u"CHAT";
+}

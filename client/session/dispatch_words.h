@@ -28,6 +28,9 @@ struct TChat_Line {
     bool empty = true;  // no text after the slot word
 };
 std::optional<TChat_Line> Cut_Chat_Line(const QString& line);
+// Whether the chat pass reads the line: its first word (up to the first blank), trimmed, is
+// CHAT. Only such lines are queued for that pass.
+bool Can_Be_Chat(QStringView line);
 
 // "%.2f" of cents / 100, exact for every 64-bit amount.
 QString Format_Cents(qint64 cents);

@@ -382,10 +382,8 @@ TRouted_Table* TGame_Dispatch::Routed_Table(const QString& slotWord, const TLine
 }
 
 void TGame_Dispatch::Traiter_List_chat_Message(const QString& received) {
-    // Every game line comes here too: only one whose first word is CHAT is copied and cut.
-    const qsizetype blank = received.indexOf(u' ');
-    if (QStringView(received).left(blank < 0 ? received.size() : blank).trimmed() != u"CHAT")
-        return;
+    // Only a line whose first word is CHAT is copied and cut.
+    if (!Can_Be_Chat(received)) return;
     const std::optional<TChat_Line> chat = Cut_Chat_Line(received + u' ');
     if (!chat) return;
     const TLine_Text line(received, true);  // logged as received

@@ -13,6 +13,7 @@
 #include "client/services/local_files.h"
 #include "client/services/message_log.h"
 #include "client/services/player_identity.h"
+#include "client/session/dispatch_words.h"
 #include "common/fields.h"
 #include "platform/window_messages.h"
 
@@ -25,19 +26,22 @@ void Make_Room(QStringList& queue, qsizetype n) {
     if (need > queue.capacity()) queue.reserve(std::max(need, 2 * queue.capacity()));
 }
 
-// Splits received text at "\n" only; the text holds complete lines. Returns the characters
-// appended.
-qint64 Append_Lines(QStringList& queue, const QString& text) {
-    Make_Room(queue, text.count(u'\n') + 1);
+// Splits received bytes at "\n" only and decodes each line from its bytes (a "\n" is never
+// inside a UTF-8 sequence): one pass and one copy per line. The bytes hold complete lines.
+// Returns the characters appended.
+qint64 Append_Lines(QStringList& queue, const QByteArray& bytes) {
+    const char* const begin = bytes.constData();
+    const char* const end = begin + bytes.size();
+    Make_Room(queue, std::count(begin, end, '\n') + 1);
     qint64 chars = 0;
-    for (qsizetype from = 0; from < text.size();) {
-        qsizetype end = text.indexOf(u'\n', from);
-        if (end < 0) end = text.size();
-        if (end > from) {
-            queue.append(text.mid(from, end - from));
-            chars += end - from;
+    for (const char* from = begin; from < end;) {
+        const char* stop = static_cast<const char*>(std::memchr(from, '\n', size_t(end - from)));
+        if (!stop) stop = end;
+        if (stop > from) {
+            queue.append(QString::fromUtf8(from, stop - from));
+            chars += queue.last().size();
         }
-        from = end + 1;
+        from = stop + 1;
     }
     return chars;
 }
@@ -76,6 +80,8 @@ constexpr int kDrainSliceLines = 1000;
 constexpr qsizetype kKeepAliveBacklog = kDrainSliceLines;
 
 bool Is_Keep_Alive(const QString& line, bool list) {
+    // A busy drain looks through its whole queue: most lines end at their first character.
+    if (line.size() < 4 || line.front() != u'P') return false;
     if (list) return line.startsWith(QLatin1StringView("PING"));
     const QStringView w0 = QStringView(line).left(line.indexOf(u' '));
     return w0 == u"PING" || w0 == u"PONG";
@@ -330,7 +336,7 @@ void TLobby_Session::Take_Lines(bool list) {
     // The keep-alive lines that overtook a backlog in the connection are handled first.
     if (const QByteArray urgent = client->TakeUrgent(); !urgent.isEmpty()) {
         QStringList lines;
-        Append_Lines(lines, QString::fromUtf8(urgent));
+        Append_Lines(lines, urgent);
         for (const QString& line : lines) {
             if (list)
                 Lists.Traiter_socket_Lobby(line);
@@ -348,7 +354,7 @@ void TLobby_Session::Take_Lines(bool list) {
     if (pending >= piece || client->Received_Bytes() == 0) return;
     // Text taken is text read, for whoever waits for the lines to pause.
     Last_Socket_Read = Tick_Count();
-    const QString text = QString::fromUtf8(client->TakeReceived(piece));
+    const QByteArray text = client->TakeReceived(piece);
     if (list) {
         const qsizetype from = List_Queue.size();
         qint64 chars = Append_Lines(List_Queue, text);
@@ -362,13 +368,14 @@ void TLobby_Session::Take_Lines(bool list) {
         pending += Append_Lines(Early_Game_Lines, text);
         return;
     }
-    // Both queues share each line's text.
+    // The chat queue shares the text of the lines that can be chat; the others pass only
+    // through the game queue, and count as pending until they leave it.
     const qsizetype from = Game_Queue->size();
     qint64 chars = Append_Lines(*Game_Queue, text);
     const QStringList now = Take_Overtaking(*Game_Queue, from, false, chars);
     pending += chars;
-    Make_Room(*Chat_Queue, Game_Queue->size() - from);
-    for (qsizetype i = from; i < Game_Queue->size(); ++i) Chat_Queue->append(Game_Queue->at(i));
+    for (qsizetype i = from; i < Game_Queue->size(); ++i)
+        if (Can_Be_Chat(Game_Queue->at(i))) Chat_Queue->append(Game_Queue->at(i));
     for (const QString& line : now) fx_.Lines.Traiter_List_Message(line);
 }
 
@@ -429,10 +436,12 @@ void TLobby_Session::Launch_Traiter_socket() {
     slice.start();
     int n = 0;
     const auto spent = [&] {
-        if (++n <= kDrainSliceLines && slice.nsecsElapsed() < kDrainSliceNs) return false;
-        // Still counted until the chat pass, which passes them by.
+        // The clock is read every few lines: a line costs microseconds, a reading a share of one.
+        if (++n <= kDrainSliceLines && ((n & 7) != 0 || slice.nsecsElapsed() < kDrainSliceNs))
+            return false;
+        // Keep-alive words are never chat: they leave the count here.
         if (Game_Queue)
-            for (const QString& line : Take_Waiting(*Game_Queue, false, Game_Busy, nullptr))
+            for (const QString& line : Take_Waiting(*Game_Queue, false, Game_Busy, &Game_Pending))
                 fx_.Lines.Traiter_List_Message(line);
         Take_Lines(false);
         Queue_Drain(false);
@@ -441,7 +450,9 @@ void TLobby_Session::Launch_Traiter_socket() {
     for (;;) {
         while (Game_Queue && !Game_Queue->isEmpty()) {
             if (spent()) return;
-            fx_.Lines.Traiter_List_Message(Game_Queue->takeFirst());
+            const QString line = Game_Queue->takeFirst();
+            if (!Can_Be_Chat(line)) Handled(Game_Pending, line);
+            fx_.Lines.Traiter_List_Message(line);
         }
         Game_Busy.Since = -1;
         if (Game_Error_Deferred && ClientGame &&
@@ -470,7 +481,8 @@ void TLobby_Session::Open_Game_Queues() {
     Game_Queue = std::make_unique<QStringList>();
     Chat_Queue = std::make_unique<QStringList>();
     *Game_Queue = Early_Game_Lines;
-    *Chat_Queue = Early_Game_Lines;
+    for (const QString& line : Early_Game_Lines)
+        if (Can_Be_Chat(line)) Chat_Queue->append(line);
     Early_Game_Lines.clear();
     // Handled now, not at the next data; a close or failure behind them after them.
     if (!Game_Queue->isEmpty() || Game_Disconnect_Deferred || Game_Error_Deferred)
@@ -519,8 +531,7 @@ void TLobby_Session::OnSocketDisconnect(quintptr handle) {
         Context().UserName = QStringLiteral("GUEST");
         fx_.Login.Reset_Lobby_To_Guest();
         // The server ending the session is a lost list connection, as a failure is.
-        if (Reconnect_List && !List_Never_Connected && !Connection_Lost)
-            Lose_List_Connection();
+        if (Reconnect_List && !List_Never_Connected && !Connection_Lost) Lose_List_Connection();
         if (Reconnect_List) Schedule_Reconnect(true);
     }
     if (ClientGame && handle == ClientGame->Handle()) {

@@ -225,8 +225,8 @@ private:
 
     TEffects fx_;
     TClient_Context& context_;
-    // Text received but not yet handled, in characters, per connection; a game line counts
-    // until the chat pass has had it too.
+    // Text received but not yet handled, in characters, per connection; a game line that can
+    // be chat counts until the chat pass has had it too.
     qint64 List_Pending = 0;
     qint64 Game_Pending = 0;
     struct TBusy {

@@ -3,7 +3,8 @@
 // window implements them; a test records them.
 #include <QString>
 
-// The passes a received game line takes: the game dispatch and the chat pass.
+// The passes a received game line takes: the game dispatch, then the chat pass for a line that
+// can be chat.
 class TSession_Lines {
 public:
     virtual ~TSession_Lines() = default;

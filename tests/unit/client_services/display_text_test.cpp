@@ -22,6 +22,11 @@ TEST(Displayable_Text, DropsControlAndDirectionCharactersOnly) {
         {QString::fromUtf8("one\u2028two\u2029three"), "one two three"},
         {"<b>bold</b> &amp; <img src=x>", "<b>bold</b> &amp; <img src=x>"},
         {QString::fromUtf8("\u200fmark\u200e\u061c"), "mark"},
+        // Past the first eight characters, at the edges of the printable range.
+        {"12345678\x01", "12345678"},
+        {"1234567\x1f" "89abcdefg", "123456789abcdefg"},
+        {"~ ~ ~ ~ ~ ~ ~ ~ ~\x7f", "~ ~ ~ ~ ~ ~ ~ ~ ~"},
+        {QString::fromUtf8("abcdefghijklmnop\u202eq"), "abcdefghijklmnopq"},
     };
     for (const Case& c : cases) EXPECT_EQ(Displayable_Text(c.in), c.out) << c.in.toStdString();
 }

@@ -198,17 +198,19 @@ TEST_F(SessionTest, ALostGameSessionHandlesItsLastLinesThenDropsToGuestAndOffers
     fx.logged_in = true;
     ctx.UserName = "ann";
     fx.calls.clear();
-    game.socket->write("GR 0 last line\n");
+    game.socket->write("GR 0 last line\nCHAT 0 a: last chat\n");
     game.socket->flush();
     game.socket->disconnectFromHost();
     // The game server comes back after the first wait of the back-off.
     ASSERT_TRUE(game.Accept());
     ASSERT_TRUE(game.Wait_Read("PROMOINFO"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return fx.calls.contains("offer login after loss"); }));
-    // The chat pass may follow the close's handling; the game pass comes before it.
-    EXPECT_EQ(fx.calls.removeAll("chat:GR 0 last line"), 1);
-    EXPECT_EQ(fx.calls, (QStringList{"game:GR 0 last line", "guest", "close tables",
-                                     "close goodbye", "close login", "offer login after loss"}));
+    // The chat pass, which has only the line that can be chat, may follow the close's handling;
+    // the game pass comes before it.
+    EXPECT_EQ(fx.calls.removeAll("chat:CHAT 0 a: last chat"), 1);
+    EXPECT_EQ(fx.calls, (QStringList{"game:GR 0 last line", "game:CHAT 0 a: last chat", "guest",
+                                     "close tables", "close goodbye", "close login",
+                                     "offer login after loss"}));
     EXPECT_EQ(ctx.UserName, "GUEST");
     EXPECT_EQ(other.UserName, "bob");
     EXPECT_EQ(second.Context().UserName, "bob");
