@@ -169,55 +169,40 @@ int TRing_Data::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : Column_Count;
 }
 
-QString TRing_Data::Field_Text(int row, int field) const {
+const QString* TRing_Data::Stored_Field(int row, int field) const {
     const TRing_Row& r = rows_[row];
     switch (field) {
         case PlayType:
-            return r.PlayType;
+            return &r.PlayType;
         case NameOfTable:
-            return r.NameOfTable;
+            return &r.NameOfTable;
         case NameOfGame:
-            return r.NameOfGame;
+            return &r.NameOfGame;
         case Stakes:
-            return r.Stakes;
+            return &r.Stakes;
         case SeatsA:
-            return r.SeatsA;
+            return &r.SeatsA;
         case Seated:
-            return r.Seated;
+            return &r.Seated;
         case Waiting:
-            return r.Waiting;
+            return &r.Waiting;
         case AvgPot:
-            return r.AvgPot;
-        case PlayersTable:
-            return QString::number(r.PlayersTable);
+            return &r.AvgPot;
         default:
-            return {};
+            return nullptr;
     }
 }
 
+QString TRing_Data::Field_Text(int row, int field) const {
+    if (const QString* s = Stored_Field(row, field)) return *s;
+    if (field == PlayersTable) return QString::number(rows_[row].PlayersTable);
+    return {};
+}
+
 QStringView TRing_Data::Field_View(int row, int field, QString& scratch) const {
-    const TRing_Row& r = rows_[row];
-    switch (field) {
-        case PlayType:
-            return r.PlayType;
-        case NameOfTable:
-            return r.NameOfTable;
-        case NameOfGame:
-            return r.NameOfGame;
-        case Stakes:
-            return r.Stakes;
-        case SeatsA:
-            return r.SeatsA;
-        case Seated:
-            return r.Seated;
-        case Waiting:
-            return r.Waiting;
-        case AvgPot:
-            return r.AvgPot;
-        default:
-            scratch = Field_Text(row, field);
-            return scratch;
-    }
+    if (const QString* s = Stored_Field(row, field)) return *s;
+    scratch = Field_Text(row, field);
+    return scratch;
 }
 
 QVariant TRing_Data::data(const QModelIndex& index, int role) const {

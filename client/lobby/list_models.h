@@ -169,6 +169,8 @@ protected:
     int Stored_Rows() const override { return int(rows_.size()); }
 
 private:
+    // The field a row keeps as it is shown, or null for one made from others.
+    const QString* Stored_Field(int row, int field) const;
     // The grid's table text, made when it is first shown or sorted by.
     const QString& Shown_Name(int row) const;
     QList<TRing_Row> rows_;
