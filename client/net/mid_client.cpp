@@ -275,7 +275,7 @@ struct TmidClient::Impl {
     qsizetype frontTaken = 0;  // bytes of the front block a take of at most max bytes took
     size_t frontEndsTaken = 0;
     std::atomic<qsizetype> received{0};
-    QByteArray urgentBuffer;  // under lock
+    QByteArray urgentBuffer;               // under lock
     std::atomic<qsizetype> urgentHeld{0};  // its size
     std::atomic<Urgent_Test> urgentTest{nullptr};
     std::atomic<bool> sendWaiting{false};  // sendBuffer holds text
@@ -319,9 +319,9 @@ struct TmidClient::Impl {
     bool postHeld = false;
     void Announce();
     void Closed(bool byPeer);
-    QByteArray urgentLines;   // framed keep-alive lines on their way to urgentBuffer
-    size_t endsRoom = 64;        // ends the next block is expected to hold
-    quint32 publishedBytes = 0;  // bytes of lines handed over so far (modulo 2^32)
+    QByteArray urgentLines;         // framed keep-alive lines on their way to urgentBuffer
+    size_t endsRoom = 64;           // ends the next block is expected to hold
+    quint32 publishedBytes = 0;     // bytes of lines handed over so far (modulo 2^32)
     std::unique_ptr<char[]> chunk;  // what a closing socket reads and drops
 
     // Without a wake-up fd the worker falls back to short polling.
@@ -613,8 +613,8 @@ void TmidClient::Impl::Serve() {
         if (postHeld) Announce();
         run = 0;
         // A full receive buffer reads nothing until the owner takes some: the peer waits.
-        const short events = short((received < kReceiveWindow ? POLLIN : 0) |
-                                   (outPos < out.size() ? POLLOUT : 0));
+        const short events =
+            short((received < kReceiveWindow ? POLLIN : 0) | (outPos < out.size() ? POLLOUT : 0));
         pollfd p[2] = {{fd, events, 0}, {wakeFd, POLLIN, 0}};
         if (::poll(p, 2, PollTimeout(-1)) < 0) {
             if (errno == EINTR) continue;
@@ -759,9 +759,9 @@ void TmidClient::Impl::Publish(qsizetype from) {
     const bool overtake = urgentHeld < kUrgentBacklog;
     std::vector<quint32> ends;
     ends.reserve(endsRoom);
-    int lines = framer.Frame(block, blockStart, from, overtake ? &urgentLines : nullptr,
-                                   urgentTest.load(std::memory_order_relaxed), &ends,
-                                   publishedBytes);
+    const int lines =
+        framer.Frame(block, blockStart, from, overtake ? &urgentLines : nullptr,
+                     urgentTest.load(std::memory_order_relaxed), &ends, publishedBytes);
     const bool urgent = !urgentLines.isEmpty();
     if (lines == 0 && !urgent) return;
     Waiting_Block done;
@@ -789,13 +789,11 @@ void TmidClient::Impl::Publish(qsizetype from) {
             urgentBuffer.append(urgentLines);
             urgentHeld = urgentBuffer.size();
         }
+        // While the thread reads on, the lines' message waits for Announce.
+        if (lines > 0 && holdPost) postHeld = true;
         // Decided under the lock that the takes clear them under: a take that empties the
         // buffer between this text and its message can never leave the flag set.
-        if (lines > 0 && holdPost) {
-            postHeld = true;
-            lines = 0;
-        }
-        post = (lines > 0 && !readPosted.exchange(true)) ||
+        post = (lines > 0 && !holdPost && !readPosted.exchange(true)) ||
                (urgent && !urgentPosted.exchange(true));
     }
     if (post) Post(WM_SOCKET_READ);
@@ -945,8 +943,8 @@ void TmidClient::SetUrgent(Urgent_Test test) {
 }
 
 QByteArray TmidClient::Impl::Take(qsizetype max, Received_Lines* lines) {
-    std::deque<Waiting_Block> whole;  // blocks taken whole, joined outside the lock
-    qsizetype skip = 0;               // bytes of whole's first block taken before
+    std::vector<Waiting_Block> whole;  // blocks taken whole, joined outside the lock
+    qsizetype skip = 0;                // bytes of whole's first block taken before
     size_t skipEnds = 0;
     QByteArray cutText;  // the front of a block cut at max
     std::vector<quint32> cutEnds;

@@ -26,9 +26,24 @@ void Make_Room(QStringList& queue, qsizetype n) {
     if (need > queue.capacity()) queue.reserve(std::max(need, 2 * queue.capacity()));
 }
 
-// Splits received bytes at "\n" only and decodes each line from its bytes (a "\n" is never
-// inside a UTF-8 sequence): one pass and one copy per line. The bytes hold complete lines.
-// Returns the characters appended.
+// A received line decoded from its bytes (an empty line is not kept); returns its characters.
+qint64 Append_Line(QStringList& queue, QByteArrayView line) {
+    if (line.isEmpty()) return 0;
+    queue.append(QString::fromUtf8(line));
+    return queue.last().size();
+}
+
+// The lines the connection framed, decoded each from its bytes where the connection found it:
+// nothing searches the text again. Returns the characters appended.
+qint64 Append_Lines(QStringList& queue, const Received_Lines& lines) {
+    Make_Room(queue, lines.size());
+    qint64 chars = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) chars += Append_Line(queue, lines.Line(i));
+    return chars;
+}
+
+// The same for bytes that hold complete lines split at "\n" only (a "\n" is never inside a
+// UTF-8 sequence).
 qint64 Append_Lines(QStringList& queue, const QByteArray& bytes) {
     const char* const begin = bytes.constData();
     const char* const end = begin + bytes.size();
@@ -37,10 +52,7 @@ qint64 Append_Lines(QStringList& queue, const QByteArray& bytes) {
     for (const char* from = begin; from < end;) {
         const char* stop = static_cast<const char*>(std::memchr(from, '\n', size_t(end - from)));
         if (!stop) stop = end;
-        if (stop > from) {
-            queue.append(QString::fromUtf8(from, stop - from));
-            chars += queue.last().size();
-        }
+        chars += Append_Line(queue, QByteArrayView(from, stop - from));
         from = stop + 1;
     }
     return chars;
@@ -354,7 +366,7 @@ void TLobby_Session::Take_Lines(bool list) {
     if (pending >= piece || client->Received_Bytes() == 0) return;
     // Text taken is text read, for whoever waits for the lines to pause.
     Last_Socket_Read = Tick_Count();
-    const QByteArray text = client->TakeReceived(piece);
+    const Received_Lines text = client->TakeLines(piece);
     if (list) {
         const qsizetype from = List_Queue.size();
         qint64 chars = Append_Lines(List_Queue, text);
