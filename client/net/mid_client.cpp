@@ -9,7 +9,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -42,8 +44,9 @@ constexpr qsizetype kReadChunk = 128 * 1024;
 constexpr qsizetype kBlockBytes = 256 * 1024;
 // How many handed-over blocks are kept for reading into again.
 constexpr size_t kUsedBlocks = 8;
-// At most this much text is read on before the owner is told of it.
-constexpr qsizetype kAnnounceBytes = 512 * 1024;
+// A block with less room than this goes over, and the owner is told of it, before the next
+// read.
+constexpr qsizetype kMinRead = 16 * 1024;
 
 using Clock = std::chrono::steady_clock;
 
@@ -87,67 +90,116 @@ qsizetype Utf8Chars(const char* data, qsizetype n) {
     return chars;
 }
 
-// The "\n"s of a range in order, found 64 bytes at a time: a short line costs one bit, not a
-// search of its own; a long one is crossed by memchr.
-class Newlines {
-public:
-    Newlines(const char* from, const char* end) : at_(from), end_(end) { Load(); }
-    const char* Next() {
-        if (mask_ == 0) {
-            at_ += 64;
-            if (at_ >= end_) return nullptr;
-            Load();
-        }
-        if (mask_ == 0) {
-            // A stretch of 64 bytes without one: memchr crosses a long line faster.
-            at_ += 64;
-            if (at_ >= end_) return nullptr;
-            const auto* nl = static_cast<const char*>(std::memchr(at_, '\n', size_t(end_ - at_)));
-            if (!nl) {
-                at_ = end_;
-                return nullptr;
-            }
-            at_ = nl;
-            Load();
-        }
-        const char* const nl = at_ + __builtin_ctzll(mask_);
-        mask_ &= mask_ - 1;
-        return nl;
-    }
+// The "\n"s of a range, found 64 bytes at a time and written out a batch at a time: a short
+// line costs one bit and no branch of its own; a long one is crossed by memchr.
+constexpr int kNewlineBatch = 256;
 
-private:
-    void Load() {
-        if (at_ >= end_) {
-            mask_ = 0;
-        } else if (end_ - at_ >= 64) {
-            mask_ = Mask(at_);
+// Inlined whole into each caller, so the mask of the caller's instruction set is too.
+template <class Mask64>
+[[gnu::always_inline]] inline int Find_Newlines(Mask64 mask, const char* b, qsizetype& p,
+                                                qsizetype size, quint32* out) {
+    int c = 0;
+    bool empty = false;  // the last window held none
+    while (c < kNewlineBatch && p < size) {
+        quint64 m;
+        if (size - p >= 64) {
+            m = mask(b + p);
         } else {
             // The last bytes: nothing past the end is read.
-            alignas(16) char tail[64] = {};
-            std::memcpy(tail, at_, size_t(end_ - at_));
-            mask_ = Mask(tail);
+            alignas(32) char tail[64] = {};
+            std::memcpy(tail, b + p, size_t(size - p));
+            m = mask(tail);
         }
-    }
-    static quint64 Mask(const char* p) {
-#if defined(__SSE2__)
-        const __m128i nl = _mm_set1_epi8('\n');
-        quint64 m = 0;
+        if (m == 0) {
+            if (empty) {
+                const auto* nl = static_cast<const char*>(
+                    std::memchr(b + p + 64, '\n', size_t(std::max<qsizetype>(0, size - p - 64))));
+                if (!nl) {
+                    p = size;
+                    break;
+                }
+                p = nl - b;
+                empty = false;
+                continue;
+            }
+            empty = true;
+            p += 64;
+            continue;
+        }
+        empty = false;
+        // Four at once whatever the count: ctz of the emptied mask writes past the count, and
+        // the next window overwrites it.
+        const int count = __builtin_popcountll(m);
+        const auto at = quint32(p);
         for (int k = 0; k < 4; ++k) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-            m |= quint64(quint32(_mm_movemask_epi8(_mm_cmpeq_epi8(v, nl)))) << (16 * k);
+            out[c + k] = at + quint32(m ? __builtin_ctzll(m) : 0);
+            m &= m - 1;
         }
-        return m;
-#else
-        quint64 m = 0;
-        for (int k = 0; k < 64; ++k) m |= quint64(p[k] == '\n') << k;
-        return m;
-#endif
+        for (int k = 4; k < count; ++k) {
+            out[c + k] = at + quint32(__builtin_ctzll(m));
+            m &= m - 1;
+        }
+        c += count;
+        p += 64;
     }
+    if (p > size) p = size;
+    return c;
+}
 
-    const char* at_;
-    const char* const end_;
-    quint64 mask_ = 0;
-};
+#if defined(__SSE2__)
+inline quint64 Mask_Sse2(const char* p) {
+    const __m128i nl = _mm_set1_epi8('\n');
+    quint64 m = 0;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        m |= quint64(quint32(_mm_movemask_epi8(_mm_cmpeq_epi8(v, nl)))) << (16 * k);
+    }
+    return m;
+}
+int Newlines_Sse2(const char* b, qsizetype& p, qsizetype size, quint32* out) {
+    return Find_Newlines(Mask_Sse2, b, p, size, out);
+}
+#else
+int Newlines_Plain(const char* b, qsizetype& p, qsizetype size, quint32* out) {
+    return Find_Newlines(
+        [](const char* q) {
+            quint64 m = 0;
+            for (int k = 0; k < 64; ++k) m |= quint64(q[k] == '\n') << k;
+            return m;
+        },
+        b, p, size, out);
+}
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"), flatten)) int Newlines_Avx2(const char* b, qsizetype& p,
+                                                           qsizetype size, quint32* out) {
+    return Find_Newlines(
+        [](const char* q) __attribute__((target("avx2"))) {
+            const __m256i nl = _mm256_set1_epi8('\n');
+            const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+            const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 32));
+            return quint64(quint32(_mm256_movemask_epi8(_mm256_cmpeq_epi8(lo, nl)))) |
+                   quint64(quint32(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hi, nl)))) << 32;
+        },
+        b, p, size, out);
+}
+#endif
+
+using Newlines_Fn = int (*)(const char*, qsizetype&, qsizetype, quint32*);
+
+Newlines_Fn Pick_Newlines() {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (__builtin_cpu_supports("avx2")) return Newlines_Avx2;
+#endif
+#if defined(__SSE2__)
+    return Newlines_Sse2;
+#else
+    return Newlines_Plain;
+#endif
+}
+
+const Newlines_Fn Newlines = Pick_Newlines();
 
 int MsLeft(Clock::time_point deadline) {
     const auto left =
@@ -204,31 +256,40 @@ int LineFramer::Frame(QByteArray& block, qsizetype& start, qsizetype from, QByte
         discarding_ = false;
         line = p = nl - b + 1;
     }
-    Newlines scan(b + p, b + size);
-    while (const char* const nl = scan.Next()) {
-        // Moves below write only up to nl: the bytes the scan has still to read stay as read.
-        const char* const l = b + line;
-        const qsizetype n = nl - l;
-        if (n > 0 && n <= maxChars_ && l[n - 1] != '\r' && !(urgent && test(l, n))) {
-            // Kept as it is: moved only behind a dropped line.
-            if (w != line) std::memmove(b + w, l, size_t(n + 1));
-            w += n + 1;
-            ++count;
-            if (ends) ends->push_back(base + quint32(w));
-        } else if (urgent && test(l, n)) {
-            Emit(l, n, *urgent);
-        } else {
-            qsizetype k = n;
-            if (k > 0 && l[k - 1] == '\r') --k;
-            if (k > 0 && (k <= maxChars_ || Utf8Chars(l, k) <= maxChars_)) {
-                std::memmove(b + w, l, size_t(k));
-                b[w + k] = '\n';
-                w += k + 1;
-                ++count;
-                if (ends) ends->push_back(base + quint32(w));
+    const qsizetype maxChars = maxChars_;  // kept in a register across the moves and calls
+    // Room for a batch and the window that ends it; the batch's kept ends go over in one step.
+    quint32 found[kNewlineBatch + 64];
+    quint32 kept[kNewlineBatch + 64];
+    for (;;) {
+        const int batch = p < size ? Newlines(b, p, size, found) : 0;
+        if (batch == 0) break;
+        int k = 0;
+        for (int f = 0; f < batch; ++f) {
+            const qsizetype nl = found[f];
+            // Moves below write only up to nl: the bytes the scan has still to read stay as read.
+            const char* const l = b + line;
+            const qsizetype n = nl - line;
+            if (n > 0 && n <= maxChars && b[nl - 1] != '\r' && !(urgent && test(l, n))) {
+                // Kept as it is: moved only behind a dropped line.
+                if (w != line) std::memmove(b + w, l, size_t(n + 1));
+                w += n + 1;
+                kept[k++] = base + quint32(w);
+            } else if (urgent && test(l, n)) {
+                Emit(l, n, *urgent);
+            } else {
+                qsizetype c = n;
+                if (c > 0 && l[c - 1] == '\r') --c;
+                if (c > 0 && (c <= maxChars || Utf8Chars(l, c) <= maxChars)) {
+                    std::memmove(b + w, l, size_t(c));
+                    b[w + c] = '\n';
+                    w += c + 1;
+                    kept[k++] = base + quint32(w);
+                }
             }
+            line = nl + 1;
         }
-        line = nl - b + 1;
+        count += k;
+        if (ends) ends->insert(ends->end(), kept, kept + k);
     }
     const qsizetype rest = size - line;
     if (rest > maxBytes_) {
@@ -315,7 +376,9 @@ struct TmidClient::Impl {
     // costs an allocation (and its first touch of every page) once the connection runs.
     std::vector<QByteArray> used;
     QByteArray Free_Block();
-    bool holdPost = false;  // reading on: the lines' message waits for Announce
+    void Hand_Over();
+    std::vector<quint32> blockEnds;  // the ends of the block's lines not handed over yet
+    bool holdPost = false;           // reading on: the lines' message waits for Announce
     bool postHeld = false;
     void Announce();
     void Closed(bool byPeer);
@@ -568,7 +631,7 @@ void TmidClient::Impl::Connect() {
 
 void TmidClient::Impl::Serve() {
     // Text that keeps coming is read on without a poll, and the owner hears of it once per run
-    // of reads (before the thread waits, or every kAnnounceBytes): one wake-up of the owner's
+    // of reads (before the thread waits, or when a block is full): one wake-up of the owner's
     // thread per run, not per read. Anything the owner asks for is seen at the top.
     holdPost = true;
     struct Held {
@@ -579,7 +642,6 @@ void TmidClient::Impl::Serve() {
         }
     } held{this};
     bool more = false;  // the last read found text: the next may too
-    qsizetype run = 0;  // bytes read since the owner was last told
     for (;;) {
         if (terminated) return;
         const quint8 st = state;
@@ -591,14 +653,7 @@ void TmidClient::Impl::Serve() {
         }
         if (more && received < kReceiveWindow && outPos == out.size()) {
             const ssize_t n = Receive(MSG_DONTWAIT);
-            if (n > 0) {
-                run += n;
-                if (run >= kAnnounceBytes) {
-                    Announce();
-                    run = 0;
-                }
-                continue;
-            }
+            if (n > 0) continue;
             more = false;
             if (n == 0 || errno == ECONNRESET) {
                 Closed(true);
@@ -611,7 +666,6 @@ void TmidClient::Impl::Serve() {
         }
         // The thread may wait now: the owner hears of what it has first.
         if (postHeld) Announce();
-        run = 0;
         // A full receive buffer reads nothing until the owner takes some: the peer waits.
         const short events =
             short((received < kReceiveWindow ? POLLIN : 0) | (outPos < out.size() ? POLLOUT : 0));
@@ -723,9 +777,12 @@ bool TmidClient::Impl::Read(bool& closed) {
 ssize_t TmidClient::Impl::Receive(int flags) {
     // Straight into the block, behind the unfinished line: the one copy of each byte.
     const qsizetype had = block.size();
-    if (block.capacity() < had + kReadChunk) block.reserve(std::max(kBlockBytes, had + kReadChunk));
-    block.resize(had + kReadChunk);
-    const ssize_t n = ::recv(fd, block.data() + had, size_t(kReadChunk), flags);
+    // A read fills the block's room; only an unfinished line near the block's size (never
+    // more than kMinRead short of it) grows it.
+    const qsizetype room = std::min(kReadChunk, std::max(kMinRead, kBlockBytes - had));
+    if (block.capacity() < had + room) block.reserve(std::max(kBlockBytes, had + room));
+    block.resize(had + room);
+    const ssize_t n = ::recv(fd, block.data() + had, size_t(room), flags);
     const int err = errno;
     block.truncate(had + std::max<ssize_t>(n, 0));
     if (n > 0) Publish(had);
@@ -757,51 +814,62 @@ void TmidClient::Impl::Publish(qsizetype from) {
     // Keep-alive words are found here, before any line is handled, however few or many lines
     // came before them. Bounded too: past that size they keep their place.
     const bool overtake = urgentHeld < kUrgentBacklog;
-    std::vector<quint32> ends;
-    ends.reserve(endsRoom);
+    if (blockEnds.capacity() == 0) blockEnds.reserve(endsRoom);
     const int lines =
         framer.Frame(block, blockStart, from, overtake ? &urgentLines : nullptr,
-                     urgentTest.load(std::memory_order_relaxed), &ends, publishedBytes);
-    const bool urgent = !urgentLines.isEmpty();
-    if (lines == 0 && !urgent) return;
-    Waiting_Block done;
+                     urgentTest.load(std::memory_order_relaxed), &blockEnds, publishedBytes);
     if (lines > 0) {
-        // The lines go over in their block; the unfinished line begins the next one.
-        QByteArray next = Free_Block();
-        next.append(block.constData() + blockStart, block.size() - blockStart);
-        block.resize(blockStart);
-        blockStart = 0;
-        endsRoom = std::max<size_t>(64, size_t(lines) + size_t(lines) / 2);
-        done.text = std::exchange(block, std::move(next));
-        done.ends = std::move(ends);
-        done.base = publishedBytes;
-        publishedBytes += quint32(done.text.size());
-        if (used.size() < kUsedBlocks) used.push_back(done.text);  // shared from here on
+        // While the thread reads on, the block fills and goes over whole when the owner is
+        // told: one block per take, however many reads filled it.
+        if (!holdPost)
+            Hand_Over();
+        else if (kBlockBytes - block.size() < kMinRead)
+            Announce();
+        else
+            postHeld = true;
     }
+    if (urgentLines.isEmpty()) return;
     bool post;
     {
         std::lock_guard g(lock);
-        if (lines > 0) {
-            received += done.text.size();
-            waiting.push_back(std::move(done));
-        }
-        if (urgent) {
-            urgentBuffer.append(urgentLines);
-            urgentHeld = urgentBuffer.size();
-        }
-        // While the thread reads on, the lines' message waits for Announce.
-        if (lines > 0 && holdPost) postHeld = true;
-        // Decided under the lock that the takes clear them under: a take that empties the
-        // buffer between this text and its message can never leave the flag set.
-        post = (lines > 0 && !holdPost && !readPosted.exchange(true)) ||
-               (urgent && !urgentPosted.exchange(true));
+        urgentBuffer.append(urgentLines);
+        urgentHeld = urgentBuffer.size();
+        post = !urgentPosted.exchange(true);
     }
     if (post) Post(WM_SOCKET_READ);
     urgentLines.truncate(0);
 }
 
+void TmidClient::Impl::Hand_Over() {
+    if (blockStart == 0) return;
+    // The lines go over in their block; the unfinished line begins the next one.
+    Waiting_Block done;
+    QByteArray next = Free_Block();
+    next.append(block.constData() + blockStart, block.size() - blockStart);
+    block.resize(blockStart);
+    blockStart = 0;
+    const size_t lines = blockEnds.size();
+    endsRoom = std::max<size_t>(64, lines + lines / 2);
+    done.text = std::exchange(block, std::move(next));
+    done.ends = std::exchange(blockEnds, {});
+    done.base = publishedBytes;
+    publishedBytes += quint32(done.text.size());
+    if (used.size() < kUsedBlocks) used.push_back(done.text);  // shared from here on
+    bool post;
+    {
+        std::lock_guard g(lock);
+        received += done.text.size();
+        waiting.push_back(std::move(done));
+        // Decided under the lock that the takes clear it under: a take that empties the
+        // buffer between this text and its message can never leave the flag set.
+        post = !holdPost && !readPosted.exchange(true);
+    }
+    if (post) Post(WM_SOCKET_READ);
+}
+
 void TmidClient::Impl::Announce() {
     postHeld = false;
+    Hand_Over();
     bool post;
     {
         std::lock_guard g(lock);

@@ -60,7 +60,8 @@ struct Received_Lines {
     // Line i without its "\n".
     QByteArrayView Line(qsizetype i) const {
         const quint32 from = i > 0 ? ends[size_t(i - 1)] - base : 0;
-        return QByteArrayView(text.constData() + from, qsizetype(ends[size_t(i)] - base - from - 1));
+        return QByteArrayView(text.constData() + from,
+                              qsizetype(ends[size_t(i)] - base - from - 1));
     }
 };
 
@@ -110,9 +111,9 @@ public:
     // copy (most often all of it is one block). At most one WM_SOCKET_READ waits for a take that
     // empties the buffer; text arriving after it is announced anew, so a read message may find
     // the buffer already empty. Text that keeps coming is announced once per run of reads (when
-    // the thread would wait, and at least every 512 KB). While the buffer holds kReceiveWindow
-    // bytes the thread reads nothing more: the peer waits (TCP's own flow control) and no
-    // connection is cut for text the owner has not taken yet.
+    // the thread would wait, and whenever a 256 KB block is full), and only then handed over.
+    // While the buffer holds kReceiveWindow bytes the thread reads nothing more: the peer waits
+    // (TCP's own flow control) and no connection is cut for text the owner has not taken yet.
     QByteArray TakeReceived(qsizetype max = -1);
     // The same take with where each line ends (the thread found them as it framed the text).
     Received_Lines TakeLines(qsizetype max = -1);
