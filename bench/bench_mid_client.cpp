@@ -173,7 +173,7 @@ struct Connection {
     Connection() {
         owner.client = &client;
         client.SetLineMode(true);
-        client.SetUrgent(Keep_Alive);
+        client.SetUrgent(Keep_Alive, 'P');
         client.SetHost(QStringLiteral("127.0.0.1"));
         client.SetPort(listener.port());
         client.Connect(true);

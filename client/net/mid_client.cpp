@@ -91,24 +91,25 @@ qsizetype Utf8Chars(const char* data, qsizetype n) {
 }
 
 // The "\n"s of a range, found 64 bytes at a time and written out a batch at a time: a short
-// line costs one bit and no branch of its own; a long one is crossed by memchr.
+// line costs one bit and no branch of its own; a long one is crossed by memchr. Eq(p, c) is
+// the mask of the bytes of p[0, 64) equal to c.
 constexpr int kNewlineBatch = 256;
 
-// Inlined whole into each caller, so the mask of the caller's instruction set is too.
-template <class Mask64>
-[[gnu::always_inline]] inline int Find_Newlines(Mask64 mask, const char* b, qsizetype& p,
-                                                qsizetype size, quint32* out) {
+// Inlined whole into each caller, so the masks of the caller's instruction set are too.
+template <class Eq>
+[[gnu::always_inline]] inline int Find_Newlines(Eq eq, const char* b, qsizetype& p, qsizetype size,
+                                                quint32* out) {
     int c = 0;
     bool empty = false;  // the last window held none
     while (c < kNewlineBatch && p < size) {
         quint64 m;
         if (size - p >= 64) {
-            m = mask(b + p);
+            m = eq(b + p, '\n');
         } else {
             // The last bytes: nothing past the end is read.
             alignas(32) char tail[64] = {};
             std::memcpy(tail, b + p, size_t(size - p));
-            m = mask(tail);
+            m = eq(tail, '\n');
         }
         if (m == 0) {
             if (empty) {
@@ -146,60 +147,124 @@ template <class Mask64>
     return c;
 }
 
+// What a stretch of new bytes asks of the framer, found without looking at its lines one by
+// one. b[start, from) is the unfinished line, b[from, size) the new bytes. When every line
+// the new bytes complete is kept as it is (not empty, no "\r" before its "\n", not longer
+// than maxChars bytes, and, with first given, none begins with first: it may be urgent) and
+// the line left unfinished is not over-long, returns how many lines they complete and sets
+// last to the last "\n"; otherwise -1, and the lines need the framer's own look.
+struct Clean_Scan {
+    const char* b;
+    qsizetype start, from, size;
+    char first;  // 0: no line is urgent
+    qsizetype maxChars, maxBytes;
+};
+
+template <class Eq>
+[[gnu::always_inline]] inline int Scan_Clean(Eq eq, const Clean_Scan& s, qsizetype& last) {
+    const char* const b = s.b;
+    // A line beginning at from has just begun: its first byte is looked at with the rest.
+    if (s.first && s.from > s.start && b[s.start] == s.first) return -1;
+    quint64 carryStart = s.from == s.start ? 1 : 0;
+    quint64 carryCr = s.from > s.start && b[s.from - 1] == '\r' ? 1 : 0;
+    qsizetype before = s.start - 1;  // the "\n" before the line being read
+    int count = 0;
+    for (qsizetype p = s.from; p < s.size;) {
+        const char* w = b + p;
+        alignas(32) char tail[64];
+        if (s.size - p < 64) {
+            // The last bytes: nothing past the end is read; a zero is none of the bytes asked.
+            std::memset(tail, 0, sizeof tail);
+            std::memcpy(tail, w, size_t(s.size - p));
+            w = tail;
+        }
+        const quint64 nl = eq(w, '\n');
+        if (nl == 0) {
+            // Inside a long line only its last byte matters, for a "\r" before the "\n";
+            // memchr crosses the rest.
+            carryStart = 0;
+            const auto* q = static_cast<const char*>(
+                std::memchr(b + p + 64, '\n', size_t(std::max<qsizetype>(0, s.size - p - 64))));
+            if (!q) break;
+            p = q - b;
+            carryCr = b[p - 1] == '\r';
+            continue;
+        }
+        const quint64 cr = eq(w, '\r');
+        const quint64 starts = nl << 1 | carryStart;
+        quint64 odd = (starts & nl) | ((cr << 1 | carryCr) & nl);
+        if (s.first) odd |= starts & eq(w, s.first);
+        if (odd) return -1;
+        carryStart = nl >> 63;
+        carryCr = cr >> 63;
+        // Only the window's first line can be longer than the window.
+        if (p + __builtin_ctzll(nl) - before - 1 > s.maxChars) return -1;
+        before = p + 63 - __builtin_clzll(nl);
+        count += __builtin_popcountll(nl);
+        p += 64;
+    }
+    if (s.size - (before + 1) > s.maxBytes) return -1;
+    last = before;
+    return count;
+}
+
 #if defined(__SSE2__)
-inline quint64 Mask_Sse2(const char* p) {
-    const __m128i nl = _mm_set1_epi8('\n');
+inline quint64 Eq_Sse2(const char* p, char c) {
+    const __m128i v = _mm_set1_epi8(c);
     quint64 m = 0;
     for (int k = 0; k < 4; ++k) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-        m |= quint64(quint32(_mm_movemask_epi8(_mm_cmpeq_epi8(v, nl)))) << (16 * k);
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        m |= quint64(quint32(_mm_movemask_epi8(_mm_cmpeq_epi8(x, v)))) << (16 * k);
     }
     return m;
 }
-int Newlines_Sse2(const char* b, qsizetype& p, qsizetype size, quint32* out) {
-    return Find_Newlines(Mask_Sse2, b, p, size, out);
-}
 #else
-int Newlines_Plain(const char* b, qsizetype& p, qsizetype size, quint32* out) {
-    return Find_Newlines(
-        [](const char* q) {
-            quint64 m = 0;
-            for (int k = 0; k < 64; ++k) m |= quint64(q[k] == '\n') << k;
-            return m;
-        },
-        b, p, size, out);
+inline quint64 Eq_Sse2(const char* p, char c) {
+    quint64 m = 0;
+    for (int k = 0; k < 64; ++k) m |= quint64(p[k] == c) << k;
+    return m;
 }
 #endif
+int Newlines_Sse2(const char* b, qsizetype& p, qsizetype size, quint32* out) {
+    return Find_Newlines(Eq_Sse2, b, p, size, out);
+}
+int Clean_Sse2(const Clean_Scan& s, qsizetype& last) {
+    return Scan_Clean(Eq_Sse2, s, last);
+}
 
 #if defined(__x86_64__) && defined(__GNUC__)
+#define ZENTAK_EQ_AVX2                                                                   \
+    [](const char* q, char c) __attribute__((target("avx2"))) {                          \
+        const __m256i v = _mm256_set1_epi8(c);                                           \
+        const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));      \
+        const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 32)); \
+        return quint64(quint32(_mm256_movemask_epi8(_mm256_cmpeq_epi8(lo, v)))) |        \
+               quint64(quint32(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hi, v)))) << 32;   \
+    }
 __attribute__((target("avx2"), flatten)) int Newlines_Avx2(const char* b, qsizetype& p,
                                                            qsizetype size, quint32* out) {
-    return Find_Newlines(
-        [](const char* q) __attribute__((target("avx2"))) {
-            const __m256i nl = _mm256_set1_epi8('\n');
-            const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
-            const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 32));
-            return quint64(quint32(_mm256_movemask_epi8(_mm256_cmpeq_epi8(lo, nl)))) |
-                   quint64(quint32(_mm256_movemask_epi8(_mm256_cmpeq_epi8(hi, nl)))) << 32;
-        },
-        b, p, size, out);
+    return Find_Newlines(ZENTAK_EQ_AVX2, b, p, size, out);
 }
+__attribute__((target("avx2"), flatten)) int Clean_Avx2(const Clean_Scan& s, qsizetype& last) {
+    return Scan_Clean(ZENTAK_EQ_AVX2, s, last);
+}
+#undef ZENTAK_EQ_AVX2
 #endif
 
-using Newlines_Fn = int (*)(const char*, qsizetype&, qsizetype, quint32*);
-
-Newlines_Fn Pick_Newlines() {
+// The widest compare the processor has, chosen once.
+struct Scanners {
+    int (*newlines)(const char*, qsizetype&, qsizetype, quint32*) = Newlines_Sse2;
+    int (*clean)(const Clean_Scan&, qsizetype&) = Clean_Sse2;
+    Scanners() {
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (__builtin_cpu_supports("avx2")) return Newlines_Avx2;
+        if (__builtin_cpu_supports("avx2")) {
+            newlines = Newlines_Avx2;
+            clean = Clean_Avx2;
+        }
 #endif
-#if defined(__SSE2__)
-    return Newlines_Sse2;
-#else
-    return Newlines_Plain;
-#endif
-}
-
-const Newlines_Fn Newlines = Pick_Newlines();
+    }
+};
+const Scanners kScan;
 
 int MsLeft(Clock::time_point deadline) {
     const auto left =
@@ -222,7 +287,7 @@ int LineFramer::Emit(const char* line, qsizetype len, QByteArray& out) {
 }
 
 int LineFramer::Feed(const char* data, qsizetype len, QByteArray& out, QByteArray* urgent,
-                     Urgent_Test test) {
+                     Urgent_Test test, char first) {
     if (len <= 0) return 0;
     if (discarding_ && !std::memchr(data, '\n', size_t(len))) return 0;
     // The unfinished line and the new bytes are framed at the end of out; what stays unfinished
@@ -231,7 +296,7 @@ int LineFramer::Feed(const char* data, qsizetype len, QByteArray& out, QByteArra
     const qsizetype from = start + partial_.size();
     out.append(partial_.constData(), partial_.size());
     out.append(data, len);
-    const int n = Frame(out, start, from, urgent, test);
+    const int n = Frame(out, start, from, urgent, test, first);
     partial_.truncate(0);  // its room is kept
     partial_.append(out.constData() + start, out.size() - start);
     out.truncate(start);
@@ -239,8 +304,19 @@ int LineFramer::Feed(const char* data, qsizetype len, QByteArray& out, QByteArra
 }
 
 int LineFramer::Frame(QByteArray& block, qsizetype& start, qsizetype from, QByteArray* urgent,
-                      Urgent_Test test, std::vector<quint32>* ends, quint32 base) {
+                      Urgent_Test test, char first) {
     if (!test) urgent = nullptr;
+    // Most text is lines kept as they came: found by masks, left where they are.
+    if (!discarding_ && maxChars_ >= 64 && (!urgent || first)) {
+        qsizetype last = -1;
+        const int n = kScan.clean({block.constData(), start, from, block.size(),
+                                   urgent ? first : '\0', maxChars_, maxBytes_},
+                                  last);
+        if (n >= 0) {
+            if (n > 0) start = last + 1;
+            return n;
+        }
+    }
     const qsizetype size = block.size();
     char* const b = block.data();
     qsizetype w = start;     // where the next kept line goes
@@ -257,11 +333,10 @@ int LineFramer::Frame(QByteArray& block, qsizetype& start, qsizetype from, QByte
         line = p = nl - b + 1;
     }
     const qsizetype maxChars = maxChars_;  // kept in a register across the moves and calls
-    // Room for a batch and the window that ends it; the batch's kept ends go over in one step.
+    // Room for a batch and the window that ends it.
     quint32 found[kNewlineBatch + 64];
-    quint32 kept[kNewlineBatch + 64];
     for (;;) {
-        const int batch = p < size ? Newlines(b, p, size, found) : 0;
+        const int batch = p < size ? kScan.newlines(b, p, size, found) : 0;
         if (batch == 0) break;
         int k = 0;
         for (int f = 0; f < batch; ++f) {
@@ -273,7 +348,7 @@ int LineFramer::Frame(QByteArray& block, qsizetype& start, qsizetype from, QByte
                 // Kept as it is: moved only behind a dropped line.
                 if (w != line) std::memmove(b + w, l, size_t(n + 1));
                 w += n + 1;
-                kept[k++] = base + quint32(w);
+                ++k;
             } else if (urgent && test(l, n)) {
                 Emit(l, n, *urgent);
             } else {
@@ -283,13 +358,12 @@ int LineFramer::Frame(QByteArray& block, qsizetype& start, qsizetype from, QByte
                     std::memmove(b + w, l, size_t(c));
                     b[w + c] = '\n';
                     w += c + 1;
-                    kept[k++] = base + quint32(w);
+                    ++k;
                 }
             }
             line = nl + 1;
         }
         count += k;
-        if (ends) ends->insert(ends->end(), kept, kept + k);
     }
     const qsizetype rest = size - line;
     if (rest > maxBytes_) {
@@ -329,16 +403,14 @@ struct TmidClient::Impl {
     // one whole block hands it over without a copy. received counts their bytes.
     struct Waiting_Block {
         QByteArray text;
-        std::vector<quint32> ends;  // just past each line, counted as Received_Lines counts
-        quint32 base = 0;           // the count of text's first byte
     };
     std::deque<Waiting_Block> waiting;
     qsizetype frontTaken = 0;  // bytes of the front block a take of at most max bytes took
-    size_t frontEndsTaken = 0;
     std::atomic<qsizetype> received{0};
     QByteArray urgentBuffer;               // under lock
     std::atomic<qsizetype> urgentHeld{0};  // its size
     std::atomic<Urgent_Test> urgentTest{nullptr};
+    std::atomic<char> urgentFirst{'\0'};
     std::atomic<bool> sendWaiting{false};  // sendBuffer holds text
     std::atomic<quint8> state{kIdle};
     std::atomic<bool> linkUp{false};      // the socket is connected
@@ -377,14 +449,11 @@ struct TmidClient::Impl {
     std::vector<QByteArray> used;
     QByteArray Free_Block();
     void Hand_Over();
-    std::vector<quint32> blockEnds;  // the ends of the block's lines not handed over yet
-    bool holdPost = false;           // reading on: the lines' message waits for Announce
+    bool holdPost = false;  // reading on: the lines' message waits for Announce
     bool postHeld = false;
     void Announce();
     void Closed(bool byPeer);
     QByteArray urgentLines;         // framed keep-alive lines on their way to urgentBuffer
-    size_t endsRoom = 64;           // ends the next block is expected to hold
-    quint32 publishedBytes = 0;     // bytes of lines handed over so far (modulo 2^32)
     std::unique_ptr<char[]> chunk;  // what a closing socket reads and drops
 
     // Without a wake-up fd the worker falls back to short polling.
@@ -814,10 +883,9 @@ void TmidClient::Impl::Publish(qsizetype from) {
     // Keep-alive words are found here, before any line is handled, however few or many lines
     // came before them. Bounded too: past that size they keep their place.
     const bool overtake = urgentHeld < kUrgentBacklog;
-    if (blockEnds.capacity() == 0) blockEnds.reserve(endsRoom);
-    const int lines =
-        framer.Frame(block, blockStart, from, overtake ? &urgentLines : nullptr,
-                     urgentTest.load(std::memory_order_relaxed), &blockEnds, publishedBytes);
+    const int lines = framer.Frame(block, blockStart, from, overtake ? &urgentLines : nullptr,
+                                   urgentTest.load(std::memory_order_relaxed),
+                                   urgentFirst.load(std::memory_order_relaxed));
     if (lines > 0) {
         // While the thread reads on, the block fills and goes over whole when the owner is
         // told: one block per take, however many reads filled it.
@@ -848,12 +916,7 @@ void TmidClient::Impl::Hand_Over() {
     next.append(block.constData() + blockStart, block.size() - blockStart);
     block.resize(blockStart);
     blockStart = 0;
-    const size_t lines = blockEnds.size();
-    endsRoom = std::max<size_t>(64, lines + lines / 2);
     done.text = std::exchange(block, std::move(next));
-    done.ends = std::exchange(blockEnds, {});
-    done.base = publishedBytes;
-    publishedBytes += quint32(done.text.size());
     if (used.size() < kUsedBlocks) used.push_back(done.text);  // shared from here on
     bool post;
     {
@@ -1005,37 +1068,31 @@ void TmidClient::SendLine(const QByteArray& utf8) {
     Send(utf8 + '\n');
 }
 
-void TmidClient::SetUrgent(Urgent_Test test) {
+void TmidClient::SetUrgent(Urgent_Test test, char first) {
     std::lock_guard g(d_->lock);
     d_->urgentTest = test;
+    d_->urgentFirst = first;
 }
 
 QByteArray TmidClient::Impl::Take(qsizetype max, Received_Lines* lines) {
-    std::vector<Waiting_Block> whole;  // blocks taken whole, joined outside the lock
-    qsizetype skip = 0;                // bytes of whole's first block taken before
-    size_t skipEnds = 0;
-    QByteArray cutText;  // the front of a block cut at max
-    std::vector<quint32> cutEnds;
+    std::vector<QByteArray> whole;  // blocks taken whole, joined outside the lock
+    qsizetype skip = 0;             // bytes of whole's first block taken before
+    QByteArray cutText;             // the front of a block cut at max
     bool wake;
     {
         std::lock_guard g(lock);
         wake = received >= kReceiveWindow;
-        if (lines) lines->base = waiting.empty() ? 0 : waiting.front().base + quint32(frontTaken);
         qsizetype budget = max < 0 ? received.load() : max;
         bool any = false;
         while (!waiting.empty()) {
             Waiting_Block& b = waiting.front();
             const qsizetype left = b.text.size() - frontTaken;
             if (left <= budget) {
-                if (whole.empty()) {
-                    skip = frontTaken;
-                    skipEnds = frontEndsTaken;
-                }
+                if (whole.empty()) skip = frontTaken;
                 budget -= left;
-                whole.push_back(std::move(b));
+                whole.push_back(std::move(b.text));
                 waiting.pop_front();
                 frontTaken = 0;
-                frontEndsTaken = 0;
                 any = true;
                 continue;
             }
@@ -1048,43 +1105,43 @@ QByteArray TmidClient::Impl::Take(qsizetype max, Received_Lines* lines) {
             if (nl) {
                 const qsizetype cut = nl - t + 1;
                 cutText = QByteArray(t, cut);
-                const quint32 to = b.base + quint32(frontTaken + cut);
-                size_t e = frontEndsTaken;
-                while (e < b.ends.size() && b.ends[e] - b.base <= to - b.base) ++e;
-                cutEnds.assign(b.ends.begin() + std::ptrdiff_t(frontEndsTaken),
-                               b.ends.begin() + std::ptrdiff_t(e));
                 frontTaken += cut;
-                frontEndsTaken = e;
             }
             break;
         }
         qsizetype took = cutText.size();
-        for (const Waiting_Block& b : whole) took += b.text.size();
+        for (const QByteArray& b : whole) took += b.size();
         took -= skip;
         received -= took;
         if (waiting.empty()) readPosted = false;
     }
     if (wake) Wake();  // it stopped reading at the window
 
-    if (whole.size() == 1 && skip == 0 && cutText.isEmpty()) {
-        if (lines) lines->ends = std::move(whole.front().ends);
-        return std::move(whole.front().text);  // the very block the text was read into
-    }
     QByteArray text;
-    qsizetype size = cutText.size() - skip;
-    for (const Waiting_Block& b : whole) size += b.text.size();
-    text.reserve(size);
-    for (size_t k = 0; k < whole.size(); ++k) {
-        const qsizetype from = k == 0 ? skip : 0;
-        text.append(whole[k].text.constData() + from, whole[k].text.size() - from);
-        if (lines) {
-            const auto& e = whole[k].ends;
-            lines->ends.insert(lines->ends.end(), e.begin() + std::ptrdiff_t(k == 0 ? skipEnds : 0),
-                               e.end());
+    if (whole.size() == 1 && skip == 0 && cutText.isEmpty()) {
+        text = std::move(whole.front());  // the very block the text was read into
+    } else {
+        qsizetype size = cutText.size() - skip;
+        for (const QByteArray& b : whole) size += b.size();
+        text.reserve(size);
+        for (size_t k = 0; k < whole.size(); ++k) {
+            const qsizetype from = k == 0 ? skip : 0;
+            text.append(whole[k].constData() + from, whole[k].size() - from);
+        }
+        text.append(cutText);
+    }
+    if (lines) {
+        // Every "\n" of framed text ends a line: found here, on the taker's side, by masks.
+        std::vector<quint32>& ends = lines->ends;
+        ends.clear();
+        ends.reserve(size_t(text.size() / 32) + 16);
+        quint32 found[kNewlineBatch + 64];
+        const char* const b = text.constData();
+        for (qsizetype p = 0; p < text.size();) {
+            const int n = kScan.newlines(b, p, text.size(), found);
+            for (int k = 0; k < n; ++k) ends.push_back(found[k] + 1);
         }
     }
-    text.append(cutText);
-    if (lines) lines->ends.insert(lines->ends.end(), cutEnds.begin(), cutEnds.end());
     return text;
 }
 

@@ -25,16 +25,16 @@ public:
     explicit LineFramer(int maxLineChars = kMaxLineChars)
         : maxChars_(maxLineChars), maxBytes_(4 * qsizetype(maxLineChars) + 1) {}
     // Appends each complete, kept line followed by "\n" to out; returns how many it appended.
-    // With urgent given, the lines that pass test go there instead (and are not counted).
+    // With urgent given, the lines that pass test go there instead (and are not counted); with
+    // first given too, only the lines that begin with it are asked.
     int Feed(const char* data, qsizetype len, QByteArray& out, QByteArray* urgent = nullptr,
-             Urgent_Test test = nullptr);
+             Urgent_Test test = nullptr, char first = '\0');
     // The same in place, for text read straight into block: block[0, start) holds lines framed
     // before, block[start, from) the unfinished line so far, block[from, size) the new bytes.
     // Afterwards block[0, start) holds every kept line followed by "\n" and the rest of block
-    // the unfinished line. Kept lines move only to close the gap a dropped one leaves. With ends
-    // given, base plus the offset just past each kept line's "\n" is appended to it.
+    // the unfinished line. Kept lines move only to close the gap a dropped one leaves.
     int Frame(QByteArray& block, qsizetype& start, qsizetype from, QByteArray* urgent = nullptr,
-              Urgent_Test test = nullptr, std::vector<quint32>* ends = nullptr, quint32 base = 0);
+              Urgent_Test test = nullptr, char first = '\0');
     void Reset();
 
 private:
@@ -47,21 +47,17 @@ private:
 };
 
 // Lines taken from a connection (TmidClient::TakeLines): the text, each line followed by "\n",
-// and where each line ends, so that nobody searches the text for its lines again.
+// and where each line ends, found once by the taker.
 struct Received_Lines {
     QByteArray text;
-    // Just past each line's "\n", counted (modulo 2^32) as base counts the text's first byte:
-    // the connection hands over the ends it found without rewriting them.
-    std::vector<quint32> ends;
-    quint32 base = 0;
+    std::vector<quint32> ends;  // just past each line's "\n"
 
     qsizetype size() const { return qsizetype(ends.size()); }
     bool isEmpty() const { return ends.empty(); }
     // Line i without its "\n".
     QByteArrayView Line(qsizetype i) const {
-        const quint32 from = i > 0 ? ends[size_t(i - 1)] - base : 0;
-        return QByteArrayView(text.constData() + from,
-                              qsizetype(ends[size_t(i)] - base - from - 1));
+        const quint32 from = i > 0 ? ends[size_t(i - 1)] : 0;
+        return QByteArrayView(text.constData() + from, qsizetype(ends[size_t(i)] - from - 1));
     }
 };
 
@@ -98,7 +94,9 @@ public:
     // Lines that pass test overtake the received text waiting to be taken as they are framed:
     // they wait for TakeUrgent instead (at most about kUrgentBacklog bytes of them; more keep
     // their place). Set before connecting.
-    void SetUrgent(Urgent_Test test);
+    // With first given, only the lines that begin with it are asked: the others are framed by
+    // masks, not one by one.
+    void SetUrgent(Urgent_Test test, char first = '\0');
 
     // Queues text (UTF-8). Written at once when connected; queued before the first connect it
     // leaves right after that connect. Text queued on a session that then fails or is

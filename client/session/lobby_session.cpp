@@ -184,8 +184,8 @@ void TLobby_Session::Create_Connections() {
     ClientGame = std::make_unique<TmidClient>(this, 1);
     ClientLobby->SetLineMode(true);
     ClientGame->SetLineMode(true);
-    ClientLobby->SetUrgent(List_Keep_Alive);
-    ClientGame->SetUrgent(Game_Keep_Alive);
+    ClientLobby->SetUrgent(List_Keep_Alive, 'P');
+    ClientGame->SetUrgent(Game_Keep_Alive, 'P');
 }
 
 bool TLobby_Session::event(QEvent* e) {

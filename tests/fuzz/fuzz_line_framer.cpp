@@ -69,10 +69,19 @@ QByteArray Expand(const uint8_t* p, size_t n) {
 
 struct Run {
     QByteArray out;
+    QByteArray urgent;
     int reported = 0;
 };
 
-Run Feed(const QByteArray& s, uint32_t seed) {
+// Lines that overtake: those that begin "P!". With first, only lines beginning with "P" are
+// asked, and the others are framed by masks.
+bool Urgent(const char* line, qsizetype n) {
+    return n >= 2 && line[0] == 'P' && line[1] == '!';
+}
+
+enum class Ask { None, Every, First };
+
+Run Feed(const QByteArray& s, uint32_t seed, Ask ask = Ask::None) {
     LineFramer f(kMax);
     Run r;
     r.out.reserve(s.size());
@@ -87,7 +96,10 @@ Run Feed(const QByteArray& s, uint32_t seed) {
         if (seed == 0) len = s.size();
         len = std::min(len, s.size() - at);
         const qsizetype before = r.out.size();
-        const int n = f.Feed(s.constData() + at, len, r.out);
+        const int n = ask == Ask::None
+                          ? f.Feed(s.constData() + at, len, r.out)
+                          : f.Feed(s.constData() + at, len, r.out, &r.urgent, Urgent,
+                                   ask == Ask::First ? 'P' : '\0');
         const qsizetype added = r.out.size() - before;
         Check(added == 0 || r.out.endsWith('\n'), "a feed left a line unfinished");
         Check(n == QByteArrayView(r.out).sliced(before).count('\n'),
@@ -106,6 +118,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Run whole = Feed(stream, 0);
     const Run split = Feed(stream, data[0] + 1);
     Check(whole.out == split.out, "the split changed the output");
+    // Asking only the lines that can be urgent changes nothing.
+    const Run every = Feed(stream, data[0] + 1, Ask::Every);
+    const Run first = Feed(stream, data[0] + 1, Ask::First);
+    Check(every.out == first.out && every.urgent == first.urgent,
+          "asking by the first byte changed the lines");
 
     Check(whole.out.isEmpty() || whole.out.endsWith('\n'), "output does not end with a line end");
     QList<QByteArrayView> got;

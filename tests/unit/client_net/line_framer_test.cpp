@@ -130,16 +130,23 @@ TEST(LineFramer, UrgentLinesGoApartInTheirOrderWhateverTheSplit) {
     const auto ping = [](const char* line, qsizetype n) {
         return n >= 4 && std::memcmp(line, "PING", 4) == 0;
     };
-    const QByteArray stream = "a\nPING 1\r\nb\n" + Times("PING", 2000) + "\nc\nPING 2\n";
-    for (int piece : {1, 7, int(stream.size())}) {
-        LineFramer f;
-        QByteArray out, urgent;
-        int reported = 0;
-        for (qsizetype at = 0; at < stream.size(); at += piece)
-            reported += f.Feed(stream.constData() + at,
-                               std::min<qsizetype>(piece, stream.size() - at), out, &urgent, ping);
-        EXPECT_EQ(out, "a\nb\nc\n") << piece;
-        EXPECT_EQ(reported, 3) << piece;
-        EXPECT_EQ(urgent, "PING 1\n" + Times("PING", 2000) + "\nPING 2\n") << piece;
+    // Asked every line, or only those that begin with "P" (the others framed by masks; "Pa" is
+    // asked and kept).
+    const QByteArray stream = "a\nPING 1\r\nb\n" + Times("PING", 2000) + "\nc\nPa\n" +
+                              Times("long line ", 20) + "\nPING 2\n";
+    const QByteArray kept = "a\nb\nc\nPa\n" + Times("long line ", 20) + "\n";
+    for (char first : {'\0', 'P'}) {
+        for (int piece : {1, 7, 100, int(stream.size())}) {
+            LineFramer f;
+            QByteArray out, urgent;
+            int reported = 0;
+            for (qsizetype at = 0; at < stream.size(); at += piece)
+                reported += f.Feed(stream.constData() + at,
+                                   std::min<qsizetype>(piece, stream.size() - at), out, &urgent,
+                                   ping, first);
+            EXPECT_EQ(out, kept) << piece << first;
+            EXPECT_EQ(reported, 5) << piece << first;
+            EXPECT_EQ(urgent, "PING 1\n" + Times("PING", 2000) + "\nPING 2\n") << piece << first;
+        }
     }
 }
