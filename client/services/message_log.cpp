@@ -7,7 +7,9 @@
 #include <QSet>
 #include <QStringEncoder>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "platform/log_output.h"
 
@@ -124,6 +126,7 @@ const QString& TLog_Lines::Stamp_Now() {
     if (now != stampSecond_) {
         stampSecond_ = now;
         stamp_ = Log_Stamp(QDateTime::fromSecsSinceEpoch(qint64(now)), dateFormat_);
+        arrowSize_ = -1;
     }
     return stamp_;
 }
@@ -299,33 +302,57 @@ void Add_Joined(const QString& line, TLog_Lines* to) {
 
 namespace {
 
-// Copies n characters as bytes to out; false when one is not ASCII. controls is set when one
-// is a control character. Eight at a time: the log copies every line of a burst.
+// Sixteen characters as bytes to out; any gathers their bits, ctl marks the controls (and
+// the characters past ASCII, which any tells apart).
+inline void Ascii_Sixteen(const char16_t* p, char* out, __m128i& any, __m128i& ctl) {
+    const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
+    any = _mm_or_si128(any, _mm_or_si128(v0, v1));
+    const __m128i b = _mm_packus_epi16(v0, v1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), b);
+    ctl = _mm_or_si128(ctl, _mm_or_si128(_mm_cmplt_epi8(b, _mm_set1_epi8(0x20)),
+                                         _mm_cmpeq_epi8(b, _mm_set1_epi8(0x7f))));
+}
+
+// Copies n characters as bytes to out (16 bytes of room past n); false when one is not ASCII.
+// controls is set when one is a control character. A line past its last full sixteen reads
+// its last sixteen again, so no character goes alone: the log copies every line of a burst.
 bool Ascii_Bytes(const char16_t* p, qsizetype n, char* out, bool& controls) {
-    const __m128i high = _mm_set1_epi16(short(0xff80));
-    const __m128i blank = _mm_set1_epi16(0x20);
-    const __m128i del = _mm_set1_epi16(0x7f);
-    __m128i bad = _mm_setzero_si128();
+    __m128i any = _mm_setzero_si128();
     __m128i ctl = _mm_setzero_si128();
-    qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        bad = _mm_or_si128(bad, _mm_and_si128(v, high));
-        ctl = _mm_or_si128(ctl, _mm_or_si128(_mm_cmplt_epi16(v, blank), _mm_cmpeq_epi16(v, del)));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(v, v));
+    if (n >= 16) {
+        for (qsizetype i = 0; i + 16 < n; i += 16) Ascii_Sixteen(p + i, out + i, any, ctl);
+        Ascii_Sixteen(p + n - 16, out + n - 16, any, ctl);
+    } else if (n > 0) {
+        char16_t sixteen[16];
+        std::fill(sixteen, sixteen + 16, u' ');
+        std::memcpy(sixteen, p, size_t(n) * sizeof(char16_t));
+        Ascii_Sixteen(sixteen, out, any, ctl);
     }
-    char16_t tailHigh = 0;
-    bool tailCtl = false;
-    for (; i < n; ++i) {
-        const char16_t c = p[i];
-        tailHigh |= c & 0xff80;
-        tailCtl |= c < 0x20 || c == 0x7f;
-        out[i] = char(c);
-    }
-    const __m128i zero = _mm_setzero_si128();
-    if (tailHigh || _mm_movemask_epi8(_mm_cmpeq_epi16(bad, zero)) != 0xffff) return false;
-    controls |= tailCtl || _mm_movemask_epi8(ctl) != 0;
+    const __m128i high = _mm_and_si128(any, _mm_set1_epi16(short(0xff80)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xffff) return false;
+    controls |= _mm_movemask_epi8(ctl) != 0;
     return true;
+}
+
+// Whether a secret word starts at b (lower or upper case), b having 8 readable bytes.
+inline bool Secret_Word_At(const char* b) {
+    std::uint64_t x;
+    std::memcpy(&x, b, 8);
+    x |= 0x2020202020202020u;
+    constexpr auto word = [](const char* w) {
+        std::uint64_t v = 0, m = 0;
+        for (int k = 0; w[k]; ++k) {
+            v |= std::uint64_t(std::uint8_t(w[k])) << (8 * k);
+            m |= std::uint64_t(0xff) << (8 * k);
+        }
+        return std::pair{v, m};
+    };
+    static constexpr std::pair<std::uint64_t, std::uint64_t> kWords[] = {
+        word("login"), word("pass"), word("pwd"), word("token"), word("secret")};
+    bool hit = false;
+    for (const auto& [v, m] : kWords) hit |= ((x ^ v) & m) == 0;
+    return hit;
 }
 
 // Might_Hold_Secret of ASCII bytes followed by 17 zero bytes: only where two letters begin a
@@ -343,50 +370,79 @@ bool Bytes_Might_Hold_Secret(const char* b, qsizetype n) {
             _mm_or_si128(_mm_and_si128(is(a, 'l'), o), _mm_and_si128(is(a, 't'), o)),
             _mm_or_si128(_mm_and_si128(is(a, 'p'), _mm_or_si128(is(c, 'a'), is(c, 'w'))),
                          _mm_and_si128(is(a, 's'), is(c, 'e'))));
-        for (unsigned mask = unsigned(_mm_movemask_epi8(m)); mask; mask &= mask - 1) {
-            const qsizetype at = i + __builtin_ctz(mask);
-            if (at < n && Might_Hold_Secret(b + at, std::min<qsizetype>(n - at, 6))) return true;
-        }
+        // The zero bytes past n begin no pair.
+        for (unsigned mask = unsigned(_mm_movemask_epi8(m)); mask; mask &= mask - 1)
+            if (Secret_Word_At(b + i + __builtin_ctz(mask))) return true;
     }
     return false;
 }
 
+bool Is_Letter(char c) {
+    return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+}
+
 }  // namespace
 
-void TLog_Lines::Add_Line(std::initializer_list<QStringView> parts) {
-    // Almost every line is ASCII, short and free of secret words: its parts are copied once
-    // into bytes, looked over once for secret words, and written into the store, escaped.
-    char bytes[kMaxLogLineChars + 17];
-    qsizetype n = 0;
+bool TLog_Lines::Add_Plain(const char* prefix, qsizetype prefixSize, QStringView text) {
+    // Almost every line is ASCII, short and free of secret words: its text is copied once
+    // into bytes behind the prefix, looked over once for secret words, and written into the
+    // store, escaped.
+    const qsizetype n = text.size();
+    if (n > kMaxLogLineChars - prefixSize) return false;  // cut
+    char bytes[kMaxLogLineChars + 32];
+    char* body = bytes + prefixSize;
     bool controls = false;
-    bool general = false;
-    for (const QStringView part : parts) {
-        if (part.size() > kMaxLogLineChars - n ||
-            !Ascii_Bytes(part.utf16(), part.size(), bytes + n, controls)) {
-            general = true;  // cut, or not ASCII
-            break;
-        }
-        n += part.size();
-    }
-    if (!general) {
-        std::memset(bytes + n, 0, 17);
-        general = Bytes_Might_Hold_Secret(bytes, n);
-    }
-    if (general) {
-        QString line;
-        for (const QStringView part : parts) line.append(part);
-        Add_Joined(line, this);
-        return;
-    }
+    if (!Ascii_Bytes(text.utf16(), n, body, controls)) return false;
+    std::memset(body + n, 0, 17);
+    if (Bytes_Might_Hold_Secret(body, n)) return false;
+    std::memcpy(bytes, prefix, size_t(prefixSize));
     qsizetype escapes = 0;
     if (controls)
-        for (qsizetype i = 0; i < n; ++i) escapes += bytes[i] < 0x20 || bytes[i] == 0x7f;
-    char* out = New_Line(n + 3 * escapes);
+        for (qsizetype i = 0; i < n; ++i) escapes += body[i] < 0x20 || body[i] == 0x7f;
+    char* out = New_Line(prefixSize + n + 3 * escapes);
     if (!escapes) {
-        std::memcpy(out, bytes, size_t(n));
-        return;
+        std::memcpy(out, bytes, size_t(prefixSize + n));
+        return true;
     }
-    Write_Escaped(bytes, n, out);
+    std::memcpy(out, bytes, size_t(prefixSize));
+    Write_Escaped(body, n, out + prefixSize);
+    return true;
+}
+
+void TLog_Lines::Add_Stamped(QStringView arrow, QStringView text) {
+    const QString& stamp = Stamp_Now();
+    if (arrow.size() != arrowSize_ ||
+        std::memcmp(arrow.utf16(), arrow_, size_t(arrow.size()) * sizeof(char16_t)) != 0) {
+        // A new arrow (or stamp, which forgets the arrow): the prefix is looked over once. One
+        // that is not plain sends its lines the general way; one ending in a letter could begin
+        // a secret word that the text ends.
+        arrowSize_ = std::min(arrow.size(), kArrowChars);
+        std::memcpy(arrow_, arrow.utf16(), size_t(arrowSize_) * sizeof(char16_t));
+        QString joined = stamp;
+        joined.append(arrow);
+        const qsizetype n = joined.size();
+        prefix_.resize(n + 32);
+        bool controls = false;
+        prefixPlain_ = arrow.size() <= kArrowChars && n <= kMaxLogLineChars &&
+                       Ascii_Bytes(reinterpret_cast<const char16_t*>(joined.utf16()), n, prefix_.data(),
+                                   controls) && !controls;
+        if (prefixPlain_) {
+            std::memset(prefix_.data() + n, 0, 17);
+            prefixPlain_ = !Bytes_Might_Hold_Secret(prefix_.data(), n) &&
+                           (n == 0 || !Is_Letter(prefix_[n - 1]));
+        }
+        prefix_.resize(n);
+        if (arrow.size() > kArrowChars) arrowSize_ = -1;  // never the same
+    }
+    if (prefixPlain_ && Add_Plain(prefix_.constData(), prefix_.size(), text)) return;
+    Add_Line({stamp, arrow, text});
+}
+
+void TLog_Lines::Add_Line(std::initializer_list<QStringView> parts) {
+    if (parts.size() == 1 && Add_Plain(nullptr, 0, *parts.begin())) return;
+    QString line;
+    for (const QStringView part : parts) line.append(part);
+    if (parts.size() == 1 || !Add_Plain(nullptr, 0, line)) Add_Joined(line, this);
 }
 
 void Log_Add_Line(const QString& line, TLog_Lines* to) {
