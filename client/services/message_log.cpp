@@ -166,6 +166,7 @@ char* TLog_Lines::New_Line(qsizetype size) {
     // The ring was last written a fill ago: the room of the next lines is fetched now, while
     // the caller goes on, not when they are written.
     __builtin_prefetch(out + size + 128, 1, 3);
+    __builtin_prefetch(out + size + 192, 1, 3);
     __builtin_prefetch(&lines_[size_t((first_ + count_ + 2) % capacity_)], 1, 3);
     if (!publishQueued_) {
         publishQueued_ = true;
@@ -383,66 +384,87 @@ bool Is_Letter(char c) {
 
 }  // namespace
 
-bool TLog_Lines::Add_Plain(const char* prefix, qsizetype prefixSize, QStringView text) {
+bool TLog_Lines::Add_Plain(qsizetype prefixSize, QStringView text) {
     // Almost every line is ASCII, short and free of secret words: its text is copied once
     // into bytes behind the prefix, looked over once for secret words, and written into the
     // store, escaped.
     const qsizetype n = text.size();
     if (n > kMaxLogLineChars - prefixSize) return false;  // cut
-    char bytes[kMaxLogLineChars + 32];
-    char* body = bytes + prefixSize;
+    char* body = line_ + prefixSize;
     bool controls = false;
-    if (!Ascii_Bytes(text.utf16(), n, body, controls)) return false;
+    if (!Ascii_Bytes(reinterpret_cast<const char16_t*>(text.utf16()), n, body, controls))
+        return false;
     std::memset(body + n, 0, 17);
     if (Bytes_Might_Hold_Secret(body, n)) return false;
-    std::memcpy(bytes, prefix, size_t(prefixSize));
     qsizetype escapes = 0;
     if (controls)
         for (qsizetype i = 0; i < n; ++i) escapes += body[i] < 0x20 || body[i] == 0x7f;
     char* out = New_Line(prefixSize + n + 3 * escapes);
     if (!escapes) {
-        std::memcpy(out, bytes, size_t(prefixSize + n));
+        std::memcpy(out, line_, size_t(prefixSize + n));
         return true;
     }
-    std::memcpy(out, bytes, size_t(prefixSize));
+    std::memcpy(out, line_, size_t(prefixSize));
     Write_Escaped(body, n, out + prefixSize);
     return true;
 }
 
+bool TLog_Lines::Same_Arrow(QStringView arrow) const {
+    const qsizetype n = arrow.size();
+    if (n != arrowSize_) return false;
+    const char16_t* a = reinterpret_cast<const char16_t*>(arrow.utf16());
+    if (n < 4) return std::memcmp(a, arrow_, size_t(n) * sizeof(char16_t)) == 0;
+    // Four to eight characters: the first four and the last four.
+    std::uint64_t x[4];
+    std::memcpy(&x[0], a, 8);
+    std::memcpy(&x[1], arrow_, 8);
+    std::memcpy(&x[2], a + n - 4, 8);
+    std::memcpy(&x[3], arrow_ + n - 4, 8);
+    return x[0] == x[1] && x[2] == x[3];
+}
+
 void TLog_Lines::Add_Stamped(QStringView arrow, QStringView text) {
     const QString& stamp = Stamp_Now();
-    if (arrow.size() != arrowSize_ ||
-        std::memcmp(arrow.utf16(), arrow_, size_t(arrow.size()) * sizeof(char16_t)) != 0) {
+    if (!Same_Arrow(arrow)) {
         // A new arrow (or stamp, which forgets the arrow): the prefix is looked over once. One
         // that is not plain sends its lines the general way; one ending in a letter could begin
         // a secret word that the text ends.
-        arrowSize_ = std::min(arrow.size(), kArrowChars);
-        std::memcpy(arrow_, arrow.utf16(), size_t(arrowSize_) * sizeof(char16_t));
+        arrowSize_ = arrow.size() <= kArrowChars ? arrow.size() : -1;  // a long one: never same
+        if (arrowSize_ > 0)
+            std::memcpy(arrow_, arrow.utf16(), size_t(arrowSize_) * sizeof(char16_t));
         QString joined = stamp;
         joined.append(arrow);
         const qsizetype n = joined.size();
         prefix_.resize(n + 32);
         bool controls = false;
-        prefixPlain_ = arrow.size() <= kArrowChars && n <= kMaxLogLineChars &&
-                       Ascii_Bytes(reinterpret_cast<const char16_t*>(joined.utf16()), n, prefix_.data(),
-                                   controls) && !controls;
+        prefixPlain_ = n <= kMaxLogLineChars &&
+                       Ascii_Bytes(reinterpret_cast<const char16_t*>(joined.utf16()), n,
+                                   prefix_.data(), controls) &&
+                       !controls;
         if (prefixPlain_) {
             std::memset(prefix_.data() + n, 0, 17);
             prefixPlain_ = !Bytes_Might_Hold_Secret(prefix_.data(), n) &&
                            (n == 0 || !Is_Letter(prefix_[n - 1]));
         }
         prefix_.resize(n);
-        if (arrow.size() > kArrowChars) arrowSize_ = -1;  // never the same
+        prefixHeld_ = false;
     }
-    if (prefixPlain_ && Add_Plain(prefix_.constData(), prefix_.size(), text)) return;
+    if (prefixPlain_) {
+        if (!prefixHeld_) {
+            std::memcpy(line_, prefix_.constData(), size_t(prefix_.size()));
+            prefixHeld_ = true;
+        }
+        if (Add_Plain(prefix_.size(), text)) return;
+    }
     Add_Line({stamp, arrow, text});
 }
 
 void TLog_Lines::Add_Line(std::initializer_list<QStringView> parts) {
-    if (parts.size() == 1 && Add_Plain(nullptr, 0, *parts.begin())) return;
+    prefixHeld_ = false;  // line_ is written from its start
+    if (parts.size() == 1 && Add_Plain(0, *parts.begin())) return;
     QString line;
     for (const QStringView part : parts) line.append(part);
-    if (parts.size() == 1 || !Add_Plain(nullptr, 0, line)) Add_Joined(line, this);
+    if (parts.size() == 1 || !Add_Plain(0, line)) Add_Joined(line, this);
 }
 
 void Log_Add_Line(const QString& line, TLog_Lines* to) {

@@ -65,9 +65,10 @@ public:
 
 private:
     void Publish();
-    // Writes the prefix's bytes and the text, escaped, as one line; false, writing nothing,
-    // when the line needs the general way (not ASCII, cut, or a secret word in the text).
-    bool Add_Plain(const char* prefix, qsizetype prefixSize, QStringView text);
+    // Writes line_'s first prefixSize bytes and the text, escaped, as one line; false, writing
+    // nothing, when the line needs the general way (not ASCII, cut, or a secret word in it).
+    bool Add_Plain(qsizetype prefixSize, QStringView text);
+    bool Same_Arrow(QStringView arrow) const;
     // Room for a new line of size bytes, the oldest line dropped when the ring is full.
     char* New_Line(qsizetype size);
     void End_Line(qsizetype size);  // the new line took only size bytes
@@ -104,6 +105,9 @@ private:
     qsizetype arrowSize_ = -1;  // none yet
     bool prefixPlain_ = false;  // ASCII, no control, no secret word, not ending in a letter
     QByteArray prefix_;
+    // A line's bytes before they go into the store; begins with prefix_ when prefixHeld_.
+    char line_[kMaxLogLineChars + 32];
+    bool prefixHeld_ = false;
 };
 
 // The process's log store (the message log window's lines); lines written while there is none
