@@ -134,7 +134,7 @@ const QString& TLog_Lines::Stamp_Now() {
 char* TLog_Lines::New_Line(qsizetype size) {
     if (count_ == capacity_) {
         // Full: the oldest line makes room, and the blocks no line is in any more go.
-        first_ = (first_ + 1) % capacity_;
+        if (++first_ == capacity_) first_ = 0;
         --count_;
         changed_ = true;
         while (!blocks_.empty() && (count_ == 0 || lines_[size_t(first_)].block > firstBlock_)) {
@@ -158,8 +158,11 @@ char* TLog_Lines::New_Line(qsizetype size) {
         blocks_.push_back(std::move(block));
     }
     Block& block = blocks_.back();
-    lines_[size_t((first_ + count_) % capacity_)] = {firstBlock_ + qint64(blocks_.size()) - 1,
-                                                     block.used, size};
+    // first_ + count_ is under twice the capacity: the ring's index costs no division.
+    const int cap = capacity_;
+    int slot = first_ + count_;
+    if (slot >= cap) slot -= cap;
+    lines_[size_t(slot)] = {firstBlock_ + qint64(blocks_.size()) - 1, block.used, size};
     ++count_;
     char* out = block.bytes.get() + block.used;
     block.used += size;
@@ -167,7 +170,7 @@ char* TLog_Lines::New_Line(qsizetype size) {
     // the caller goes on, not when they are written.
     __builtin_prefetch(out + size + 128, 1, 3);
     __builtin_prefetch(out + size + 192, 1, 3);
-    __builtin_prefetch(&lines_[size_t((first_ + count_ + 2) % capacity_)], 1, 3);
+    if (cap > 3) __builtin_prefetch(&lines_[size_t(slot + 3 < cap ? slot + 3 : slot + 3 - cap)], 1, 3);
     if (!publishQueued_) {
         publishQueued_ = true;
         QMetaObject::invokeMethod(this, &TLog_Lines::Publish, Qt::QueuedConnection);
