@@ -1,6 +1,6 @@
 #include "client/services/message_log.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -381,6 +381,66 @@ bool Bytes_Might_Hold_Secret(const char* b, qsizetype n) {
     return false;
 }
 
+// The same two with 32 bytes at a time, where the processor has AVX2: a burst's lines go
+// through them one after the other.
+__attribute__((target("avx2"))) inline void Ascii_Thirty_Two(const char16_t* p, char* out,
+                                                               __m256i& any, __m256i& ctl) {
+    const __m256i v0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i v1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 16));
+    any = _mm256_or_si256(any, _mm256_or_si256(v0, v1));
+    // The pack works in halves: its quarters come back in order 0, 2, 1, 3.
+    const __m256i b = _mm256_permute4x64_epi64(_mm256_packus_epi16(v0, v1), 0xd8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), b);
+    ctl = _mm256_or_si256(ctl, _mm256_or_si256(_mm256_cmpgt_epi8(_mm256_set1_epi8(0x20), b),
+                                               _mm256_cmpeq_epi8(b, _mm256_set1_epi8(0x7f))));
+}
+
+__attribute__((target("avx2"))) bool Ascii_Bytes_Avx2(const char16_t* p, qsizetype n, char* out,
+                                                      bool& controls) {
+    if (n < 32) return Ascii_Bytes(p, n, out, controls);
+    __m256i any = _mm256_setzero_si256();
+    __m256i ctl = _mm256_setzero_si256();
+    for (qsizetype i = 0; i + 32 < n; i += 32) Ascii_Thirty_Two(p + i, out + i, any, ctl);
+    Ascii_Thirty_Two(p + n - 32, out + n - 32, any, ctl);
+    const __m256i high = _mm256_and_si256(any, _mm256_set1_epi16(short(0xff80)));
+    if (!_mm256_testz_si256(high, high)) return false;
+    controls |= !_mm256_testz_si256(ctl, ctl);
+    return true;
+}
+
+// Bytes_Might_Hold_Secret with 33 zero bytes after the text.
+__attribute__((target("avx2"))) bool Bytes_Might_Hold_Secret_Avx2(const char* b, qsizetype n) {
+    const __m256i lower = _mm256_set1_epi8(0x20);
+    for (qsizetype i = 0; i < n; i += 32) {
+        const __m256i a =
+            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i)), lower);
+        const __m256i c =
+            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i + 1)), lower);
+        const __m256i o = _mm256_cmpeq_epi8(c, _mm256_set1_epi8('o'));
+        const __m256i m = _mm256_or_si256(
+            _mm256_and_si256(_mm256_or_si256(_mm256_cmpeq_epi8(a, _mm256_set1_epi8('l')),
+                                             _mm256_cmpeq_epi8(a, _mm256_set1_epi8('t'))),
+                             o),
+            _mm256_or_si256(
+                _mm256_and_si256(_mm256_cmpeq_epi8(a, _mm256_set1_epi8('p')),
+                                 _mm256_or_si256(_mm256_cmpeq_epi8(c, _mm256_set1_epi8('a')),
+                                                 _mm256_cmpeq_epi8(c, _mm256_set1_epi8('w')))),
+                _mm256_and_si256(_mm256_cmpeq_epi8(a, _mm256_set1_epi8('s')),
+                                 _mm256_cmpeq_epi8(c, _mm256_set1_epi8('e')))));
+        for (unsigned mask = unsigned(_mm256_movemask_epi8(m)); mask; mask &= mask - 1)
+            if (Secret_Word_At(b + i + __builtin_ctz(mask))) return true;
+    }
+    return false;
+}
+
+bool Has_Avx2() {
+    static const bool avx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return avx2;
+}
+
 bool Is_Letter(char c) {
     return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
 }
@@ -394,11 +454,14 @@ bool TLog_Lines::Add_Plain(qsizetype prefixSize, QStringView text) {
     const qsizetype n = text.size();
     if (n > kMaxLogLineChars - prefixSize) return false;  // cut
     char* body = line_ + prefixSize;
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
     bool controls = false;
-    if (!Ascii_Bytes(reinterpret_cast<const char16_t*>(text.utf16()), n, body, controls))
+    const bool avx2 = Has_Avx2();
+    if (!(avx2 ? Ascii_Bytes_Avx2(p, n, body, controls) : Ascii_Bytes(p, n, body, controls)))
         return false;
-    std::memset(body + n, 0, 17);
-    if (Bytes_Might_Hold_Secret(body, n)) return false;
+    std::memset(body + n, 0, 33);
+    if (avx2 ? Bytes_Might_Hold_Secret_Avx2(body, n) : Bytes_Might_Hold_Secret(body, n))
+        return false;
     qsizetype escapes = 0;
     if (controls)
         for (qsizetype i = 0; i < n; ++i) escapes += body[i] < 0x20 || body[i] == 0x7f;

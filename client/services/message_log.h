@@ -106,7 +106,7 @@ private:
     bool prefixPlain_ = false;  // ASCII, no control, no secret word, not ending in a letter
     QByteArray prefix_;
     // A line's bytes before they go into the store; begins with prefix_ when prefixHeld_.
-    char line_[kMaxLogLineChars + 32];
+    char line_[kMaxLogLineChars + 48];
     bool prefixHeld_ = false;
 };
 
