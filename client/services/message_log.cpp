@@ -304,6 +304,10 @@ void Add_Joined(const QString& line, TLog_Lines* to) {
 
 }  // namespace
 
+#ifdef ZENTAK_LOG_BOTH_PATHS
+bool Log_Avx2_Allowed = true;  // the fuzz target's build tries both ways
+#endif
+
 namespace {
 
 // Sixteen characters as bytes to out; any gathers their bits, ctl marks the controls (and
@@ -438,7 +442,11 @@ bool Has_Avx2() {
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx2") != 0;
     }();
+#ifdef ZENTAK_LOG_BOTH_PATHS
+    return avx2 && Log_Avx2_Allowed;
+#else
     return avx2;
+#endif
 }
 
 bool Is_Letter(char c) {
