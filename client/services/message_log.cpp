@@ -131,20 +131,7 @@ const QString& TLog_Lines::Stamp_Now() {
     return stamp_;
 }
 
-char* TLog_Lines::New_Line(qsizetype size) {
-    if (count_ == capacity_) {
-        // Full: the oldest line makes room, and the blocks no line is in any more go.
-        if (++first_ == capacity_) first_ = 0;
-        --count_;
-        changed_ = true;
-        while (!blocks_.empty() && (count_ == 0 || lines_[size_t(first_)].block > firstBlock_)) {
-            if (!spare_.bytes || blocks_.front().size > spare_.size)
-                spare_ = std::move(blocks_.front());
-            blocks_.pop_front();
-            ++firstBlock_;
-        }
-    }
-    if (lines_.empty()) lines_.resize(size_t(capacity_));
+char* TLog_Lines::Room(qsizetype size) {
     if (blocks_.empty() || blocks_.back().used + size > blocks_.back().size) {
         Block block;
         if (spare_.bytes && spare_.size >= size) {
@@ -157,6 +144,24 @@ char* TLog_Lines::New_Line(qsizetype size) {
         block.used = 0;
         blocks_.push_back(std::move(block));
     }
+    return blocks_.back().bytes.get() + blocks_.back().used;
+}
+
+void TLog_Lines::Commit(qsizetype size) {
+    if (count_ == capacity_) {
+        // Full: the oldest line makes room, and the blocks no line is in any more go (not
+        // the last, which the new line is in).
+        if (++first_ == capacity_) first_ = 0;
+        --count_;
+        changed_ = true;
+        while (blocks_.size() > 1 && (count_ == 0 || lines_[size_t(first_)].block > firstBlock_)) {
+            if (!spare_.bytes || blocks_.front().size > spare_.size)
+                spare_ = std::move(blocks_.front());
+            blocks_.pop_front();
+            ++firstBlock_;
+        }
+    }
+    if (lines_.empty()) lines_.resize(size_t(capacity_));
     Block& block = blocks_.back();
     // first_ + count_ is under twice the capacity: the ring's index costs no division.
     const int cap = capacity_;
@@ -175,7 +180,6 @@ char* TLog_Lines::New_Line(qsizetype size) {
         publishQueued_ = true;
         QMetaObject::invokeMethod(this, &TLog_Lines::Publish, Qt::QueuedConnection);
     }
-    return out;
 }
 
 void TLog_Lines::End_Line(qsizetype size) {
@@ -455,13 +459,14 @@ bool Is_Letter(char c) {
 
 }  // namespace
 
-bool TLog_Lines::Add_Plain(qsizetype prefixSize, QStringView text) {
-    // Almost every line is ASCII, short and free of secret words: its text is copied once
-    // into bytes behind the prefix, looked over once for secret words, and written into the
-    // store, escaped.
+bool TLog_Lines::Add_Plain(const char* prefix, qsizetype prefixSize, QStringView text) {
+    // Almost every line is ASCII, short and free of secret words: its text is copied once,
+    // behind the prefix, into the store's room for it, looked over there for secret words and
+    // made a line. Room past the text holds the zeros the search reads.
     const qsizetype n = text.size();
     if (n > kMaxLogLineChars - prefixSize) return false;  // cut
-    char* body = line_ + prefixSize;
+    char* out = Room(prefixSize + n + 48);
+    char* body = out + prefixSize;
     const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
     bool controls = false;
     const bool avx2 = Has_Avx2();
@@ -470,16 +475,20 @@ bool TLog_Lines::Add_Plain(qsizetype prefixSize, QStringView text) {
     std::memset(body + n, 0, 33);
     if (avx2 ? Bytes_Might_Hold_Secret_Avx2(body, n) : Bytes_Might_Hold_Secret(body, n))
         return false;
-    qsizetype escapes = 0;
-    if (controls)
-        for (qsizetype i = 0; i < n; ++i) escapes += body[i] < 0x20 || body[i] == 0x7f;
-    char* out = New_Line(prefixSize + n + 3 * escapes);
-    if (!escapes) {
-        std::memcpy(out, line_, size_t(prefixSize + n));
+    std::memcpy(out, prefix, size_t(prefixSize));
+    if (!controls) {
+        Commit(prefixSize + n);
         return true;
     }
-    std::memcpy(out, line_, size_t(prefixSize));
-    Write_Escaped(body, n, out + prefixSize);
+    // Rare: the controls' escapes make the line longer than its room.
+    char bytes[kMaxLogLineChars];
+    std::memcpy(bytes, body, size_t(n));
+    qsizetype escapes = 0;
+    for (qsizetype i = 0; i < n; ++i) escapes += bytes[i] < 0x20 || bytes[i] == 0x7f;
+    out = Room(prefixSize + n + 3 * escapes);
+    std::memcpy(out, prefix, size_t(prefixSize));
+    Write_Escaped(bytes, n, out + prefixSize);
+    Commit(prefixSize + n + 3 * escapes);
     return true;
 }
 
@@ -521,24 +530,16 @@ void TLog_Lines::Add_Stamped(QStringView arrow, QStringView text) {
                            (n == 0 || !Is_Letter(prefix_[n - 1]));
         }
         prefix_.resize(n);
-        prefixHeld_ = false;
     }
-    if (prefixPlain_) {
-        if (!prefixHeld_) {
-            std::memcpy(line_, prefix_.constData(), size_t(prefix_.size()));
-            prefixHeld_ = true;
-        }
-        if (Add_Plain(prefix_.size(), text)) return;
-    }
+    if (prefixPlain_ && Add_Plain(prefix_.constData(), prefix_.size(), text)) return;
     Add_Line({stamp, arrow, text});
 }
 
 void TLog_Lines::Add_Line(std::initializer_list<QStringView> parts) {
-    prefixHeld_ = false;  // line_ is written from its start
-    if (parts.size() == 1 && Add_Plain(0, *parts.begin())) return;
+    if (parts.size() == 1 && Add_Plain("", 0, *parts.begin())) return;
     QString line;
     for (const QStringView part : parts) line.append(part);
-    if (parts.size() == 1 || !Add_Plain(0, line)) Add_Joined(line, this);
+    if (parts.size() == 1 || !Add_Plain("", 0, line)) Add_Joined(line, this);
 }
 
 void Log_Add_Line(const QString& line, TLog_Lines* to) {

@@ -65,12 +65,21 @@ public:
 
 private:
     void Publish();
-    // Writes line_'s first prefixSize bytes and the text, escaped, as one line; false, writing
-    // nothing, when the line needs the general way (not ASCII, cut, or a secret word in it).
-    bool Add_Plain(qsizetype prefixSize, QStringView text);
+    // Writes the prefix's bytes and the text, escaped, as one line; false, adding no line,
+    // when the line needs the general way (not ASCII, cut, or a secret word in the text).
+    bool Add_Plain(const char* prefix, qsizetype prefixSize, QStringView text);
     bool Same_Arrow(QStringView arrow) const;
     // Room for a new line of size bytes, the oldest line dropped when the ring is full.
-    char* New_Line(qsizetype size);
+    char* New_Line(qsizetype size) {
+        char* out = Room(size);
+        Commit(size);
+        return out;
+    }
+    // Where the next line's size bytes go; they are scratch until Commit makes them a line.
+    char* Room(qsizetype size);
+    // Makes the next size bytes at Room's place the newest line, the oldest dropped when the
+    // ring is full.
+    void Commit(qsizetype size);
     void End_Line(qsizetype size);  // the new line took only size bytes
 
     // The lines' UTF-8 (half the memory of the text) one after the other in large blocks: a
@@ -105,9 +114,6 @@ private:
     qsizetype arrowSize_ = -1;  // none yet
     bool prefixPlain_ = false;  // ASCII, no control, no secret word, not ending in a letter
     QByteArray prefix_;
-    // A line's bytes before they go into the store; begins with prefix_ when prefixHeld_.
-    char line_[kMaxLogLineChars + 48];
-    bool prefixHeld_ = false;
 };
 
 // The process's log store (the message log window's lines); lines written while there is none

@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static char* argv[] = {name, nullptr};
     static QCoreApplication* app = new QCoreApplication(argc, argv);
     (void)app;
-    // Kept between inputs: the stores remember the last arrow.
-    static TLog_Lines* logs[] = {new TLog_Lines(3), new TLog_Lines(3)};
+    // Kept between inputs: the stores remember the last arrow. One keeps a single line.
+    static TLog_Lines* logs[] = {new TLog_Lines(1), new TLog_Lines(3)};
     if (size == 0) return 0;
     const char* bytes = reinterpret_cast<const char*>(data);
     static const QString kArrows[] = {" -> ", " <- ", " !! ", "====>>"};

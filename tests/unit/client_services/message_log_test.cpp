@@ -121,8 +121,9 @@ TEST(MessageLogStore, StampedLinesOfEveryLengthReadAsTheirJoinedTextWouldBeLogge
     for (const qsizetype extra : {0, 1}) {
         const QString text(kMaxLogLineChars - stamp.size() - 4 + extra, u'y');
         lines.Add_Stamped(u" -> ", text);
-        if (lines.Stamp_Now() == stamp)
+        if (lines.Stamp_Now() == stamp) {
             EXPECT_EQ(lines.Line(lines.Count() - 1), Logged(stamp + " -> " + text)) << extra;
+        }
     }
 }
 
