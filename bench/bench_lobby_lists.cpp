@@ -196,8 +196,8 @@ BENCHMARK(BM_RingBurstLogRatio)->Unit(benchmark::kMillisecond);
 
 // One line added to a message log that already holds its 100,000 lines.
 void BM_LogAppendAtFullRing(benchmark::State& state) {
+    The_Lobby();  // the application, before the log's window
     static TfrmLogs* logs = new TfrmLogs;
-    The_Lobby();
     for (int k = logs->Lines->Count(); k < kMaxLogLines; ++k)
         logs->Add_Line(Log_Stamp_Now() + QStringLiteral(" -> ") + Ring(k, 0));
     QApplication::processEvents();

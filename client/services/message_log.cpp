@@ -1,13 +1,15 @@
 #include "client/services/message_log.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringEncoder>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "platform/log_output.h"
 
@@ -124,24 +126,12 @@ const QString& TLog_Lines::Stamp_Now() {
     if (now != stampSecond_) {
         stampSecond_ = now;
         stamp_ = Log_Stamp(QDateTime::fromSecsSinceEpoch(qint64(now)), dateFormat_);
+        arrowSize_ = -1;
     }
     return stamp_;
 }
 
-char* TLog_Lines::New_Line(qsizetype size) {
-    if (count_ == capacity_) {
-        // Full: the oldest line makes room, and the blocks no line is in any more go.
-        first_ = (first_ + 1) % capacity_;
-        --count_;
-        changed_ = true;
-        while (!blocks_.empty() && (count_ == 0 || lines_[size_t(first_)].block > firstBlock_)) {
-            if (!spare_.bytes || blocks_.front().size > spare_.size)
-                spare_ = std::move(blocks_.front());
-            blocks_.pop_front();
-            ++firstBlock_;
-        }
-    }
-    if (lines_.empty()) lines_.resize(size_t(capacity_));
+char* TLog_Lines::Room(qsizetype size) {
     if (blocks_.empty() || blocks_.back().used + size > blocks_.back().size) {
         Block block;
         if (spare_.bytes && spare_.size >= size) {
@@ -154,21 +144,42 @@ char* TLog_Lines::New_Line(qsizetype size) {
         block.used = 0;
         blocks_.push_back(std::move(block));
     }
+    return blocks_.back().bytes.get() + blocks_.back().used;
+}
+
+void TLog_Lines::Commit(qsizetype size) {
+    if (count_ == capacity_) {
+        // Full: the oldest line makes room, and the blocks no line is in any more go (not
+        // the last, which the new line is in).
+        if (++first_ == capacity_) first_ = 0;
+        --count_;
+        changed_ = true;
+        while (blocks_.size() > 1 && (count_ == 0 || lines_[size_t(first_)].block > firstBlock_)) {
+            if (!spare_.bytes || blocks_.front().size > spare_.size)
+                spare_ = std::move(blocks_.front());
+            blocks_.pop_front();
+            ++firstBlock_;
+        }
+    }
+    if (lines_.empty()) lines_.resize(size_t(capacity_));
     Block& block = blocks_.back();
-    lines_[size_t((first_ + count_) % capacity_)] = {firstBlock_ + qint64(blocks_.size()) - 1,
-                                                     block.used, size};
+    // first_ + count_ is under twice the capacity: the ring's index costs no division.
+    const int cap = capacity_;
+    int slot = first_ + count_;
+    if (slot >= cap) slot -= cap;
+    lines_[size_t(slot)] = {firstBlock_ + qint64(blocks_.size()) - 1, block.used, size};
     ++count_;
     char* out = block.bytes.get() + block.used;
     block.used += size;
     // The ring was last written a fill ago: the room of the next lines is fetched now, while
     // the caller goes on, not when they are written.
     __builtin_prefetch(out + size + 128, 1, 3);
-    __builtin_prefetch(&lines_[size_t((first_ + count_ + 2) % capacity_)], 1, 3);
+    __builtin_prefetch(out + size + 192, 1, 3);
+    if (cap > 3) __builtin_prefetch(&lines_[size_t(slot + 3 < cap ? slot + 3 : slot + 3 - cap)], 1, 3);
     if (!publishQueued_) {
         publishQueued_ = true;
         QMetaObject::invokeMethod(this, &TLog_Lines::Publish, Qt::QueuedConnection);
     }
-    return out;
 }
 
 void TLog_Lines::End_Line(qsizetype size) {
@@ -297,35 +308,63 @@ void Add_Joined(const QString& line, TLog_Lines* to) {
 
 }  // namespace
 
+#ifdef ZENTAK_LOG_BOTH_PATHS
+bool Log_Avx2_Allowed = true;  // the fuzz target's build tries both ways
+#endif
+
 namespace {
 
-// Copies n characters as bytes to out; false when one is not ASCII. controls is set when one
-// is a control character. Eight at a time: the log copies every line of a burst.
+// Sixteen characters as bytes to out; any gathers their bits, ctl marks the controls (and
+// the characters past ASCII, which any tells apart).
+inline void Ascii_Sixteen(const char16_t* p, char* out, __m128i& any, __m128i& ctl) {
+    const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8));
+    any = _mm_or_si128(any, _mm_or_si128(v0, v1));
+    const __m128i b = _mm_packus_epi16(v0, v1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), b);
+    ctl = _mm_or_si128(ctl, _mm_or_si128(_mm_cmplt_epi8(b, _mm_set1_epi8(0x20)),
+                                         _mm_cmpeq_epi8(b, _mm_set1_epi8(0x7f))));
+}
+
+// Copies n characters as bytes to out (16 bytes of room past n); false when one is not ASCII.
+// controls is set when one is a control character. A line past its last full sixteen reads
+// its last sixteen again, so no character goes alone: the log copies every line of a burst.
 bool Ascii_Bytes(const char16_t* p, qsizetype n, char* out, bool& controls) {
-    const __m128i high = _mm_set1_epi16(short(0xff80));
-    const __m128i blank = _mm_set1_epi16(0x20);
-    const __m128i del = _mm_set1_epi16(0x7f);
-    __m128i bad = _mm_setzero_si128();
+    __m128i any = _mm_setzero_si128();
     __m128i ctl = _mm_setzero_si128();
-    qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        bad = _mm_or_si128(bad, _mm_and_si128(v, high));
-        ctl = _mm_or_si128(ctl, _mm_or_si128(_mm_cmplt_epi16(v, blank), _mm_cmpeq_epi16(v, del)));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(v, v));
+    if (n >= 16) {
+        for (qsizetype i = 0; i + 16 < n; i += 16) Ascii_Sixteen(p + i, out + i, any, ctl);
+        Ascii_Sixteen(p + n - 16, out + n - 16, any, ctl);
+    } else if (n > 0) {
+        char16_t sixteen[16];
+        std::fill(sixteen, sixteen + 16, u' ');
+        std::memcpy(sixteen, p, size_t(n) * sizeof(char16_t));
+        Ascii_Sixteen(sixteen, out, any, ctl);
     }
-    char16_t tailHigh = 0;
-    bool tailCtl = false;
-    for (; i < n; ++i) {
-        const char16_t c = p[i];
-        tailHigh |= c & 0xff80;
-        tailCtl |= c < 0x20 || c == 0x7f;
-        out[i] = char(c);
-    }
-    const __m128i zero = _mm_setzero_si128();
-    if (tailHigh || _mm_movemask_epi8(_mm_cmpeq_epi16(bad, zero)) != 0xffff) return false;
-    controls |= tailCtl || _mm_movemask_epi8(ctl) != 0;
+    const __m128i high = _mm_and_si128(any, _mm_set1_epi16(short(0xff80)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xffff) return false;
+    controls |= _mm_movemask_epi8(ctl) != 0;
     return true;
+}
+
+// Whether a secret word starts at b (lower or upper case), b having 8 readable bytes.
+inline bool Secret_Word_At(const char* b) {
+    std::uint64_t x;
+    std::memcpy(&x, b, 8);
+    x |= 0x2020202020202020u;
+    constexpr auto word = [](const char* w) {
+        std::uint64_t v = 0, m = 0;
+        for (int k = 0; w[k]; ++k) {
+            v |= std::uint64_t(std::uint8_t(w[k])) << (8 * k);
+            m |= std::uint64_t(0xff) << (8 * k);
+        }
+        return std::pair{v, m};
+    };
+    static constexpr std::pair<std::uint64_t, std::uint64_t> kWords[] = {
+        word("login"), word("pass"), word("pwd"), word("token"), word("secret")};
+    bool hit = false;
+    for (const auto& [v, m] : kWords) hit |= ((x ^ v) & m) == 0;
+    return hit;
 }
 
 // Might_Hold_Secret of ASCII bytes followed by 17 zero bytes: only where two letters begin a
@@ -343,50 +382,164 @@ bool Bytes_Might_Hold_Secret(const char* b, qsizetype n) {
             _mm_or_si128(_mm_and_si128(is(a, 'l'), o), _mm_and_si128(is(a, 't'), o)),
             _mm_or_si128(_mm_and_si128(is(a, 'p'), _mm_or_si128(is(c, 'a'), is(c, 'w'))),
                          _mm_and_si128(is(a, 's'), is(c, 'e'))));
-        for (unsigned mask = unsigned(_mm_movemask_epi8(m)); mask; mask &= mask - 1) {
-            const qsizetype at = i + __builtin_ctz(mask);
-            if (at < n && Might_Hold_Secret(b + at, std::min<qsizetype>(n - at, 6))) return true;
-        }
+        // The zero bytes past n begin no pair.
+        for (unsigned mask = unsigned(_mm_movemask_epi8(m)); mask; mask &= mask - 1)
+            if (Secret_Word_At(b + i + __builtin_ctz(mask))) return true;
     }
     return false;
 }
 
+// The same two with 32 bytes at a time, where the processor has AVX2: a burst's lines go
+// through them one after the other.
+__attribute__((target("avx2"))) inline void Ascii_Thirty_Two(const char16_t* p, char* out,
+                                                               __m256i& any, __m256i& ctl) {
+    const __m256i v0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i v1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 16));
+    any = _mm256_or_si256(any, _mm256_or_si256(v0, v1));
+    // The pack works in halves: its quarters come back in order 0, 2, 1, 3.
+    const __m256i b = _mm256_permute4x64_epi64(_mm256_packus_epi16(v0, v1), 0xd8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), b);
+    ctl = _mm256_or_si256(ctl, _mm256_or_si256(_mm256_cmpgt_epi8(_mm256_set1_epi8(0x20), b),
+                                               _mm256_cmpeq_epi8(b, _mm256_set1_epi8(0x7f))));
+}
+
+__attribute__((target("avx2"))) bool Ascii_Bytes_Avx2(const char16_t* p, qsizetype n, char* out,
+                                                      bool& controls) {
+    if (n < 32) return Ascii_Bytes(p, n, out, controls);
+    __m256i any = _mm256_setzero_si256();
+    __m256i ctl = _mm256_setzero_si256();
+    for (qsizetype i = 0; i + 32 < n; i += 32) Ascii_Thirty_Two(p + i, out + i, any, ctl);
+    Ascii_Thirty_Two(p + n - 32, out + n - 32, any, ctl);
+    const __m256i high = _mm256_and_si256(any, _mm256_set1_epi16(short(0xff80)));
+    if (!_mm256_testz_si256(high, high)) return false;
+    controls |= !_mm256_testz_si256(ctl, ctl);
+    return true;
+}
+
+// Bytes_Might_Hold_Secret with 33 zero bytes after the text.
+__attribute__((target("avx2"))) bool Bytes_Might_Hold_Secret_Avx2(const char* b, qsizetype n) {
+    const __m256i lower = _mm256_set1_epi8(0x20);
+    for (qsizetype i = 0; i < n; i += 32) {
+        const __m256i a =
+            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i)), lower);
+        const __m256i c =
+            _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i + 1)), lower);
+        const __m256i o = _mm256_cmpeq_epi8(c, _mm256_set1_epi8('o'));
+        const __m256i m = _mm256_or_si256(
+            _mm256_and_si256(_mm256_or_si256(_mm256_cmpeq_epi8(a, _mm256_set1_epi8('l')),
+                                             _mm256_cmpeq_epi8(a, _mm256_set1_epi8('t'))),
+                             o),
+            _mm256_or_si256(
+                _mm256_and_si256(_mm256_cmpeq_epi8(a, _mm256_set1_epi8('p')),
+                                 _mm256_or_si256(_mm256_cmpeq_epi8(c, _mm256_set1_epi8('a')),
+                                                 _mm256_cmpeq_epi8(c, _mm256_set1_epi8('w')))),
+                _mm256_and_si256(_mm256_cmpeq_epi8(a, _mm256_set1_epi8('s')),
+                                 _mm256_cmpeq_epi8(c, _mm256_set1_epi8('e')))));
+        for (unsigned mask = unsigned(_mm256_movemask_epi8(m)); mask; mask &= mask - 1)
+            if (Secret_Word_At(b + i + __builtin_ctz(mask))) return true;
+    }
+    return false;
+}
+
+bool Has_Avx2() {
+    static const bool avx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+#ifdef ZENTAK_LOG_BOTH_PATHS
+    return avx2 && Log_Avx2_Allowed;
+#else
+    return avx2;
+#endif
+}
+
+bool Is_Letter(char c) {
+    return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+}
+
 }  // namespace
 
-void TLog_Lines::Add_Line(std::initializer_list<QStringView> parts) {
-    // Almost every line is ASCII, short and free of secret words: its parts are copied once
-    // into bytes, looked over once for secret words, and written into the store, escaped.
-    char bytes[kMaxLogLineChars + 17];
-    qsizetype n = 0;
+bool TLog_Lines::Add_Plain(const char* prefix, qsizetype prefixSize, QStringView text) {
+    // Almost every line is ASCII, short and free of secret words: its text is copied once,
+    // behind the prefix, into the store's room for it, looked over there for secret words and
+    // made a line. Room past the text holds the zeros the search reads.
+    const qsizetype n = text.size();
+    if (n > kMaxLogLineChars - prefixSize) return false;  // cut
+    char* out = Room(prefixSize + n + 48);
+    char* body = out + prefixSize;
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
     bool controls = false;
-    bool general = false;
-    for (const QStringView part : parts) {
-        if (part.size() > kMaxLogLineChars - n ||
-            !Ascii_Bytes(part.utf16(), part.size(), bytes + n, controls)) {
-            general = true;  // cut, or not ASCII
-            break;
-        }
-        n += part.size();
+    const bool avx2 = Has_Avx2();
+    if (!(avx2 ? Ascii_Bytes_Avx2(p, n, body, controls) : Ascii_Bytes(p, n, body, controls)))
+        return false;
+    std::memset(body + n, 0, 33);
+    if (avx2 ? Bytes_Might_Hold_Secret_Avx2(body, n) : Bytes_Might_Hold_Secret(body, n))
+        return false;
+    std::memcpy(out, prefix, size_t(prefixSize));
+    if (!controls) {
+        Commit(prefixSize + n);
+        return true;
     }
-    if (!general) {
-        std::memset(bytes + n, 0, 17);
-        general = Bytes_Might_Hold_Secret(bytes, n);
-    }
-    if (general) {
-        QString line;
-        for (const QStringView part : parts) line.append(part);
-        Add_Joined(line, this);
-        return;
-    }
+    // Rare: the controls' escapes make the line longer than its room.
+    char bytes[kMaxLogLineChars];
+    std::memcpy(bytes, body, size_t(n));
     qsizetype escapes = 0;
-    if (controls)
-        for (qsizetype i = 0; i < n; ++i) escapes += bytes[i] < 0x20 || bytes[i] == 0x7f;
-    char* out = New_Line(n + 3 * escapes);
-    if (!escapes) {
-        std::memcpy(out, bytes, size_t(n));
-        return;
+    for (qsizetype i = 0; i < n; ++i) escapes += bytes[i] < 0x20 || bytes[i] == 0x7f;
+    out = Room(prefixSize + n + 3 * escapes);
+    std::memcpy(out, prefix, size_t(prefixSize));
+    Write_Escaped(bytes, n, out + prefixSize);
+    Commit(prefixSize + n + 3 * escapes);
+    return true;
+}
+
+bool TLog_Lines::Same_Arrow(QStringView arrow) const {
+    const qsizetype n = arrow.size();
+    if (n != arrowSize_) return false;
+    const char16_t* a = reinterpret_cast<const char16_t*>(arrow.utf16());
+    if (n < 4) return std::memcmp(a, arrow_, size_t(n) * sizeof(char16_t)) == 0;
+    // Four to eight characters: the first four and the last four.
+    std::uint64_t x[4];
+    std::memcpy(&x[0], a, 8);
+    std::memcpy(&x[1], arrow_, 8);
+    std::memcpy(&x[2], a + n - 4, 8);
+    std::memcpy(&x[3], arrow_ + n - 4, 8);
+    return x[0] == x[1] && x[2] == x[3];
+}
+
+void TLog_Lines::Add_Stamped(QStringView arrow, QStringView text) {
+    const QString& stamp = Stamp_Now();
+    if (!Same_Arrow(arrow)) {
+        // A new arrow (or stamp, which forgets the arrow): the prefix is looked over once. One
+        // that is not plain sends its lines the general way; one ending in a letter could begin
+        // a secret word that the text ends.
+        arrowSize_ = arrow.size() <= kArrowChars ? arrow.size() : -1;  // a long one: never same
+        if (arrowSize_ > 0)
+            std::memcpy(arrow_, arrow.utf16(), size_t(arrowSize_) * sizeof(char16_t));
+        QString joined = stamp;
+        joined.append(arrow);
+        const qsizetype n = joined.size();
+        prefix_.resize(n + 32);
+        bool controls = false;
+        prefixPlain_ = n <= kMaxLogLineChars &&
+                       Ascii_Bytes(reinterpret_cast<const char16_t*>(joined.utf16()), n,
+                                   prefix_.data(), controls) &&
+                       !controls;
+        if (prefixPlain_) {
+            std::memset(prefix_.data() + n, 0, 17);
+            prefixPlain_ = !Bytes_Might_Hold_Secret(prefix_.data(), n) &&
+                           (n == 0 || !Is_Letter(prefix_[n - 1]));
+        }
+        prefix_.resize(n);
     }
-    Write_Escaped(bytes, n, out);
+    if (prefixPlain_ && Add_Plain(prefix_.constData(), prefix_.size(), text)) return;
+    Add_Line({stamp, arrow, text});
+}
+
+void TLog_Lines::Add_Line(std::initializer_list<QStringView> parts) {
+    if (parts.size() == 1 && Add_Plain("", 0, *parts.begin())) return;
+    QString line;
+    for (const QStringView part : parts) line.append(part);
+    if (parts.size() == 1 || !Add_Plain("", 0, line)) Add_Joined(line, this);
 }
 
 void Log_Add_Line(const QString& line, TLog_Lines* to) {

@@ -47,7 +47,7 @@ public:
     // joining them: secrets masked, controls escaped, long lines cut.
     void Add_Line(std::initializer_list<QStringView> parts);
     // Add_Line of the current stamp, the arrow and the text.
-    void Add_Stamped(QStringView arrow, QStringView text) { Add_Line({Stamp_Now(), arrow, text}); }
+    void Add_Stamped(QStringView arrow, QStringView text);
 
     void Append(const QString& line);
     // Appends the text with every control character written as a visible escape (as
@@ -65,8 +65,21 @@ public:
 
 private:
     void Publish();
+    // Writes the prefix's bytes and the text, escaped, as one line; false, adding no line,
+    // when the line needs the general way (not ASCII, cut, or a secret word in the text).
+    bool Add_Plain(const char* prefix, qsizetype prefixSize, QStringView text);
+    bool Same_Arrow(QStringView arrow) const;
     // Room for a new line of size bytes, the oldest line dropped when the ring is full.
-    char* New_Line(qsizetype size);
+    char* New_Line(qsizetype size) {
+        char* out = Room(size);
+        Commit(size);
+        return out;
+    }
+    // Where the next line's size bytes go; they are scratch until Commit makes them a line.
+    char* Room(qsizetype size);
+    // Makes the next size bytes at Room's place the newest line, the oldest dropped when the
+    // ring is full.
+    void Commit(qsizetype size);
     void End_Line(qsizetype size);  // the new line took only size bytes
 
     // The lines' UTF-8 (half the memory of the text) one after the other in large blocks: a
@@ -95,6 +108,12 @@ private:
     QString dateFormat_;
     std::time_t stampSecond_ = -1;
     QString stamp_;
+    // The last stamp and arrow as bytes, looked over once: a burst's lines share them.
+    static constexpr qsizetype kArrowChars = 8;
+    char16_t arrow_[kArrowChars] = {};
+    qsizetype arrowSize_ = -1;  // none yet
+    bool prefixPlain_ = false;  // ASCII, no control, no secret word, not ending in a letter
+    QByteArray prefix_;
 };
 
 // The process's log store (the message log window's lines); lines written while there is none

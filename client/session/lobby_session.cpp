@@ -122,7 +122,7 @@ constexpr qsizetype kBusyTakeBytes = 4 * 1024 * 1024;
 constexpr qint64 kKeepAliveScanMs = 100;
 
 void Log_Sent(const QString& line) {
-    Log_Add_Line(Log_Stamp_Now() + QStringLiteral(" <- ") + line);
+    if (TLog_Lines* log = Message_Log()) log->Add_Stamped(u" <- ", line);
 }
 
 }  // namespace

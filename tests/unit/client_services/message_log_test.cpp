@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/log_output.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 
@@ -77,6 +79,71 @@ TEST(MessageLogStore, LinesAddedInPartsReadAsTheirJoinedTextWouldBeLogged) {
         lines.Add_Line({u"s", c.arrow, c.text});
         EXPECT_EQ(lines.Line(lines.Count() - 1), c.want) << c.text.toStdString();
     }
+}
+
+// What a line is logged as, by the plain road: masked, cut, escaped.
+QString Logged(const QString& line) {
+    const bool cut = line.size() > kMaxLogLineChars;
+    QString body = platform::Clean_Log_Text(Mask_Secrets(cut ? line.left(kMaxLogLineChars) : line));
+    if (cut) body += QString(" ... (%1 characters)").arg(line.size());
+    return body;
+}
+
+TEST(MessageLogStore, StampedLinesOfEveryLengthReadAsTheirJoinedTextWouldBeLogged) {
+    // Lengths across the copy's and the secret search's widths, with a secret word, a control
+    // or a character past ASCII at every place; arrows of one size in turn, and one ending in
+    // a letter that the text's first letters make a secret word.
+    TLog_Lines lines(3);
+    const QString arrows[] = {" -> ", " <- ", "====>>", " -> pa"};
+    int k = 0;
+    for (int size = 0; size <= 70; ++size) {
+        for (int at = 0; at <= size; ++at) {
+            QString text(size, u'x');
+            switch (k % 5) {
+                case 0: text.insert(at, QStringLiteral("Token: abc ")); break;
+                case 1: text.insert(at, QChar(0x1b)); break;
+                case 2: text.insert(at, QString::fromUtf8("é")); break;
+                case 3: text.replace(0, std::min(2, size), QStringLiteral("ss=q")); break;
+                default: break;  // plain
+            }
+            const QString& arrow = arrows[k % 4];
+            ++k;
+            const QString before = lines.Stamp_Now();
+            lines.Add_Stamped(arrow, text);
+            const QString after = lines.Stamp_Now();
+            const QString got = lines.Line(lines.Count() - 1);
+            ASSERT_TRUE(got == Logged(before + arrow + text) || got == Logged(after + arrow + text))
+                << got.toStdString() << " | " << Logged(after + arrow + text).toStdString();
+        }
+    }
+    // A whole line of 1,000 characters is kept; one more is cut.
+    const QString stamp = lines.Stamp_Now();
+    for (const qsizetype extra : {0, 1}) {
+        const QString text(kMaxLogLineChars - stamp.size() - 4 + extra, u'y');
+        lines.Add_Stamped(u" -> ", text);
+        if (lines.Stamp_Now() == stamp) {
+            EXPECT_EQ(lines.Line(lines.Count() - 1), Logged(stamp + " -> " + text)) << extra;
+        }
+    }
+}
+
+TEST(MessageLogStore, AStampedLineAfterTheFormatChangesCarriesTheNewStamp) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    TLog_Lines lines(4);
+    lines.Add_Stamped(u" -> ", u"one");
+    lines.Set_Short_Date_Format("yyyy~MM~dd");
+    lines.Add_Stamped(u" -> ", u"two");
+    EXPECT_FALSE(lines.Line(0).contains(u'~'));
+    EXPECT_TRUE(lines.Line(1).startsWith(QDate::currentDate().toString("yyyy~MM~dd")) ||
+                lines.Line(1).startsWith(QDate::currentDate().addDays(-1).toString("yyyy~MM~dd")))
+        << lines.Line(1).toStdString();
+    EXPECT_TRUE(lines.Line(1).endsWith(" -> two"));
+    // A line given whole between stamped ones leaves the next stamped line whole.
+    lines.Add_Line({u"whole"});
+    lines.Add_Stamped(u" -> ", u"three");
+    EXPECT_EQ(lines.Line(2), "whole");
+    EXPECT_EQ(lines.Line(3), lines.Stamp_Now() + " -> three");
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST(MessageLogStore, EachStoreStampsInItsOwnDateFormat) {
