@@ -44,10 +44,16 @@ public:
                     it->append(&row);
         }
     }
+    // Read on the main thread only: a stream of one family's lines finds its rows again
+    // without hashing the word.
     const QList<const Row*>& For(const QStringList& w) const {
         if (w.isEmpty()) return any_;
+        if (last_ && w.first() == last_word_) return *last_;
         const auto it = by_first_.constFind(w.first());
-        return it == by_first_.constEnd() ? any_ : *it;
+        if (it == by_first_.constEnd()) return any_;
+        last_word_ = it.key();
+        last_ = &*it;
+        return *last_;
     }
     const QList<Row>& Rows() const { return rows_; }
 
@@ -55,6 +61,8 @@ private:
     const QList<Row>& rows_;
     QHash<QString, QList<const Row*>> by_first_;
     QList<const Row*> any_;
+    mutable QString last_word_;
+    mutable const QList<const Row*>* last_ = nullptr;
 };
 
 class TGr_Routing {
