@@ -10,10 +10,11 @@ beside the benchmark's, which counts CPU time, on a loaded machine).
 
 ZENTAK_CLIENT_DIR names the program folder (default build/client). Its limit, in the same run:
 the same lines (the table's opening lines, then the hands) through the widget-free table state
-alone (build/bench/bench_table_lines --lines-from, ZENTAK_BENCH_DIR names its folder), three
-times before the program and three times after, wall-clock on both sides; "vs_state" is the
-program's rate over the mean of the six (one run of a few tenths of a second swings by half
-with the load and the core it lands on; the lowest and highest are printed beside it). The
+alone (build/bench/bench_table_lines --lines-from, ZENTAK_BENCH_DIR names its folder), wall-clock
+on both sides. The program starts ZENTAK_BENCH_RUNS times (default 3), each run between two of
+the state's; "vs_state" is the median of the program's rates over the median of the state's (one
+run of a second swings by half with the load and the speed of the machine's moment; the lowest
+and highest are printed beside each median). The
 folder's first-start quick help and tour are marked seen, so their slide show does not load
 pictures while the lines are timed.
 """
@@ -21,6 +22,7 @@ pictures while the lines are timed.
 import os
 import pathlib
 import re
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -62,13 +64,8 @@ def state_alone(lines_file):
     return float(re.search(r"([0-9.]+) lines/s", out).group(1))
 
 
-def main():
-    hands = int(sys.argv[1]) if len(sys.argv) > 1 else 10000
-    hand = floods.HAND.split("\\n")
-    with tempfile.NamedTemporaryFile("w", suffix=".lines", delete=False) as f:
-        f.write("".join(line + "\n" for line in seated_table("0", floods.USER) + hand * hands))
-        lines_file = f.name
-    states = [state_alone(lines_file) for _ in range(3)]
+def program_run(hands):
+    """One start of the program fed the hands: (lines per second, per CPU second)."""
     game = (floods.GAME_HEAD + "mark start\n" + f"flood {hands} 0 {floods.HAND}\n" +
             floods.DRAINED.format(timeout=600))
     with ClientFolder() as folder, ScenarioServer(
@@ -87,18 +84,32 @@ def main():
         marks = server.live_report()["hostile"]["marks"]
         folder.stop(lobby)
         server.stop()
-    states += [state_alone(lines_file) for _ in range(3)]
-    state = sum(states) / len(states)
-    os.unlink(lines_file)
     lines = hands * floods.HAND_LINES
-    seconds = marks["drained"] - marks["start"]
-    rate = lines / seconds
-    print(f"{lines} table lines in {seconds:.2f} s: {rate:,.0f} lines/s, "
-          f"{lines / cpu:,.0f} per CPU second of the lobby "
-          f"({os.environ.get('QT_QPA_PLATFORM', 'offscreen')}); "
-          f"state alone {state:,.0f} lines/s (mean of {len(states)}, "
-          f"{min(states):,.0f}-{max(states):,.0f}); "
-          f"vs_state {rate / state:.2f}")
+    return lines / (marks["drained"] - marks["start"]), lines / cpu
+
+
+def main():
+    hands = int(sys.argv[1]) if len(sys.argv) > 1 else 10000
+    runs = int(os.environ.get("ZENTAK_BENCH_RUNS", "3"))
+    hand = floods.HAND.split("\\n")
+    with tempfile.NamedTemporaryFile("w", suffix=".lines", delete=False) as f:
+        f.write("".join(line + "\n" for line in seated_table("0", floods.USER) + hand * hands))
+        lines_file = f.name
+    # The program's runs and the state's take turns, so a swing of the machine's speed falls
+    # on both sides; the medians are set beside each other.
+    states, rates, cpus = [state_alone(lines_file) for _ in range(2)], [], []
+    for _ in range(runs):
+        rate, per_cpu = program_run(hands)
+        rates.append(rate)
+        cpus.append(per_cpu)
+        states += [state_alone(lines_file) for _ in range(2)]
+    os.unlink(lines_file)
+    rate, state = statistics.median(rates), statistics.median(states)
+    print(f"{hands * floods.HAND_LINES} table lines, {runs} runs: {rate:,.0f} lines/s "
+          f"(median, {min(rates):,.0f}-{max(rates):,.0f}), {statistics.median(cpus):,.0f} per "
+          f"CPU second of the lobby ({os.environ.get('QT_QPA_PLATFORM', 'offscreen')}); "
+          f"state alone {state:,.0f} lines/s (median of {len(states)}, "
+          f"{min(states):,.0f}-{max(states):,.0f}); vs_state {rate / state:.2f}")
 
 
 if __name__ == "__main__":

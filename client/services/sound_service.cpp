@@ -90,6 +90,25 @@ void TSound_Service::Play_On_Main_Thread(const QString& literal) {
     if (!soundsOn || !soundsOn() || !sink) return;
     // Each name is looked up in the program folder once: a stream of table lines plays the
     // same few files. A missing file is logged once and skipped every time.
+    if (lastLiteral.isNull() || literal != lastLiteral) {
+        lastLiteral = literal;
+        lastPath = Resolved_Path(literal);
+    }
+    if (lastPath.isEmpty()) return;
+    // Each sound replaces the one playing, so of the sounds asked for within one turn of the
+    // event loop only the last would be heard: it alone is played, once the turn ends.
+    const bool queued = !pending.isEmpty();
+    pending = lastPath;
+    pendingLiteral = lastLiteral;
+    if (queued) return;
+    if (!QCoreApplication::instance()) {
+        Play_Pending();
+        return;
+    }
+    QMetaObject::invokeMethod(context.get(), [this] { Play_Pending(); }, Qt::QueuedConnection);
+}
+
+QString TSound_Service::Resolved_Path(const QString& literal) {
     auto known = resolved.constFind(literal);
     if (known == resolved.constEnd()) {
         // The names begin with a separator or not; both mean the program folder.
@@ -103,19 +122,7 @@ void TSound_Service::Play_On_Main_Thread(const QString& literal) {
         if (resolved.size() >= kMaxNames) resolved.clear();
         known = resolved.insert(literal, path);
     }
-    const QString path = known.value();
-    if (path.isEmpty()) return;
-    // Each sound replaces the one playing, so of the sounds asked for within one turn of the
-    // event loop only the last would be heard: it alone is played, once the turn ends.
-    const bool queued = !pending.isEmpty();
-    pending = path;
-    pendingLiteral = literal;
-    if (queued) return;
-    if (!QCoreApplication::instance()) {
-        Play_Pending();
-        return;
-    }
-    QMetaObject::invokeMethod(context.get(), [this] { Play_Pending(); }, Qt::QueuedConnection);
+    return known.value();
 }
 
 void TSound_Service::Play_Pending() {

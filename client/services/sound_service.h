@@ -44,9 +44,12 @@ private:
     Logger log;
     std::unique_ptr<TSound_Sink> sink;
     std::unique_ptr<QObject> context;  // the queued play dies with the service
+    // The program folder's file of a name, looked up once (empty when missing).
+    QString Resolved_Path(const QString& literal);
     QString pending, pendingLiteral;   // the path waiting for the end of this turn
     static constexpr int kMaxNames = 64;
     QHash<QString, QString> resolved;  // name -> path in the program folder, empty if missing
+    QString lastLiteral, lastPath;     // the last name asked for: a stream asks for it again
 };
 
 // The client's one sound service; null until the start wires it (then sounds are dropped).

@@ -2,7 +2,7 @@
 
 #include "common/fields.h"
 
-std::optional<int> Slot_Number(const QString& word, qsizetype count) {
+std::optional<int> Slot_Number(QStringView word, qsizetype count) {
     const std::optional<int> slot = Slot_Of(word.trimmed());
     if (!slot || *slot >= count) return std::nullopt;
     return slot;

@@ -10,7 +10,10 @@
 
 // A slot word (Slot_Of, blanks around it allowed) that names one of count slots; empty when it
 // is not a number or out of range.
-std::optional<int> Slot_Number(const QString& word, qsizetype count);
+std::optional<int> Slot_Number(QStringView word, qsizetype count);
+inline std::optional<int> Slot_Number(const QString& word, qsizetype count) {
+    return Slot_Number(QStringView(word), count);
+}
 
 // The value of the first key=value word whose key equals name without regard to case (the
 // string list's name-value lookup); found tells whether there was one.

@@ -20,6 +20,11 @@ bool Word_Of(const QStringList& w, int i, const char* text) {
     return i < w.size() && w.at(i) == QLatin1String(text);
 }
 
+// Word i read in place, empty past the end.
+QStringView Word_View(const QStringList& w, int i) {
+    return i < w.size() ? QStringView(w.at(i)) : QStringView();
+}
+
 // The words of a line that carries the appended blank, without that last empty word.
 qsizetype Word_Count(const QStringList& words) {
     return !words.isEmpty() && words.last().isEmpty() ? words.size() - 1 : words.size();
@@ -51,11 +56,11 @@ TGame_Dispatch::TGame_Dispatch(const TDispatch_Effects& effects, TClient_Context
 const QList<TGame_Dispatch::Row>& TGame_Dispatch::Connection_Rows() {
     using D = TGame_Dispatch;
     static const QList<Row> rows = {
-        {[](const QStringList& w) { return W(w, 0, "TSEXIT"); }, &D::Ts_Exit, false},
-        {[](const QStringList& w) { return W(w, 0, "TSENTER"); }, &D::Ts_Enter, false},
-        {[](const QStringList& w) { return W(w, 0, "DENIED:"); }, &D::Denied, true},
-        {[](const QStringList& w) { return W(w, 0, "PING"); }, &D::Ping, true},
-        {[](const QStringList& w) { return W(w, 0, "PONG"); }, &D::Pong, true},
+        {[](const QStringList& w) { return W(w, 0, "TSEXIT"); }, &D::Ts_Exit, false, {"TSEXIT"}},
+        {[](const QStringList& w) { return W(w, 0, "TSENTER"); }, &D::Ts_Enter, false, {"TSENTER"}},
+        {[](const QStringList& w) { return W(w, 0, "DENIED:"); }, &D::Denied, true, {"DENIED:"}},
+        {[](const QStringList& w) { return W(w, 0, "PING"); }, &D::Ping, true, {"PING"}},
+        {[](const QStringList& w) { return W(w, 0, "PONG"); }, &D::Pong, true, {"PONG"}},
         {Always, &D::To_Handle_Message, true},
     };
     return rows;
@@ -67,57 +72,109 @@ const QList<TGame_Dispatch::Row>& TGame_Dispatch::Message_Rows() {
         // Right after an accepted login a repeated ACCEPTED is dropped.
         {Always, &D::Accepted_Gate, false},
         {[](const QStringList& w) { return Err(w, "E1288") || Err(w, "E1289"); },
-         &D::Watching_As_Guest, false},
-        {[](const QStringList& w) { return Err(w, "E1240"); }, &D::Login_Needed, false},
+         &D::Watching_As_Guest,
+         false,
+         {"ERR:"}},
+        {[](const QStringList& w) { return Err(w, "E1240"); }, &D::Login_Needed, false, {"ERR:"}},
         {[](const QStringList& w) { return Err(w, "E1222") && W(w, 2, "LOGIN"); },
-         &D::Other_Location, true},
-        {[](const QStringList& w) { return Err(w, "E1282"); }, &D::Ignored, true},
-        {[](const QStringList& w) { return Err(w, "E1280"); }, &D::Join_Refused, true},
-        {[](const QStringList& w) { return W(w, 0, "QUIT") && W(w, 1, "GEOIP"); }, &D::Quit_Geoip,
-         true},
+         &D::Other_Location,
+         true,
+         {"ERR:"}},
+        {[](const QStringList& w) { return Err(w, "E1282"); }, &D::Ignored, true, {"ERR:"}},
+        {[](const QStringList& w) { return Err(w, "E1280"); }, &D::Join_Refused, true, {"ERR:"}},
+        {[](const QStringList& w) { return W(w, 0, "QUIT") && W(w, 1, "GEOIP"); },
+         &D::Quit_Geoip,
+         true,
+         {"QUIT"}},
         {[](const QStringList& w) { return W(w, 0, "QUIT") && W(w, 1, "New") && W(w, 2, "login"); },
-         &D::Quit_New_Login, true},
-        {[](const QStringList& w) { return W(w, 0, "QUIT") && W(w, 1, "BAN"); }, &D::Quit_Ban,
-         true},
-        {[](const QStringList& w) { return W(w, 0, "QUIT") && W(w, 1, "KICK"); }, &D::Quit_Kick,
-         true},
-        {[](const QStringList& w) { return W(w, 0, "POPUPDATA"); }, &D::Popup_Data, false},
-        {[](const QStringList& w) { return W(w, 0, "PROMODATA"); }, &D::Promo_Data, false},
-        {[](const QStringList& w) { return W(w, 0, "COMPANY"); }, &D::Company, false},
-        {[](const QStringList& w) { return W(w, 0, "COMPANYMEMBERS"); }, &D::Company_Members,
-         false},
+         &D::Quit_New_Login,
+         true,
+         {"QUIT"}},
+        {[](const QStringList& w) { return W(w, 0, "QUIT") && W(w, 1, "BAN"); },
+         &D::Quit_Ban,
+         true,
+         {"QUIT"}},
+        {[](const QStringList& w) { return W(w, 0, "QUIT") && W(w, 1, "KICK"); },
+         &D::Quit_Kick,
+         true,
+         {"QUIT"}},
+        {[](const QStringList& w) { return W(w, 0, "POPUPDATA"); },
+         &D::Popup_Data,
+         false,
+         {"POPUPDATA"}},
+        {[](const QStringList& w) { return W(w, 0, "PROMODATA"); },
+         &D::Promo_Data,
+         false,
+         {"PROMODATA"}},
+        {[](const QStringList& w) { return W(w, 0, "COMPANY"); }, &D::Company, false, {"COMPANY"}},
+        {[](const QStringList& w) { return W(w, 0, "COMPANYMEMBERS"); },
+         &D::Company_Members,
+         false,
+         {"COMPANYMEMBERS"}},
         // A record without its words would be a blank notification.
-        {Notification_Short, &D::Short_Notification, true},
+        {Notification_Short, &D::Short_Notification, true, {"NOTIFICATION"}},
         {[](const QStringList& w) { return W(w, 0, "NOTIFICATION") && W(w, 1, "REQ_COMPANY"); },
-         &D::Company_Notification, false},
+         &D::Company_Notification,
+         false,
+         {"NOTIFICATION"}},
         {[](const QStringList& w) { return W(w, 0, "NOTIFICATION") && W(w, 1, "SYSTEM"); },
-         &D::System_Notification, false},
-        {[](const QStringList& w) { return W(w, 0, "MEMBER"); }, &D::Member, false},
-        {[](const QStringList& w) { return W(w, 0, "USERPROFILEDATA"); }, &D::User_Profile, false},
-        {[](const QStringList& w) { return W(w, 0, "STARS"); }, &D::Stars, false},
-        {[](const QStringList& w) { return W(w, 0, "MEMBERSHIP"); }, &D::Membership, false},
+         &D::System_Notification,
+         false,
+         {"NOTIFICATION"}},
+        {[](const QStringList& w) { return W(w, 0, "MEMBER"); }, &D::Member, false, {"MEMBER"}},
+        {[](const QStringList& w) { return W(w, 0, "USERPROFILEDATA"); },
+         &D::User_Profile,
+         false,
+         {"USERPROFILEDATA"}},
+        {[](const QStringList& w) { return W(w, 0, "STARS"); }, &D::Stars, false, {"STARS"}},
+        {[](const QStringList& w) { return W(w, 0, "MEMBERSHIP"); },
+         &D::Membership,
+         false,
+         {"MEMBERSHIP"}},
         {[](const QStringList& w) {
              return W(w, 0, "VORLAK_SOLDIER") && Word_Count(w) > 1 && !Word_At(w, 2).isEmpty();
          },
-         &D::Vorlak_Soldier, false},
-        {[](const QStringList& w) { return W(w, 0, "ACCEPTED"); }, &D::Accepted, false},
-        {[](const QStringList& w) { return W(w, 0, "BALANCE") || W(w, 0, "FREEBAL"); }, &D::Balance,
-         true},
+         &D::Vorlak_Soldier,
+         false,
+         {"VORLAK_SOLDIER"}},
+        {[](const QStringList& w) { return W(w, 0, "ACCEPTED"); },
+         &D::Accepted,
+         false,
+         {"ACCEPTED"}},
+        {[](const QStringList& w) { return W(w, 0, "BALANCE") || W(w, 0, "FREEBAL"); },
+         &D::Balance,
+         true,
+         {"BALANCE", "FREEBAL"}},
         {[](const QStringList& w) { return W(w, 0, "GR") || W(w, 0, "TR") || W(w, 0, "TRB"); },
-         &D::Window_Line, true},
-        {[](const QStringList& w) { return W(w, 0, "MPEXIT"); }, &D::Table_Lost, false},
+         &D::Window_Line,
+         true,
+         {"GR", "TR", "TRB"}},
+        {[](const QStringList& w) { return W(w, 0, "MPEXIT"); }, &D::Table_Lost, false, {"MPEXIT"}},
         // Lines of open table windows.
-        {[](const QStringList& w) { return W(w, 0, "GRB"); }, &D::Grb, false},
-        {[](const QStringList& w) { return W(w, 0, "GBO") && W(w, 3, "deal"); }, &D::Gbo, true},
-        {[](const QStringList& w) { return W(w, 0, "R"); }, &D::Rejected, true},
+        {[](const QStringList& w) { return W(w, 0, "GRB"); }, &D::Grb, false, {"GRB"}},
+        {[](const QStringList& w) { return W(w, 0, "GBO") && W(w, 3, "deal"); },
+         &D::Gbo,
+         true,
+         {"GBO"}},
+        {[](const QStringList& w) { return W(w, 0, "R"); }, &D::Rejected, true, {"R"}},
     };
     return rows;
 }
 
-void TGame_Dispatch::Run(const QList<Row>& rows, const TLine& l) {
-    for (const Row& row : rows) {
-        if (!row.Test(l.w)) continue;
-        if ((this->*row.Handle)(l) || row.Stop) return;
+const TRows_By_First<TGame_Dispatch::Row>& TGame_Dispatch::Connection_Index() {
+    static const TRows_By_First<Row> index(Connection_Rows());
+    return index;
+}
+
+const TRows_By_First<TGame_Dispatch::Row>& TGame_Dispatch::Message_Index() {
+    static const TRows_By_First<Row> index(Message_Rows());
+    return index;
+}
+
+void TGame_Dispatch::Run(const TRows_By_First<Row>& rows, const TLine& l) {
+    for (const Row* row : rows.For(l.w)) {
+        if (!row->Test(l.w)) continue;
+        if ((this->*row->Handle)(l) || row->Stop) return;
     }
 }
 
@@ -127,16 +184,16 @@ void TGame_Dispatch::Traiter_List_Message(const QString& received) {
     // its text with the blank is made only for a handler that reads it.
     const QStringList w = Line_Words_Blank_Ended(received);
     const TLine_Text line(received, false);
-    Run(Connection_Rows(), {line, w});
+    Run(Connection_Index(), {line, w});
 }
 
 void TGame_Dispatch::handle_message(const QString& line, const QStringList& words) {
     const TLine_Text text(line, true);
-    Run(Message_Rows(), {text, words});
+    Run(Message_Index(), {text, words});
 }
 
 bool TGame_Dispatch::To_Handle_Message(const TLine& l) {
-    Run(Message_Rows(), l);
+    Run(Message_Index(), l);
     return true;
 }
 
@@ -256,7 +313,8 @@ bool TGame_Dispatch::Company_Members(const TLine& l) {
 }
 
 bool TGame_Dispatch::Short_Notification(const TLine& l) {
-    fx_.Link.Log_Line(QStringLiteral(" !! "), QStringLiteral("notification too short: ") + l.line());
+    fx_.Link.Log_Line(QStringLiteral(" !! "),
+                      QStringLiteral("notification too short: ") + l.line());
     return true;
 }
 
@@ -293,7 +351,7 @@ bool TGame_Dispatch::Member(const TLine& l) {
 }
 
 bool TGame_Dispatch::User_Profile(const TLine& l) {
-    if (TRouted_Table* table = Routed_Table(Word_At(l.w, 1), l.line))
+    if (TRouted_Table* table = Routed_Table(Word_View(l.w, 1), l.line))
         table->Message_UserProfile(l.w);
     return false;
 }
@@ -355,13 +413,13 @@ bool TGame_Dispatch::Table_Lost(const TLine& l) {
 
 bool TGame_Dispatch::Grb(const TLine& l) {
     if (fx_.Windows.Tables_Open() < 1) return false;
-    if (TRouted_Table* table = Routed_Table(Word_At(l.w, 1), l.line)) table->Message_grb(l.w);
+    if (TRouted_Table* table = Routed_Table(Word_View(l.w, 1), l.line)) table->Message_grb(l.w);
     return false;
 }
 
 bool TGame_Dispatch::Gbo(const TLine& l) {
     if (fx_.Windows.Tables_Open() < 1) return true;
-    if (TRouted_Table* table = Routed_Table(Word_At(l.w, 1), l.line)) table->message_GBO(l.w);
+    if (TRouted_Table* table = Routed_Table(Word_View(l.w, 1), l.line)) table->message_GBO(l.w);
     return true;
 }
 
@@ -371,7 +429,7 @@ bool TGame_Dispatch::Rejected(const TLine& l) {
     return true;
 }
 
-TRouted_Table* TGame_Dispatch::Routed_Table(const QString& slotWord, const TLine_Text& line) {
+TRouted_Table* TGame_Dispatch::Routed_Table(QStringView slotWord, const TLine_Text& line) {
     const std::optional<int> slot = Slot_Number(slotWord, fx_.Windows.Table_Slots());
     if (!slot) {
         fx_.Link.Log_Line(QStringLiteral(" !! "),

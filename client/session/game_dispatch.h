@@ -39,7 +39,7 @@ public:
 private:
     // The table window of a slot word, range-checked; a word that names no slot drops the line
     // with a log entry.
-    TRouted_Table* Routed_Table(const QString& slotWord, const TLine_Text& line);
+    TRouted_Table* Routed_Table(QStringView slotWord, const TLine_Text& line);
 
     bool Ts_Exit(const TLine& l);
     bool Ts_Enter(const TLine& l);
@@ -78,7 +78,9 @@ private:
     bool Gbo(const TLine& l);
     bool Rejected(const TLine& l);
 
-    void Run(const QList<Row>& rows, const TLine& l);
+    static const TRows_By_First<Row>& Connection_Index();
+    static const TRows_By_First<Row>& Message_Index();
+    void Run(const TRows_By_First<Row>& rows, const TLine& l);
     QString Ban_Text(const QStringList& w) const;
 
     TDispatch_Effects fx_;

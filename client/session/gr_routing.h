@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
+#include <array>
 #include <optional>
 
 #include "client/services/client_context.h"
@@ -18,6 +20,49 @@ struct TSession_Row {
     bool (*Test)(const QStringList& w);
     Handler Handle;
     bool Stop;
+    // The first words Test can hold for; none when it can hold for any.
+    std::array<const char*, 3> First{};
+};
+
+// The rows a line's first word can reach, in their order: a line is asked only the rows that
+// name its first word or name none, so a table line does not try every family of the lobby.
+template <class Row>
+class TRows_By_First {
+public:
+    explicit TRows_By_First(const QList<Row>& rows) : rows_(rows) {
+        for (const Row& row : rows)
+            for (const char* first : row.First)
+                if (first) by_first_.insert(QString::fromLatin1(first), {});
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const Row& row = rows[i];
+            if (!row.First[0]) any_.append(&row);
+            for (auto it = by_first_.begin(); it != by_first_.end(); ++it)
+                if (!row.First[0] ||
+                    std::find_if(row.First.begin(), row.First.end(), [&](const char* f) {
+                        return f && it.key() == QLatin1String(f);
+                    }) != row.First.end())
+                    it->append(&row);
+        }
+    }
+    // Read on the main thread only: a stream of one family's lines finds its rows again
+    // without hashing the word.
+    const QList<const Row*>& For(const QStringList& w) const {
+        if (w.isEmpty()) return any_;
+        if (last_ && w.first() == last_word_) return *last_;
+        const auto it = by_first_.constFind(w.first());
+        if (it == by_first_.constEnd()) return any_;
+        last_word_ = it.key();
+        last_ = &*it;
+        return *last_;
+    }
+    const QList<Row>& Rows() const { return rows_; }
+
+private:
+    const QList<Row>& rows_;
+    QHash<QString, QList<const Row*>> by_first_;
+    QList<const Row*> any_;
+    mutable QString last_word_;
+    mutable const QList<const Row*>* last_ = nullptr;
 };
 
 class TGr_Routing {

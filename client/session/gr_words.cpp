@@ -38,7 +38,7 @@ QString Word_Value(const QStringList& words, const QString& key) {
     return {};
 }
 
-std::optional<int> Slot_Of(const QString& word) {
+std::optional<int> Slot_Of(QStringView word) {
     if (word.isEmpty() || word.size() > 9) return std::nullopt;
     int value = 0;
     for (const QChar c : word) {

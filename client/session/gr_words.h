@@ -47,7 +47,10 @@ QString Word_Value(const QStringList& words, const QString& key);
 
 // The slot a word names: the whole word as a decimal number of at most 9 digits, nothing else
 // (no sign, no blank). "12" is slot 12, never slot 1.
-std::optional<int> Slot_Of(const QString& word);
+std::optional<int> Slot_Of(QStringView word);
+inline std::optional<int> Slot_Of(const QString& word) {
+    return Slot_Of(QStringView(word));
+}
 
 // A strict whole number for a server value (optional sign, digits); none for anything else.
 std::optional<qint64> Whole_Number_Of(const QString& text);

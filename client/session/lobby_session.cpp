@@ -76,8 +76,8 @@ bool Game_Keep_Alive(const char* line, qsizetype len) {
     return Word_Is(line, len, "PING") || Word_Is(line, len, "PONG");
 }
 
-void Handled(qint64& pending, const QString& line) {
-    pending = std::max<qint64>(0, pending - line.size());
+void Handled(qint64& pending, qint64 size) {
+    pending = std::max<qint64>(0, pending - size);
 }
 
 // A drain hands the event loop back after this long or this many lines and goes on in a
@@ -91,19 +91,17 @@ constexpr int kDrainSliceLines = 1000;
 // queue it keeps its place, so it still follows the lines sent before it.
 constexpr qsizetype kKeepAliveBacklog = kDrainSliceLines;
 
-bool Is_Keep_Alive(const QString& line, bool list) {
+// A list keep-alive line (the game's are found by Is_Game_Keep_Alive as they are queued).
+bool Is_Keep_Alive(const QString& line) {
     // A busy drain looks through its whole queue: most lines end at their first character.
-    if (line.size() < 4 || line.front() != u'P') return false;
-    if (list) return line.startsWith(QLatin1StringView("PING"));
-    const QStringView w0 = QStringView(line).left(line.indexOf(u' '));
-    return w0 == u"PING" || w0 == u"PONG";
+    return line.size() >= 4 && line.front() == u'P' && line.startsWith(QLatin1StringView("PING"));
 }
 
 // Takes the keep-alive lines that arrived behind a backlog out of queue[from..]; returns them.
-QStringList Take_Overtaking(QStringList& queue, qsizetype from, bool list, qint64& chars) {
+QStringList Take_Overtaking(QStringList& queue, qsizetype from, qint64& chars) {
     QStringList taken;
     for (qsizetype i = std::max(from, kKeepAliveBacklog); i < queue.size();) {
-        if (Is_Keep_Alive(queue[i], list)) {
+        if (Is_Keep_Alive(queue[i])) {
             chars -= queue[i].size();
             taken << queue.takeAt(i);
         } else {
@@ -131,19 +129,32 @@ bool TLobby_Session::TBusy::Long() const {
     return Since >= 0 && Tick_Count() - Since >= kKeepAliveWaitMs;
 }
 
-QStringList TLobby_Session::Take_Waiting(QStringList& queue, bool list, TBusy& busy,
-                                         qint64* chars) {
-    QStringList taken;
+bool TLobby_Session::Keep_Alive_Due(bool empty, TBusy& busy) {
     const qint64 now = Tick_Count();
-    if (queue.isEmpty()) {
+    if (empty) {
         busy.Since = -1;
-        return taken;
+        return false;
     }
     if (busy.Since < 0) busy.Since = now;
-    if (!busy.Long() || now - busy.Scanned < kKeepAliveScanMs) return taken;
+    if (!busy.Long() || now - busy.Scanned < kKeepAliveScanMs) return false;
     busy.Scanned = now;
+    return true;
+}
+
+QStringList TLobby_Session::Take_Waiting(TLine_Queue& queue, TBusy& busy, qint64* chars) {
+    if (!Keep_Alive_Due(queue.isEmpty(), busy)) return {};
+    // The queue knows its keep-alive lines from when they came: nothing is looked through.
+    qint64 bytes = 0;
+    QStringList taken = queue.Take_Keep_Alive(&bytes);
+    if (chars) Handled(*chars, bytes);
+    return taken;
+}
+
+QStringList TLobby_Session::Take_Waiting(QStringList& queue, TBusy& busy, qint64* chars) {
+    QStringList taken;
+    if (!Keep_Alive_Due(queue.isEmpty(), busy)) return taken;
     for (qsizetype i = 0; i < queue.size();) {
-        if (Is_Keep_Alive(queue[i], list)) {
+        if (Is_Keep_Alive(queue[i])) {
             if (chars) *chars = std::max<qint64>(0, *chars - queue[i].size());
             taken << queue.takeAt(i);
         } else {
@@ -371,23 +382,19 @@ void TLobby_Session::Take_Lines(bool list) {
         const qsizetype from = List_Queue.size();
         qint64 chars = Append_Lines(List_Queue, text);
         const QStringList now =
-            Balancer_Phase ? QStringList() : Take_Overtaking(List_Queue, from, true, chars);
+            Balancer_Phase ? QStringList() : Take_Overtaking(List_Queue, from, chars);
         pending += chars;
         for (const QString& line : now) Lists.Traiter_socket_Lobby(line);
         return;
     }
     if (!Game_Queue || !Chat_Queue) {
-        pending += Append_Lines(Early_Game_Lines, text);
+        pending += Early_Game_Lines.Append(text);
         return;
     }
-    // The chat queue shares the text of the lines that can be chat; the others pass only
-    // through the game queue, and count as pending until they leave it.
-    const qsizetype from = Game_Queue->size();
-    qint64 chars = Append_Lines(*Game_Queue, text);
-    const QStringList now = Take_Overtaking(*Game_Queue, from, false, chars);
-    pending += chars;
-    for (qsizetype i = from; i < Game_Queue->size(); ++i)
-        if (Can_Be_Chat(Game_Queue->at(i))) Chat_Queue->append(Game_Queue->at(i));
+    // The lines wait as bytes and are decoded as they leave for the dispatch; a line that can
+    // be chat then joins the chat queue too.
+    QStringList now;
+    pending += Game_Queue->Append(text, &now, kKeepAliveBacklog);
     for (const QString& line : now) fx_.Lines.Traiter_List_Message(line);
 }
 
@@ -423,14 +430,14 @@ void TLobby_Session::Launch_Traiter_socket_Lobby() {
             }
         }
         if (n >= kDrainSliceLines || slice.nsecsElapsed() >= kDrainSliceNs) {
-            for (const QString& line : Take_Waiting(List_Queue, true, List_Busy, &List_Pending))
+            for (const QString& line : Take_Waiting(List_Queue, List_Busy, &List_Pending))
                 Lists.Traiter_socket_Lobby(line);
             Take_Lines(true);
             Queue_Drain(true);
             return;
         }
         const QString line = List_Queue.takeFirst();
-        Handled(List_Pending, line);
+        Handled(List_Pending, line.size());
         Lists.Traiter_socket_Lobby(line);
     }
     if (List_Error_Deferred && ClientLobby) {
@@ -453,7 +460,7 @@ void TLobby_Session::Launch_Traiter_socket() {
             return false;
         // Keep-alive words are never chat: they leave the count here.
         if (Game_Queue)
-            for (const QString& line : Take_Waiting(*Game_Queue, false, Game_Busy, &Game_Pending))
+            for (const QString& line : Take_Waiting(*Game_Queue, Game_Busy, &Game_Pending))
                 fx_.Lines.Traiter_List_Message(line);
         Take_Lines(false);
         Queue_Drain(false);
@@ -462,8 +469,14 @@ void TLobby_Session::Launch_Traiter_socket() {
     for (;;) {
         while (Game_Queue && !Game_Queue->isEmpty()) {
             if (spent()) return;
-            const QString line = Game_Queue->takeFirst();
-            if (!Can_Be_Chat(line)) Handled(Game_Pending, line);
+            qint64 bytes = 0;
+            const QString line = Game_Queue->takeFirst(&bytes);
+            Handled(Game_Pending, bytes);
+            // The chat pass has it after the game lines; it counts as waiting until then.
+            if (Can_Be_Chat(line)) {
+                Chat_Queue->append(line);
+                Game_Pending += line.size();
+            }
             fx_.Lines.Traiter_List_Message(line);
         }
         Game_Busy.Since = -1;
@@ -480,7 +493,7 @@ void TLobby_Session::Launch_Traiter_socket() {
         while (Chat_Queue && !Chat_Queue->isEmpty()) {
             if (spent()) return;
             const QString line = Chat_Queue->takeFirst();
-            Handled(Game_Pending, line);
+            Handled(Game_Pending, line.size());
             fx_.Lines.Traiter_List_chat_Message(line);
         }
         if (!Game_Queue || !ClientGame || ClientGame->Received_Bytes() == 0) return;
@@ -490,12 +503,9 @@ void TLobby_Session::Launch_Traiter_socket() {
 }
 
 void TLobby_Session::Open_Game_Queues() {
-    Game_Queue = std::make_unique<QStringList>();
+    Game_Queue = std::make_unique<TLine_Queue>(std::move(Early_Game_Lines));
     Chat_Queue = std::make_unique<QStringList>();
-    *Game_Queue = Early_Game_Lines;
-    for (const QString& line : Early_Game_Lines)
-        if (Can_Be_Chat(line)) Chat_Queue->append(line);
-    Early_Game_Lines.clear();
+    Early_Game_Lines = TLine_Queue();
     // Handled now, not at the next data; a close or failure behind them after them.
     if (!Game_Queue->isEmpty() || Game_Disconnect_Deferred || Game_Error_Deferred)
         Queue_Drain(false);

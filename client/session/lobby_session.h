@@ -10,6 +10,7 @@
 
 #include "client/net/mid_client.h"
 #include "client/session/game_dispatch.h"
+#include "client/session/line_queue.h"
 #include "client/session/list_effects.h"
 #include "client/session/list_protocol.h"
 #include "client/services/client_context.h"
@@ -78,9 +79,9 @@ public:
     // Received lines not yet handled. The game and chat queues exist once the balancer has
     // named the list server; game lines that arrive earlier wait in Early_Game_Lines.
     QStringList List_Queue;
-    std::unique_ptr<QStringList> Game_Queue;
+    std::unique_ptr<TLine_Queue> Game_Queue;
     std::unique_ptr<QStringList> Chat_Queue;
-    QStringList Early_Game_Lines;
+    TLine_Queue Early_Game_Lines;
     QRecursiveMutex GameQueueLock;
     QRecursiveMutex ListQueueLock;
     int Game_Drain_Slices = 0;  // slices of the game drain run so far (tests read it)
@@ -225,8 +226,8 @@ private:
 
     TEffects fx_;
     TClient_Context& context_;
-    // Text received but not yet handled, in characters, per connection; a game line that can
-    // be chat counts until the chat pass has had it too.
+    // Text received but not yet handled, per connection: the list queue's in characters, the
+    // game queue's in bytes; a game line that can be chat counts until the chat pass has had it.
     qint64 List_Pending = 0;
     qint64 Game_Pending = 0;
     struct TBusy {
@@ -235,5 +236,8 @@ private:
         bool Long() const;
     };
     TBusy List_Busy, Game_Busy;
-    QStringList Take_Waiting(QStringList& queue, bool list, TBusy& busy, qint64* chars);
+    // Whether a busy drain looks through its queue for keep-alive lines now.
+    static bool Keep_Alive_Due(bool empty, TBusy& busy);
+    QStringList Take_Waiting(QStringList& queue, TBusy& busy, qint64* chars);
+    QStringList Take_Waiting(TLine_Queue& queue, TBusy& busy, qint64* chars);
 };

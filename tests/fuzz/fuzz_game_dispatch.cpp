@@ -1,5 +1,5 @@
-// Arbitrary game-connection lines through the drain, the dispatch and the chat dispatch of a
-// logged-in lobby with open table and tournament windows (offscreen).
+// Arbitrary game-connection bytes through the drain's queue, the dispatch and the chat dispatch
+// of a logged-in lobby with open table and tournament windows (offscreen).
 //
 // Inputs run at tens a second, not hundreds: every line goes through the dispatch, the message
 // log and the windows it names, under the sanitizer's allocator, and a table window closed by a
@@ -51,12 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (slot < lobby_form1->ListTables.size() && !lobby_form1->ListTables[slot])
             lobby_form1->ListTables[slot] = new TfrmTable;
 
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
-    for (const QString& line : text.split(u'\n')) {
-        if (line.isEmpty()) continue;
-        lobby_form1->Session->Game_Queue->append(line);
-        lobby_form1->Session->Chat_Queue->append(line);
-    }
+    // The bytes as the connection frames them: the queue decodes each line, and the drain
+    // hands the lines that can be chat to the chat pass.
+    Received_Lines lines;
+    lines.text = QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+    if (!lines.text.endsWith('\n')) lines.text.append('\n');
+    for (qsizetype i = 0; i < lines.text.size(); ++i)
+        if (lines.text[i] == '\n') lines.ends.push_back(quint32(i + 1));
+    lobby_form1->Session->Game_Queue->Append(lines);
     // Each drain handles a slice; a bounded number of them empties the queues.
     for (int k = 0; k < 100000 && (!lobby_form1->Session->Game_Queue->isEmpty() ||
                                    !lobby_form1->Session->Chat_Queue->isEmpty());

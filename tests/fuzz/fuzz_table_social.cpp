@@ -61,7 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (line.isEmpty()) continue;
         const QString full = QString::fromLatin1(kPrefixes[n++ % 3]) + line;
         lobby_form1->Session->Game_Queue->append(full);
-        lobby_form1->Session->Chat_Queue->append(full);
     }
     Drain();
     if (!lobby_form1->Session->Game_Queue->isEmpty() ||

@@ -144,6 +144,9 @@ def main():
         "fuzz_list_records": chunks(text([l for l in list_demo if "|" in l]), 2) +
                              [TABLES.encode()],
         "fuzz_gr_words": [l.encode() for l in (dealt[:2] + dealt[10:12])],
+        "fuzz_line_queue": [b"\x4a" + text(dealt[:30] + lobby_words),
+                            b"\xf1" + text(["PING 1", "", "PONG 2", "GRB 0 poker start",
+                                             "PINGS", "CHAT 0 \u00e9t\u00e9", "PING"])],
         "fuzz_table_words": [b"no_avatar", b"../../etc/passwd x", b"avatar7.png /images/"],
         "fuzz_prompt_words": [b"\x02\x05fold call=100 raise=200,1000,100,1\nGRB 0 poker turn 20 2\n",
                               b"\x03\x01fold check bet=100,800,50,1\n"],

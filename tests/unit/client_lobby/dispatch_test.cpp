@@ -371,13 +371,14 @@ TEST_F(DispatchTest, AFailedGameConnectionHasItsDeliveredLinesHandledFirst) {
     lobby_form1->Session->Connected();
     lobby->Session->ClientLobby =
         std::make_unique<TmidClient>(lobby->Session, 0);  // never connected
-    lobby_form1->Session->Game_Queue = std::make_unique<QStringList>();
+    lobby_form1->Session->Game_Queue = std::make_unique<TLine_Queue>();
     lobby_form1->Session->Chat_Queue = std::make_unique<QStringList>();
     // More than one slice of lines, the last of them a PING.
     for (int k = 0; k < 3000; ++k)
-        lobby_form1->Session->Game_Queue->append(QString("ZZ %1").arg(k));
-    lobby_form1->Session->Game_Queue->append("PING 07:07:07");
-    *lobby_form1->Session->Chat_Queue = *lobby_form1->Session->Game_Queue;
+        lobby_form1->Session->Chat_Queue->append(QString("ZZ %1").arg(k));
+    lobby_form1->Session->Chat_Queue->append("PING 07:07:07");
+    for (const QString& line : *lobby_form1->Session->Chat_Queue)
+        lobby_form1->Session->Game_Queue->append(line);
     lobby->Session->Launch_Traiter_socket();  // one slice; the rest goes on in queued calls
     EXPECT_FALSE(lobby_form1->Session->Game_Queue->isEmpty());
     platform::PostMessage(lobby->Session, WM_SOCKET_ERROR, lobby->Session->ClientGame->Handle(), 0);

@@ -22,7 +22,7 @@ protected:
         DispatchTest::SetUp();
         if (HasFatalFailure()) return;
         // The queues exist once the balancer named the list server.
-        lobby_form1->Session->Game_Queue = std::make_unique<QStringList>();
+        lobby_form1->Session->Game_Queue = std::make_unique<TLine_Queue>();
         lobby_form1->Session->Chat_Queue = std::make_unique<QStringList>();
     }
     void TearDown() override {
