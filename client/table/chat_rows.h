@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QFont>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <deque>
 
@@ -17,6 +18,16 @@ struct TChat_Row {
     bool Is_Dealer() const { return !Dealer.isEmpty(); }
     // What the Dealer, Player, Game or Comments cell shows.
     QString Shown(int column) const;
+};
+
+// One copy of each text the dealer's rows keep. A flood's rows then share the few texts a table
+// repeats (amounts, plays), so dropping old rows frees nothing and touches only texts in use.
+class TRow_Texts {
+public:
+    QString Keep(const QString& text);
+
+private:
+    QSet<QString> texts_;
 };
 
 // Adding a row on top and dropping the oldest cost the same however many rows are held: a
@@ -64,10 +75,13 @@ private:
 // grid's font or style changes.
 class TChat_Measures {
 public:
-    // Sizes row r of grid, showing rows, to its contents, as resizeRowToContents(r) does.
-    void Fit_Row(QTableView* grid, const TChat_Rows& rows, int r);
+    // Sizes rows 0 to count - 1 of grid, showing rows, to their contents, as
+    // resizeRowToContents does; the grid's columns are read once.
+    void Fit_Rows(QTableView* grid, const TChat_Rows& rows, int count);
     // The width of text in grid's font.
     int Text_Width(QTableView* grid, const QString& text);
+    // The width of the name row's Player cell shows; kept by the name as the line gave it.
+    int Name_Width(QTableView* grid, const TChat_Row& row);
 
     // What a row's height depends on: the width of each visible column (-1 for a hidden one),
     // the row's texts and, when its column shows, its number.
@@ -80,10 +94,12 @@ public:
 
 private:
     void Check(QTableView* grid);
+    void Fit(QTableView* grid, const TChat_Rows& rows, int r, const int (&widths)[TChat_Rows::Columns]);
     QFont font_;
     const QStyle* style_ = nullptr;
     QHash<Fit_Key, int> heights_;
     QHash<QString, int> widths_;
+    QHash<QString, int> name_widths_;  // by the row's Player, or Dealer when it has none
 };
 
 size_t qHash(const TChat_Measures::Fit_Key& k, size_t seed = 0);

@@ -48,6 +48,45 @@ namespace {
 
 enum Column { kDealer, kPlayer, kGame, kComment, kNro, kColumns };
 
+// Rows oldest first in one block that is used again as the oldest go: a flood's rows neither
+// allocate nor free per row. A dropped row's texts are let go when its place is taken.
+template <class T>
+class TRow_Ring {
+public:
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    T& operator[](size_t i) { return slots_[(head_ + i) % slots_.size()]; }
+    const T& operator[](size_t i) const { return slots_[(head_ + i) % slots_.size()]; }
+    const T& back() const { return (*this)[count_ - 1]; }
+    void push_back(T&& v) {
+        if (count_ == slots_.size()) Grow();
+        (*this)[count_] = std::move(v);
+        ++count_;
+    }
+    // Drops the n oldest.
+    void drop_front(size_t n) {
+        n = std::min(n, count_);
+        head_ = slots_.empty() ? 0 : (head_ + n) % slots_.size();
+        count_ -= n;
+    }
+    void clear() {
+        slots_.clear();
+        head_ = count_ = 0;
+    }
+
+private:
+    void Grow() {
+        std::vector<T> bigger;
+        bigger.reserve(std::max<size_t>(64, 2 * slots_.size()));
+        for (size_t i = 0; i < count_; ++i) bigger.push_back(std::move((*this)[i]));
+        bigger.resize(bigger.capacity());
+        slots_ = std::move(bigger);
+        head_ = 0;
+    }
+    std::vector<T> slots_;
+    size_t head_ = 0, count_ = 0;
+};
+
 }  // namespace
 
 // The rows of one grid, kept in insertion order and shown with the highest "Nro" on top. Adding
@@ -132,13 +171,13 @@ public:
         if (n <= keep) return;
         if (!Descending()) {
             beginResetModel();
-            rows_.erase(rows_.begin(), rows_.begin() + (n - keep));
+            rows_.drop_front(size_t(n - keep));
             Sort();
             endResetModel();
             return;
         }
         beginRemoveRows({}, keep, n - 1);
-        rows_.erase(rows_.begin(), rows_.begin() + (n - keep));
+        rows_.drop_front(size_t(n - keep));
         endRemoveRows();
     }
 
@@ -154,14 +193,14 @@ public:
     QList<THistoryRow> Rows() const {
         QList<THistoryRow> out;
         out.reserve(qsizetype(rows_.size() + waiting_.size()));
-        for (const THistoryRow& r : rows_) out << r;
+        for (size_t i = 0; i < rows_.size(); ++i) out << rows_[i];
         for (const THistoryRow& r : waiting_) out << r;
         return out;
     }
 
 private:
     // Rows in insertion order; the newest (last) is shown on top.
-    std::deque<THistoryRow> rows_;
+    TRow_Ring<THistoryRow> rows_;
     // Added, not yet announced to the grid; oldest first. Every dealer line of a table comes
     // here, shown or not: the grid takes them once per turn.
     std::deque<THistoryRow> waiting_;
