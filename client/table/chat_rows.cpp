@@ -99,7 +99,7 @@ void TChat_Rows::Keep_Newest(int keep) {
     const int n = int(rows_.size());
     if (keep < 0 || n <= keep) return;
     beginRemoveRows({}, keep, n - 1);
-    rows_.erase(rows_.begin(), rows_.begin() + (n - keep));
+    rows_.drop_front(size_t(n - keep));
     endRemoveRows();
 }
 

@@ -5,10 +5,51 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <algorithm>
 #include <deque>
+#include <vector>
 
 class QStyle;
 class QTableView;
+
+// Rows oldest first in one block that is used again as the oldest go: a flood's rows neither
+// allocate nor free per row. A dropped row's texts are let go when its place is taken.
+template <class T>
+class TRow_Ring {
+public:
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    T& operator[](size_t i) { return slots_[(head_ + i) % slots_.size()]; }
+    const T& operator[](size_t i) const { return slots_[(head_ + i) % slots_.size()]; }
+    const T& back() const { return (*this)[count_ - 1]; }
+    void push_back(T&& v) {
+        if (count_ == slots_.size()) Grow();
+        (*this)[count_] = std::move(v);
+        ++count_;
+    }
+    // Drops the n oldest.
+    void drop_front(size_t n) {
+        n = std::min(n, count_);
+        head_ = slots_.empty() ? 0 : (head_ + n) % slots_.size();
+        count_ -= n;
+    }
+    void clear() {
+        slots_.clear();
+        head_ = count_ = 0;
+    }
+
+private:
+    void Grow() {
+        std::vector<T> bigger;
+        bigger.reserve(std::max<size_t>(64, 2 * slots_.size()));
+        for (size_t i = 0; i < count_; ++i) bigger.push_back(std::move((*this)[i]));
+        bigger.resize(bigger.capacity());
+        slots_ = std::move(bigger);
+        head_ = 0;
+    }
+    std::vector<T> slots_;
+    size_t head_ = 0, count_ = 0;
+};
 
 // A row as its line gave it; the display filter runs when a cell is shown, so the rows a flood
 // drops before anyone sees them cost no more than their copies.
@@ -66,7 +107,7 @@ public:
 
 private:
     // Oldest first: row r of the grid is rows_[size - 1 - r].
-    std::deque<TChat_Row> rows_;
+    TRow_Ring<TChat_Row> rows_;
     std::deque<TChat_Row> waiting_;  // added, not yet announced to the grid; oldest first
 };
 

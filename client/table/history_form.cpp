@@ -36,6 +36,7 @@
 #include "client/services/lang_texts.h"
 #include "client/services/logs_form.h"
 #include "client/services/message_form.h"
+#include "client/table/chat_rows.h"
 #include "client/table/history_pivot.h"
 #include "client/table/msg_table.h"
 #include "client/table/table_lobby.h"
@@ -47,45 +48,6 @@ TfHistory* fHistory = nullptr;
 namespace {
 
 enum Column { kDealer, kPlayer, kGame, kComment, kNro, kColumns };
-
-// Rows oldest first in one block that is used again as the oldest go: a flood's rows neither
-// allocate nor free per row. A dropped row's texts are let go when its place is taken.
-template <class T>
-class TRow_Ring {
-public:
-    size_t size() const { return count_; }
-    bool empty() const { return count_ == 0; }
-    T& operator[](size_t i) { return slots_[(head_ + i) % slots_.size()]; }
-    const T& operator[](size_t i) const { return slots_[(head_ + i) % slots_.size()]; }
-    const T& back() const { return (*this)[count_ - 1]; }
-    void push_back(T&& v) {
-        if (count_ == slots_.size()) Grow();
-        (*this)[count_] = std::move(v);
-        ++count_;
-    }
-    // Drops the n oldest.
-    void drop_front(size_t n) {
-        n = std::min(n, count_);
-        head_ = slots_.empty() ? 0 : (head_ + n) % slots_.size();
-        count_ -= n;
-    }
-    void clear() {
-        slots_.clear();
-        head_ = count_ = 0;
-    }
-
-private:
-    void Grow() {
-        std::vector<T> bigger;
-        bigger.reserve(std::max<size_t>(64, 2 * slots_.size()));
-        for (size_t i = 0; i < count_; ++i) bigger.push_back(std::move((*this)[i]));
-        bigger.resize(bigger.capacity());
-        slots_ = std::move(bigger);
-        head_ = 0;
-    }
-    std::vector<T> slots_;
-    size_t head_ = 0, count_ = 0;
-};
 
 }  // namespace
 
