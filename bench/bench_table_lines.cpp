@@ -13,6 +13,7 @@
 #include "client/lobby/lobby_form.h"
 #include "client/lobby/login_form.h"
 #include "client/session/gr_words.h"
+#include "client/table/history_form.h"
 #include "client/table/table_form.h"
 #include "client/table/table_game.h"
 #include "tests/unit/client_table/quiet_table_host.h"
@@ -129,6 +130,44 @@ void BM_HundredHands(benchmark::State& state) {
     state.counters["lines_per_hand"] = lines / 100;
 }
 BENCHMARK(BM_HundredHands)->Unit(benchmark::kMillisecond);
+
+// bench_program_lines.py's hand, with the dealer's chat rows on, through the drain into the
+// shown window; the event loop runs between slices as the program's does (the window's posted
+// updates, its history rows and its paints). The figure to set beside the state's when the
+// window's own costs change.
+void BM_FloodThroughTheWindow(benchmark::State& state) {
+    Table& t = The_Table();
+    static const QStringList hand = [] {
+        QStringList l;
+        for (const char* w :
+             {"start", "dealer 0", "ante 2 5 kind=1", "ante 4 10 kind=2", "end ante",
+              "deal 2 xx", "deal 4 xx", "deal 0 xx", "stage bet 20", "turn 20 0", "call 0 10",
+              "turn 20 2", "raise 2 5 20 30", "turn 20 4", "call 4 20", "turn 20 0",
+              "call 0 20", "end bet", "distribute 100 2 90 0", "winner 2 90", "end game"})
+            l << QStringLiteral("GRB 0 poker ") + QLatin1String(w);
+        return l;
+    }();
+    QStringList lines;
+    for (int h = 0; h < state.range(0); ++h) lines << hand;
+    TGameOptions& options = lobby_form1->Context().GameOptions;
+    const TGameOptions kept = options;
+    options[2] = options[7] = QStringLiteral("of");
+    // The lobby links every table it opens to a hidden hand history.
+    if (!t.table->History_Form) t.table->History_Form = new TfHistory;
+    t.table->show();
+    for (auto _ : state) {
+        for (const QString& line : lines) lobby_form1->Session->Game_Queue->append(line);
+        while (!lobby_form1->Session->Game_Queue->isEmpty()) {
+            lobby_form1->Session->Launch_Traiter_socket();
+            QCoreApplication::processEvents();
+        }
+    }
+    options = kept;
+    state.counters["lines_per_s"] = benchmark::Counter(
+        double(lines.size()) * double(state.iterations()), benchmark::Counter::kIsRate);
+}
+// 200 hands a run; 2,000 hands fill the hand history past its bound in one run.
+BENCHMARK(BM_FloodThroughTheWindow)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 // The widget-free state with hosts that do nothing: words, dispatch tables and seat arithmetic.
 using Quiet_Host = TQuiet_Table_Host;

@@ -15,6 +15,15 @@ constexpr qsizetype kMeasures_Kept = 2048;
 
 }  // namespace
 
+QString TRow_Texts::Keep(const QString& text) {
+    // A literal costs nothing to copy.
+    if (text.isEmpty() || !text.data_ptr()->isMutable()) return text;
+    if (const auto it = texts_.constFind(text); it != texts_.constEnd()) return *it;
+    if (texts_.size() >= kMeasures_Kept) texts_.clear();
+    texts_.insert(text);
+    return text;
+}
+
 QString TChat_Row::Shown(int column) const {
     switch (column) {
         case TChat_Rows::Dealer_Column:
@@ -90,7 +99,7 @@ void TChat_Rows::Keep_Newest(int keep) {
     const int n = int(rows_.size());
     if (keep < 0 || n <= keep) return;
     beginRemoveRows({}, keep, n - 1);
-    rows_.erase(rows_.begin(), rows_.begin() + (n - keep));
+    rows_.drop_front(size_t(n - keep));
     endRemoveRows();
 }
 
@@ -100,6 +109,7 @@ void TChat_Measures::Check(QTableView* grid) {
     font_ = grid->font();
     heights_.clear();
     widths_.clear();
+    name_widths_.clear();
 }
 
 bool TChat_Measures::Fit_Key::operator==(const Fit_Key& o) const {
@@ -116,16 +126,22 @@ size_t qHash(const TChat_Measures::Fit_Key& k, size_t seed) {
     return seed;
 }
 
-void TChat_Measures::Fit_Row(QTableView* grid, const TChat_Rows& rows, int r) {
+void TChat_Measures::Fit_Rows(QTableView* grid, const TChat_Rows& rows, int count) {
     Check(grid);
+    if (count <= 0) return;
+    int widths[TChat_Rows::Columns];
+    for (int c = 0; c < TChat_Rows::Columns; ++c)
+        widths[c] = grid->isColumnHidden(c) ? -1 : grid->columnWidth(c);
+    for (int r = 0; r < count; ++r) Fit(grid, rows, r, widths);
+}
+
+void TChat_Measures::Fit(QTableView* grid, const TChat_Rows& rows, int r,
+                         const int (&widths)[TChat_Rows::Columns]) {
     const TChat_Row& row = rows.Row_At(r);
     // The row's height depends on the text of each visible cell and the width it wraps in.
     Fit_Key key{{}, row.Dealer, row.Player, row.Game, row.Text, 0};
-    for (int c = 0; c < TChat_Rows::Columns; ++c) {
-        const bool shown = !grid->isColumnHidden(c);
-        key.Widths[c] = shown ? grid->columnWidth(c) : -1;
-        if (shown && c == TChat_Rows::Nro_Column) key.Nro = row.Nro;
-    }
+    std::copy(std::begin(widths), std::end(widths), std::begin(key.Widths));
+    if (widths[TChat_Rows::Nro_Column] >= 0) key.Nro = row.Nro;
     if (const auto it = heights_.constFind(key); it != heights_.constEnd()) {
         if (grid->rowHeight(r) != it.value()) grid->setRowHeight(r, it.value());
         return;
@@ -141,5 +157,16 @@ int TChat_Measures::Text_Width(QTableView* grid, const QString& text) {
     const int width = grid->fontMetrics().horizontalAdvance(text);
     if (widths_.size() >= kMeasures_Kept) widths_.clear();
     widths_.insert(text, width);
+    return width;
+}
+
+int TChat_Measures::Name_Width(QTableView* grid, const TChat_Row& row) {
+    Check(grid);
+    const QString& raw = row.Player.isEmpty() && row.Is_Dealer() ? row.Dealer : row.Player;
+    if (const auto it = name_widths_.constFind(raw); it != name_widths_.constEnd())
+        return it.value();
+    const int width = Text_Width(grid, row.Shown(TChat_Rows::Player_Column));
+    if (name_widths_.size() >= kMeasures_Kept) name_widths_.clear();
+    name_widths_.insert(raw, width);
     return width;
 }

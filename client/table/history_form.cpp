@@ -36,6 +36,7 @@
 #include "client/services/lang_texts.h"
 #include "client/services/logs_form.h"
 #include "client/services/message_form.h"
+#include "client/table/chat_rows.h"
 #include "client/table/history_pivot.h"
 #include "client/table/msg_table.h"
 #include "client/table/table_lobby.h"
@@ -132,13 +133,13 @@ public:
         if (n <= keep) return;
         if (!Descending()) {
             beginResetModel();
-            rows_.erase(rows_.begin(), rows_.begin() + (n - keep));
+            rows_.drop_front(size_t(n - keep));
             Sort();
             endResetModel();
             return;
         }
         beginRemoveRows({}, keep, n - 1);
-        rows_.erase(rows_.begin(), rows_.begin() + (n - keep));
+        rows_.drop_front(size_t(n - keep));
         endRemoveRows();
     }
 
@@ -154,14 +155,14 @@ public:
     QList<THistoryRow> Rows() const {
         QList<THistoryRow> out;
         out.reserve(qsizetype(rows_.size() + waiting_.size()));
-        for (const THistoryRow& r : rows_) out << r;
+        for (size_t i = 0; i < rows_.size(); ++i) out << rows_[i];
         for (const THistoryRow& r : waiting_) out << r;
         return out;
     }
 
 private:
     // Rows in insertion order; the newest (last) is shown on top.
-    std::deque<THistoryRow> rows_;
+    TRow_Ring<THistoryRow> rows_;
     // Added, not yet announced to the grid; oldest first. Every dealer line of a table comes
     // here, shown or not: the grid takes them once per turn.
     std::deque<THistoryRow> waiting_;

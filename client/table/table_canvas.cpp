@@ -12,7 +12,10 @@ TTable_Canvas::TTable_Canvas(TfrmTable* table) : QWidget(table), table_(table) {
     setObjectName(QStringLiteral("PanelMesa"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     frame_.setSingleShot(true);
-    connect(&frame_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    connect(&frame_, &QTimer::timeout, this, [this] {
+        booked_ = true;
+        update();
+    });
 }
 
 namespace {
@@ -20,17 +23,21 @@ constexpr qint64 kFrameMs = 20;
 }  // namespace
 
 void TTable_Canvas::Paint_Soon() {
-    if (frame_.isActive()) return;  // the frame's paint is booked
+    // Every line asks: once a paint is booked, no clock is read until it is painted.
+    if (booked_ || frame_.isActive()) return;
     const qint64 since = painted_.isValid() ? painted_.elapsed() : kFrameMs;
-    if (since >= kFrameMs)
+    if (since >= kFrameMs) {
+        booked_ = true;
         update();
-    else
+    } else {
         frame_.start(int(kFrameMs - since));
+    }
 }
 
 void TTable_Canvas::paintEvent(QPaintEvent*) {
     // The screen's ratio now: a window moved to another screen paints its pictures anew.
     painted_.start();
+    booked_ = false;
     table_->Pictures.Set_Ratio(devicePixelRatioF());
     QPainter p(this);
     Paint_Table(p, table_->Game(), table_->Pictures, table_->Option_On(9));

@@ -29,4 +29,5 @@ private:
     TfrmTable* table_;
     QElapsedTimer painted_;
     QTimer frame_;
+    bool booked_ = false;  // an update is asked for and not painted yet
 };

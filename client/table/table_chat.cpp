@@ -1,6 +1,7 @@
 // The table's chat grid and chat edit; every row is mirrored in the hand-history window.
 #include <QAction>
 #include <algorithm>
+#include <utility>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -25,24 +26,25 @@ void TfrmTable::chat_Message(const QString& sender, const QString& message) {
 
 void TfrmTable::Dealer_Chat_Message(const QString& player, const QString& game,
                                     const QString& text) {
-    Add_Chat_Row(QStringLiteral("Dealer"), player, game, text, Chat_Target::Hand_History);
+    Add_Chat_Row(QStringLiteral("Dealer"), player, game, Row_Texts.Keep(text),
+                 Chat_Target::Hand_History);
 }
 
 void TfrmTable::AddTextToMemoGame_chat_Message(const QString& player, const QString& game,
                                                const QString& text) {
-    Add_Chat_Row(QString(), player, game, text, Chat_Target::Hand_History);
+    Add_Chat_Row(QString(), player, game, Row_Texts.Keep(text), Chat_Target::Hand_History);
 }
 
 void TfrmTable::Add_Chat_Row(const QString& dealer, const QString& player, const QString& game,
                              const QString& text, Chat_Target target) {
     // Newest on top: the row goes first, numbered after the row before it.
     TChat_Row row{dealer, player, game, text, ViewChat->Top_Nro() + 1};
-    const QString name = row.Shown(TChat_Rows::Player_Column);
-    ViewChat->Add_Top(std::move(row));
     // Names whole (the column grows to the longest, up to half the grid).
-    const int nameWidth = Chat_Measures.Text_Width(cxGridChat, name) + 10;
+    const int nameWidth = Chat_Measures.Name_Width(cxGridChat, row) + 10;
+    ViewChat->Add_Top(std::move(row));
     if (nameWidth > cxGridChat->columnWidth(1))
         cxGridChat->setColumnWidth(1, std::min(nameWidth, cxGridChat->width() / 2));
+    History_Item_Wanted = true;
     // The grid takes the rows of a line handler with the other controls, once per turn.
     Update_Controls(Update_Chat);
     game_.Last_Chat_Player = player;  // the hand results read the chat's last row
@@ -55,16 +57,18 @@ void TfrmTable::Add_Chat_Row(const QString& dealer, const QString& player, const
             History_Form->Queue_ViewHistory_Row(dealer, player, game, text);
         if (!QStringView(game).trimmed().isEmpty()) History_Form->Add_setHistory(player, game, 1);
     }
-    // The lobby's menu item of this table's history, found by the table's exact name.
-    if (TTable_Lobby* lobby = Table_Lobby(); lobby && !Hist_TableName.isEmpty())
-        lobby->Show_History_Item(QStringLiteral("mnuHistory") + Hist_TableName);
 }
 
 void TfrmTable::Show_Chat_Rows() {
     // Only the rows a player scrolls back to are kept, so a flood neither fills the memory nor
     // makes the window slow to close; each new row wraps its lines at the widths shown.
     const int added = ViewChat->Show_Waiting(kChat_Rows_Kept);
-    for (int r = 0; r < added; ++r) Chat_Measures.Fit_Row(cxGridChat, *ViewChat, r);
+    // The lobby's menu item of this table's history, found by the table's exact name; once a
+    // turn, with the rows.
+    if (std::exchange(History_Item_Wanted, false))
+        if (TTable_Lobby* lobby = Table_Lobby(); lobby && !Hist_TableName.isEmpty())
+            lobby->Show_History_Item(QStringLiteral("mnuHistory") + Hist_TableName);
+    Chat_Measures.Fit_Rows(cxGridChat, *ViewChat, added);
 }
 
 void TfrmTable::Send_ButtonClick() {

@@ -217,6 +217,7 @@ public:
     QTableView* cxGridChat = nullptr;
     TChat_Rows* ViewChat = nullptr;  // Dealer, Player, Game, Comments, Nro
     TChat_Measures Chat_Measures;
+    TRow_Texts Row_Texts;  // the texts the dealer's rows keep
     QLineEdit* Edit_chat_new = nullptr;
     QPushButton* Send_button = nullptr;
     QTimer* Timer_chat = nullptr;
@@ -291,6 +292,7 @@ private:
     void Sync_Timers();
     enum class Chat_Target { Chat, Hand_History };
     void Show_Chat_Rows();  // the chat rows added since, on top of the grid
+    bool History_Item_Wanted = false;  // a row was added: the lobby's history item shows
     void Add_Chat_Row(const QString& dealer, const QString& player, const QString& game,
                       const QString& text, Chat_Target target);
     int Hovered_Rank = -1;

@@ -262,6 +262,28 @@ TEST_F(HistoryWindow, RowsShowNewestFirstWithTheFooterAndTheChatTab) {
     EXPECT_FALSE(h->isVisible());
 }
 
+TEST_F(HistoryWindow, RowsQueuedTurnByTurnStayInOrderLongAfterTheOldestWentAndCameAgain) {
+    // A long flood: the rows' store is used again many times over as the oldest go.
+    TfHistory* h = Live("Gold");
+    QTableView* hands = Find<QTableView>(h, "cxGridChat");
+    int added = 0;
+    for (const int batch : {1, 700, 3000, 4999, 5000, 5001, 6000, 2500, 1, 4000}) {
+        for (int i = 0; i < batch; ++i)
+            h->Queue_ViewHistory_Row("Dealer", "Ann", "bet", QString::number(++added));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Cell(hands, 0, 4) == QString::number(added); }))
+            << batch;
+        const int rows = hands->model()->rowCount();
+        ASSERT_GE(rows, std::min(added, kHistory_Rows_Kept)) << batch;
+        ASSERT_LE(rows, kHistory_Rows_Kept + kHistory_Rows_Kept / 10) << batch;
+        for (int r = 0; r < rows; ++r)
+            ASSERT_EQ(Cell(hands, r, 3), QString::number(added - r)) << batch << " row " << r;
+        const THistorySet set = h->History_Set();
+        ASSERT_EQ(set.Hands.size(), rows);
+        for (int i = 0; i < rows; ++i)
+            ASSERT_EQ(set.Hands[i].IdOrder, added - rows + 1 + i) << batch << " row " << i;
+    }
+}
+
 TEST_F(HistoryWindow, GridsKeepTheNewestRowsAndShowASavedSetByItsNumbers) {
     TfHistory* h = Live("Gold");
     const int added = kHistory_Rows_Kept + kHistory_Rows_Kept / 10 + 1;
