@@ -50,17 +50,14 @@ private:
 // and where each line ends, found once by the taker.
 struct Received_Lines {
     QByteArray text;
-    // Just past each line's "\n", counted (modulo 2^32) as base counts the text's first byte.
-    std::vector<quint32> ends;
-    quint32 base = 0;
+    std::vector<quint32> ends;  // just past each line's "\n", counted from the text's start
 
     qsizetype size() const { return qsizetype(ends.size()); }
     bool isEmpty() const { return ends.empty(); }
     // Line i without its "\n".
     QByteArrayView Line(qsizetype i) const {
-        const quint32 from = i > 0 ? ends[size_t(i - 1)] - base : 0;
-        return QByteArrayView(text.constData() + from,
-                              qsizetype(ends[size_t(i)] - base - from - 1));
+        const quint32 from = i > 0 ? ends[size_t(i - 1)] : 0;
+        return QByteArrayView(text.constData() + from, qsizetype(ends[size_t(i)] - from - 1));
     }
 };
 
@@ -116,7 +113,7 @@ public:
     // While the buffer holds kReceiveWindow bytes the thread reads nothing more: the peer waits
     // (TCP's own flow control) and no connection is cut for text the owner has not taken yet.
     QByteArray TakeReceived(qsizetype max = -1);
-    // The same take with where each line ends (found by the taker, by masks: base is 0).
+    // The same take with where each line ends (found by the taker, by masks).
     Received_Lines TakeLines(qsizetype max = -1);
     qsizetype Received_Bytes() const;
     // The lines that overtook the receive buffer (see SetUrgent), emptied; a WM_SOCKET_READ

@@ -75,19 +75,20 @@ qint64 TLine_Queue::Append(const Received_Lines& lines, QStringList* overtaking,
     bool whole = true;
     for (qsizetype i = 0; i < n && whole; ++i) {
         const QByteArrayView line = lines.Line(i);
-        if (line.isEmpty()) whole = false;
+        if (line.isEmpty())
+            whole = false;
         else if (Is_Game_Keep_Alive(line)) {
-            if (overtaking && live_ + i >= backlog) whole = false;
-            else p.alive.push_back({i, false});
+            if (overtaking && live_ + i >= backlog)
+                whole = false;
+            else
+                p.alive.push_back({i, false});
         }
     }
     qint64 queued = 0;
     if (whole) {
-        const quint32 base = lines.base;
-        const qsizetype bytes = qsizetype(lines.ends.back() - base);
+        const qsizetype bytes = qsizetype(lines.ends.back());
         p.text.append(lines.text.constData(), bytes);
-        p.ends.resize(size_t(n));
-        for (size_t i = 0; i < size_t(n); ++i) p.ends[i] = lines.ends[i] - base;
+        p.ends.assign(lines.ends.begin(), lines.ends.begin() + std::ptrdiff_t(n));
         queued = bytes - n;
         live_ += n;
         return queued;

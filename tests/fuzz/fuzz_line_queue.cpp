@@ -20,12 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto hand_over = [&] {
         q.Append(take, &now, backlog);
         take = Received_Lines();
-        take.base = quint32(at) * 2654435761u;  // any base: ends count from it
     };
-    take.base = 7;
     for (const QByteArray& line : lines) {
         take.text += line + '\n';
-        take.ends.push_back(take.base + quint32(take.text.size()));
+        take.ends.push_back(quint32(take.text.size()));
         at += line.size() + 1;
         if (!line.isEmpty()) {
             const QString text = QString::fromUtf8(line);

@@ -1,17 +1,16 @@
 // The game drain's queue: lines kept as the connection's bytes, decoded as they leave.
-#include <gtest/gtest.h>
-
 #include "client/session/line_queue.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
-// Lines as the connection hands them over: each followed by "\n", its ends counted from base.
-Received_Lines Framed(const QList<QByteArray>& lines, quint32 base = 1000) {
+// Lines as the connection hands them over: each followed by "\n", with where each ends.
+Received_Lines Framed(const QList<QByteArray>& lines) {
     Received_Lines r;
-    r.base = base;
     for (const QByteArray& line : lines) {
         r.text += line + '\n';
-        r.ends.push_back(base + quint32(r.text.size()));
+        r.ends.push_back(quint32(r.text.size()));
     }
     return r;
 }
@@ -39,7 +38,7 @@ TEST(LineQueue, LinesLeaveDecodedAsTheirBytesReadInOrderAndEmptyOnesAreDropped) 
     for (const QByteArray& line : first) bytes += line.size();
     TLine_Queue q;
     EXPECT_EQ(q.Append(Framed(first)), bytes);
-    q.Append(Framed(second, 77));
+    q.Append(Framed(second));
     q.append(QStringLiteral("TSENTER \u00e9"));
     q.append(QString());
     EXPECT_EQ(q.size(), 9);
