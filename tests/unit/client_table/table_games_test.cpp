@@ -162,6 +162,7 @@ protected:
         }
         if (fold && shown(t->Button7) && first == TAction::Fold && !shown(t->Button3)) {
             QTest::mouseClick(t->Button7, Qt::LeftButton);
+            fold_clicked = true;
             return true;
         }
         for (QPushButton* b : {t->Button3, t->Button9})
@@ -173,14 +174,22 @@ protected:
     }
 
     // Chips kept: once the user is out of a hand, his seat leaves; the wallet the dealer
-    // answers then is the buy-in less the stack the table showed.
+    // answers then is the buy-in less the stack the table showed. Out of a hand is his fold
+    // (seen, or clicked: the rest of the hand and the next start can come in one read) or an
+    // empty stack once the hand that took it is over.
     void Expect_Chips_Kept(TfrmTable* t) {
+        fold_clicked = false;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
+                const TPlayer& p = t->Game().Player(seat);
+                if (p.Folded || fold_clicked || (p.Balance == 0 && p.Card_Count == 0))
+                    return true;
                 Act(t, true);
-                return t->Game().Player(seat).Folded;
+                return false;
             },
-            60000));
+            60000))
+            << "stack " << t->Game().Player(seat).Balance << ", last line "
+            << t->Last_Line.toStdString();
         const qint64 stack = t->Game().Player(seat).Balance;
         t->Send(QStringLiteral("CLIENT 0 leave"));
         lobby_form1->Sending_socket(QStringLiteral("UPBAL ALL"));
@@ -216,6 +225,7 @@ protected:
     int seat = -1;
     qint64 buyin = 0;
     QString bring_in_caption;
+    bool fold_clicked = false;
 };
 
 TEST_F(TableGames, StudLayoutUpCardsAndTheBringIn) {
