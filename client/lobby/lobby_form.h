@@ -369,8 +369,8 @@ public:
     void Open_Support_Page() override { Support_buttonClick(); }
     void Start_Turn_Pointer() override { Start_Timer_pointeur(); }
     void Send_Chat_Line(const QString& line) override { Sending_chat_socket(line); }
-    QString Word_User_Table() override { return Word_user_table; }
-    QString Word_User_Enter() override { return Word_user_enter; }
+    const QString& Word_User_Table() override { return Word_user_table; }
+    const QString& Word_User_Enter() override { return Word_user_enter; }
     void Add_History_Window(TfHistory* history, const QString& caption) override;
     void Show_History_Item(const QString& objectName) override;
     // What the dialogs need of the lobby (lobby_for_dialogs.cpp).

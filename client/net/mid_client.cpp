@@ -47,6 +47,8 @@ constexpr size_t kUsedBlocks = 8;
 // A block with less room than this goes over, and the owner is told of it, before the next
 // read.
 constexpr qsizetype kMinRead = 16 * 1024;
+// Blocks a take of lines joins (a copy of each byte) while their total stays under this.
+constexpr qsizetype kJoinBytes = 32 * 1024;
 
 using Clock = std::chrono::steady_clock;
 
@@ -1079,15 +1081,24 @@ QByteArray TmidClient::Impl::Take(qsizetype max, Received_Lines* lines) {
     qsizetype skip = 0;             // bytes of whole's first block taken before
     QByteArray cutText;             // the front of a block cut at max
     bool wake;
+    bool more = false;  // lines left behind for the owner's next message
     {
         std::lock_guard g(lock);
         wake = received >= kReceiveWindow;
         qsizetype budget = max < 0 ? received.load() : max;
         bool any = false;
+        qsizetype joined = 0;
         while (!waiting.empty()) {
             Waiting_Block& b = waiting.front();
             const qsizetype left = b.text.size() - frontTaken;
+            // Lines are handed over in their own block: a take joins small blocks only, so a
+            // run of full ones is never copied again.
+            if (lines && any && joined + left > kJoinBytes) {
+                more = true;
+                break;
+            }
             if (left <= budget) {
+                joined += left;
                 if (whole.empty()) skip = frontTaken;
                 budget -= left;
                 whole.push_back(std::move(b.text));
@@ -1116,6 +1127,7 @@ QByteArray TmidClient::Impl::Take(qsizetype max, Received_Lines* lines) {
         if (waiting.empty()) readPosted = false;
     }
     if (wake) Wake();  // it stopped reading at the window
+    if (more) Post(WM_SOCKET_READ);  // the flag stays set: this message stands for it
 
     QByteArray text;
     if (whole.size() == 1 && skip == 0 && cutText.isEmpty()) {

@@ -462,11 +462,14 @@ bool Is_Letter(char c) {
 bool TLog_Lines::Add_Plain(const char* prefix, qsizetype prefixSize, QStringView text) {
     // Almost every line is ASCII, short and free of secret words: its text is copied once,
     // behind the prefix, into the store's room for it, looked over there for secret words and
-    // made a line. Room past the text holds the zeros the search reads.
+    // made a line. Room past the text holds the zeros the search reads. A prefix of up to 32
+    // bytes (read from 32 readable ones) goes first in one piece, the text over its tail.
     const qsizetype n = text.size();
     if (n > kMaxLogLineChars - prefixSize) return false;  // cut
     char* out = Room(prefixSize + n + 48);
     char* body = out + prefixSize;
+    const bool shortPrefix = prefixSize > 0 && prefixSize <= 32;
+    if (shortPrefix) std::memcpy(out, prefix, 32);
     const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
     bool controls = false;
     const bool avx2 = Has_Avx2();
@@ -475,7 +478,7 @@ bool TLog_Lines::Add_Plain(const char* prefix, qsizetype prefixSize, QStringView
     std::memset(body + n, 0, 33);
     if (avx2 ? Bytes_Might_Hold_Secret_Avx2(body, n) : Bytes_Might_Hold_Secret(body, n))
         return false;
-    std::memcpy(out, prefix, size_t(prefixSize));
+    if (!shortPrefix) std::memcpy(out, prefix, size_t(prefixSize));
     if (!controls) {
         Commit(prefixSize + n);
         return true;
@@ -529,9 +532,11 @@ void TLog_Lines::Add_Stamped(QStringView arrow, QStringView text) {
             prefixPlain_ = !Bytes_Might_Hold_Secret(prefix_.data(), n) &&
                            (n == 0 || !Is_Letter(prefix_[n - 1]));
         }
-        prefix_.resize(n);
+        // Zeros past the prefix: Add_Plain reads 32 bytes of a short one.
+        std::memset(prefix_.data() + n, 0, 32);
+        prefixSize_ = n;
     }
-    if (prefixPlain_ && Add_Plain(prefix_.constData(), prefix_.size(), text)) return;
+    if (prefixPlain_ && Add_Plain(prefix_.constData(), prefixSize_, text)) return;
     Add_Line({stamp, arrow, text});
 }
 

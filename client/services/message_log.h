@@ -113,7 +113,8 @@ private:
     char16_t arrow_[kArrowChars] = {};
     qsizetype arrowSize_ = -1;  // none yet
     bool prefixPlain_ = false;  // ASCII, no control, no secret word, not ending in a letter
-    QByteArray prefix_;
+    QByteArray prefix_;  // 32 zero bytes past its prefixSize_
+    qsizetype prefixSize_ = 0;
 };
 
 // The process's log store (the message log window's lines); lines written while there is none

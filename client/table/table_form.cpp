@@ -366,8 +366,8 @@ void TfrmTable::Sync_Identity() {
     if (c.Hand_Names.size() == game_.Hand_Names.size() && !game_.Hand_Names.isSharedWith(c.Hand_Names))
         game_.Hand_Names = c.Hand_Names;
     if (TTable_Lobby* lobby = Table_Lobby()) {
-        game_.Word_user_table = lobby->Word_User_Table();
-        game_.Word_user_enter = lobby->Word_User_Enter();
+        Take_Text(game_.Word_user_table, lobby->Word_User_Table());
+        Take_Text(game_.Word_user_enter, lobby->Word_User_Enter());
     }
 }
 

@@ -39,8 +39,9 @@ public:
     virtual void Open_Support_Page() = 0;
     virtual void Start_Turn_Pointer() = 0;
     virtual void Send_Chat_Line(const QString& line) = 0;
-    virtual QString Word_User_Table() = 0;
-    virtual QString Word_User_Enter() = 0;
+    // Read at every line: references, copied only when they changed.
+    virtual const QString& Word_User_Table() = 0;
+    virtual const QString& Word_User_Enter() = 0;
     // A loaded history window joins the lobby's history menu under the caption.
     virtual void Add_History_Window(TfHistory* history, const QString& caption) = 0;
     // The history menu's item of that object name is shown.

@@ -51,6 +51,8 @@ class Receiver : public QObject {
 public:
     TmidClient* client = nullptr;
     bool take = true;
+    bool takeLines = false;  // as the lobby takes: TakeLines, whose text is recorded
+    qsizetype largestTake = 0;
     QList<int> msgs;
     QByteArray text;
     bool wrongHandle = false;
@@ -64,7 +66,15 @@ protected:
         msgs << m->msg();
         if (!client) return true;
         if (m->wParam() != client->Handle() || m->lParam() != 0) wrongHandle = true;
-        if (m->msg() == WM_SOCKET_READ && take) text += client->TakeReceived();
+        if (m->msg() == WM_SOCKET_READ && take) {
+            if (takeLines) {
+                const Received_Lines r = client->TakeLines();
+                largestTake = std::max(largestTake, r.text.size());
+                text += r.text;
+            } else {
+                text += client->TakeReceived();
+            }
+        }
         return true;
     }
 };
@@ -293,6 +303,28 @@ TEST_F(MidClient, TakenLinesSayWhereEachLineEndsAcrossDroppedLinesAndPartTakes) 
     EXPECT_EQ(LinesOf(rest), (QList<QByteArray>{"D", "E 5", "F 66"}));
     EXPECT_TRUE(client->TakeLines().isEmpty());
     EXPECT_EQ(client->TakeUrgent(), "PING 1\n");
+}
+
+TEST_F(MidClient, LinesPiledUpInFullBlocksGoOverABlockATakeEachOneAnnounced) {
+    owner.take = false;
+    Open();
+    QByteArray sent;
+    for (int i = 0; sent.size() < 1500 * 1024; ++i)
+        sent += "GR 0 poker line " + QByteArray::number(i) + ' ' + QByteArray(40, 'x') + '\n';
+    peer.Write(sent);
+    ASSERT_TRUE(WaitUntil([&] { return client->Received_Bytes() == sent.size(); }, 20000));
+    // The one message that waited was met without a take: the first take is the owner's own,
+    // and every take that leaves lines behind announces them.
+    owner.take = true;
+    owner.takeLines = true;
+    const Received_Lines first = client->TakeLines();
+    owner.text = first.text;
+    owner.largestTake = first.text.size();
+    ASSERT_TRUE(WaitUntil([&] { return owner.text.size() == sent.size(); }, 20000))
+        << owner.text.size() << " of " << sent.size();
+    EXPECT_EQ(owner.text, sent);
+    EXPECT_LT(owner.largestTake, 512 * 1024);  // never the pile joined in one copy
+    EXPECT_EQ(client->Received_Bytes(), 0);
 }
 
 TEST_F(MidClient, NonAsciiTextBothWays) {

@@ -92,30 +92,37 @@ QString Logged(const QString& line) {
 TEST(MessageLogStore, StampedLinesOfEveryLengthReadAsTheirJoinedTextWouldBeLogged) {
     // Lengths across the copy's and the secret search's widths, with a secret word, a control
     // or a character past ASCII at every place; arrows of one size in turn, and one ending in
-    // a letter that the text's first letters make a secret word.
-    TLog_Lines lines(3);
+    // a letter that the text's first letters make a secret word; stamps shorter and longer than
+    // the prefix copied in one piece.
+    TLog_Lines lines(3), wide(3);
+    wide.Set_Short_Date_Format("dddd, MMMM d, yyyy");
     const QString arrows[] = {" -> ", " <- ", "====>>", " -> pa"};
     int k = 0;
-    for (int size = 0; size <= 70; ++size) {
-        for (int at = 0; at <= size; ++at) {
-            QString text(size, u'x');
-            switch (k % 5) {
-                case 0: text.insert(at, QStringLiteral("Token: abc ")); break;
-                case 1: text.insert(at, QChar(0x1b)); break;
-                case 2: text.insert(at, QString::fromUtf8("é")); break;
-                case 3: text.replace(0, std::min(2, size), QStringLiteral("ss=q")); break;
-                default: break;  // plain
+    for (TLog_Lines* store : {&wide, &lines}) {
+        TLog_Lines& log = *store;
+        for (int size = 0; size <= 70; ++size) {
+            for (int at = 0; at <= size; ++at) {
+                QString text(size, u'x');
+                switch (k % 5) {
+                    case 0: text.insert(at, QStringLiteral("Token: abc ")); break;
+                    case 1: text.insert(at, QChar(0x1b)); break;
+                    case 2: text.insert(at, QString::fromUtf8("é")); break;
+                    case 3: text.replace(0, std::min(2, size), QStringLiteral("ss=q")); break;
+                    default: break;  // plain
+                }
+                const QString& arrow = arrows[k % 4];
+                ++k;
+                const QString before = log.Stamp_Now();
+                log.Add_Stamped(arrow, text);
+                const QString after = log.Stamp_Now();
+                const QString got = log.Line(log.Count() - 1);
+                ASSERT_TRUE(got == Logged(before + arrow + text) ||
+                            got == Logged(after + arrow + text))
+                    << got.toStdString() << " | " << Logged(after + arrow + text).toStdString();
             }
-            const QString& arrow = arrows[k % 4];
-            ++k;
-            const QString before = lines.Stamp_Now();
-            lines.Add_Stamped(arrow, text);
-            const QString after = lines.Stamp_Now();
-            const QString got = lines.Line(lines.Count() - 1);
-            ASSERT_TRUE(got == Logged(before + arrow + text) || got == Logged(after + arrow + text))
-                << got.toStdString() << " | " << Logged(after + arrow + text).toStdString();
         }
     }
+    ASSERT_GT(wide.Stamp_Now().size() + 4, 32);
     // A whole line of 1,000 characters is kept; one more is cut.
     const QString stamp = lines.Stamp_Now();
     for (const qsizetype extra : {0, 1}) {
