@@ -182,6 +182,8 @@ void BM_RingBurstLogRatio(benchmark::State& state) {
             state.ResumeTiming();
             const auto start = std::chrono::steady_clock::now();
             lobby.Feed(burst);
+            // The log writes its last lines of the burst before the clock stops.
+            if (log) benchmark::DoNotOptimize(log->Lines->Count());
             const double s =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             (log ? with : without) += s;

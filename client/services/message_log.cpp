@@ -116,13 +116,17 @@ TLog_Lines::TLog_Lines(int capacity, QObject* parent)
     : QAbstractListModel(parent), capacity_(std::max(1, capacity)) {}
 
 void TLog_Lines::Set_Short_Date_Format(const QString& format) {
+    Settle();  // the lines before the change keep the stamps they came with
     dateFormat_ = format;
     stampSecond_ = -1;
 }
 
 const QString& TLog_Lines::Stamp_Now() {
     // time() reads the clock the kernel keeps for it: no system call per line.
-    const std::time_t now = std::time(nullptr);
+    return Stamp_At(std::time(nullptr));
+}
+
+const QString& TLog_Lines::Stamp_At(std::time_t now) {
     if (now != stampSecond_) {
         stampSecond_ = now;
         stamp_ = Log_Stamp(QDateTime::fromSecsSinceEpoch(qint64(now)), dateFormat_);
@@ -190,6 +194,7 @@ void TLog_Lines::End_Line(qsizetype size) {
 }
 
 void TLog_Lines::Append(const QString& line) {
+    Settle();
     // Most lines are ASCII: their bytes are their characters, at their exact size.
     const char16_t* text = reinterpret_cast<const char16_t*>(line.utf16());
     const qsizetype n = line.size();
@@ -206,6 +211,7 @@ void TLog_Lines::Append(const QString& line) {
 }
 
 void TLog_Lines::Append_Escaped(QStringView text, QStringView tail) {
+    Settle();
     const char16_t* p = text.utf16();
     const qsizetype n = text.size();
     qsizetype controls = 0;
@@ -226,6 +232,7 @@ void TLog_Lines::Append_Escaped(QStringView text, QStringView tail) {
 }
 
 QString TLog_Lines::Line(int i) const {
+    Settle();
     if (i < 0 || i >= count_) return {};
     const Line_Ref& ref = lines_[size_t((first_ + i) % capacity_)];
     return QString::fromUtf8(blocks_[size_t(ref.block - firstBlock_)].bytes.get() + ref.offset,
@@ -233,6 +240,7 @@ QString TLog_Lines::Line(int i) const {
 }
 
 void TLog_Lines::Set_Capacity(int capacity) {
+    pending_.clear();  // dropped with the lines before them
     beginResetModel();
     capacity_ = std::max(1, capacity);
     lines_.clear();
@@ -249,6 +257,7 @@ void TLog_Lines::Clear() {
 }
 
 void TLog_Lines::Publish() {
+    Settle();
     publishQueued_ = false;
     if (count_ > shown_) {
         beginInsertRows(QModelIndex(), shown_, count_ - 1);
@@ -510,7 +519,30 @@ bool TLog_Lines::Same_Arrow(QStringView arrow) const {
 }
 
 void TLog_Lines::Add_Stamped(QStringView arrow, QStringView text) {
-    const QString& stamp = Stamp_Now();
+    Settle();
+    Write_Stamped(std::time(nullptr), arrow, text);
+}
+
+void TLog_Lines::Add_Stamped(const QString& arrow, const QString& text) {
+    // The log's work for a batch runs in one go, not between every two lines' own: its code and
+    // its store stay in the caches while it runs, and out of the way of the lines' handlers.
+    pending_.push_back({arrow, text, std::time(nullptr)});
+    if (pending_.size() >= kBatchLines) {
+        Write_Pending();
+    } else if (!publishQueued_) {
+        publishQueued_ = true;
+        QMetaObject::invokeMethod(this, &TLog_Lines::Publish, Qt::QueuedConnection);
+    }
+}
+
+void TLog_Lines::Write_Pending() {
+    writing_.swap(pending_);
+    for (const Pending& p : writing_) Write_Stamped(p.second, p.arrow, p.text);
+    writing_.clear();  // its room is kept
+}
+
+void TLog_Lines::Write_Stamped(std::time_t second, QStringView arrow, QStringView text) {
+    const QString& stamp = Stamp_At(second);
     if (!Same_Arrow(arrow)) {
         // A new arrow (or stamp, which forgets the arrow): the prefix is looked over once. One
         // that is not plain sends its lines the general way; one ending in a letter could begin
@@ -541,6 +573,7 @@ void TLog_Lines::Add_Stamped(QStringView arrow, QStringView text) {
 }
 
 void TLog_Lines::Add_Line(std::initializer_list<QStringView> parts) {
+    Settle();
     if (parts.size() == 1 && Add_Plain("", 0, *parts.begin())) return;
     QString line;
     for (const QStringView part : parts) line.append(part);

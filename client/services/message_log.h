@@ -48,6 +48,10 @@ public:
     void Add_Line(std::initializer_list<QStringView> parts);
     // Add_Line of the current stamp, the arrow and the text.
     void Add_Stamped(QStringView arrow, QStringView text);
+    // The same for a line kept whole until it is written: a burst's lines are written a batch
+    // at a time (each with the stamp of its second), the last of them once the event loop
+    // turns, and always before anything else reads or adds to the store.
+    void Add_Stamped(const QString& arrow, const QString& text);
 
     void Append(const QString& line);
     // Appends the text with every control character written as a visible escape (as
@@ -55,7 +59,10 @@ public:
     void Append_Escaped(QStringView text, QStringView tail = {});
     // Oldest first.
     QString Line(int i) const;
-    int Count() const { return count_; }
+    int Count() const {
+        Settle();
+        return count_;
+    }
     int Capacity() const { return capacity_; }
     void Set_Capacity(int capacity);  // drops every line
     void Clear();
@@ -65,6 +72,13 @@ public:
 
 private:
     void Publish();
+    // The lines waiting in a batch are written first.
+    void Settle() const {
+        if (!pending_.empty()) const_cast<TLog_Lines*>(this)->Write_Pending();
+    }
+    void Write_Pending();
+    void Write_Stamped(std::time_t second, QStringView arrow, QStringView text);
+    const QString& Stamp_At(std::time_t second);
     // Writes the prefix's bytes and the text, escaped, as one line; false, adding no line,
     // when the line needs the general way (not ASCII, cut, or a secret word in the text).
     bool Add_Plain(const char* prefix, qsizetype prefixSize, QStringView text);
@@ -115,6 +129,14 @@ private:
     bool prefixPlain_ = false;  // ASCII, no control, no secret word, not ending in a letter
     QByteArray prefix_;  // 32 zero bytes past its prefixSize_
     qsizetype prefixSize_ = 0;
+    // Stamped lines not written yet, with the second each came in; writing_ holds a batch while
+    // it is written, so what that writes finds nothing waiting.
+    struct Pending {
+        QString arrow, text;
+        std::time_t second;
+    };
+    static constexpr size_t kBatchLines = 128;
+    std::vector<Pending> pending_, writing_;
 };
 
 // The process's log store (the message log window's lines); lines written while there is none

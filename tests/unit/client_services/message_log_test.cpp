@@ -137,7 +137,7 @@ TEST(MessageLogStore, StampedLinesOfEveryLengthReadAsTheirJoinedTextWouldBeLogge
 TEST(MessageLogStore, AStampedLineAfterTheFormatChangesCarriesTheNewStamp) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     TLog_Lines lines(4);
-    lines.Add_Stamped(u" -> ", u"one");
+    lines.Add_Stamped(QStringLiteral(" -> "), QStringLiteral("one"));  // kept whole, waiting
     lines.Set_Short_Date_Format("yyyy~MM~dd");
     lines.Add_Stamped(u" -> ", u"two");
     EXPECT_FALSE(lines.Line(0).contains(u'~'));
@@ -151,6 +151,32 @@ TEST(MessageLogStore, AStampedLineAfterTheFormatChangesCarriesTheNewStamp) {
     EXPECT_EQ(lines.Line(2), "whole");
     EXPECT_EQ(lines.Line(3), lines.Stamp_Now() + " -> three");
     QLocale::setDefault(QLocale::c());
+}
+
+TEST(MessageLogStore, LinesKeptWholeAreWrittenInTheirPlaceAndReachTheViewsAsTheLoopTurns) {
+    TLog_Lines lines(1000);
+    int inserted = 0;
+    QObject::connect(&lines, &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex&, int first, int last) { inserted += last - first + 1; });
+    const QString arrow = QStringLiteral(" -> ");
+    for (int i = 0; i < 300; ++i) {  // more than a batch
+        lines.Add_Stamped(arrow, QStringLiteral("GR %1").arg(i));
+        if (i == 200) lines.Add_Line({u"between"});
+    }
+    EXPECT_EQ(lines.rowCount(), 0);  // the views hear of them once the loop turns
+    QCoreApplication::processEvents();
+    EXPECT_EQ(inserted, 301);
+    ASSERT_EQ(lines.rowCount(), 301);
+    EXPECT_TRUE(lines.data(lines.index(300), Qt::DisplayRole).toString().endsWith(" -> GR 299"));
+    EXPECT_TRUE(lines.Line(200).endsWith(" -> GR 200"));
+    EXPECT_EQ(lines.Line(201), "between");
+    EXPECT_TRUE(lines.Line(202).endsWith(" -> GR 201"));
+    // What still waits when the store is cleared goes with the lines before it.
+    lines.Add_Stamped(arrow, QStringLiteral("dropped"));
+    lines.Clear();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lines.Count(), 0);
+    EXPECT_EQ(lines.rowCount(), 0);
 }
 
 TEST(MessageLogStore, EachStoreStampsInItsOwnDateFormat) {
