@@ -586,7 +586,8 @@ void Log_Add_Line(const QString& line, TLog_Lines* to) {
 }
 
 void Log_Note(const QString& text) {
-    if (Store) Log_Add_Line(Log_Stamp_Now() + QStringLiteral(" !! ") + text);
+    // Stamped as a received line is: a flood's notes join its lines' batches.
+    if (Store) Store->Add_Stamped(QStringLiteral(" !! "), text);
 }
 
 void Log_Note_Once(const char* kind, const QString& text) {
