@@ -84,9 +84,12 @@ void Handled(qint64& pending, qint64 size) {
 // queued call, so the other connection, the timers and a stop signal keep their turn.
 constexpr qint64 kDrainSliceNs = 4'000'000;
 constexpr int kDrainSliceLines = 1000;
+// The game drain's slice ends with every table's controls brought up to date, a cost of the
+// slice and not of its lines: a flood's slices are long ones, still within the same time.
+constexpr int kGameSliceLines = 4000;
 
 // A keep-alive line (a PING to answer, the PONG of our own PING) with more lines than one
-// slice ahead of it in its queue is handled as it arrives: the other side measures the
+// list slice ahead of it in its queue is handled as it arrives: the other side measures the
 // connection, and a backlog of table or list lines must not make it look dead. With a shorter
 // queue it keeps its place, so it still follows the lines sent before it.
 constexpr qsizetype kKeepAliveBacklog = kDrainSliceLines;
@@ -456,7 +459,7 @@ void TLobby_Session::Launch_Traiter_socket() {
     int n = 0;
     const auto spent = [&] {
         // The clock is read every few lines: a line costs microseconds, a reading a share of one.
-        if (++n <= kDrainSliceLines && ((n & 7) != 0 || slice.nsecsElapsed() < kDrainSliceNs))
+        if (++n <= kGameSliceLines && ((n & 7) != 0 || slice.nsecsElapsed() < kDrainSliceNs))
             return false;
         // Keep-alive words are never chat: they leave the count here.
         if (Game_Queue)

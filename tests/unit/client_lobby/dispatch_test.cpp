@@ -374,7 +374,7 @@ TEST_F(DispatchTest, AFailedGameConnectionHasItsDeliveredLinesHandledFirst) {
     lobby_form1->Session->Game_Queue = std::make_unique<TLine_Queue>();
     lobby_form1->Session->Chat_Queue = std::make_unique<QStringList>();
     // More than one slice of lines, the last of them a PING.
-    for (int k = 0; k < 3000; ++k)
+    for (int k = 0; k < 6000; ++k)
         lobby_form1->Session->Chat_Queue->append(QString("ZZ %1").arg(k));
     lobby_form1->Session->Chat_Queue->append("PING 07:07:07");
     for (const QString& line : *lobby_form1->Session->Chat_Queue)
