@@ -168,9 +168,14 @@ protected:
         return QTest::qWaitFor([&] { return server.All("game").contains(line); }, ms);
     }
     int Count_Game(const QString& line) { return int(server.All("game").count(line)); }
+    // The rows come before the list's end, which shows the grid: both are waited for.
     bool Wait_List_Loaded() {
         return QTest::qWaitFor(
-            [&] { return lobby_form1->JvData && lobby_form1->JvData->rowCount() == 2; }, 20000);
+            [&] {
+                return lobby_form1->JvData && lobby_form1->JvData->rowCount() == 2 &&
+                       lobby_form1->Window->cxGridLobby->isVisible();
+            },
+            20000);
     }
     QTableView* Grid() { return lobby_form1->Window->ViewGames; }
     // The grid row showing a table.
