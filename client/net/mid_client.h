@@ -113,7 +113,9 @@ public:
     // While the buffer holds kReceiveWindow bytes the thread reads nothing more: the peer waits
     // (TCP's own flow control) and no connection is cut for text the owner has not taken yet.
     QByteArray TakeReceived(qsizetype max = -1);
-    // The same take with where each line ends (found by the taker, by masks).
+    // The same take with where each line ends (found by the taker, by masks). It joins small
+    // blocks only: behind a full one the rest stays for the next take, and a WM_SOCKET_READ of
+    // its own announces it.
     Received_Lines TakeLines(qsizetype max = -1);
     qsizetype Received_Bytes() const;
     // The lines that overtook the receive buffer (see SetUrgent), emptied; a WM_SOCKET_READ

@@ -559,13 +559,10 @@ void TLog_Lines::Write_Stamped(std::time_t second, QStringView arrow, QStringVie
                        Ascii_Bytes(reinterpret_cast<const char16_t*>(joined.utf16()), n,
                                    prefix_.data(), controls) &&
                        !controls;
-        if (prefixPlain_) {
-            std::memset(prefix_.data() + n, 0, 17);
-            prefixPlain_ = !Bytes_Might_Hold_Secret(prefix_.data(), n) &&
-                           (n == 0 || !Is_Letter(prefix_[n - 1]));
-        }
-        // Zeros past the prefix: Add_Plain reads 32 bytes of a short one.
+        // Zeros past the prefix: the search reads 17 of them, Add_Plain 32 bytes of a short one.
         std::memset(prefix_.data() + n, 0, 32);
+        prefixPlain_ = prefixPlain_ && !Bytes_Might_Hold_Secret(prefix_.data(), n) &&
+                       (n == 0 || !Is_Letter(prefix_[n - 1]));
         prefixSize_ = n;
     }
     if (prefixPlain_ && Add_Plain(prefix_.constData(), prefixSize_, text)) return;
